@@ -1,0 +1,120 @@
+#include "support/RealtimeGuard.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <pthread.h>
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+
+// glibc still exports the implementation under its old name; binding to it lets the
+// interposed pthread_mutex_lock below forward without dlsym (which itself locks).
+int gravora_real_mutex_lock (pthread_mutex_t*) __asm__ ("__pthread_mutex_lock");
+}
+__asm__ (".symver __pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
+
+namespace
+{
+struct ThreadCounters
+{
+    bool armed;
+    testsupport::RealtimeCounts counts;
+};
+
+thread_local ThreadCounters counters {};
+
+inline void countAllocation() noexcept
+{
+    if (counters.armed)
+        ++counters.counts.allocations;
+}
+
+inline void countDeallocation (void* p) noexcept
+{
+    if (counters.armed && p != nullptr)
+        ++counters.counts.deallocations;
+}
+} // namespace
+
+extern "C"
+{
+void* malloc (size_t size)
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, size_t size)
+{
+    countAllocation();
+    return __libc_realloc (p, size);
+}
+
+void free (void* p)
+{
+    countDeallocation (p);
+    __libc_free (p);
+}
+
+void* memalign (size_t alignment, size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (size_t alignment, size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** out, size_t alignment, size_t size)
+{
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    countAllocation();
+    void* p = __libc_memalign (alignment, size);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    if (counters.armed)
+        ++counters.counts.mutexLocks;
+    return gravora_real_mutex_lock (mutex);
+}
+}
+
+namespace testsupport
+{
+RealtimeGuard::RealtimeGuard()
+{
+    counters.counts = {};
+    counters.armed = true;
+}
+
+RealtimeGuard::~RealtimeGuard()
+{
+    counters.armed = false;
+}
+
+RealtimeCounts RealtimeGuard::stop()
+{
+    counters.armed = false;
+    return counters.counts;
+}
+} // namespace testsupport

@@ -1,0 +1,28 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include "support/TempConfigDir.h"
+
+namespace
+{
+// Gives every test its own configuration and home folders.
+class IsolatedConfigListener final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart (const testing::TestInfo&) override { dir = std::make_unique<testsupport::TempConfigDir>(); }
+    void OnTestEnd (const testing::TestInfo&) override { dir.reset(); }
+
+private:
+    std::unique_ptr<testsupport::TempConfigDir> dir;
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    testing::UnitTest::GetInstance()->listeners().Append (new IsolatedConfigListener());
+    return RUN_ALL_TESTS();
+}

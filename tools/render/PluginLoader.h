@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Finds and instantiates a VST3 bundle or an LV2 bundle given by its path.
+class PluginLoader
+{
+public:
+    PluginLoader();
+
+    // Returns the plug-in, or null with a one-line reason in error.
+    std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& path, double sampleRate, int blockSize,
+                                                     juce::String& error);
+
+private:
+    juce::OwnedArray<juce::PluginDescription> findTypes (const juce::File& path);
+
+    juce::AudioPluginFormatManager formats;
+};

@@ -1,0 +1,156 @@
+#include "Renderer.h"
+
+#include <cstdio>
+
+#include "PluginLoader.h"
+#include "WavFile.h"
+
+namespace
+{
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* param : plugin.getParameters())
+        if (param->getName (1024) == name)
+            return param;
+    for (auto* param : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param))
+            if (hosted->getParameterID() == name)
+                return param;
+    return nullptr;
+}
+
+// Copies a block of the file into the plug-in's channels; a mono file feeds every channel.
+void spreadInput (const juce::AudioBuffer<float>& fileBlock, juce::AudioBuffer<float>& pluginBlock, int frames)
+{
+    for (int ch = 0; ch < pluginBlock.getNumChannels(); ++ch)
+        pluginBlock.copyFrom (ch, 0, fileBlock, juce::jmin (ch, fileBlock.getNumChannels() - 1), 0, frames);
+}
+} // namespace
+
+bool Renderer::run (const RenderOptions& options, juce::String& error)
+{
+    auto reader = wav::openForReading (options.input, error);
+    if (reader == nullptr && ! options.listOnly)
+        return false;
+    const double sampleRate = reader != nullptr ? reader->sampleRate : 48000.0;
+
+    PluginLoader loader;
+    auto plugin = loader.load (options.plugin, sampleRate, options.blockSize, error);
+    if (plugin == nullptr)
+        return false;
+    plugin->enableAllBuses();
+
+    if (options.listOnly)
+    {
+        list (*plugin);
+        return true;
+    }
+    if (! applyProgram (*plugin, options.program, error) || ! applyParameters (*plugin, options, error))
+        return false;
+    return render (*plugin, *reader, options, error);
+}
+
+bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error)
+{
+    if (program.isEmpty())
+        return true;
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+    {
+        if (plugin.getProgramName (i) == program)
+        {
+            plugin.setCurrentProgram (i);
+            return true;
+        }
+    }
+    if (program.containsOnly ("0123456789") && program.getIntValue() < plugin.getNumPrograms())
+    {
+        plugin.setCurrentProgram (program.getIntValue());
+        return true;
+    }
+    error = "unknown program: " + program;
+    return false;
+}
+
+bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error)
+{
+    for (const auto& [name, text] : options.parameters)
+    {
+        auto* param = findParameter (plugin, name);
+        if (param == nullptr)
+        {
+            error = "unknown parameter: " + name;
+            return false;
+        }
+        const float normalised = param->getValueForText (text);
+        if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
+        {
+            error = "value not understood for " + name + ": " + text;
+            return false;
+        }
+        param->setValueNotifyingHost (normalised);
+    }
+    return true;
+}
+
+void Renderer::list (juce::AudioPluginInstance& plugin)
+{
+    std::printf ("%s (%s)\n", plugin.getName().toRawUTF8(), plugin.getPluginDescription().pluginFormatName.toRawUTF8());
+    for (auto* param : plugin.getParameters())
+        std::printf ("parameter %d: %s = %s %s\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
+                     param->getCurrentValueAsText().toRawUTF8(), param->getLabel().toRawUTF8());
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        std::printf ("program %d: %s\n", i, plugin.getProgramName (i).toRawUTF8());
+}
+
+bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReader& reader, const RenderOptions& options,
+                       juce::String& error)
+{
+    const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    const int outputs = plugin.getTotalNumOutputChannels();
+    if (outputs < 1)
+    {
+        error = "the plug-in has no output channels";
+        return false;
+    }
+    auto writer = wav::openForWriting (options.output, reader.sampleRate, outputs, error);
+    if (writer == nullptr)
+        return false;
+
+    const int block = options.blockSize;
+    juce::AudioBuffer<float> fileBlock ((int) reader.numChannels, block), pluginBlock (channels, block);
+    juce::MidiBuffer midi;
+    plugin.prepareToPlay (reader.sampleRate, block);
+
+    const auto total = reader.lengthInSamples;
+    const bool showProgress = (double) total / reader.sampleRate > 30.0;
+    int lastDecile = 0;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
+    for (juce::int64 done = 0; done < total;)
+    {
+        const int frames = (int) juce::jmin<juce::int64> (block, total - done);
+        reader.read (&fileBlock, 0, frames, done, true, true);
+        pluginBlock.setSize (channels, frames, false, false, true);
+        spreadInput (fileBlock, pluginBlock, frames);
+        plugin.processBlock (pluginBlock, midi);
+        writer->writeFromAudioSampleBuffer (pluginBlock, 0, frames);
+        done += frames;
+
+        const int decile = (int) (done * 10 / total);
+        if (showProgress && decile > lastDecile)
+        {
+            std::printf ("progress %d%%\n", decile * 10);
+            std::fflush (stdout);
+            lastDecile = decile;
+        }
+    }
+    plugin.releaseResources();
+    writer.reset();
+
+    const double wallSeconds = juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
+    const double audioSeconds = (double) total / reader.sampleRate;
+    std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %.2f s of audio in %.2f s (%.1fx real time)\n",
+                 options.output.getFullPathName().toRawUTF8(), (long long) total, outputs, reader.sampleRate,
+                 audioSeconds, wallSeconds, audioSeconds / wallSeconds);
+    return true;
+}
