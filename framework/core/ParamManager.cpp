@@ -302,9 +302,11 @@ int ParamManager::presetNumber (int slot) const
 
 int ParamManager::slotForPresetNumber (int number) const
 {
-    const auto slot = number >= firstUserPresetNumber ? (juce::int64) number - firstUserPresetNumber + factorySlotCount
-                                                      : (juce::int64) number - 1;
-    return juce::isPositiveAndBelow (slot, (juce::int64) slotCount()) ? (int) slot : -1;
+    // Only numbers that presetNumber gives: 9 would otherwise alias user slot 0.
+    if (number >= firstUserPresetNumber)
+        return number - firstUserPresetNumber < userSlotCount ? number - firstUserPresetNumber + factorySlotCount : -1;
+
+    return number >= 1 && number <= factorySlotCount ? number - 1 : -1;
 }
 
 bool ParamManager::writeCurrentPresetToFile (const juce::String& fileName)
