@@ -116,10 +116,7 @@ bool GlobalParamList::checkForFileChange()
 
 std::unique_ptr<juce::XmlElement> GlobalParamList::readDocument (const juce::String& path) const
 {
-    const juce::File file (path);
-    if (! file.existsAsFile())
-        return nullptr;
-    auto document = juce::parseXML (file);
+    auto document = SettingsXml::parseFile (juce::File (path));
     if (document == nullptr || ! SettingsXml::hasTagIgnoringCase (*document, product.makerName))
         return nullptr;
     return document;

@@ -78,7 +78,7 @@ void SettingsStore::reloadGlobalSettings (SettingsFileLocation& location)
     }
     else
     {
-        settingsDocument = juce::parseXML (file);
+        settingsDocument = SettingsXml::parseFile (file);
         // A foreign root stays in use, but is read again before every write.
         loaded = settingsDocument != nullptr && settingsDocument->getTagName() == root;
     }

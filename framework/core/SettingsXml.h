@@ -7,6 +7,17 @@
 // names are matched exactly.
 namespace SettingsXml
 {
+// Parses a settings file; null when it is missing, not XML, or too large or too
+// deeply nested to be a settings file (the parser recurses once per level, so a
+// hostile file could otherwise exhaust the stack).
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;
+constexpr int maxNesting = 64;
+
+// An upper bound of the element nesting of XML text.
+int nestingDepth (const char* text);
+
 bool hasTagIgnoringCase (const juce::XmlElement& element, const juce::String& tag);
 
 // The first child element of parent whose tag equals tag ignoring case, or null.
