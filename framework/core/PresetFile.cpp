@@ -12,10 +12,7 @@ PresetFile::PresetFile (const ProductInfo& productInfo, const juce::String& file
 
 std::unique_ptr<juce::XmlElement> PresetFile::read() const
 {
-    if (! exists())
-        return nullptr;
-
-    return juce::XmlDocument (file).getDocumentElement();
+    return SettingsXml::parseFile (file);
 }
 
 bool PresetFile::write (const juce::XmlElement& root) const
