@@ -41,6 +41,9 @@ public:
     // The manager; callers hold parameterLock while they use it.
     ParamManager& getManager() { return *manager; }
     juce::CriticalSection& getLock() { return parameterLock; }
+    // The undo history, for the editor's own recorded operations (A/B switch and
+    // copy, preset stepping); callers hold parameterLock and set historyChanged.
+    HistoryRing& getHistory() { return history; }
 
     // The controller's share of an edit from the editor: records it in the history
     // (unless a gesture is open on it), sets it and raises the flags. False, and
