@@ -7,8 +7,8 @@
 using Kind = HistoryEntry::Kind;
 
 ParamController::ParamController (std::unique_ptr<ParamManager> managerToOwn, platform::Clock& clock)
-    : settingsFile (managerToOwn->product),
-      manager (std::move (managerToOwn)),
+    : manager (std::move (managerToOwn)),
+      settingsFile (manager->product),
       touchedParameters ((size_t) manager->size(), false),
       history (clock)
 {

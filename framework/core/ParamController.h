@@ -18,6 +18,9 @@
 // audio thread may call too.
 class ParamController
 {
+    // Declared first, so it is destroyed after every other member.
+    std::unique_ptr<ParamManager> manager;
+
 public:
     // Why parameters changed since the last DSP update (bits of changeReasons).
     enum ChangeReason : std::uint32_t
@@ -94,7 +97,6 @@ public:
     std::atomic<std::uint32_t> changeReasons { constructed };
 
 private:
-    std::unique_ptr<ParamManager> manager; // declared first, so it is destroyed last
     juce::CriticalSection parameterLock;
     std::vector<bool> touchedParameters;
     HistoryRing history;
