@@ -104,6 +104,7 @@ private:
     bool isParameterIndex (int index) const { return juce::isPositiveAndBelow (index, manager->size()); }
     bool isRecorded (int index) const;
     void recomputeFlags();
+    void replay (bool forward);
     void selectSlot (int slot);
     bool renameSlot (int slot, const juce::String& name);
     std::vector<double> plainValues() const;
