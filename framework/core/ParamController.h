@@ -37,7 +37,7 @@ public:
         sideSwitched = 0x1000
     };
 
-    explicit ParamController (std::unique_ptr<ParamManager> manager,
+    explicit ParamController (std::unique_ptr<ParamManager> managerToOwn,
                               platform::Clock& clock = platform::Clock::system());
     ~ParamController();
 
