@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/PlaybackEqualiser.h"
 #include "product/processor/CoarsePlacementComputation.h"
 
 namespace
@@ -9,6 +10,7 @@ namespace
 // Highest rate of the positions: the engine's oversampled rate at 384 kHz.
 constexpr double maximumSampleRate = 8 * 384000.0;
 constexpr double minimumRpm = 1.0, maximumRpm = 1000.0;
+constexpr int riaaEncodeToPlacement = 2;
 
 bool isValidRpm (double rpm)
 {
@@ -39,6 +41,8 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
     const juce::ScopedLock lock (inputMutex);
     if (begin != beginSample || rpm != settings.rpm || rate != sampleRate)
     {
+        if (rate != sampleRate && rate > 0.0)
+            designRiaaFilter (riaaPreEmphasis, riaaEncodeToPlacement, rate);
         beginSample = begin;
         endSample = end;
         settings.rpm = rpm;

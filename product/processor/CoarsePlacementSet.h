@@ -7,6 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/StereoBiquadSection.h"
 #include "product/processor/AudioSlots.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/processor/CoarsePlacementSettings.h"
@@ -87,7 +88,10 @@ public:
     juce::CriticalSection& getInputMutex() const noexcept { return inputMutex; }
     bool isInMarkerGap (int point) const;
 
-    PointWindow pointWindow; // owned by the audio thread
+    // Owned by the audio thread: RIAA pre-emphasis of the coarse input (coefficients set
+    // with the rate) and the point being gathered.
+    StereoBiquadSection riaaPreEmphasis;
+    PointWindow pointWindow;
 
 private:
     int pointCountFor (std::int64_t begin, std::int64_t end, double rate) const;

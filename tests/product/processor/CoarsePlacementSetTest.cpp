@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/PlaybackEqualiser.h"
 #include "product/processor/CoarsePlacementSet.h"
 #include "support/RealtimeGuard.h"
 
@@ -49,6 +50,27 @@ TEST (CoarsePlacementSet, RangeGivesOnePointPer195thOfASecond)
         EXPECT_EQ (set.getSamplesPerPoint(), 226.15384615384616);
         EXPECT_DOUBLE_EQ (set.getSamplesPerRevolution(), 1.8 * rate);
         EXPECT_EQ (set.pointWindow.frames.size(), 228u);
+    }
+}
+
+TEST (CoarsePlacementSet, PreEmphasisIsTheRiaaPlacementCurveOfTheRate)
+{
+    CoarsePlacementSet set;
+    for (const double fs : { 44100.0, 352800.0 })
+    {
+        set.riaaPreEmphasis.left.y1 = 0.25;
+        ASSERT_TRUE (set.setRange (0, 441000, 33.333333333333336, 0.5, fs));
+        EXPECT_EQ (set.riaaPreEmphasis.left.y1, 0.25); // the running state is kept
+
+        StereoBiquadSection decode;
+        designRiaaFilter (decode, 3, fs);
+        for (const double f : { 20.0, 1000.0, 15000.0 })
+        {
+            const auto flat = Biquad::responseAt (set.riaaPreEmphasis.coefficients, f / fs)
+                              * Biquad::responseAt (decode.coefficients, f / fs);
+            EXPECT_NEAR (std::abs (flat - 1.0), 0.0, 1e-9) << fs << " " << f;
+        }
+        EXPECT_NEAR (std::abs (Biquad::responseAt (set.riaaPreEmphasis.coefficients, 1000.0 / fs)), 1.0, 1e-12);
     }
 }
 
