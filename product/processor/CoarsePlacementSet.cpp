@@ -16,20 +16,21 @@ bool isValidRpm (double rpm)
 {
     return std::isfinite (rpm) && rpm >= minimumRpm && rpm <= maximumRpm;
 }
+
+// Points of a span: none for an empty or reversed span, at most the longest side.
+int pointCountFor (std::int64_t begin, std::int64_t end, double rate)
+{
+    if (rate <= 0.0 || end <= begin)
+        return 0;
+    const double n = std::ceil (((double) end - (double) begin) / rate * discmodel::pointsPerSecond);
+    return (int) std::min (n, (double) CoarsePlacementSet::maximumPointCount);
+}
 } // namespace
 
 CoarsePlacementSet::CoarsePlacementSet()
 {
     for (auto& model : models)
         model = new CoarsePlacementModel();
-}
-
-int CoarsePlacementSet::pointCountFor (std::int64_t begin, std::int64_t end, double rate) const
-{
-    if (rate <= 0.0 || end <= begin)
-        return 0;
-    const double n = std::ceil (((double) end - (double) begin) / rate * discmodel::pointsPerSecond);
-    return (int) std::min (n, (double) maximumPointCount);
 }
 
 bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double rpm, double fraction, double rate)

@@ -94,7 +94,6 @@ public:
     PointWindow pointWindow;
 
 private:
-    int pointCountFor (std::int64_t begin, std::int64_t end, double rate) const;
     void applyMarkerGaps();
     int chooseTargetSlot() const noexcept;
     static void fillSynthetic (const CoarsePlacementSettings&, std::int64_t firstPoint, std::vector<CoarsePoint>&);
