@@ -7,17 +7,14 @@ namespace FactoryPresetBank
 {
 namespace
 {
-void nameSlots (ParamManager& manager)
+juce::String generatedName (const ParamManager& manager, int slot)
 {
-    for (int slot = 0; slot < manager.slotCount(); ++slot)
-    {
-        if (slot == 0)
-            manager.slots[0].name = "Default";
-        else if (manager.isUserSlot (slot))
-            manager.slots[(size_t) slot].name = "USER" + juce::String (slot - manager.factorySlotCount + 1).paddedLeft ('0', 3);
-        else
-            manager.slots[(size_t) slot].name = "PRST" + juce::String (slot).paddedLeft ('0', 3);
-    }
+    const auto number = [] (int n) { return juce::String (n).paddedLeft ('0', 3); };
+    if (slot == 0)
+        return "Default";
+    if (manager.isUserSlot (slot))
+        return "USER" + number (slot - manager.factorySlotCount + 1);
+    return "PRST" + number (slot);
 }
 
 void readPreset (ParamManager& manager, PresetState& slot, const juce::XmlElement& preset)
@@ -60,7 +57,8 @@ juce::String embeddedText()
 
 void fill (ParamManager& manager, const juce::String& bankText)
 {
-    nameSlots (manager);
+    for (int slot = 0; slot < manager.slotCount(); ++slot)
+        manager.slots[(size_t) slot].name = generatedName (manager, slot);
     manager.fillSlotsFromLiveValues();
 
     if (const auto bank = juce::parseXML (bankText))

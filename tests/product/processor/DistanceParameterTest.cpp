@@ -6,6 +6,13 @@ namespace
 {
 const juce::String micrometres = juce::String (juce::CharPointer_UTF8 ("\xce\xbcm"));
 
+struct TextCase
+{
+    bool imperial;
+    const char* text;
+    double expected; // micrometres
+};
+
 struct DistanceParameterTest : ::testing::Test
 {
     DistanceParameter threshold { "ExcursionThreshold", "Excursion Threshold", 200.0, 100.0 };
@@ -33,13 +40,7 @@ TEST_F (DistanceParameterTest, ShowsMilsWithTheImperialMark)
 
 TEST_F (DistanceParameterTest, ReadsTextsInEitherMode)
 {
-    struct Case
-    {
-        bool imperial;
-        const char* text;
-        double expected;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         { false, "100", 100.0 },   { false, "3.94i", 100.076 }, { false, "3,94i", 100.076 },
         { true, "3.94i", 100.076 }, { true, "3,94i", 100.076 }, { true, "100", 100.0 },
     };
@@ -59,13 +60,7 @@ TEST_F (DistanceParameterTest, ReadsTextsInEitherMode)
 
 TEST_F (DistanceParameterTest, TypedEntriesUseTheUnitsOnShow)
 {
-    struct Case
-    {
-        bool imperial;
-        const char* text;
-        double expected;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         { true, "3.94 mil", 100.076 }, { true, "3.94", 100.076 }, { true, "3.94i", 100.076 },
         { false, "100", 100.0 },       { false, "3.94i", 100.076 },
     };

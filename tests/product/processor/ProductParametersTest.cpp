@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "product/processor/DistanceParameter.h"
@@ -180,6 +182,15 @@ TEST (ProductParametersTest, ShownPrecisionOfTheContinuousKinds)
 
     EXPECT_NEAR (makeParameter (EllipticalHPFreq)->valueToNormalised (std::sqrt (40.0 * 500.0)), 0.5, 1e-6);
     EXPECT_NEAR (makeParameter (HPFreq)->valueToNormalised (52.5), 0.5, 1e-6);
+}
+
+TEST (ProductParametersTest, ContinuousParametersGetDefaultSnapPoints)
+{
+    const auto manager = createParameters();
+    const std::set<int> continuous { 1, 8, 11, 14, 16, 18, 19, 24, 26, 27, 28, 30, 33, 35, 37, 38, 39, 40, 45 };
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ (manager->getParameter (i).getSnapValues().isEmpty(), continuous.count (i) == 0)
+            << manager->getParameter (i).getName();
 }
 
 TEST (ProductParametersTest, SideParameters)
