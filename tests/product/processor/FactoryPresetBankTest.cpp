@@ -227,6 +227,7 @@ TEST (FactoryPresetBankTest, FixtureBankPlacesPresetsByNumberAndOrder)
   <preset _No_="1003" _Name_="User Four"><Veltmoor _Partial_="true" LatheGain="-2.0"/></preset>
   <preset _No_="0" _Name_="Below"/>
   <preset _No_="1020" _Name_="Beyond"/>
+  <preset _No_="9" _Name_="Past the factory slots"/>
   <other _Name_="Not a preset"/>
   <preset _Name_="Third"><Veltmoor _Partial_="1" HPFreq="fast" DiscSpeedRPM="78"/></preset>
 </bank>)");
@@ -253,6 +254,7 @@ TEST (FactoryPresetBankTest, FixtureBankPlacesPresetsByNumberAndOrder)
     EXPECT_FALSE (slots[3].mask[InputTrim]);
     EXPECT_EQ (slots[11].name, "User Four");
     EXPECT_EQ (slots[11].valueAt (LatheGain), -2.0);
+    EXPECT_EQ (slots[8].name, "USER001"); // factory number 9 names no slot
     EXPECT_EQ (slots[27].name, "USER020");
     for (const auto& state : slots)
         EXPECT_FALSE (state.modified) << state.name;
