@@ -46,3 +46,15 @@ private:
 
 // 2 n + headroom frames rounded up to a multiple of 4: the history of a filter of n taps.
 std::size_t firHistoryFrames (std::uint32_t n);
+
+// sum over k < taps of c[k] * x[k], per channel.
+inline StereoFrame firDot (const double* c, const StereoFrame* x, std::uint32_t taps) noexcept
+{
+    double left = 0.0, right = 0.0;
+    for (std::uint32_t k = 0; k < taps; ++k)
+    {
+        left += c[k] * x[k].left;
+        right += c[k] * x[k].right;
+    }
+    return { left, right };
+}

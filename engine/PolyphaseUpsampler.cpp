@@ -47,3 +47,48 @@ void PolyphaseUpsampler::detectPureDelay()
         if (std::abs (c[k]) < 1e-10)
             c[k] = 0.0;
 }
+
+void PolyphaseUpsampler::process (const StereoFrame* in, StereoFrame* out, int c) noexcept
+{
+    // The history has room for headroom frames in front of its start.
+    const int chunk = static_cast<int> (FirKernel::headroom);
+    const int phases = static_cast<int> (branches.size());
+    for (int done = 0; done < c; done += chunk)
+        processChunk (in + done, out + done * phases, std::min (chunk, c - done));
+}
+
+void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+{
+    StereoFrame* h = historyStart();
+    for (int i = 0; i < c; ++i)
+        h[position - 1 - i] = in[i];
+
+    const auto phases = branches.size();
+    for (int j = 0; j < c; ++j)
+    {
+        const StereoFrame* x = h + (position - 1 - j); // x[m]: m frames before input frame j
+        for (std::size_t k = 0; k < phases; ++k)
+        {
+            const auto& branch = branches[k];
+            StereoFrame& y = out[static_cast<std::size_t> (j) * phases + k];
+            if (k == 0 && pureDelay)
+            {
+                const StereoFrame& delayed = x[branch.getTaps() / 2];
+                y = { centreTap * delayed.left, centreTap * delayed.right };
+                continue;
+            }
+            y = firDot (branch.coefficients(), x, branch.getTaps());
+        }
+    }
+
+    if (position < c)
+    {
+        const int g = static_cast<int> (tapsPerBranch);
+        std::copy (h + (position - c), h + (position - c) + g, h + g);
+        position = g;
+    }
+    else
+    {
+        position -= c;
+    }
+}

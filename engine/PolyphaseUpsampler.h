@@ -13,6 +13,10 @@ public:
     // branch i being kernel[i + k phases] * gain.
     PolyphaseUpsampler (const double* kernel, std::uint32_t length, std::uint32_t phases, double gain);
 
+    // Writes c input frames and produces phases * c output frames, phase by phase for each
+    // input frame. Allocates nothing.
+    void process (const StereoFrame* in, StereoFrame* out, int c) noexcept;
+
     const std::vector<FirKernel>& getBranches() const noexcept { return branches; }
     std::uint32_t getTapsPerBranch() const noexcept { return tapsPerBranch; }
     std::uint32_t getKernelLength() const noexcept { return kernelLength; }
@@ -37,6 +41,7 @@ public:
 
 private:
     void detectPureDelay();
+    void processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept;
 
     std::vector<FirKernel> branches;
     AlignedBuffer<StereoFrame, 16> history;

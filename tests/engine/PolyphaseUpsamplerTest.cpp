@@ -1,7 +1,10 @@
 #include "engine/PolyphaseUpsampler.h"
 #include "engine/WindowedSinc.h"
+#include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -78,4 +81,52 @@ TEST (PolyphaseUpsampler, HalfBandBranchIsAPureDelay)
     const PolyphaseUpsampler tiny (single, 1, 2, 2.0);
     EXPECT_TRUE (tiny.isPureDelay());
     EXPECT_EQ (tiny.getCentreTap(), 1.0);
+}
+
+namespace
+{
+std::vector<StereoFrame> testSignal (int n)
+{
+    std::vector<StereoFrame> x (static_cast<std::size_t> (n));
+    for (int i = 0; i < n; ++i)
+        x[static_cast<std::size_t> (i)] = { std::sin (0.37 * i) + (i == 5 ? 1.0 : 0.0), std::cos (0.11 * i * i) };
+    return x;
+}
+} // namespace
+
+TEST (PolyphaseUpsampler, ProcessIsZeroStuffingThroughTheWholeKernel)
+{
+    const std::uint32_t length = 101, factor = 4;
+    const auto kernel = makeWindowedSinc (static_cast<int> (length), 2, 2.0 * factor);
+    PolyphaseUpsampler stage (kernel.data(), length, factor, factor);
+
+    const int frames = 300;
+    const auto x = testSignal (frames);
+    std::vector<StereoFrame> y (static_cast<std::size_t> (frames) * factor);
+    // Blocks of uneven sizes, some above the 32-frame chunk, cross the history's wrap.
+    int done = 0;
+    testsupport::RealtimeGuard guard;
+    for (const int block : { 7, 32, 40, 1, 31, 64, 125 })
+    {
+        stage.process (x.data() + done, y.data() + static_cast<std::size_t> (done) * factor, block);
+        done += block;
+    }
+    EXPECT_TRUE (guard.stop().isClean());
+    ASSERT_EQ (done, frames);
+
+    for (std::size_t n = 0; n < y.size(); ++n)
+    {
+        StereoFrame expected;
+        for (std::size_t j = 0; j <= n / factor; ++j)
+        {
+            const std::size_t tap = n - j * factor;
+            if (tap < length)
+            {
+                expected.left += factor * kernel[tap] * x[j].left;
+                expected.right += factor * kernel[tap] * x[j].right;
+            }
+        }
+        ASSERT_NEAR (y[n].left, expected.left, 1e-9) << n;
+        ASSERT_NEAR (y[n].right, expected.right, 1e-9) << n;
+    }
 }
