@@ -9,8 +9,8 @@
 //  - the internal layout used by forward(), backward() and zconvolveAccumulate();
 //  - the ordered layout [X0.re, X(n/2).re, X1.re, X1.im, ..., X(n/2-1).re, X(n/2-1).im].
 // Transforms are unnormalised: backward (forward (x)) = n x. In and out must be distinct
-// arrays; execution allocates nothing. setSize() plans under one process-wide lock and
-// belongs to preparation.
+// arrays; execution allocates nothing, and one thread at a time may execute a set-up.
+// setSize() plans under one process-wide lock and belongs to preparation.
 class RealFft
 {
 public:
