@@ -12,8 +12,6 @@ class FirKernel
 public:
     static constexpr std::uint32_t headroom = 32;
 
-    FirKernel();
-
     // The first count values of coefficients; an odd count whose last coefficient is exactly 0
     // drops that coefficient.
     FirKernel (const double* coefficients, std::uint32_t count);

@@ -19,8 +19,8 @@ public:
     RealFft (RealFft&&) noexcept;
     RealFft& operator= (RealFft&&) noexcept;
 
-    // n must be even and at least 2, lanes 1 or 2; otherwise the set-up is released and
-    // false returned. Size 0 just releases it.
+    // n must be even and at least 2, lanes 1 or 2; otherwise false is returned and the
+    // previous set-up kept. Size 0 releases the set-up.
     bool setSize (int n, int lanes);
 
     bool isValid() const;
