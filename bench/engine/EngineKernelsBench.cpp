@@ -7,6 +7,7 @@
 #include "engine/RealFft.h"
 #include "engine/WindowedSinc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -33,15 +34,21 @@ __attribute__ ((optimize ("no-tree-vectorize"))) double scalarMultiplyAdds (long
     return sum;
 }
 
+// The best of several runs, so that a cold start or a busy moment does not lower it.
 double measuredScalarPeak()
 {
     static const double peak = []
     {
-        const long rounds = 20'000'000;
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize (scalarMultiplyAdds (rounds));
-        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        return 16.0 * rounds / seconds.count();
+        const long rounds = 5'000'000;
+        double best = 0.0;
+        for (int run = 0; run < 8; ++run)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize (scalarMultiplyAdds (rounds));
+            const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+            best = std::max (best, 16.0 * rounds / seconds.count());
+        }
+        return best;
     }();
     return peak;
 }
