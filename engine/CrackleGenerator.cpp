@@ -91,7 +91,7 @@ CrackleGenerator::Event CrackleGenerator::drawEvent (double halfWidth, double ra
     const double length = sampleRate * lengthClass (clickState.stepUnmasked() % 166971u) / 96000.0;
     const double fn = (0.5 + 0.5 * clickState.unit()) / (length * std::sqrt (3.0));
     shaper.coefficients = BiquadDesign::shapingLowPass (fn);
-    norm = length * std::exp (std::sqrt (3.0) * M_PI / 6.0) / (2.0 * M_PI);
+    const double norm = length * std::exp (std::sqrt (3.0) * M_PI / 6.0) / (2.0 * M_PI);
 
     const auto& profile = profileFor (pickupType);
     const double d = density (halfWidth);

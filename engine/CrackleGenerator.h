@@ -46,5 +46,4 @@ private:
     bool hasCachedGauss = false;
     DefectRandom gaussState;
     BiquadSection shaper;
-    double norm = 1.0;
 };

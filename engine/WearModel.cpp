@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-WearModel::WearModel() = default;
-
 void WearModel::prepare (double fs)
 {
     if (fs == sampleRate)

@@ -12,8 +12,6 @@
 class WearModel
 {
 public:
-    WearModel();
-
     // Sizes the acceleration window and designs the filters; the same rate does nothing.
     void prepare (double fs);
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,15 +54,22 @@ TEST (WearModel, ANegativeAmountHasNoBlendTerm)
     EXPECT_GT (blended, 0.0);
 }
 
-TEST (WearModel, ProcessingAllocatesNothingAndStaysFinite)
+TEST (WearModel, SameSeedRepeatsBitForBitWithoutAllocating)
 {
-    auto wear = preparedWear (0.8);
-    testsupport::RealtimeGuard guard;
-    double sum = 0.0;
-    for (int i = 0; i < 96000; ++i)
-        sum += wear.process (1.0e-4 * std::sin (i * 0.05));
-    EXPECT_TRUE (guard.stop().isClean());
-    EXPECT_TRUE (std::isfinite (sum));
+    auto run = []
+    {
+        auto wear = preparedWear (0.8);
+        std::vector<double> out (96000);
+        testsupport::RealtimeGuard guard;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = wear.process (1.0e-3 * std::sin ((double) i * 0.05));
+        EXPECT_TRUE (guard.stop().isClean());
+        return out;
+    };
+    const auto first = run();
+    EXPECT_EQ (first, run());
+    EXPECT_TRUE (std::all_of (first.begin(), first.end(), [] (double v) { return std::isfinite (v); }));
+    EXPECT_TRUE (std::any_of (first.begin(), first.end(), [] (double v) { return v != 0.0; }));
 }
 
 TEST (WearModel, LowRatesStillProcess)
