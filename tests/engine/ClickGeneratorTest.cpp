@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST (ClickGenerator, ATinyAmountWaitsAsLongAsACountdownCan)
 {
     auto clicks = preparedClicks (1.0e-12);
     clicks.process();
-    EXPECT_GT (clicks.countdown, 0);
+    EXPECT_EQ (clicks.countdown, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST (ClickGenerator, SameSeedGivesTheSameOutputBitForBitWithoutAllocating)
