@@ -15,6 +15,6 @@ public:
 
     std::vector<double> designTaps;
     double centreTap = 0.0;
-    FirKernel kernel;
+    FirKernel kernel { nullptr, 0 };
     std::uint32_t historyLengths[2] = { 0, 0 };
 };

@@ -1,0 +1,223 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/LocalDataFile.h"
+#include "framework/core/SettingsStore.h"
+#include "framework/core/SettingsXml.h"
+#include "TestProduct.h"
+
+namespace
+{
+class SettingsStoreTest : public testing::Test
+{
+protected:
+    SettingsStore store;
+    SettingsFileLocation location { testproduct::info() };
+    juce::File file { getLocalDataFile (testproduct::info(), "Test Product.conf") };
+
+    juce::String get (const juce::String& section, const juce::String& key, SettingsFileLocation* other = nullptr)
+    {
+        juce::String value = "<unset>";
+        store.getGlobalSetting (other != nullptr ? *other : location, section, key, {}, value);
+        return value;
+    }
+
+    void writeFile (const juce::String& text) const
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (text));
+    }
+
+    // Gives the file the stamp it had before, as a rewrite within one clock tick would.
+    void restoreStamp (const FileStamp& stamp) const
+    {
+        const timespec times[2] = { { stamp.seconds, stamp.nanoseconds }, { stamp.seconds, stamp.nanoseconds } };
+        ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+        ASSERT_EQ (FileStamp::of (file.getFullPathName()), stamp);
+    }
+};
+} // namespace
+
+TEST_F (SettingsStoreTest, FreshMachineCreatesFolderAndFile)
+{
+    EXPECT_EQ (location.settingsFileName, "Test Product.conf");
+    ASSERT_FALSE (file.getParentDirectory().exists());
+    EXPECT_EQ (get ("rendering", "always_highest_quality"), "<unset>");
+
+    store.setGlobalSetting (location, "rendering", "always_highest_quality", "no");
+    store.setGlobalSetting (location, "on_load", "AAX_useLegacyPluginID", "0");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (location.settingsFilePath, file.getFullPathName());
+
+    const auto document = juce::parseXML (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "TestMaker");
+    EXPECT_EQ (document->getChildByName ("rendering")->getStringAttribute ("always_highest_quality"), "no");
+    EXPECT_EQ (document->getChildByName ("on_load")->getStringAttribute ("AAX_useLegacyPluginID"), "0");
+    EXPECT_TRUE (file.loadFileAsString().contains ("encoding=\"UTF-8\"?>\r\n"));
+}
+
+TEST_F (SettingsStoreTest, SectionsMatchIgnoringCaseKeysExactly)
+{
+    writeFile ("<TestMaker><Rendering quality=\"yes\" Mode=\"a\"/><rendering quality=\"second\"/></TestMaker>");
+    EXPECT_EQ (get ("RENDERING", "quality"), "yes");
+    EXPECT_EQ (get ("rendering", "mode"), "<unset>");
+
+    juce::String value;
+    EXPECT_TRUE (store.getGlobalSetting (location, "rendering", "missing", "Mode", value));
+    EXPECT_EQ (value, "a");
+    EXPECT_FALSE (store.getGlobalSetting (location, "nothing", "quality", {}, value));
+}
+
+TEST_F (SettingsStoreTest, SettingTheSameValueWritesNothing)
+{
+    store.setGlobalSetting (location, "rendering", "always_highest_quality", "no");
+    const int generation = store.getSettingsGeneration();
+    ASSERT_TRUE (file.deleteFile());
+
+    store.setGlobalSetting (location, "rendering", "always_highest_quality", "no");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (store.getSettingsGeneration(), generation);
+
+    store.setGlobalSetting (location, "rendering", "always_highest_quality", "No");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_GT (store.getSettingsGeneration(), generation);
+}
+
+TEST_F (SettingsStoreTest, TwoProcessorsShareOneDocument)
+{
+    SettingsFileLocation second { testproduct::info() };
+    store.setGlobalSetting (location, "ui", "scale", "125");
+    EXPECT_EQ (get ("ui", "scale", &second), "125");
+    store.setGlobalSetting (second, "ui", "scale", "150");
+    EXPECT_EQ (get ("ui", "scale"), "150");
+}
+
+TEST_F (SettingsStoreTest, APresetWrittenAfterLoadingSurvivesTheNextSet)
+{
+    store.setGlobalSetting (location, "ui", "scale", "100");
+    store.reloadGlobalSettings (location); // the document now matches the file
+    EXPECT_EQ (get ("ui", "scale"), "100");
+
+    // The preset store rewrites the file: same size, same stamp, as two writes in one tick.
+    const auto stamp = FileStamp::of (file.getFullPathName());
+    const auto withPreset = file.loadFileAsString().replace ("<ui scale=\"100\"/>", "<presets n=\"12\"/>");
+    ASSERT_EQ (withPreset.length(), file.loadFileAsString().length());
+    writeFile (withPreset);
+    restoreStamp (stamp);
+    store.presetFileWritten();
+
+    store.setGlobalSetting (location, "ui", "scale", "125");
+    const auto document = juce::parseXML (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_NE (document->getChildByName ("presets"), nullptr);
+    EXPECT_EQ (document->getChildByName ("ui")->getStringAttribute ("scale"), "125");
+}
+
+TEST_F (SettingsStoreTest, AnotherWriterInTheSameSecondIsSeen)
+{
+    store.setGlobalSetting (location, "ui", "scale", "100");
+    EXPECT_EQ (get ("ui", "scale"), "100");
+    store.reloadGlobalSettings (location);
+
+    // Same whole second, different nanoseconds or size: a change all the same.
+    const auto stamp = FileStamp::of (file.getFullPathName());
+    writeFile (file.loadFileAsString().replace ("<ui scale=\"100\"/>", "<presets/><ui scale=\"100\"/>"));
+    const timespec times[2] = { { stamp.seconds, 1 }, { stamp.seconds, 1 } };
+    ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+
+    store.setGlobalSetting (location, "ui", "scale", "150");
+    EXPECT_NE (juce::parseXML (file)->getChildByName ("presets"), nullptr);
+}
+
+TEST_F (SettingsStoreTest, UnreadableFilesAreNeverWrittenOver)
+{
+    for (const char* text : { "not xml", "", "<TestMaker><presets>" })
+    {
+        SettingsStore fresh;
+        writeFile (text);
+        juce::String value = "kept";
+        EXPECT_FALSE (fresh.getGlobalSetting (location, "ui", "scale", {}, value)) << text;
+        EXPECT_EQ (value, "kept");
+        fresh.setGlobalSetting (location, "ui", "scale", "150");
+        EXPECT_EQ (file.loadFileAsString(), text);
+    }
+}
+
+TEST_F (SettingsStoreTest, ForeignRootIsUsedAndKept)
+{
+    writeFile ("<Other><ui scale=\"100\"/></Other>");
+    EXPECT_EQ (get ("ui", "scale"), "100");
+    store.setGlobalSetting (location, "ui", "mode", "dark");
+    const auto document = juce::parseXML (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "Other");
+    EXPECT_EQ (document->getChildByName ("ui")->getStringAttribute ("scale"), "100");
+    EXPECT_EQ (document->getChildByName ("ui")->getStringAttribute ("mode"), "dark");
+}
+
+TEST_F (SettingsStoreTest, ReleasedDocumentIsReadAgain)
+{
+    store.setGlobalSetting (location, "ui", "scale", "100");
+    EXPECT_EQ (get ("ui", "scale"), "100");
+    writeFile ("<TestMaker><ui scale=\"200\"/></TestMaker>");
+    EXPECT_EQ (get ("ui", "scale"), "100") << "a get reads the document in memory";
+
+    store.releaseDocument();
+    EXPECT_EQ (get ("ui", "scale"), "200");
+}
+
+TEST_F (SettingsStoreTest, NoFolderMeansNothingLoadedOrWritten)
+{
+    const auto folder = file.getParentDirectory();
+    folder.getParentDirectory().createDirectory();
+    ASSERT_TRUE (folder.replaceWithText ("in the way"));
+    EXPECT_EQ (get ("ui", "scale"), "<unset>");
+    store.setGlobalSetting (location, "ui", "scale", "100");
+    EXPECT_EQ (folder.loadFileAsString(), "in the way");
+}
+
+TEST_F (SettingsStoreTest, NamesThatAreNotXmlNamesAreRefused)
+{
+    store.setGlobalSetting (location, "ui", "scale", "100");
+    store.setGlobalSetting (location, "ui", "bad key", "1");
+    store.setGlobalSetting (location, "bad section", "key", "1");
+    store.setGlobalSetting (location, "ui", "quote", "a\"<b>&'");
+    const auto document = juce::parseXML (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getChildByName ("ui")->getStringAttribute ("quote"), "a\"<b>&'");
+    EXPECT_EQ (document->getNumChildElements(), 1);
+}
+
+TEST_F (SettingsStoreTest, HostileNestingIsRefusedNotParsed)
+{
+    juce::MemoryOutputStream deep;
+    deep << "<TestMaker>";
+    for (int i = 0; i < 200000; ++i)
+        deep << "<a>";
+    writeFile (deep.toString());
+    EXPECT_EQ (get ("ui", "scale"), "<unset>");
+    store.setGlobalSetting (location, "ui", "scale", "150");
+    EXPECT_EQ (file.loadFileAsString(), deep.toString());
+}
+
+TEST (SettingsXml, NestingDepthIsAnUpperBound)
+{
+    struct Case
+    {
+        const char* text;
+        int depth;
+    };
+    const Case cases[] = {
+        { "", 0 },
+        { "<a/>", 1 },
+        { "<?xml version=\"1.0\"?><a><b x=\"/>\"/><c><d></d></c></a>", 3 },
+        { "<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1 },
+        { "<a><b/><b/><b/><b/></a>", 2 },
+        { "</x></x><a><b><c>", 3 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SettingsXml::nestingDepth (c.text), c.depth) << c.text;
+}
