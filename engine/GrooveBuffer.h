@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include <juce_core/juce_core.h>
+
+#include "engine/PeakTracker.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint
@@ -33,6 +36,10 @@ public:
         std::int64_t count = 0;        // valid points, at most points.size()
         double pointRate = 0.0;        // points per second, set on a handed-out snapshot
         double rpm = 33.333333333333336;
+        // Extremes handed with the buffer to the inspection page: land (smallest first),
+        // excursion, narrowest width, widest width, velocity.
+        std::array<PeakTracker, 5> statistics { PeakTracker (false), PeakTracker (true), PeakTracker (false),
+                                                PeakTracker (true), PeakTracker (true) };
         std::int32_t seed = 0;
         bool seedFlag = false;
 

@@ -47,6 +47,22 @@ TEST (GrooveBuffer, SizesBothRingsByRateAndDuration)
     }
 }
 
+TEST (GrooveBuffer, StatisticsStartEmptyWithTheirDirections)
+{
+    GrooveBuffer buffer;
+    const bool tracksMaximum[] = { false, true, false, true, true };
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const auto& tracker = buffer.snapshot->statistics[i];
+        EXPECT_EQ (tracker.tracksMaximum(), tracksMaximum[i]) << i;
+        for (int entry = 0; entry < 3; ++entry)
+        {
+            EXPECT_EQ (tracker[entry].index, -1);
+            EXPECT_EQ (tracker[entry].value, 0.0);
+        }
+    }
+}
+
 TEST (GrooveBuffer, TheConstructionRateStillGetsARing)
 {
     GrooveBuffer buffer;
