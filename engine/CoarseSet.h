@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/StereoBiquadSection.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // What the engine asks of one disc side's coarse placement set. The product's coarse
 // placement implements it and hands the engine a factory for new sides, so the engine never
@@ -21,6 +26,27 @@ public:
     virtual double getSampleRate() const noexcept = 0;
     virtual double getRpm() const noexcept = 0;
     virtual double getRevolutionFraction() const noexcept = 0;
+
+    // The point being gathered by the audio thread: its filtered (mid, side) frames and span.
+    struct PointWindow
+    {
+        std::vector<std::pair<double, double>> frames;
+        std::int64_t start = 0, end = 0;
+        std::int32_t fillCount = 0;
+    };
+
+    // Statistics of one point: minMid, maxMid, maxSide, minSide, riseMid, riseSide.
+    using PointRecord = std::array<float, 6>;
+
+    // Audio-thread state of the coarse input: the pre-emphasis (coefficients follow the
+    // rate) and the point being gathered (sized with the range).
+    virtual StereoBiquadSection& getInputPreEmphasis() noexcept = 0;
+    virtual PointWindow& getPointWindow() noexcept = 0;
+    virtual double getSamplesPerPoint() const noexcept = 0;
+
+    // Stores a completed point under the input mutex: a record within 2^-10 of the stored
+    // one stays; a new or first-played point raises "changed".
+    virtual void storeRecord (int point, const PointRecord& record) = 0;
 };
 
 using CoarseSetFactory = std::function<std::unique_ptr<CoarseSet>()>;

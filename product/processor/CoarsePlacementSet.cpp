@@ -151,6 +151,13 @@ void CoarsePlacementSet::storePoint (int point, const AudioSlotRecord& record)
     input.store (point, record);
 }
 
+void CoarsePlacementSet::storeRecord (int point, const PointRecord& record)
+{
+    AudioSlotRecord slot;
+    slot.values = record;
+    storePoint (point, slot);
+}
+
 juce::MemoryBlock CoarsePlacementSet::copyInput() const
 {
     const juce::ScopedLock lock (inputMutex);
