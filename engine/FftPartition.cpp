@@ -12,20 +12,16 @@ double* lanesOf (StereoFrame& e) { return &e.left; }
 template <typename Element>
 void FftPartition<Element>::setSize (int n, bool isCentred)
 {
-    const auto doubles = static_cast<std::size_t> (2 * std::max (n, 0) * lanes);
-    for (auto* buffer : { &input, &outputB, &outputC, &kernelSpectrum, &inputSpectrum, &accumulator })
+    // Built aside, so that running out of memory leaves the partition as it was.
+    FftPartition fresh;
+    fresh.blockSize = std::max (n, 0);
+    fresh.centred = isCentred;
+    const auto doubles = static_cast<std::size_t> (2 * fresh.blockSize * lanes);
+    for (auto* buffer : { &fresh.input, &fresh.outputB, &fresh.outputC, &fresh.kernelSpectrum, &fresh.inputSpectrum, &fresh.accumulator })
         buffer->allocate (doubles);
-    if (n > 0)
-        fft.setSize (2 * n, lanes);
-    else
-        fft.setSize (0, lanes);
-
-    blockSize = std::max (n, 0);
-    centred = isCentred;
-    counter = 0;
-    current = 0;
-    previous = 1;
-    passThrough = true;
+    if (fresh.blockSize > 0)
+        fresh.fft.setSize (2 * fresh.blockSize, lanes);
+    *this = std::move (fresh);
 }
 
 template <typename Element>

@@ -15,8 +15,8 @@ template <typename Element>
 class FftPartition
 {
 public:
-    // Allocates every buffer and the transform for blocks of n frames; clears history and
-    // returns to pass-through. Preparation only.
+    // Allocates every buffer and the transform for blocks of n frames (none for n = 0);
+    // clears history and returns to pass-through. Preparation only.
     void setSize (int n, bool centred);
 
     // Loads a kernel (its first N taps, the rest zero; a stereo partition uses each tap for

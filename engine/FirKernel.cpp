@@ -7,8 +7,6 @@ std::size_t firHistoryFrames (std::uint32_t n)
     return (2 * static_cast<std::size_t> (n) + FirKernel::headroom + 3) / 4 * 4;
 }
 
-FirKernel::FirKernel() : history (firHistoryFrames (0)) {}
-
 FirKernel::FirKernel (const double* c, std::uint32_t count)
     : history (firHistoryFrames (count)),
       requestedCount (count),

@@ -12,8 +12,6 @@ class FirKernel
 public:
     static constexpr std::uint32_t headroom = 32;
 
-    FirKernel();
-
     // The first count values of coefficients; an odd count whose last coefficient is exactly 0
     // drops that coefficient.
     FirKernel (const double* coefficients, std::uint32_t count);
@@ -47,14 +45,22 @@ private:
 // 2 n + headroom frames rounded up to a multiple of 4: the history of a filter of n taps.
 std::size_t firHistoryFrames (std::uint32_t n);
 
-// sum over k < taps of c[k] * x[k], per channel.
+// sum over k < taps of c[k] * x[k], per channel. Four partial sums per channel keep the
+// additions from waiting on each other.
 inline StereoFrame firDot (const double* c, const StereoFrame* x, std::uint32_t taps) noexcept
 {
-    double left = 0.0, right = 0.0;
-    for (std::uint32_t k = 0; k < taps; ++k)
+    double left[4] {}, right[4] {};
+    std::uint32_t k = 0;
+    for (; k + 4 <= taps; k += 4)
+        for (std::uint32_t u = 0; u < 4; ++u)
+        {
+            left[u] += c[k + u] * x[k + u].left;
+            right[u] += c[k + u] * x[k + u].right;
+        }
+    for (; k < taps; ++k)
     {
-        left += c[k] * x[k].left;
-        right += c[k] * x[k].right;
+        left[0] += c[k] * x[k].left;
+        right[0] += c[k] * x[k].right;
     }
-    return { left, right };
+    return { (left[0] + left[1]) + (left[2] + left[3]), (right[0] + right[1]) + (right[2] + right[3]) };
 }

@@ -53,8 +53,12 @@ RealFft& RealFft::operator= (RealFft&&) noexcept = default;
 
 bool RealFft::setSize (int n, int numLanes)
 {
-    plans.reset();
-    size = 0;
+    if (n == 0)
+    {
+        plans.reset();
+        size = 0;
+        return true;
+    }
     if (n < 2 || n % 2 != 0 || (numLanes != 1 && numLanes != 2))
         return false;
 

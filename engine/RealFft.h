@@ -9,8 +9,8 @@
 //  - the internal layout used by forward(), backward() and zconvolveAccumulate();
 //  - the ordered layout [X0.re, X(n/2).re, X1.re, X1.im, ..., X(n/2-1).re, X(n/2-1).im].
 // Transforms are unnormalised: backward (forward (x)) = n x. In and out must be distinct
-// arrays; execution allocates nothing. setSize() plans under one process-wide lock and
-// belongs to preparation.
+// arrays; execution allocates nothing, and one thread at a time may execute a set-up.
+// setSize() plans under one process-wide lock and belongs to preparation.
 class RealFft
 {
 public:
@@ -19,8 +19,8 @@ public:
     RealFft (RealFft&&) noexcept;
     RealFft& operator= (RealFft&&) noexcept;
 
-    // n must be even and at least 2, lanes 1 or 2; otherwise the set-up is released and
-    // false returned. Size 0 just releases it.
+    // n must be even and at least 2, lanes 1 or 2; otherwise false is returned and the
+    // previous set-up kept. Size 0 releases the set-up.
     bool setSize (int n, int lanes);
 
     bool isValid() const;

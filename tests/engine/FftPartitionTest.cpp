@@ -100,6 +100,9 @@ TEST (FftPartition, ConvolvesWithTheLoadedKernelPerLane)
 TEST (FftPartition, ZeroSizeHasNothingAndPassesInput)
 {
     MonoFftPartition partition;
+    partition.setSize (16, true);
+    const double half = 0.5;
+    partition.loadKernel (&half, 1);
     partition.setSize (0, true);
     EXPECT_EQ (partition.getBlockSize(), 0);
     EXPECT_TRUE (partition.isPassThrough());

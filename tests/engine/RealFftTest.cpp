@@ -158,13 +158,18 @@ TEST (RealFft, LanesAreIndependent)
     }
 }
 
-TEST (RealFft, RefusesSizesItCannotPack)
+TEST (RealFft, RefusesSizesItCannotPackAndKeepsItsSetUp)
 {
     RealFft fft;
-    for (const auto& [n, lanes] : { std::pair { 0, 1 }, std::pair { 1, 1 }, std::pair { 63, 1 }, std::pair { -64, 1 }, std::pair { 64, 3 } })
+    ASSERT_TRUE (fft.setSize (64, 2));
+    for (const auto& [n, lanes] : { std::pair { 1, 1 }, std::pair { 63, 1 }, std::pair { -64, 1 }, std::pair { 64, 3 } })
     {
         EXPECT_FALSE (fft.setSize (n, lanes)) << n << " " << lanes;
-        EXPECT_FALSE (fft.isValid());
+        EXPECT_TRUE (fft.isValid());
+        EXPECT_EQ (fft.getSize(), 64);
+        EXPECT_EQ (fft.getLanes(), 2);
     }
+    EXPECT_TRUE (fft.setSize (0, 1));
+    EXPECT_FALSE (fft.isValid());
     EXPECT_TRUE (fft.setSize (2, 1));
 }
