@@ -15,3 +15,14 @@ FirKernel::FirKernel (const double* c, std::uint32_t count)
     coefficientArray.allocate ((static_cast<std::size_t> (taps) + 7) / 8 * 8);
     std::copy (c, c + taps, coefficientArray.data());
 }
+
+void FirKernel::assign (const FirKernel& other)
+{
+    if (other.taps != taps || coefficientArray.size() != other.coefficientArray.size())
+        coefficientArray.allocate (other.coefficientArray.size());
+    std::copy (other.coefficients(), other.coefficients() + other.coefficientArray.size(), coefficientArray.data());
+    if (history.size() != other.history.size())
+        history.allocate (other.history.size());
+    requestedCount = other.requestedCount;
+    taps = other.taps;
+}

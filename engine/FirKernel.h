@@ -16,6 +16,10 @@ public:
     // drops that coefficient.
     FirKernel (const double* coefficients, std::uint32_t count);
 
+    // Becomes a copy of other's coefficients, re-allocating only where the tap count or
+    // the history length differs.
+    void assign (const FirKernel& other);
+
     std::uint32_t getRequestedCount() const noexcept { return requestedCount; }
     std::uint32_t getTaps() const noexcept { return taps; }
 
