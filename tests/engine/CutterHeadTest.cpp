@@ -165,14 +165,16 @@ std::string modeName (const ::testing::TestParamInfo<BreakerModeCase>& info)
 
 TEST_P (CutterHeadModes, TripAndLimitsFollowTheMode)
 {
-    driveAt (overheatingVelocity, 0.5);
+    // One block far beyond the current's peak: the trip lifts the cutter only from the
+    // next block on, so an unlimited temperature shows in this one.
+    driveAt (100.0, 32 / fs);
     const auto& c = GetParam();
     EXPECT_EQ (head.isTripped(), c.trips);
     EXPECT_EQ (head.isCutterLifted(), c.lifts);
     if (c.limited)
         EXPECT_LE (head.getHeadTemperature(), 1000.0);
     else
-        EXPECT_GT (head.getHeadTemperature(), 1000.0) << "a lifted cutter cools, but not that fast";
+        EXPECT_GT (head.getHeadTemperature(), 1000.0);
     EXPECT_TRUE (std::isfinite (head.getHeadTemperature()));
 }
 
