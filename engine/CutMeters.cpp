@@ -47,12 +47,13 @@ void CutMeters::followWidth (const StereoFrame* drive, const double* halfWidth, 
 }
 
 void CutMeters::measureDistortion (const StereoFrame* drive, const double* inner, const double* outer,
-                                   const double* halfWidth, int n) noexcept
+                                   const double* halfWidth, int n, double excursionScale) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
-        const StereoFrame ref = weighted (cutReferenceCascade, cutReferenceSection, drive[i]);
-        const StereoFrame cut = weighted (cutTestCascade, cutTestSection, { inner[i] - halfWidth[i], outer[i] + halfWidth[i] });
+        const StereoFrame ref = weighted (cutReferenceCascade, cutReferenceSection, drive[i], excursionScale);
+        const StereoFrame cut = weighted (cutTestCascade, cutTestSection, { inner[i] - halfWidth[i], outer[i] + halfWidth[i] },
+                                         excursionScale);
         StereoFrame error { (cut.left - ref.left) * (cut.left - ref.left), (cut.right - ref.right) * (cut.right - ref.right) };
         StereoFrame power { cut.left * cut.left, cut.right * cut.right };
         cutErrorSection.process (error);
@@ -62,7 +63,8 @@ void CutMeters::measureDistortion (const StereoFrame* drive, const double* inner
     }
 }
 
-StereoFrame CutMeters::weighted (StereoBiquadCascade& cascade, StereoBiquadSection& section, StereoFrame frame) const noexcept
+StereoFrame CutMeters::weighted (StereoBiquadCascade& cascade, StereoBiquadSection& section, StereoFrame frame,
+                                 double excursionScale) noexcept
 {
     cascade.process (frame);
     section.process (frame);

@@ -4,8 +4,6 @@
 #include "engine/StereoBiquadCascade.h"
 #include "engine/StereoBiquadSection.h"
 
-#include <cmath>
-
 // Meters of the cut: the groove width as the walls follow it (a wider groove at once, a
 // narrower one over a revolution), and the distortion of the carved walls against the drive,
 // both A-weighted and RIAA de-emphasised.
@@ -20,18 +18,18 @@ public:
     // Follows the half-width s = (L - R)/2 + W of n frames of drive D and half-width W.
     void followWidth (const StereoFrame* drive, const double* halfWidth, int n) noexcept;
 
-    // Compares the walls A and B, moved back by the half-width, with the drive.
+    // Compares the walls A and B, moved back by the half-width, with the drive; both are
+    // measured in audio units (metres over the excursion scale).
     void measureDistortion (const StereoFrame* drive, const double* inner, const double* outer, const double* halfWidth,
-                            int n) noexcept;
+                            int n, double excursionScale) noexcept;
 
     // Negative half-width (m).
     double getWidth() const noexcept { return width.y1; }
     double getDistortionRatio() const noexcept { return distortion.y1; }
 
-    double excursionScale = 0.07 / (2.0 * M_PI * 1000.0);
-
 private:
-    StereoFrame weighted (StereoBiquadCascade& cascade, StereoBiquadSection& section, StereoFrame frame) const noexcept;
+    static StereoFrame weighted (StereoBiquadCascade& cascade, StereoBiquadSection& section, StereoFrame frame,
+                                 double excursionScale) noexcept;
 
     FirstOrderCoefficients widthDown, widthUp;
     FirstOrderState width;

@@ -61,6 +61,18 @@ void GroovePitch::startBlankGroove (double grooveWidth, double land, double samp
     grooveRadius = 0.0;
 }
 
+void GroovePitch::settleFixedPitch (double pitch) noexcept
+{
+    const auto& c = fixedPitchSmoother.coefficients;
+    const double denominator = 1.0 - c.a1 - c.a2;
+    fixedPitchSmoother.clearState();
+    if (pitch == 0.0 || denominator == 0.0)
+        return;
+    auto& state = fixedPitchSmoother.state;
+    state.x1 = state.x2 = pitch;
+    state.y1 = state.y2 = pitch * (c.b0 + c.b1 + c.b2) / denominator;
+}
+
 void GroovePitch::fillHalfWidth (double b)
 {
     halfWidthAverage.fill (b);

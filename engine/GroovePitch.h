@@ -38,6 +38,9 @@ public:
     // the first revolution.
     void startBlankGroove (double grooveWidth, double land, double samplesPerRevolution);
 
+    // Settles the fixed-pitch smoother at pitch (cleared when the pitch is 0).
+    void settleFixedPitch (double pitch) noexcept;
+
     // Fills the half-width windows (b), and the spacing windows (h).
     void fillHalfWidth (double b);
     void fillSpacing (double h);

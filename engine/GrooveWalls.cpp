@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-void GrooveWalls::prepare (double fs, double rpm)
-{
-    grooveFootprint.prepare (fs);
-    grooveFootprint.setDiscSpeed (rpm);
-}
-
 void GrooveWalls::process (const StereoFrame* drive, const double* halfWidth, double* radius, double* inner,
                            double* outer, int n, const Cut& cut) noexcept
 {
@@ -19,16 +13,16 @@ void GrooveWalls::process (const StereoFrame* drive, const double* halfWidth, do
         outer[i] = m - s;
         if (cut.cutterLifted)
         {
-            grooveFootprint.passThrough (inner[i], outer[i], cut.manualRadius);
+            footprint.passThrough (inner[i], outer[i], cut.manualRadius);
         }
         else if (cut.manualMode)
         {
             double cutRadius = cut.manualRadius;
-            grooveFootprint.process (inner[i], outer[i], cutRadius);
+            footprint.process (inner[i], outer[i], cutRadius);
         }
         else
         {
-            grooveFootprint.process (inner[i], outer[i], radius[i]);
+            footprint.process (inner[i], outer[i], radius[i]);
         }
     }
 }

@@ -16,8 +16,7 @@ public:
         bool cutterLifted;
     };
 
-    // Sizes the footprint for the oversampled rate and the disc speed.
-    void prepare (double fs, double rpm);
+    explicit GrooveWalls (GrooveFootprint& footprintToCutWith) : footprint (footprintToCutWith) {}
 
     // Inner wall A and outer wall B of n frames of drive D and half-width W, both delayed by
     // the footprint; in sync mode the radius R is delayed with them.
@@ -26,5 +25,6 @@ public:
 
     static constexpr double excursionLimit = 0.0005; // m
 
-    GrooveFootprint grooveFootprint;
+private:
+    GrooveFootprint& footprint;
 };

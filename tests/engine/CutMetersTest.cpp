@@ -35,7 +35,7 @@ struct CutMetersFixture : ::testing::Test
         {
             const double m = (d.left + d.right) / 2, s = (d.left - d.right) / 2 + halfWidth;
             const double inner = m + s + error * d.left * d.left / 30e-6, outer = m - s;
-            meters.measureDistortion (&d, &inner, &outer, &halfWidth, 1);
+            meters.measureDistortion (&d, &inner, &outer, &halfWidth, 1, 1.1140846016432676e-05);
         }
         return meters.getDistortionRatio();
     }

@@ -10,8 +10,9 @@ struct GrooveWallsFixture : ::testing::Test
 {
     GrooveWallsFixture()
     {
-        walls.prepare (96000.0, 33.333333333333336);
-        length = (int) walls.grooveFootprint.getLineLength();
+        footprint.prepare (96000.0);
+        footprint.setDiscSpeed (33.333333333333336);
+        length = (int) footprint.getLineLength();
     }
 
     // Cuts n frames of one drive and half-width; returns the last walls and radius.
@@ -24,7 +25,8 @@ struct GrooveWallsFixture : ::testing::Test
         }
     }
 
-    GrooveWalls walls;
+    GrooveFootprint footprint;
+    GrooveWalls walls { footprint };
     int length = 0;
     double inner = 0.0, outer = 0.0, radius = 0.0;
     const GrooveWalls::Cut sync { false, 0.12, false };
@@ -49,16 +51,16 @@ TEST_F (GrooveWallsFixture, WallsAreLimitedToHalfAMillimetre)
 
 TEST_F (GrooveWallsFixture, ManualModeCutsAtTheManualRadius)
 {
-    walls.grooveFootprint.restart = true;
+    footprint.restart = true;
     cut ({}, -32.5e-6, 1, { true, 0.12, false });
     EXPECT_DOUBLE_EQ (radius, 0.1) << "the block's radius is left to the pitch stage";
-    EXPECT_DOUBLE_EQ (walls.grooveFootprint.radiusLine.atAge (0), 0.12);
+    EXPECT_DOUBLE_EQ (footprint.radiusLine.atAge (0), 0.12);
 }
 
 TEST_F (GrooveWallsFixture, LiftedCutterDelaysWithoutCarving)
 {
     const GrooveWalls::Cut lifted { false, 0.12, true };
-    walls.grooveFootprint.restart = true;
+    footprint.restart = true;
     // A wide cut would carve the preceding samples; lifted, every sample stays as it was.
     for (int i = 0; i < 2 * length; ++i)
     {
@@ -70,5 +72,5 @@ TEST_F (GrooveWallsFixture, LiftedCutterDelaysWithoutCarving)
             EXPECT_DOUBLE_EQ (inner, (i - length) % 7 == 0 ? -70e-6 : -32.5e-6) << i;
         }
     }
-    EXPECT_DOUBLE_EQ (walls.grooveFootprint.radiusLine.atAge (0), 0.12);
+    EXPECT_DOUBLE_EQ (footprint.radiusLine.atAge (0), 0.12);
 }
