@@ -89,11 +89,13 @@ void LatheMonitor::process (const StereoFrame* dry, StereoFrame* block, int n, b
 
 double LatheMonitor::feedbackOf (int ch, double x, bool limiting) noexcept
 {
-    const double smoothed = magnitude[ch].process (magnitudeSmoothing, std::abs (x));
+    // The limit follows the level the channel had, so a burst cannot lift its own limit
+    // at once.
     if (limiting)
     {
-        const double limit = breakerLimit * std::max (smoothed, 1e-6);
+        const double limit = breakerLimit * std::max (magnitude[ch].y1, 1e-6);
         x = std::clamp (x, -limit, limit);
     }
+    magnitude[ch].process (magnitudeSmoothing, std::abs (x));
     return variedDecode[ch].process (feedbackCascade[ch].process (variedEncode[ch].process (x)));
 }
