@@ -51,7 +51,8 @@ public:
     virtual PointWindow& getPointWindow() noexcept = 0;
     virtual double getSamplesPerPoint() const noexcept = 0;
 
-    // Stores a completed point under the input mutex: a record within 2^-10 of the stored
+    // Stores a completed point under the input mutex, without waiting for it (a point met
+    // while the mutex is held elsewhere is dropped): a record within 2^-10 of the stored
     // one stays; a new or first-played point raises "changed".
     virtual void storeRecord (int point, const PointRecord& record) = 0;
 };
