@@ -43,7 +43,9 @@ public:
     // oversampled host position of its first frame, playing the host transport state.
     void processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing);
 
-    // Places the cutting at samplePosition of the selected side.
+    // Places the cutting on the selected side: rereads the side, restarts the groove-point
+    // warm-up and the marker-gap test. Filling the cutting histories from the side's coarse
+    // model at samplePosition belongs here too.
     void seek (std::int64_t samplePosition);
 
     // Starts a blank groove at the current place (manual mode).
