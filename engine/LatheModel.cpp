@@ -29,7 +29,7 @@ void LatheModel::prepare (int newSeed, double rate)
     cutMeters.prepare (rate, rpm);
     grooveBuffer.setSampleRate (rate);
     readSelectedSide();
-    playback.prepare (rate, seed);
+    playback.prepare (rate, seed, pickupType);
     playbackMeters.prepare (rate);
     latency = playback.latency() + static_cast<int> (grooveFootprint.getLineLength());
 }

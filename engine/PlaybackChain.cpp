@@ -23,7 +23,7 @@ PlaybackChain::PlaybackChain (PickupFilterBank& bank, CrackleGenerator& crackleL
 {
 }
 
-void PlaybackChain::prepare (double fs, std::int32_t discSeed)
+void PlaybackChain::prepare (double fs, std::int32_t discSeed, int pickupType)
 {
     sampleRate = fs;
     seed = discSeed;
@@ -36,15 +36,12 @@ void PlaybackChain::prepare (double fs, std::int32_t discSeed)
     unevenness.prepare (fs);
     output.prepare (fs);
     recordedNoise.prepare (bank, fs);
-    bank.seed = seed + 5;
-    bank.sampleRate = fs;
-    applyPickupDesign();
-
     tracer.prepare();
     pickupLatencyDelay.resize (static_cast<std::uint32_t> (tracer.latency()), 0.0, 0.0, 0.0, 0.0);
     pickupChangeLength = std::max (1u, static_cast<std::uint32_t> (std::floor (0.15 * fs + 0.5)));
     monitor.prepare (fs, seed, latency());
     reset();
+    setPickupType (pickupType, fs);
 }
 
 void PlaybackChain::reset() noexcept

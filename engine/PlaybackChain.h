@@ -37,9 +37,9 @@ public:
     PlaybackChain (PickupFilterBank& bank, CrackleGenerator& crackleL, CrackleGenerator& crackleR, ClickGenerator& clicksL,
                    ClickGenerator& clicksR, UnevennessProfiles& unevennessProfiles);
 
-    // Designs and sizes for the oversampled rate fs and the disc's seed; the pickup
-    // design is applied at once. Allocates.
-    void prepare (double fs, std::int32_t seed);
+    // Designs and sizes for the oversampled rate fs and the disc's seed, and applies the
+    // pickup type at once. Allocates.
+    void prepare (double fs, std::int32_t seed, int pickupType);
 
     // Clears every state; the next pickup change applies at once.
     void reset() noexcept;

@@ -23,8 +23,7 @@ struct PlaybackRig
     PlaybackRig (double rate, int pickupType, int seed = 7) : fs (rate)
     {
         bank.connectGenerators (crackleL, crackleR, clicksL, clicksR);
-        chain.prepare (fs, seed);
-        chain.setPickupType (pickupType, fs);
+        chain.prepare (fs, seed, pickupType);
         chain.defects.wearActive = false;
         meters.prepare (fs);
         meters.playbackScale = excursionScale;
