@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int latheInput = 0, latheFeedback = 1, firstPickup = 2, lastPickup = 4;
+constexpr int latheFeedback = 1, firstPickup = 2, lastPickup = 4;
 // Unit-to-unit spread of the playback decoders per pickup type 2..4.
 constexpr double pickupTolerance[] = { 0.01, 0.025, 0.02 };
 // The stylus response follows the radius in steps of 0.1 mm.
@@ -25,7 +25,6 @@ PlaybackChain::PlaybackChain (PickupFilterBank& bank, CrackleGenerator& crackleL
 
 void PlaybackChain::prepare (double fs, std::int32_t discSeed, int pickupType)
 {
-    sampleRate = fs;
     seed = discSeed;
     auto& bank = pickupFilterBank;
     bank.tracerL.prepare (2.0 * fs);

@@ -84,7 +84,6 @@ private:
     TwiceRateTracer tracer { pickupFilterBank };
     RecordedSurfaceNoise recordedNoise;
     StereoDelayLine pickupLatencyDelay;
-    double sampleRate = 0.0;
     std::int32_t seed = 0;
     double stylusDesignRadius = 0.0;
     bool feedbackMonitoring = false;

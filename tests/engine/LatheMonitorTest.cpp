@@ -9,12 +9,18 @@ namespace
 {
 constexpr double fs = 96000.0;
 
+// Prepared and switched over to monitoring the lathe.
+void monitorTheLathe (LatheMonitor& monitor, std::int32_t seed, int delay)
+{
+    monitor.prepare (fs, seed, delay);
+    monitor.fade.off = true;
+    monitor.fade.rearm();
+}
+
 std::vector<StereoFrame> feedbackOf (std::int32_t seed, double amplitude, bool limiting, int frames = 9600)
 {
     LatheMonitor monitor;
-    monitor.prepare (fs, seed, 10);
-    monitor.fade.off = true;
-    monitor.fade.rearm();
+    monitorTheLathe (monitor, seed, 10);
     std::vector<StereoFrame> out ((std::size_t) frames);
     for (int first = 0; first < frames; first += 32)
     {
@@ -51,9 +57,7 @@ TEST (LatheMonitor, UnderATrippedBreakerTheFeedbackIsLimited)
 {
     // A sudden burst far above the level the channel had is cut at +30 dB over it.
     LatheMonitor monitor;
-    monitor.prepare (fs, 1, 0);
-    monitor.fade.off = true;
-    monitor.fade.rearm();
+    monitorTheLathe (monitor, 1, 0);
     StereoFrame dry[32], block[32] {};
     std::fill (dry, dry + 32, StereoFrame { 1e-3, 1e-3 });
     for (int k = 0; k < 300; ++k)
@@ -67,9 +71,7 @@ TEST (LatheMonitor, UnderATrippedBreakerTheFeedbackIsLimited)
 TEST (LatheMonitor, MonitoringTheInputDelaysIt)
 {
     LatheMonitor monitor;
-    monitor.prepare (fs, 1, 5);
-    monitor.fade.off = true;
-    monitor.fade.rearm();
+    monitorTheLathe (monitor, 1, 5);
     StereoFrame dry[32], block[32] {};
     for (int i = 0; i < 32; ++i)
         dry[i] = { (double) i, -(double) i };
