@@ -147,3 +147,46 @@ TEST_F (SubBlockFixture, AStandingTransportSilencesTheModelAndItsDefects)
     for (int i = 0; i < block.count; ++i)
         EXPECT_EQ (block[i].left, 0.0);
 }
+
+TEST_F (SubBlockFixture, HotInputStaysFiniteKeepsTheRatiosWithinOneAndRecovers)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0;
+    engine.model.setPickupType (4);
+    engine.latheGain = std::pow (10.0, 12.0 / 20.0);
+    engine.clearState();
+    auto finite = [] (const std::vector<StereoFrame>& x)
+    {
+        return std::all_of (x.begin(), x.end(), [] (const StereoFrame& f) { return std::isfinite (f.left) && std::isfinite (f.right); });
+    };
+    for (double amplitude : { 100.0, 1000.0 })
+    {
+        ASSERT_TRUE (finite (run (sine (rate(), 0.2, 900.0, amplitude, -amplitude)))) << amplitude;
+        for (double ratio : { engine.model.cutMeters.getDistortionRatio(), engine.model.playbackMeters.getDistortionRatio(),
+                              engine.model.playbackMeters.getNoiseRatio() })
+        {
+            EXPECT_GE (ratio, 0.0) << amplitude;
+            EXPECT_LE (ratio, 1.0) << amplitude;
+        }
+    }
+    const auto after = run (sine (rate(), 1.0, 1000.0, 0.1, 0.1));
+    ASSERT_TRUE (finite (after));
+    EXPECT_GT (rms (after, after.size() / 2, 0), 0.02);
+}
+
+TEST_F (SubBlockFixture, ABreakerTripInActionModeSilencesThePickup)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0;
+    engine.model.setPickupType (3);
+    engine.model.cutterHead.setBreakerMode (CutterHead::BreakerMode::action);
+    engine.clearState();
+    // A loud high tone drives the head far over its current limit until the breaker trips.
+    for (int k = 0; k < 10 && ! engine.model.cutterHead.isCutterLifted(); ++k)
+        run (sine (rate(), 0.5, 8000.0, 20.0, 20.0));
+    ASSERT_TRUE (engine.model.cutterHead.isCutterLifted());
+    const auto out = run (sine (rate(), 0.1, 1000.0, 0.3, 0.3));
+    for (const auto& f : out)
+    {
+        ASSERT_EQ (f.left, 0.0);
+        ASSERT_EQ (f.right, 0.0);
+    }
+}
