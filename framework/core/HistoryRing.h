@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/core/HistoryEntry.h"
+#include "platform/Clock.h"
+
+// The undo/redo history: a fixed-size ring of entries. Undo entries run from
+// bottom to top - 1 and redo entries from top to cursor - 1, circularly. The push
+// that makes top meet bottom drops the oldest entry, so a ring of N entries holds
+// at most N - 1 undo steps. Entries are stamped with the injected clock, whose
+// milliseconds also drive the merge windows of rapid edits.
+class HistoryRing
+{
+public:
+    static constexpr int defaultCapacity = 256;
+
+    explicit HistoryRing (platform::Clock& clock, int capacity = defaultCapacity);
+
+    // Resizes the ring to n empty entries (at least two) and resets the indices.
+    void init (int n);
+
+    // An empty entry of the given kind stamped now, for callers that fill it.
+    HistoryEntry makeEntry (HistoryEntry::Kind kind) const;
+
+    void push (const HistoryEntry& entry);
+    // Takes back the newest push.
+    void pop();
+
+    void pushParameterChange (int index, float oldNormalised);
+    void pushPresetChange (int presetIndex);
+    void pushPresetValues (const juce::String& name, const std::vector<double>& values, const StringStateMap& strings);
+    void pushAbSwitch (bool selector);
+
+    // Records an edit of parameter index whose value was oldNormalised before it:
+    // edits of the same parameter less than a second apart extend one entry, and
+    // other parameters changed within 49 ms join it. Returns true when an entry
+    // was pushed.
+    bool recordParameterEdit (int index, float oldNormalised);
+    // Records string states (key -> value before the change); changes within 49 ms
+    // of the newest string-state entry join it, where a key already recorded keeps
+    // its first value. Returns true when an entry was pushed.
+    bool recordStringStates (const StringStateMap& oldValues);
+
+    bool canUndo() const { return top != bottom; }
+    bool canRedo() const { return top != cursor; }
+    // The entry that undo applies (entries[top - 1]) and the one redo applies
+    // (entries[top]); only meaningful when canUndo() / canRedo().
+    const HistoryEntry& undoEntry() const { return entries[(size_t) previous (top)]; }
+    const HistoryEntry& redoEntry() const { return entries[(size_t) top]; }
+    // Steps back over the undone entry, which is replaced by its counterpart: the
+    // first redo entry.
+    void stepBack (const HistoryEntry& counterpart);
+    // Replaces the redone entry by its counterpart and steps over it.
+    void stepForward (const HistoryEntry& counterpart);
+
+    // After a preset slot is deleted: drops the redo entries, empties the entries
+    // that would select that slot, and packs the rest from index 0 in their order.
+    void forgetPreset (int slot);
+
+    int capacity() const { return (int) entries.size(); }
+    int getBottom() const { return bottom; }
+    int getTop() const { return top; }
+    int getCursor() const { return cursor; }
+    std::uint32_t now() const { return clock.milliseconds(); }
+
+private:
+    platform::Clock& clock;
+    std::vector<HistoryEntry> entries;
+    int bottom = 0, top = 0, cursor = 0;
+
+    int previous (int i) const { return (i == 0 ? capacity() : i) - 1; }
+    int next (int i) const { return (i + 1) % capacity(); }
+    HistoryEntry* newest() { return canUndo() ? &entries[(size_t) previous (top)] : nullptr; }
+    std::uint32_t millisecondsSince (const HistoryEntry& entry) const { return now() - entry.time; }
+};
