@@ -1,0 +1,102 @@
+#include "framework/core/VeltmoorAudioProcessorParameter.h"
+
+VeltmoorAudioProcessorParameter::VeltmoorAudioProcessorParameter (const ParamList& parameterList, int frameworkIndex)
+    : parameters (parameterList), index (frameworkIndex)
+{
+}
+
+float VeltmoorAudioProcessorParameter::getValue() const
+{
+    return getFrameworkParameter().getNormalisedValue();
+}
+
+// The host already knows the value it sent, so the host change bit stays clear;
+// the DSP and the editor's controls are told.
+void VeltmoorAudioProcessorParameter::setValue (float newValue)
+{
+    getFrameworkParameter().setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, newValue);
+}
+
+float VeltmoorAudioProcessorParameter::getDefaultValue() const
+{
+    const auto& parameter = getFrameworkParameter();
+    return parameter.valueToNormalised (parameter.getDefaultValue());
+}
+
+juce::String VeltmoorAudioProcessorParameter::getName (int) const
+{
+    return getFrameworkParameter().getID();
+}
+
+juce::String VeltmoorAudioProcessorParameter::getLabel() const
+{
+    return getFrameworkParameter().getUnit();
+}
+
+int VeltmoorAudioProcessorParameter::getNumSteps() const
+{
+    return isDiscrete() ? getFrameworkParameter().getNumSteps() : juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+bool VeltmoorAudioProcessorParameter::isDiscrete() const
+{
+    return getFrameworkParameter().getNumSteps() != 0;
+}
+
+bool VeltmoorAudioProcessorParameter::isBoolean() const
+{
+    return getFrameworkParameter().getNumSteps() == 2;
+}
+
+juce::String VeltmoorAudioProcessorParameter::getText (float normalisedValue, int) const
+{
+    return getFrameworkParameter().normalisedToText (normalisedValue);
+}
+
+// Text it cannot read gives the current value: some wrappers hand -1 to the host
+// as if it were a valid position.
+float VeltmoorAudioProcessorParameter::getValueForText (const juce::String& text) const
+{
+    const auto& parameter = getFrameworkParameter();
+    float normalised = 0.0f;
+
+    if (parameter.textToNormalised (text, normalised) && std::isfinite (normalised))
+        return normalised;
+
+    return parameter.getNormalisedValue();
+}
+
+bool VeltmoorAudioProcessorParameter::isOrientationInverted() const
+{
+    return hasFlag (Parameter::inverted);
+}
+
+bool VeltmoorAudioProcessorParameter::isAutomatable() const
+{
+    return ! hasFlag (Parameter::notAutomatable);
+}
+
+bool VeltmoorAudioProcessorParameter::isMetaParameter() const
+{
+    return hasFlag (Parameter::metaParameter);
+}
+
+juce::String VeltmoorAudioProcessorParameter::getCurrentValueAsText() const
+{
+    return getFrameworkParameter().getValueText();
+}
+
+juce::StringArray VeltmoorAudioProcessorParameter::getAllValueStrings() const
+{
+    juce::StringArray texts;
+
+    if (! isDiscrete())
+        return texts;
+
+    const auto& parameter = getFrameworkParameter();
+
+    for (int value = parameter.getMinimumInt(); value <= parameter.getMaximumInt(); ++value)
+        texts.add (parameter.valueToText (value));
+
+    return texts;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "framework/core/ParamList.h"
+
+// What the host sees of one framework parameter. Holds no value of its own: every
+// call looks the parameter up by index and answers from it, so host, editor and DSP
+// share one value. An index outside the list answers for the fallback parameter.
+class VeltmoorAudioProcessorParameter : public juce::AudioProcessorParameter
+{
+public:
+    VeltmoorAudioProcessorParameter (const ParamList& parameters, int frameworkIndex);
+
+    int getFrameworkIndex() const { return index; }
+    Parameter& getFrameworkParameter() const { return parameters.getParameter (index); }
+
+    float getValue() const override;
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    bool isOrientationInverted() const override;
+    bool isAutomatable() const override;
+    bool isMetaParameter() const override;
+    Category getCategory() const override { return genericParameter; }
+    juce::String getCurrentValueAsText() const override;
+    juce::StringArray getAllValueStrings() const override;
+
+private:
+    const ParamList& parameters;
+    const int index;
+
+    bool hasFlag (std::uint32_t flag) const { return (getFrameworkParameter().getFlags() & flag) != 0; }
+};
