@@ -7,8 +7,8 @@
 using Kind = HistoryEntry::Kind;
 
 ParamController::ParamController (std::unique_ptr<ParamManager> managerToOwn, platform::Clock& clock)
-    : settingsFile (managerToOwn->product),
-      manager (std::move (managerToOwn)),
+    : manager (std::move (managerToOwn)),
+      settingsFile (manager->product),
       touchedParameters ((size_t) manager->size(), false),
       history (clock)
 {
@@ -295,32 +295,34 @@ void ParamController::undo()
 {
     const juce::ScopedLock lock (parameterLock);
 
-    if (! canUndo())
-        return;
-
-    const auto entry = history.undoEntry();
-    const auto counterpart = makeUndoCounterpart (entry);
-    applyHistoryEntry (entry);
-    history.stepBack (counterpart);
-    recomputeFlags();
-    historyChanged = true;
-    changeReasons |= undone;
+    if (canUndo())
+        replay (false);
 }
 
 void ParamController::redo()
 {
     const juce::ScopedLock lock (parameterLock);
 
-    if (! canRedo())
-        return;
+    if (canRedo())
+        replay (true);
+}
 
-    const auto entry = history.redoEntry();
+// Applies the entry undo (or redo) takes and leaves its counterpart in its place,
+// so the opposite step restores what this one changed.
+void ParamController::replay (bool forward)
+{
+    const auto entry = forward ? history.redoEntry() : history.undoEntry();
     const auto counterpart = makeUndoCounterpart (entry);
     applyHistoryEntry (entry);
-    history.stepForward (counterpart);
+
+    if (forward)
+        history.stepForward (counterpart);
+    else
+        history.stepBack (counterpart);
+
     recomputeFlags();
     historyChanged = true;
-    changeReasons |= redone;
+    changeReasons |= forward ? redone : undone;
 }
 
 juce::String ParamController::describeUndo()

@@ -18,6 +18,9 @@
 // audio thread may call too.
 class ParamController
 {
+    // Declared first, so it is destroyed after every other member.
+    std::unique_ptr<ParamManager> manager;
+
 public:
     // Why parameters changed since the last DSP update (bits of changeReasons).
     enum ChangeReason : std::uint32_t
@@ -34,13 +37,16 @@ public:
         sideSwitched = 0x1000
     };
 
-    explicit ParamController (std::unique_ptr<ParamManager> manager,
+    explicit ParamController (std::unique_ptr<ParamManager> managerToOwn,
                               platform::Clock& clock = platform::Clock::system());
     ~ParamController();
 
     // The manager; callers hold parameterLock while they use it.
     ParamManager& getManager() { return *manager; }
     juce::CriticalSection& getLock() { return parameterLock; }
+    // The undo history, for the editor's own recorded operations (A/B switch and
+    // copy, preset stepping); callers hold parameterLock and set historyChanged.
+    HistoryRing& getHistory() { return history; }
 
     // The controller's share of an edit from the editor: records it in the history
     // (unless a gesture is open on it), sets it and raises the flags. False, and
@@ -91,7 +97,6 @@ public:
     std::atomic<std::uint32_t> changeReasons { constructed };
 
 private:
-    std::unique_ptr<ParamManager> manager; // declared first, so it is destroyed last
     juce::CriticalSection parameterLock;
     std::vector<bool> touchedParameters;
     HistoryRing history;
@@ -99,6 +104,7 @@ private:
     bool isParameterIndex (int index) const { return juce::isPositiveAndBelow (index, manager->size()); }
     bool isRecorded (int index) const;
     void recomputeFlags();
+    void replay (bool forward);
     void selectSlot (int slot);
     bool renameSlot (int slot, const juce::String& name);
     std::vector<double> plainValues() const;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Sliding maximum (or minimum) of the last N values pushed. Level 0 is a ring of N
+// cells; every parent level holds the extremum of 8 children, so a push recomputes
+// one cell per level and the root always holds the extremum of the window.
+class MinMaxPyramid
+{
+public:
+    enum class Kind
+    {
+        maximum,
+        minimum
+    };
+
+    explicit MinMaxPyramid (Kind extremum = Kind::maximum) : kind (extremum) {}
+
+    // Re-allocates for a window of n values (at least 1) and resets every cell;
+    // nothing happens when n is the current size.
+    void setSize (std::uint32_t n);
+
+    // Pushes n copies of value, so the whole window holds it.
+    void fill (double value);
+
+    void push (double value) noexcept
+    {
+        cells[writeIndex] = value;
+        std::uint32_t child = writeIndex;
+        writeIndex = writeIndex + 1 == size ? 0 : writeIndex + 1;
+        for (std::size_t level = 0; level + 1 < levelOffsets.size(); ++level)
+        {
+            const std::uint32_t parent = child / 8;
+            const double* c = cells.data() + levelOffsets[level] + parent * 8;
+            double e = c[0];
+            for (int k = 1; k < 8; ++k)
+                e = kind == Kind::maximum ? (c[k] > e ? c[k] : e) : (c[k] < e ? c[k] : e);
+            cells[levelOffsets[level + 1] + parent] = e;
+            child = parent;
+        }
+    }
+
+    double root() const noexcept { return cells[rootIndex]; }
+    std::uint32_t getSize() const noexcept { return size; }
+    std::size_t getNumCells() const noexcept { return cells.size(); }
+
+private:
+    double fillerValue() const noexcept;
+
+    Kind kind;
+    std::vector<double> cells;               // level 0, the parent levels, then the root
+    std::vector<std::size_t> levelOffsets;   // start of each level; the last entry is the root
+    std::uint32_t size = 0, writeIndex = 0;
+    std::size_t rootIndex = 0;
+};

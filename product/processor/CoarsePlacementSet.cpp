@@ -1,0 +1,293 @@
+#include "product/processor/CoarsePlacementSet.h"
+
+#include <cmath>
+
+#include "engine/PlaybackEqualiser.h"
+#include "product/processor/CoarsePlacementComputation.h"
+
+namespace
+{
+// Highest rate of the positions: the engine's oversampled rate at 384 kHz.
+constexpr double maximumSampleRate = 8 * 384000.0;
+constexpr double minimumRpm = 1.0, maximumRpm = 1000.0;
+constexpr int riaaEncodeToPlacement = 2;
+
+bool isValidRpm (double rpm)
+{
+    return std::isfinite (rpm) && rpm >= minimumRpm && rpm <= maximumRpm;
+}
+
+// Points of a span: none for an empty or reversed span, at most the longest side.
+int pointCountFor (std::int64_t begin, std::int64_t end, double rate)
+{
+    if (rate <= 0.0 || end <= begin)
+        return 0;
+    const double n = std::ceil (((double) end - (double) begin) / rate * discmodel::pointsPerSecond);
+    return (int) std::min (n, (double) CoarsePlacementSet::maximumPointCount);
+}
+} // namespace
+
+CoarsePlacementSet::CoarsePlacementSet()
+{
+    for (auto& model : models)
+        model = new CoarsePlacementModel();
+}
+
+bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double rpm, double fraction, double rate)
+{
+    if (! std::isfinite (rate) || rate < 0.0 || rate > maximumSampleRate || ! isValidRpm (rpm)
+        || ! std::isfinite (fraction))
+        return false;
+
+    const juce::ScopedLock lock (inputMutex);
+    if (begin != beginSample || rpm != settings.rpm || rate != sampleRate)
+    {
+        if (rate != sampleRate && rate > 0.0)
+            designRiaaFilter (riaaPreEmphasis, riaaEncodeToPlacement, rate);
+        beginSample = begin;
+        endSample = end;
+        settings.rpm = rpm;
+        sampleRate = rate;
+        samplesPerRevolution = 60.0 / rpm * rate;
+        samplesPerPoint = rate / discmodel::pointsPerSecond;
+        const int n = pointCountFor (begin, end, rate);
+        if (n != input.pointCount())
+        {
+            input.reset (n);
+            applyMarkerGaps();
+        }
+        const auto windowLength = (std::int64_t) std::ceil (samplesPerPoint);
+        pointWindow.frames.assign ((std::size_t) windowLength + 1, {});
+        pointWindow.start = 0;
+        pointWindow.end = windowLength;
+        pointWindow.fillCount = 0;
+        input.changed.exchange (true);
+    }
+    else if (end != endSample)
+    {
+        input.resize (pointCountFor (begin, end, rate));
+        applyMarkerGaps();
+        endSample = end;
+        input.changed.exchange (true);
+    }
+
+    if (fraction != revolutionFraction)
+    {
+        revolutionFraction = fraction;
+        input.changed.exchange (true);
+    }
+    return true;
+}
+
+void CoarsePlacementSet::setMarkers (const MarkerSet& newMarkers, bool force)
+{
+    const juce::ScopedLock lock (inputMutex);
+    if (newMarkers == markers && ! force)
+        return;
+    markers = newMarkers;
+    applyMarkerGaps();
+    input.changed.exchange (true);
+}
+
+void CoarsePlacementSet::applyMarkerGaps()
+{
+    input.clearMarkerGaps();
+    for (const double t : markers)
+        input.setMarkerGap (std::floor (t * discmodel::pointsPerSecond),
+                            std::floor ((t + settings.markerGapSeconds) * discmodel::pointsPerSecond));
+}
+
+bool CoarsePlacementSet::setDiscParameters (double outerRadius, double innerRadius, double rpm, double grooveWidth,
+                                            double land, double fixedPitch, double lateralGain, double verticalGain,
+                                            double excursionScale, double lateralWeight, double verticalWeight)
+{
+    for (const double v : { outerRadius, innerRadius, grooveWidth, land, fixedPitch, lateralGain, verticalGain,
+                            excursionScale, lateralWeight, verticalWeight })
+        if (! std::isfinite (v))
+            return false;
+    if (! isValidRpm (rpm))
+        return false;
+
+    const juce::ScopedLock lock (inputMutex);
+    if (rpm != settings.rpm)
+        setRange (beginSample, endSample, rpm, 0.5, sampleRate);
+
+    CoarsePlacementSettings next = settings;
+    next.outerRadius = outerRadius;
+    next.innerRadius = innerRadius;
+    next.grooveWidth = grooveWidth;
+    next.land = land;
+    next.fixedPitch = fixedPitch;
+    next.lateralGain = lateralGain;
+    next.verticalGain = verticalGain;
+    next.excursionScale = excursionScale;
+    next.lateralWeight = lateralWeight;
+    next.verticalWeight = verticalWeight;
+    next.minimumWidth = 5.4999999999999995e-05;
+    next.markerGapPitch = 5e-4;
+    next.markerGapSeconds = 2.0;
+    next.lookAheadFraction = 0.5;
+    next.parametersSet = true;
+    if (next == settings)
+        return true;
+
+    const bool gapLengthChanged = settings.markerGapSeconds != next.markerGapSeconds;
+    settings = next;
+    if (gapLengthChanged)
+        setMarkers (markers, true);
+    input.changed.exchange (true);
+    return true;
+}
+
+void CoarsePlacementSet::storePoint (int point, const AudioSlotRecord& record)
+{
+    const juce::ScopedLock lock (inputMutex);
+    input.store (point, record);
+}
+
+juce::MemoryBlock CoarsePlacementSet::copyInput() const
+{
+    const juce::ScopedLock lock (inputMutex);
+    return input.toBlock();
+}
+
+bool CoarsePlacementSet::loadInput (const juce::MemoryBlock& block)
+{
+    const juce::ScopedLock lock (inputMutex);
+    return input.loadBlock (block);
+}
+
+void CoarsePlacementSet::copyInputTo (AudioSlots& destination, CoarsePlacementSettings& settingsCopy) const
+{
+    const juce::ScopedLock lock (inputMutex);
+    destination = input;
+    settingsCopy = settings;
+}
+
+int CoarsePlacementSet::chooseTargetSlot() const noexcept
+{
+    // Neither the slot the reader took last nor the newest one.
+    if (readerSlot == 0)
+        return lastWritten == 1 ? 2 : 1;
+    if (lastWritten != 0)
+        return 0;
+    return readerSlot == 1 ? 2 : 1;
+}
+
+void CoarsePlacementSet::updateCoarsePlacement()
+{
+    if (offline.load() || ! input.changed.exchange (false))
+        return;
+
+    CoarsePlacementSettings computeSettings;
+    copyInputTo (computeInput, computeSettings);
+    if (computeInput.pointCount() == 0)
+        return;
+
+    int target;
+    CoarsePlacementModel* model;
+    {
+        const juce::ScopedLock lock (publishMutex);
+        target = chooseTargetSlot();
+        // A model someone still holds (the editor, the microscope) is never rewritten.
+        if (models[target]->getReferenceCount() > 1)
+            models[target] = new CoarsePlacementModel();
+        model = models[target].get();
+    }
+
+    computeCoarsePlacement (computeSettings, *model, computeInput);
+
+    const juce::ScopedLock lock (publishMutex);
+    lastWritten = target;
+}
+
+CoarsePlacementModel::Ptr CoarsePlacementSet::takeLatestModel()
+{
+    const juce::ScopedLock lock (publishMutex);
+    readerSlot = lastWritten;
+    return lastWritten >= 0 ? models[lastWritten] : nullptr;
+}
+
+void CoarsePlacementSet::readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const
+{
+    const auto current = getSettings();
+    const juce::ScopedLock lock (publishMutex);
+    if (lastWritten >= 0)
+        fillFromModel (current, *models[lastWritten], firstPoint, out);
+    else
+        fillSynthetic (current, firstPoint, out);
+}
+
+void CoarsePlacementSet::fillFromModel (const CoarsePlacementSettings& s, const CoarsePlacementModel& m,
+                                        std::int64_t firstPoint, std::vector<CoarsePoint>& out)
+{
+    const double pitch = s.grooveWidth + s.land;
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const auto p = firstPoint + (std::int64_t) i;
+        if (p >= 0 && p < m.count)
+        {
+            out[i] = m.points[(std::size_t) p];
+            continue;
+        }
+        CoarsePoint point;
+        point.radius = s.outerRadius;
+        point.halfWidth = -s.grooveWidth / 2.0;
+        if (m.count > 0 && p < 0)
+        {
+            point.radius = s.outerRadius + pitch * ((double) -p / exactPointsPerRevolution (m.rpm));
+        }
+        else if (m.count > 0)
+        {
+            const auto& last = m.points[(std::size_t) m.count - 1];
+            point.radius = last.radius;
+            point.halfWidth = last.halfWidth;
+        }
+        out[i] = point;
+    }
+}
+
+void CoarsePlacementSet::fillSynthetic (const CoarsePlacementSettings& s, std::int64_t firstPoint,
+                                        std::vector<CoarsePoint>& out)
+{
+    // A groove spread evenly over 1000 revolutions, so a seek always finds a radius.
+    const double perRevolution = pointsPerRevolution (s.rpm);
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const auto p = (double) (firstPoint + (std::int64_t) i);
+        CoarsePoint point;
+        point.halfWidth = -s.grooveWidth / 2.0;
+        point.radius = s.outerRadius - (s.outerRadius - s.innerRadius) * ((p / perRevolution) / 1000.0);
+        out[i] = point;
+    }
+}
+
+CoarsePlacementSettings CoarsePlacementSet::getSettings() const
+{
+    const juce::ScopedLock lock (inputMutex);
+    return settings;
+}
+
+MarkerSet CoarsePlacementSet::getMarkers() const
+{
+    const juce::ScopedLock lock (inputMutex);
+    return markers;
+}
+
+int CoarsePlacementSet::getPointCount() const
+{
+    const juce::ScopedLock lock (inputMutex);
+    return input.pointCount();
+}
+
+bool CoarsePlacementSet::isInMarkerGap (int point) const
+{
+    const juce::ScopedLock lock (inputMutex);
+    return point >= 0 && point < input.pointCount() && input.isInMarkerGap (point);
+}
+
+int CoarsePlacementSet::getLastWrittenSlot() const
+{
+    const juce::ScopedLock lock (publishMutex);
+    return lastWritten;
+}
