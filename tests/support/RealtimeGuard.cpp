@@ -4,6 +4,20 @@
 #include <cstddef>
 #include <pthread.h>
 
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+
+// glibc still exports the implementation under its old name; binding to it lets the
+// interposed pthread_mutex_lock below forward without dlsym (which itself locks).
+int gravora_real_mutex_lock (pthread_mutex_t*) __asm__ ("__pthread_mutex_lock");
+}
+__asm__ (".symver __pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
+
 namespace
 {
 struct ThreadCounters
@@ -26,23 +40,6 @@ inline void countDeallocation (void* p) noexcept
         ++counters.counts.deallocations;
 }
 } // namespace
-
-// ThreadSanitizer intercepts the allocator and the mutexes itself; interposing them
-// as well would hide memory and locks from it, so under it the guard counts nothing.
-#ifndef GRAVORA_TSAN
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-
-// glibc still exports the implementation under its old name; binding to it lets the
-// interposed pthread_mutex_lock below forward without dlsym (which itself locks).
-int gravora_real_mutex_lock (pthread_mutex_t*) __asm__ ("__pthread_mutex_lock");
-}
-__asm__ (".symver __pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
 
 extern "C"
 {
@@ -101,7 +98,6 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
     return gravora_real_mutex_lock (mutex);
 }
 }
-#endif
 
 namespace testsupport
 {

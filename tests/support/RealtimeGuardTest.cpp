@@ -13,9 +13,6 @@ using testsupport::RealtimeGuard;
 
 TEST (RealtimeGuard, CountsHeapTrafficAndLocksInsideTheGuardedScope)
 {
-#ifdef GRAVORA_TSAN
-    GTEST_SKIP() << "ThreadSanitizer owns the allocator and mutex entry points";
-#endif
     std::mutex mutex;
     juce::CriticalSection section;
 

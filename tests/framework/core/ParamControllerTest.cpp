@@ -154,6 +154,8 @@ TEST_F (ParamControllerTest, SelectingAnUnknownSlotRecordsButChangesNothing)
 
 TEST_F (ParamControllerTest, RenameRules)
 {
+    EXPECT_TRUE (controller.presetNameExists ("DEFAULT"));
+
     // Slot 0 keeps its name until a preset was selected.
     EXPECT_FALSE (controller.renamePreset (0, "Mine"));
     EXPECT_FALSE (controller.canUndo());

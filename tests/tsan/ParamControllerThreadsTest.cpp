@@ -1,14 +1,18 @@
 #include <atomic>
 #include <thread>
 
-#include "ControllerFixture.h"
+#include "framework/core/ControllerFixture.h"
 
 using namespace testproduct;
 
+namespace
+{
+using ParamControllerThreads = ControllerFixture;
+} // namespace
+
 // The audio thread's side switch writes string states while the editor undoes and
-// redoes; every access goes through the parameter lock. Run under ThreadSanitizer
-// (GRAVORA_TSAN) to check for races.
-TEST_F (ControllerFixture, StringStatesFromAnotherThreadDuringUndoAndRedo)
+// redoes; every access goes through the parameter lock.
+TEST_F (ParamControllerThreads, StringStatesFromAnotherThreadDuringUndoAndRedo)
 {
     for (int i = 0; i < 20; ++i)
     {
