@@ -1,7 +1,10 @@
 #include "framework/core/VeltmoorAudioProcessorParameter.h"
 
 VeltmoorAudioProcessorParameter::VeltmoorAudioProcessorParameter (const ParamList& parameterList, int frameworkIndex)
-    : parameters (parameterList), index (frameworkIndex)
+    : juce::AudioProcessorParameterWithID ({ parameterList.getParameter (frameworkIndex).getName(), 1 },
+                                           parameterList.getParameter (frameworkIndex).getID()),
+      parameters (parameterList),
+      index (frameworkIndex)
 {
 }
 

@@ -7,7 +7,9 @@
 // What the host sees of one framework parameter. Holds no value of its own: every
 // call looks the parameter up by index and answers from it, so host, editor and DSP
 // share one value. An index outside the list answers for the fallback parameter.
-class VeltmoorAudioProcessorParameter : public juce::AudioProcessorParameter
+// Its ID is the parameter's name: the LV2 and VST3 wrappers key parameters by ID,
+// and without one every parameter of the LV2 bundle shares a single URI.
+class VeltmoorAudioProcessorParameter : public juce::AudioProcessorParameterWithID
 {
 public:
     VeltmoorAudioProcessorParameter (const ParamList& parameters, int frameworkIndex);

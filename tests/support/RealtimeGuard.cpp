@@ -41,6 +41,9 @@ inline void countDeallocation (void* p) noexcept
 }
 } // namespace
 
+// AddressSanitizer brings its own allocator, and blocks it hands out must not reach
+// glibc's free: under it the guard counts mutex locks only.
+#ifndef __SANITIZE_ADDRESS__
 extern "C"
 {
 void* malloc (size_t size)
@@ -90,7 +93,11 @@ int posix_memalign (void** out, size_t alignment, size_t size)
     *out = p;
     return 0;
 }
+}
+#endif
 
+extern "C"
+{
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     if (counters.armed)

@@ -50,6 +50,7 @@ TEST_F (AdapterTest, AnswersFromTheFrameworkParameter)
     const auto a = adapter (gain);
     manager->getParameter (gain).setValue (true, 12.0);
 
+    EXPECT_EQ (a.getParameterID(), "Gain");
     EXPECT_EQ (a.getName (2), "Output Gain");
     EXPECT_EQ (a.getLabel(), "dB");
     EXPECT_FLOAT_EQ (a.getValue(), 0.75f);
