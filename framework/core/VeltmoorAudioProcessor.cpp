@@ -76,6 +76,8 @@ VeltmoorAudioProcessor::VeltmoorAudioProcessor (std::unique_ptr<ParamManager> ma
     LiveProcessorRegistry::instance().add (this);
 }
 
+// The members then go in reverse order, the controller (and with it the manager)
+// last; juce::AudioProcessor deletes the host adapters after them.
 VeltmoorAudioProcessor::~VeltmoorAudioProcessor()
 {
     LiveProcessorRegistry::instance().remove (this);
