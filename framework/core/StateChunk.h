@@ -15,7 +15,8 @@ void write (const juce::XmlElement& root, juce::MemoryBlock& block);
 
 // The root element of a chunk, or null when the block is not one: too short, wrong
 // magic, a length of 0 or less, text that is not UTF-8 or not XML, or XML that
-// could harm the parser (nesting deeper than any state, or a DTD, whose entities
-// the parser expands without limit). A length beyond the block reads what is there.
+// would exhaust the parser's stack (nesting deeper than any state, or a DTD: the
+// parser expands a self-referencing entity without end). A length beyond the block
+// reads what is there.
 std::unique_ptr<juce::XmlElement> read (const void* data, int size);
 } // namespace StateChunk

@@ -41,8 +41,9 @@ inline void countDeallocation (void* p) noexcept
 }
 } // namespace
 
-// AddressSanitizer brings its own allocator, and blocks it hands out must not reach
-// glibc's free: under it the guard counts mutex locks only.
+// AddressSanitizer intercepts the same entry points (its allocator's blocks must not
+// reach glibc's free, and its own __pthread_mutex_lock is not ready at start-up):
+// under it the guard interposes nothing and counts nothing.
 #ifndef __SANITIZE_ADDRESS__
 extern "C"
 {
@@ -93,11 +94,7 @@ int posix_memalign (void** out, size_t alignment, size_t size)
     *out = p;
     return 0;
 }
-}
-#endif
 
-extern "C"
-{
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     if (counters.armed)
@@ -105,6 +102,7 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
     return gravora_real_mutex_lock (mutex);
 }
 }
+#endif
 
 namespace testsupport
 {

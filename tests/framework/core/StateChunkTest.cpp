@@ -237,7 +237,7 @@ std::vector<MalformedCase> malformedChunks()
         { "root differs in case", makeChunk (rootWith ("Tone=\"1.0\"", "testproduct")) },
         { "invalid UTF-8", badText.getMemoryBlock() },
         { "self-referencing entity",
-          makeChunk ("<!DOCTYPE TestProduct [<!ENTITY x \"&x;\">]><TestProduct Tone=\"&x;\"/>") },
+          makeChunk ("<!DOCTYPE TestProduct [<!ENTITY x \"a&x;\">]><TestProduct>&x;</TestProduct>") },
         { "deep nesting", makeChunk ("<TestProduct>" + juce::String::repeatedString ("<a>", 100000)) },
     };
 }
