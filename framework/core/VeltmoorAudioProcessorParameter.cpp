@@ -1,11 +1,27 @@
 #include "framework/core/VeltmoorAudioProcessorParameter.h"
 
 VeltmoorAudioProcessorParameter::VeltmoorAudioProcessorParameter (const ParamList& parameterList, int frameworkIndex)
-    : juce::AudioProcessorParameterWithID ({ parameterList.getParameter (frameworkIndex).getName(), 1 },
-                                           parameterList.getParameter (frameworkIndex).getID()),
+    : juce::RangedAudioParameter ({ parameterList.getParameter (frameworkIndex).getName(), 1 },
+                                  parameterList.getParameter (frameworkIndex).getID()),
       parameters (parameterList),
-      index (frameworkIndex)
+      index (frameworkIndex),
+      hostRange (makeHostRange())
 {
+}
+
+juce::NormalisableRange<float> VeltmoorAudioProcessorParameter::makeHostRange() const
+{
+    const auto& parameter = getFrameworkParameter();
+
+    if (parameter.getNumSteps() != 0 || ! (parameter.getMinimum() < parameter.getMaximum()))
+        return { 0.0f, 1.0f };
+
+    const auto* list = &parameters;
+    const int at = index;
+    return { (float) parameter.getMinimum(), (float) parameter.getMaximum(),
+             [list, at] (float, float, float normalised)
+             { return (float) list->getParameter (at).normalisedToValue (normalised); },
+             [list, at] (float, float, float value) { return list->getParameter (at).valueToNormalised (value); } };
 }
 
 float VeltmoorAudioProcessorParameter::getValue() const

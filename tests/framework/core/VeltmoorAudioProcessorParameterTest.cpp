@@ -60,6 +60,19 @@ TEST_F (AdapterTest, AnswersFromTheFrameworkParameter)
     EXPECT_EQ (a.getCategory(), juce::AudioProcessorParameter::genericParameter);
 }
 
+TEST_F (AdapterTest, ContinuousParametersShowTheirOwnRangeToRangedHosts)
+{
+    const auto gainAdapter = adapter (gain);
+    EXPECT_EQ (gainAdapter.getNormalisableRange().start, -24.0f);
+    EXPECT_EQ (gainAdapter.getNormalisableRange().end, 24.0f);
+    EXPECT_FLOAT_EQ (gainAdapter.convertTo0to1 (-6.0f), 0.375f);
+    EXPECT_NEAR (adapter (cutoff).convertFrom0to1 (adapter (cutoff).convertTo0to1 (1000.0f)), 1000.0f, 0.01f);
+
+    const auto qualityAdapter = adapter (quality);
+    EXPECT_EQ (qualityAdapter.getNormalisableRange().end, 1.0f);
+    EXPECT_FLOAT_EQ (qualityAdapter.convertFrom0to1 (0.5f), 0.5f);
+}
+
 TEST_F (AdapterTest, FlagsBecomeHostProperties)
 {
     EXPECT_FALSE (adapter (enable).isAutomatable());
