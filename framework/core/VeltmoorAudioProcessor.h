@@ -87,8 +87,13 @@ public:
     // The host position that shows framework parameter index.
     int getHostPosition (int index) const;
 
+    //==============================================================================
+    // The processor's state, in construction order (destroyed in reverse), read by
+    // the parameter dispatch, the latency deferral, instance naming, the editor shell
+    // and the product. Fields read across threads are atomic.
+
     ParamController controller;
-    std::vector<ValueRamp> valueRamps;
+    std::vector<ValueRamp> valueRamps; // one per parameter
     double rampSampleRate = 0.0;
     GlobalParamList globalSettings;
     double preparedSampleRate = 44100.0;
@@ -103,6 +108,7 @@ public:
     std::atomic<bool> alwaysHighestQuality { false };
     juce::String instanceName;
     bool autoInstanceName = true;
+    // The product's state attributes and child elements, carried in the host state.
     juce::XmlElement stateProperties { "param" };
 
 private:
