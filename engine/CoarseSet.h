@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CutSide.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +23,12 @@ public:
     virtual double getSampleRate() const noexcept = 0;
     virtual double getRpm() const noexcept = 0;
     virtual double getRevolutionFraction() const noexcept = 0;
+
+    // The side's geometry and cutting settings.
+    virtual CutSide getCutSide() const = 0;
+    // Reads whether coarse point lies in the gap after a marker into inGap. Returns false,
+    // leaving inGap as it was, when the markers are being changed and reading would wait.
+    virtual bool tryReadMarkerGap (int point, bool& inGap) const noexcept = 0;
 };
 
 using CoarseSetFactory = std::function<std::unique_ptr<CoarseSet>()>;

@@ -4,27 +4,11 @@
 #include <memory>
 
 #include "Ratios.h"
+#include "engine/BenchCoarseSet.h"
 #include "engine/LatheEngine.h"
 
 namespace
 {
-// Sides without a coarse model: the engine's own memory is what is measured.
-class EmptyCoarseSet : public CoarseSet
-{
-public:
-    bool setRange (std::int64_t, std::int64_t, double, double, double) override { return true; }
-    std::int64_t getBeginSample() const noexcept override { return 0; }
-    std::int64_t getEndSample() const noexcept override { return 0; }
-    double getSampleRate() const noexcept override { return 0.0; }
-    double getRpm() const noexcept override { return 33.333333333333336; }
-    double getRevolutionFraction() const noexcept override { return 0.5; }
-};
-
-CoarseSetFactory emptySets()
-{
-    return [] { return std::make_unique<EmptyCoarseSet>(); };
-}
-
 // Heap bytes in use. Every buffer the engine allocates is zero-filled, so all of it is
 // resident; the process's resident size itself would hide it in pages freed earlier.
 double heapBytesInUse()

@@ -80,6 +80,8 @@ public:
 
     double getSampleRate() const noexcept override { return sampleRate; }
     double getRpm() const noexcept override;
+    CutSide getCutSide() const override;
+    bool tryReadMarkerGap (int point, bool& inGap) const noexcept override;
     double getSamplesPerPoint() const noexcept { return samplesPerPoint; }
     double getSamplesPerRevolution() const noexcept { return samplesPerRevolution; }
     std::int64_t getBeginSample() const noexcept override { return beginSample; }

@@ -3,6 +3,7 @@
 #include "engine/CoarseSet.h"
 
 #include <memory>
+#include <vector>
 
 namespace enginetest
 {
@@ -31,10 +32,24 @@ public:
     double getSampleRate() const noexcept override { return rate; }
     double getRpm() const noexcept override { return rpm; }
     double getRevolutionFraction() const noexcept override { return revolutionFraction; }
+    CutSide getCutSide() const override { return cutSide; }
+
+    bool tryReadMarkerGap (int point, bool& inGap) const noexcept override
+    {
+        ++markerReads;
+        if (markersBusy)
+            return false;
+        inGap = point >= 0 && point < static_cast<int> (markerGaps.size()) && markerGaps[static_cast<std::size_t> (point)];
+        return true;
+    }
 
     std::int64_t begin = 0, end = 0;
     double rpm = 33.333333333333336, revolutionFraction = 0.5, rate = 0.0;
     int rangeCalls = 0;
+    CutSide cutSide;
+    std::vector<bool> markerGaps; // one per coarse point
+    bool markersBusy = false;
+    mutable int markerReads = 0;
 
 private:
     std::shared_ptr<int> live;
