@@ -14,10 +14,9 @@ double roundToDecimals (std::uint32_t flags, int numDecimals, double value)
     const double scale = std::pow (10.0, numDecimals);
     return std::floor (value * scale + 0.5) / scale;
 }
+} // namespace
 
-// A "round" ruler interval for span: 1, 2, 5 or 10 times a power of ten, about
-// span / limit wide once the displayed precision is taken into account.
-double niceInterval (double span, int numDecimals, double limit)
+double Parameter::niceInterval (double span, int numDecimals, double limit)
 {
     double a = std::pow (10.0, numDecimals) * span;
     while (a > limit)
@@ -47,7 +46,6 @@ double niceInterval (double span, int numDecimals, double limit)
     }
     return step * std::pow (10.0, p);
 }
-} // namespace
 
 Parameter::Parameter (const juce::String& nameSpec, const juce::String& labelText, const juce::String& unitText,
                       int numDecimals, const juce::String& valueTextSpec, double newMinimum, double newMaximum,

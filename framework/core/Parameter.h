@@ -105,6 +105,10 @@ public:
     double getInitialDefault() const { return initialDefault; }
     int getDecimals() const { return decimals; }
 
+    // A "round" ruler interval for span: 1, 2, 5 or 10 times a power of ten, about
+    // span / limit wide once the displayed precision is taken into account.
+    static double niceInterval (double span, int numDecimals, double limit);
+
     // (int) floor (x + 0.5), the rounding every integer view of a value uses.
     static int roundToInt (double x) { return (int) std::floor (x + 0.5); }
 

@@ -33,6 +33,12 @@ CoarsePlacementSet::CoarsePlacementSet()
         model = new CoarsePlacementModel();
 }
 
+double CoarsePlacementSet::getRpm() const noexcept
+{
+    const juce::ScopedLock lock (inputMutex);
+    return settings.rpm;
+}
+
 bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double rpm, double fraction, double rate)
 {
     if (! std::isfinite (rate) || rate < 0.0 || rate > maximumSampleRate || ! isValidRpm (rpm)
@@ -278,6 +284,32 @@ int CoarsePlacementSet::getPointCount() const
 {
     const juce::ScopedLock lock (inputMutex);
     return input.pointCount();
+}
+
+CutSide CoarsePlacementSet::getCutSide() const
+{
+    const juce::ScopedLock lock (inputMutex);
+    CutSide side;
+    side.outerRadius = settings.outerRadius;
+    side.innerRadius = settings.innerRadius;
+    side.grooveWidth = settings.grooveWidth;
+    side.land = settings.land;
+    side.markerGapPitch = settings.markerGapPitch;
+    side.fixedPitch = settings.fixedPitch;
+    side.samplesPerRevolution = samplesPerRevolution;
+    side.samplesPerPoint = samplesPerPoint;
+    side.beginSample = beginSample;
+    side.endSample = endSample;
+    return side;
+}
+
+bool CoarsePlacementSet::tryReadMarkerGap (int point, bool& inGap) const noexcept
+{
+    const juce::ScopedTryLock lock (inputMutex);
+    if (! lock.isLocked())
+        return false;
+    inGap = point >= 0 && point < input.pointCount() && input.isInMarkerGap (point);
+    return true;
 }
 
 bool CoarsePlacementSet::isInMarkerGap (int point) const

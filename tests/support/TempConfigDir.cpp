@@ -1,6 +1,8 @@
 #include "support/TempConfigDir.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace testsupport
 {
@@ -26,8 +28,13 @@ void restoreEnv (const char* name, bool had, const juce::String& value)
 
 TempConfigDir::TempConfigDir()
 {
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getNonexistentChildFile ("gravora-test-", "", false);
+    // mkdtemp, not a "nonexistent child" name: CTest runs tests in parallel processes,
+    // which would otherwise pick, and later delete, the same folder.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("gravora-test-XXXXXX").getFullPathName().toStdString();
+    if (mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot create a temporary folder");
+    folder = juce::File (pattern);
     configHome().createDirectory();
     home().createDirectory();
 

@@ -1,0 +1,183 @@
+#include "engine/LatheModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The tracers' histories and the footprint's lines are sized for this speed.
+constexpr double slowestRpm = 16.666666666666668;
+} // namespace
+
+LatheModel::LatheModel()
+{
+    pickupFilterBank.connectGenerators (crackleL, crackleR, clicksL, clicksR);
+}
+
+void LatheModel::prepare (int newSeed, double rate)
+{
+    seed = newSeed;
+    sampleRate = rate;
+
+    cutInput.prepare (rate);
+    inputMeters.prepare (rate);
+    groovePitch.prepare (rate, rpm, revolutionFraction);
+    cutterHead.prepare (rate);
+    grooveFootprint.prepare (rate);
+    grooveFootprint.setDiscSpeed (rpm);
+    cutAlignment.prepare (grooveFootprint.getLineLength(), groovePitch.lookAheadLength);
+    cutMeters.prepare (rate, rpm);
+    grooveBuffer.setSampleRate (rate);
+    readSelectedSide();
+}
+
+void LatheModel::reset()
+{
+    readSelectedSide();
+    const double halfWidth = -0.5 * cutSide.grooveWidth;
+    cutAlignment.clearState (halfWidth);
+    cutInput.clearState();
+    cutterHead.clearState();
+    groovePitch.clearState();
+    grooveFootprint.restart = true;
+    if (manualMode == 0)
+    {
+        cutAlignment.lookAheadDryDelay.clear();
+        seek (position.modelPosition);
+    }
+    else
+    {
+        grooveBuffer.emptyRecording();
+        resetState();
+    }
+    inputMeters.clearState();
+    cutMeters.clearState (halfWidth);
+    groovePitch.settleFixedPitch (cutSide.fixedPitch);
+    groovePoints.warmupCounter = 0;
+}
+
+void LatheModel::seek (std::int64_t)
+{
+    seekedSide = selectedSide;
+    readSelectedSide();
+    groovePoints.warmupCounter = grooveFootprint.getLineLength();
+    groovePitch.markerGapPoint = -1;
+}
+
+void LatheModel::resetState()
+{
+    if (groovePoints.warmupCounter != 0)
+        groovePoints.warmupCounter = grooveFootprint.getLineLength() + static_cast<std::uint32_t> (warmupBase);
+    cutAlignment.lookAheadDryDelay.clear();
+    groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, cutSide.samplesPerRevolution);
+    position.clearManual();
+}
+
+void LatheModel::resetCircuitBreaker()
+{
+    cutterHead.resetBreaker();
+    reset();
+}
+
+void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing)
+{
+    n = std::clamp (n, 0, maxModelBlockFrames);
+    if (selectedSide < 0 || selectedSide >= static_cast<int> (sides.size()))
+        return;
+    switch (position.start (samplePosition, playing, manualMode != 0, selectedSide != seekedSide))
+    {
+        case CutPosition::Start::silent:
+            std::fill_n (frames, n, StereoFrame {});
+            inputMeters.process (frames, n);
+            return;
+        case CutPosition::Start::reset:
+            reset();
+            break;
+        case CutPosition::Start::seek:
+            seek (samplePosition);
+            break;
+        case CutPosition::Start::run:
+            break;
+    }
+
+    CutFrames cut;
+    cutGroove (frames, n, samplePosition, playing, cut);
+    position.advance (samplePosition, n, manualMode != 0, groovePitch.grooveRadius, cutSide, sampleRate);
+}
+
+void LatheModel::cutGroove (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing, CutFrames& cut)
+{
+    const bool manual = manualMode != 0;
+    std::copy_n (frames, n, cut.dry);
+
+    StereoFrame* input = frames;
+    cutInput.highPass (input, n);
+    inputMeters.process (input, n);
+    cutInput.toDrive (input, cut.drive, n);
+
+    const CoarseSet& side = *sides[static_cast<std::size_t> (selectedSide)];
+    groovePitch.process (cut.drive, cut.halfWidth, cut.radius, n, { side, cutSide, manual, samplePosition, fixedPitch });
+    cutterHead.process (cut.drive, n);
+    cutMeters.followWidth (cut.drive, cut.halfWidth, n);
+    grooveWalls.process (cut.drive, cut.halfWidth, cut.radius, cut.inner, cut.outer, n,
+                         { manual, manualRadius, cutterHead.isCutterLifted() });
+    cutAlignment.process (cut.dry, cut.dryForPlayback, cut.drive, cut.halfWidth, n, fixedPitch == 0.0);
+    cutMeters.measureDistortion (cut.drive, cut.inner, cut.outer, cut.halfWidth, n, cutInput.excursionScale);
+    if (manual || playing)
+        recordGroovePoints (cut, n, samplePosition);
+    clampRadiusForPlayback (cut, n);
+}
+
+void LatheModel::recordGroovePoints (const CutFrames& cut, int n, std::int64_t samplePosition)
+{
+    const bool manual = manualMode != 0;
+    const std::uint32_t lookAhead = fixedPitch == 0.0 ? groovePitch.lookAheadLength : 0;
+    const std::int64_t first = manual ? position.manualSamplePosition : samplePosition - lookAhead;
+    const auto warmup = static_cast<std::uint32_t> (warmupBase) + grooveFootprint.getLineLength() + lookAhead;
+    groovePoints.process (grooveBuffer, { cut.radius, cut.inner, cut.outer, cut.drive, n },
+                          { manual, first, warmup, cutSide.innerRadius, cutterHead.isCutterLifted() });
+}
+
+void LatheModel::clampRadiusForPlayback (CutFrames& cut, int n) const noexcept
+{
+    for (int i = 0; i < n; ++i)
+        cut.radius[i] = manualMode != 0 ? manualRadius : std::max (cut.radius[i], cutSide.innerRadius);
+}
+
+void LatheModel::readSelectedSide()
+{
+    if (selectedSide >= 0 && selectedSide < static_cast<int> (sides.size()))
+        cutSide = sides[static_cast<std::size_t> (selectedSide)]->getCutSide();
+}
+
+int LatheModel::getLookAheadLength() const noexcept
+{
+    return static_cast<int> (std::ceil (revolutionFraction * 60.0 / rpm * sampleRate));
+}
+
+void LatheModel::applyDiscSpeed (double discRpm)
+{
+    const double floored = std::max (slowestRpm, discRpm);
+    pickupFilterBank.tracerL.setRpm (floored);
+    pickupFilterBank.tracerR.setRpm (floored);
+
+    if (discRpm != unevenness.rpm)
+    {
+        unevenness.rpm = discRpm;
+        unevenness.prepare();
+    }
+
+    crackleL.rpm = crackleR.rpm = discRpm;
+    clicksL.rpm = clicksR.rpm = discRpm;
+    pickupFilterBank.rpm = discRpm;
+    pickupFilterBank.design();
+
+    grooveFootprint.setDiscSpeed (discRpm);
+
+    if (discRpm != grooveBuffer.rpm)
+    {
+        grooveBuffer.rpm = discRpm;
+        grooveBuffer.setSampleRate (grooveBuffer.sampleRate);
+        grooveBuffer.emptyRecording();
+    }
+}
