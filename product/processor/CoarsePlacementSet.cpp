@@ -33,6 +33,12 @@ CoarsePlacementSet::CoarsePlacementSet()
         model = new CoarsePlacementModel();
 }
 
+double CoarsePlacementSet::getRpm() const noexcept
+{
+    const juce::ScopedLock lock (inputMutex);
+    return settings.rpm;
+}
+
 bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double rpm, double fraction, double rate)
 {
     if (! std::isfinite (rate) || rate < 0.0 || rate > maximumSampleRate || ! isValidRpm (rpm)

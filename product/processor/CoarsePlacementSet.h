@@ -7,6 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/CoarseSet.h"
 #include "engine/StereoBiquadSection.h"
 #include "product/processor/AudioSlots.h"
 #include "product/processor/CoarsePlacementModel.h"
@@ -18,7 +19,7 @@
 // of models that the refresh thread computes from that input. The audio thread feeds
 // points under the input mutex; readers take the newest complete model under the
 // publish mutex and may hold it as long as they like.
-class CoarsePlacementSet
+class CoarsePlacementSet : public CoarseSet
 {
 public:
     // The point being gathered by the audio thread: its (mid, side) frames and span.
@@ -36,7 +37,7 @@ public:
 
     // Sets the side's span in samples, its speed and the rate of the positions. Refused
     // (false, nothing changed) for a non-finite, negative or excessive rate or speed.
-    bool setRange (std::int64_t begin, std::int64_t end, double rpm, double revolutionFraction, double rate);
+    bool setRange (std::int64_t begin, std::int64_t end, double rpm, double revolutionFraction, double rate) override;
 
     // Replaces the markers (seconds from the side's begin) and their gap bits; an
     // unchanged set is ignored unless force is given.
@@ -77,12 +78,13 @@ public:
     bool hasChanged() const noexcept { return input.changed.load(); }
     int getLastWrittenSlot() const;
 
-    double getSampleRate() const noexcept { return sampleRate; }
+    double getSampleRate() const noexcept override { return sampleRate; }
+    double getRpm() const noexcept override;
     double getSamplesPerPoint() const noexcept { return samplesPerPoint; }
     double getSamplesPerRevolution() const noexcept { return samplesPerRevolution; }
-    std::int64_t getBeginSample() const noexcept { return beginSample; }
-    std::int64_t getEndSample() const noexcept { return endSample; }
-    double getRevolutionFraction() const noexcept { return revolutionFraction; }
+    std::int64_t getBeginSample() const noexcept override { return beginSample; }
+    std::int64_t getEndSample() const noexcept override { return endSample; }
+    double getRevolutionFraction() const noexcept override { return revolutionFraction; }
 
     // Guards the input and the markers; the engine takes it to read a marker-gap bit.
     juce::CriticalSection& getInputMutex() const noexcept { return inputMutex; }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/AnalogSection.h"
+#include "engine/BiquadCascade.h"
+#include "engine/Crossfade.h"
+#include "engine/DelayLine.h"
+#include "engine/FftKernelFilter.h"
+
+#include <cstdint>
+
+// The preprocessor's elliptical equaliser: a high-pass on the side signal only. A Butterworth
+// IIR cascade followed by an FIR kernel that replaces the cascade's phase with a pure delay
+// of N/2, so the filtered side stays aligned with the mid, which is delayed to match.
+class EllipticalHighPass
+{
+public:
+    EllipticalHighPass();
+
+    // The FFT set-up is rebuilt only when fs changes; the delays always follow it.
+    void prepare (double fs, std::uint32_t fadeLength);
+
+    // Slope 1 "6 dB/Oct", 2 "12 dB/Oct", 3 "18 dB/Oct"; the corner is fcNorm times the rate.
+    // Keeps filter state and convolution history. Allocates only when the section count
+    // grows. A corner that is not a positive finite number is refused (false).
+    bool design (double fcNorm, int slope);
+
+    // count <= maxSubBlockFrames frames in place.
+    void process (StereoFrame* x, int count) noexcept;
+
+    void clearState() noexcept;
+
+    // Delay of the stage in frames: the kernel's block plus its centring.
+    int getLatency() const noexcept { return fir.getLatency(); }
+
+    BiquadCascade cascade { 1 };
+    MonoFftKernelFilter fir { 0.05 };
+    AnalogSections analog;
+    DelayLine midDelay, sideDryDelay;
+    Crossfade fade;
+
+private:
+    void designPhaseKernel();
+};
+
+// The bin down to which the design follows the cascade's phase for an FFT of size n at rate
+// fs: the first bin from the top where the group delay reaches n/16 samples, and at most
+// bin 5. -1 when n < 2.
+int phaseStopBin (const BiquadCascade& cascade, int n, double fs);

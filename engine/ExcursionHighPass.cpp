@@ -1,0 +1,60 @@
+#include "engine/ExcursionHighPass.h"
+
+#include "engine/FilterDesign.h"
+#include "engine/HighPassSections.h"
+#include "engine/SubBlock.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+ExcursionHighPass::ExcursionHighPass()
+{
+    cascade.sections.reserve (2);
+    analog.reserve (2);
+}
+
+void ExcursionHighPass::prepare (double fs, std::uint32_t fadeLength)
+{
+    fade.setLength (fadeLength);
+    fade.rearm();
+    sampleRate = fs;
+}
+
+bool ExcursionHighPass::design (double fcNorm, int slope)
+{
+    if (! isValidCorner (fcNorm))
+        return false;
+    const double k = bilinearPrewarp (fcNorm);
+    const double omega = 2.0 * M_PI * fcNorm * sampleRate;
+    switch (std::clamp (slope, 0, 2))
+    {
+        case 0:
+            assignSections (cascade, analog, { secondOrderHighPass (k, omega, 1.3679890560875514) });
+            break;
+        case 1:
+            assignSections (cascade, analog,
+                            { firstOrderHighPass (k, omega), secondOrderHighPass (k, omega, 0.9794319294809012) });
+            break;
+        default:
+            designDigitalCascade (copySections (designChebyshev2Prototype (2)), cascade, analog, fcNorm, sampleRate);
+            break;
+    }
+    return true;
+}
+
+void ExcursionHighPass::process (StereoFrame* x, int count) noexcept
+{
+    if (fade.isFullyOff())
+        return;
+    std::array<StereoFrame, maxSubBlockFrames> dry;
+    std::copy_n (x, static_cast<std::size_t> (count), dry.begin());
+    cascade.process (x, count);
+    fade.mix (x, dry.data(), count);
+}
+
+void ExcursionHighPass::clearState() noexcept
+{
+    cascade.clearState();
+    fade.rearm();
+}

@@ -1,0 +1,99 @@
+#include "engine/HostRateChain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+std::uint32_t framesFor (double seconds, double fs)
+{
+    return static_cast<std::uint32_t> (std::floor (seconds * fs + 0.5));
+}
+
+void resizeTo (StereoDelayLine& line, int length)
+{
+    line.resize (static_cast<std::uint32_t> (std::max (length, 0)), 0.0, 0.0, 0.0, 0.0);
+}
+
+void prepareFade (Crossfade& fade, std::uint32_t length)
+{
+    fade.setLength (length);
+    fade.rearm();
+}
+} // namespace
+
+void HostRateChain::prepare (double fs)
+{
+    prepareFade (startupFade, framesFor (5e-4, fs));
+    const auto fadeLength = framesFor (0.05, fs);
+    prepareFade (preprocessorFade, fadeLength);
+    ellipticalHighPass.prepare (fs, fadeLength);
+    excursionHighPass.prepare (fs, fadeLength);
+    velocityLowPass.prepare (fs, fadeLength);
+    fftLatency = ellipticalHighPass.getLatency() + velocityLowPass.getLatency();
+    prepareFade (bypassFade, fadeLength);
+    resizeTo (preprocessorDryDelay, fftLatency);
+}
+
+void HostRateChain::setEnginePathLatency (int hostSamples)
+{
+    resizeTo (dryDelay, fftLatency + hostSamples);
+}
+
+void HostRateChain::setPreviewLength (int hostSamples)
+{
+    resizeTo (previewDelay, hostSamples);
+}
+
+int HostRateChain::getLatency (bool withPreview) const noexcept
+{
+    return static_cast<int> (dryDelay.getLength() + (withPreview ? previewDelay.getLength() : 0u));
+}
+
+void HostRateChain::processInput (StereoFrame* x, int count, double trimGain, bool usePreview) noexcept
+{
+    const auto n = static_cast<std::size_t> (count);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        x[i] = { x[i].left * trimGain, x[i].right * trimGain };
+        reference[i] = dryDelay.process (x[i]);
+    }
+    if (usePreview)
+        previewDelay.process (reference.data(), count);
+
+    static const std::array<StereoFrame, maxSubBlockFrames> silence {};
+    startupFade.mix (x, silence.data(), count);
+
+    std::array<StereoFrame, maxSubBlockFrames> held;
+    for (std::size_t i = 0; i < n; ++i)
+        held[i] = preprocessorDryDelay.process (x[i]);
+
+    if (preprocessorFade.isFullyOff())
+    {
+        std::copy_n (held.begin(), n, x);
+        return;
+    }
+    excursionHighPass.process (x, count);
+    ellipticalHighPass.process (x, count);
+    velocityLowPass.process (x, count);
+    preprocessorFade.mix (x, held.data(), count);
+}
+
+void HostRateChain::processBypass (StereoFrame* x, int count) noexcept
+{
+    bypassFade.mix (x, reference.data(), count);
+}
+
+void HostRateChain::clearState() noexcept
+{
+    startupFade.position = 0;
+    startupFade.off = false;
+    preprocessorFade.rearm();
+    preprocessorDryDelay.clear();
+    excursionHighPass.clearState();
+    ellipticalHighPass.clearState();
+    velocityLowPass.clearState();
+    bypassFade.rearm();
+    dryDelay.clear();
+    previewDelay.clear();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/Crossfade.h"
+#include "engine/EllipticalHighPass.h"
+#include "engine/ExcursionHighPass.h"
+#include "engine/StereoDelayLine.h"
+#include "engine/SubBlock.h"
+#include "engine/VelocityLowPass.h"
+
+#include <array>
+#include <cstdint>
+
+// The engine's stages at the host rate around the oversampled lathe: input trim, a
+// latency-aligned copy of the trimmed input for the Bypass crossfade, the start-up fade and
+// the preprocessor section (excursion high-pass, elliptical high-pass on the side, velocity
+// low-pass), each switched by a crossfade against a copy of its input delayed by its latency.
+class HostRateChain
+{
+public:
+    // Sizes every fade and FFT filter for host rate fs (the FFT set-ups only when fs changed).
+    void prepare (double fs);
+
+    // The dry path of Bypass carries the preprocessor latency plus the oversampled path's
+    // latency (host samples); the preview delay carries the look-ahead.
+    void setEnginePathLatency (int hostSamples);
+    void setPreviewLength (int hostSamples);
+
+    // Latency of the two FFT filters in host samples.
+    int getFftLatency() const noexcept { return fftLatency; }
+
+    // Total host latency of the engine output that reaches the Bypass crossfade.
+    int getLatency (bool withPreview) const noexcept;
+
+    // Before the engine: trim, reference copy, start-up fade and preprocessors, count <=
+    // maxSubBlockFrames frames in place. usePreview: the reference also carries the look-ahead.
+    void processInput (StereoFrame* x, int count, double trimGain, bool usePreview) noexcept;
+
+    // After the engine: Bypass crossfades the engine output with the reference of the same call.
+    void processBypass (StereoFrame* x, int count) noexcept;
+
+    // Silences every state without changing sizes; the output fades in from silence.
+    void clearState() noexcept;
+
+    Crossfade startupFade;
+    Crossfade preprocessorFade;
+    StereoDelayLine preprocessorDryDelay;
+    ExcursionHighPass excursionHighPass;
+    EllipticalHighPass ellipticalHighPass;
+    VelocityLowPass velocityLowPass;
+    Crossfade bypassFade;
+    StereoDelayLine dryDelay;
+    StereoDelayLine previewDelay;
+
+private:
+    int fftLatency = 0;
+    std::array<StereoFrame, maxSubBlockFrames> reference {};
+};

@@ -1,0 +1,146 @@
+#include "engine/LatheEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr std::array<int, 6> stageFactors { 2, 4, 2, 8, 4, 2 };
+constexpr double minimumRate = 1000.0, maximumRate = 8 * 384000.0;
+
+void resizeTo (StereoDelayLine& line, int length)
+{
+    line.resize (static_cast<std::uint32_t> (std::max (length, 0)), 0.0, 0.0, 0.0, 0.0);
+}
+
+std::int64_t rescaled (std::int64_t sample, double fromRate, double toRate)
+{
+    return fromRate > 0.0 ? std::llround (static_cast<double> (sample) * toRate / fromRate) : 0;
+}
+} // namespace
+
+LatheEngine::LatheEngine (CoarseSetFactory factory) : makeCoarseSet (std::move (factory))
+{
+    model.sides.push_back (makeCoarseSet());
+    stages.reserve (stageFactors.size());
+    for (std::size_t i = 0; i < stageFactors.size(); ++i)
+        stages.emplace_back (stageFactors[i], firLengths[i], firWindowType);
+    activeStage = &stages[1];
+    levelHistories.resize (1);
+}
+
+bool LatheEngine::prepare (int seed, double fs)
+{
+    if (! (fs >= minimumRate && fs <= maximumRate))
+        return false;
+
+    hostSampleRate = fs;
+    chain.prepare (fs);
+    if (const auto choice = chooseOversampling (oversamplingMode, fs))
+    {
+        oversamplingFactor = choice->factor;
+        if (choice->stage >= 0)
+            activeStage = &stages[static_cast<std::size_t> (choice->stage)];
+    }
+    const int factor = oversamplingFactor;
+    model.prepare (seed, factor * fs);
+
+    // The oversampled path is padded to a whole number of host samples.
+    const int pathLatency = model.getLatency() + (factor > 1 ? activeStage->getLatency() : 0);
+    resizeTo (alignDelay, (factor - pathLatency % factor) % factor);
+
+    modelFade.setLength (static_cast<std::uint32_t> (std::floor (factor * fs * 0.05 + 0.5)));
+    modelFade.rearm();
+    resizeTo (modelDryDelay, model.getLatency());
+    chain.setEnginePathLatency (getEnginePathLatency());
+
+    const int upsamplerDelay = factor > 1 ? static_cast<int> (activeStage->upsampler.getKernelLength() / 2) : 0;
+    model.warmupBase = model.inputStatisticsDelay = upsamplerDelay + static_cast<std::int64_t> (factor) * chain.getFftLatency();
+
+    outputPeakWindow = static_cast<std::int32_t> (std::ceil (0.15 * fs));
+    for (auto& history : levelHistories)
+        history.slotLength = static_cast<std::int32_t> (3.0 * fs);
+
+    // The look-ahead is measured at the oversampled rate, so it follows every prepare.
+    updateLatencyDelays();
+    return true;
+}
+
+int LatheEngine::getEnginePathLatency() const noexcept
+{
+    const int factor = oversamplingFactor;
+    if (factor <= 1)
+        return model.getLatency();
+    return (model.getLatency() + activeStage->getLatency() + static_cast<int> (alignDelay.getLength())) / factor;
+}
+
+void LatheEngine::updateLatencyDelays()
+{
+    const int preview = usesPreview() ? model.getLookAheadLength() : 0;
+    chain.setPreviewLength (preview / oversamplingFactor);
+}
+
+void LatheEngine::clearState() noexcept
+{
+    chain.clearState();
+    model.reset();
+    modelDryDelay.clear();
+    modelFade.rearm();
+    activeStage->clearState();
+    alignDelay.clear();
+    outputPeak = {};
+    outputPeakCount = 0;
+    for (auto& history : levelHistories)
+        history.clearAccumulators();
+}
+
+bool LatheEngine::setProjectRange (std::int64_t beginSample, std::int64_t endSample, double rpm, double hostRate)
+{
+    if (model.selectedSide < 0 || model.selectedSide >= static_cast<int> (model.sides.size()))
+        return false;
+    const int k = oversamplingFactor;
+    if (! model.sides[static_cast<std::size_t> (model.selectedSide)]->setRange (beginSample * k, endSample * k, rpm,
+                                                                                  0.5, k * hostRate))
+        return false;
+
+    if (rpm != model.rpm || model.revolutionFraction != 0.5)
+    {
+        model.rpm = rpm;
+        model.revolutionFraction = 0.5;
+        model.prepare (model.seed, k * hostRate);
+        model.reset();
+        updateLatencyDelays();
+    }
+    return true;
+}
+
+void LatheEngine::setSideCount (int n)
+{
+    const auto count = static_cast<std::size_t> (std::max (n, 1));
+    model.sides.resize (count);
+    for (auto& side : model.sides)
+    {
+        if (side == nullptr)
+            side = makeCoarseSet();
+        const double rate = side->getSampleRate();
+        side->setRange (rescaled (side->getBeginSample(), rate, model.sampleRate),
+                        rescaled (side->getEndSample(), rate, model.sampleRate), side->getRpm(),
+                        side->getRevolutionFraction(), model.sampleRate);
+    }
+
+    const auto oldCount = levelHistories.size();
+    levelHistories.resize (count);
+    for (auto i = oldCount; i < count; ++i)
+        levelHistories[i].slotLength = static_cast<std::int32_t> (3.0 * hostSampleRate);
+}
+
+std::vector<std::pair<double, double>> LatheEngine::getSectionTimes() const
+{
+    const double rate = oversamplingFactor * hostSampleRate;
+    std::vector<std::pair<double, double>> times;
+    times.reserve (model.sides.size());
+    for (const auto& side : model.sides)
+        times.emplace_back (static_cast<double> (side->getBeginSample()) / rate,
+                            static_cast<double> (side->getEndSample()) / rate);
+    return times;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/CoarseSet.h"
+#include "engine/Crossfade.h"
+#include "engine/HostRateChain.h"
+#include "engine/LatheModel.h"
+#include "engine/LevelHistory.h"
+#include "engine/OversamplingStage.h"
+#include "engine/StereoDelayLine.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// The whole signal engine: the host-rate chain (trim, preprocessors, Bypass), the lathe
+// model at 1, 2, 4 or 8 times the host rate with its resamplers and dry path, the output peak
+// window and one level history per disc side. Preparing allocates; processing does not.
+class LatheEngine
+{
+public:
+    // makeCoarseSet makes the coarse set of every disc side (one at construction).
+    explicit LatheEngine (CoarseSetFactory makeCoarseSet);
+
+    // Re-sizes everything for host rate fs and the current oversamplingMode; the FFT filters
+    // are rebuilt only when fs changes. A rate outside 1 kHz .. 3.072 MHz or not finite is
+    // refused (false, nothing changed). Allocates.
+    bool prepare (int seed, double fs);
+
+    // Re-sizes the look-ahead delay after a change of pickup type or pitch mode.
+    void updateLatencyDelays();
+
+    // Silences every state without changing sizes; the output then fades in from silence.
+    void clearState() noexcept;
+
+    // Host samples by which the engine delays its input, with or without the look-ahead.
+    int getLatencySamples (bool withPreview) const noexcept { return chain.getLatency (withPreview); }
+
+    // Whether the reference path carries the look-ahead: a pickup plays a variable-pitch groove.
+    bool usesPreview() const noexcept { return model.pickupType != 0 && model.fixedPitch == 0.0; }
+
+    // The selected side's span (host samples) and the disc speed; a new speed re-prepares and
+    // resets the model. False when the side's set refuses the range (nothing changed).
+    bool setProjectRange (std::int64_t beginSample, std::int64_t endSample, double rpm, double hostRate);
+
+    // One coarse set and one level history per side (n >= 1; smaller values count as 1).
+    void setSideCount (int n);
+
+    // Each side's (begin, end) in seconds, in side order.
+    std::vector<std::pair<double, double>> getSectionTimes() const;
+
+    double latheGain = 1.0;
+    double latheWidth = 1.0;
+    HostRateChain chain;
+    LatheModel model;
+    Crossfade modelFade;
+    StereoDelayLine modelDryDelay;
+    double hostSampleRate = 44100.0;
+    int oversamplingMode = 1; // 0 Eco, 1 Precise, 2 highest; set before prepare
+    int oversamplingFactor = 4;
+    int firWindowType = 2;
+    std::array<int, 6> firLengths { 173, 345, 51, 689, 101, 23 };
+    std::vector<OversamplingStage> stages;
+    OversamplingStage* activeStage = nullptr; // resamplers used when the factor is above 1
+    StereoDelayLine alignDelay;
+    std::array<double, 2> outputPeak {};
+    std::int32_t outputPeakCount = 0;
+    std::int32_t outputPeakWindow = 0;
+    std::vector<LevelHistory> levelHistories;
+
+private:
+    int getEnginePathLatency() const noexcept;
+
+    CoarseSetFactory makeCoarseSet;
+
+    LatheEngine (const LatheEngine&) = delete;
+    LatheEngine& operator= (const LatheEngine&) = delete;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/CoarseSet.h"
+
+#include <memory>
+
+namespace enginetest
+{
+// A coarse set that keeps its range and counts the sets alive.
+class FakeCoarseSet : public CoarseSet
+{
+public:
+    explicit FakeCoarseSet (std::shared_ptr<int> liveCounter) : live (std::move (liveCounter)) { ++*live; }
+    ~FakeCoarseSet() override { --*live; }
+
+    bool setRange (std::int64_t b, std::int64_t e, double newRpm, double fraction, double r) override
+    {
+        if (! (r >= 0.0) || ! (newRpm > 0.0))
+            return false;
+        begin = b;
+        end = e;
+        rpm = newRpm;
+        revolutionFraction = fraction;
+        rate = r;
+        ++rangeCalls;
+        return true;
+    }
+
+    std::int64_t getBeginSample() const noexcept override { return begin; }
+    std::int64_t getEndSample() const noexcept override { return end; }
+    double getSampleRate() const noexcept override { return rate; }
+    double getRpm() const noexcept override { return rpm; }
+    double getRevolutionFraction() const noexcept override { return revolutionFraction; }
+
+    std::int64_t begin = 0, end = 0;
+    double rpm = 33.333333333333336, revolutionFraction = 0.5, rate = 0.0;
+    int rangeCalls = 0;
+
+private:
+    std::shared_ptr<int> live;
+};
+
+inline CoarseSetFactory fakeCoarseSets (std::shared_ptr<int> liveCounter)
+{
+    return [liveCounter] { return std::make_unique<FakeCoarseSet> (liveCounter); };
+}
+
+inline FakeCoarseSet& fakeSide (const std::unique_ptr<CoarseSet>& side)
+{
+    return static_cast<FakeCoarseSet&> (*side);
+}
+} // namespace enginetest

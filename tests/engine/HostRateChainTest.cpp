@@ -1,0 +1,176 @@
+#include "engine/HostRateChain.h"
+
+#include "support/RealtimeGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct ChainFixture : public ::testing::Test
+{
+    HostRateChain chain;
+    double trim = 1.0;
+
+    void SetUp() override
+    {
+        chain.prepare (44100.0);
+        chain.setEnginePathLatency (86);
+        chain.clearState();
+    }
+
+    static void switchOn (Crossfade& fade, bool on)
+    {
+        fade.off = ! on;
+        fade.rearm();
+    }
+
+    void designAll()
+    {
+        chain.excursionHighPass.design (40.0 / 44100.0, 2);
+        chain.ellipticalHighPass.design (150.0 / 44100.0, 2);
+        chain.velocityLowPass.design (12000.0 / 44100.0, 1);
+    }
+
+    void switchAllFilters (bool on)
+    {
+        switchOn (chain.excursionHighPass.fade, on);
+        switchOn (chain.ellipticalHighPass.fade, on);
+        switchOn (chain.velocityLowPass.fade, on);
+    }
+
+    // Runs frames through the chain's first half (and Bypass when withBypass), in sub-blocks.
+    std::vector<StereoFrame> run (const std::vector<StereoFrame>& input, bool withBypass)
+    {
+        std::vector<StereoFrame> output (input);
+        for (std::size_t start = 0; start < output.size(); start += maxSubBlockFrames)
+        {
+            const int count = static_cast<int> (std::min<std::size_t> (maxSubBlockFrames, output.size() - start));
+            chain.processInput (output.data() + start, count, trim, false);
+            if (withBypass)
+                chain.processBypass (output.data() + start, count);
+        }
+        return output;
+    }
+};
+
+std::vector<StereoFrame> noise (std::size_t n, bool mono)
+{
+    std::vector<StereoFrame> x (n);
+    unsigned state = 12345;
+    const auto next = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 8388608.0 - 1.0;
+    };
+    for (auto& frame : x)
+    {
+        frame.left = next();
+        frame.right = mono ? frame.left : next();
+    }
+    return x;
+}
+} // namespace
+
+TEST_F (ChainFixture, ProcessorOffDelaysTheTrimmedInputByTheFftLatency)
+{
+    designAll();
+    switchAllFilters (true);
+    switchOn (chain.preprocessorFade, false);
+    trim = 0.5;
+    const auto in = noise (6000, false);
+    const auto out = run (in, false);
+    const int d = chain.getFftLatency();
+    const int ramp = static_cast<int> (chain.startupFade.length);
+    for (std::size_t i = static_cast<std::size_t> (d + ramp); i < in.size(); ++i)
+    {
+        EXPECT_EQ (out[i].left, 0.5 * in[i - static_cast<std::size_t> (d)].left);
+        EXPECT_EQ (out[i].right, 0.5 * in[i - static_cast<std::size_t> (d)].right);
+    }
+}
+
+TEST_F (ChainFixture, MonoInputPassesTheEllipticalStageUnchanged)
+{
+    chain.ellipticalHighPass.design (300.0 / 44100.0, 3);
+    switchOn (chain.ellipticalHighPass.fade, true);
+    auto x = noise (8000, true);
+    const auto in = x;
+    for (std::size_t start = 0; start < x.size(); start += maxSubBlockFrames)
+        chain.ellipticalHighPass.process (x.data() + start, maxSubBlockFrames);
+    const auto d = static_cast<std::size_t> (chain.ellipticalHighPass.getLatency());
+    EXPECT_EQ (d, 3456u);
+    for (std::size_t i = d; i < x.size(); ++i)
+    {
+        EXPECT_DOUBLE_EQ (x[i].left, in[i - d].left) << i;
+        EXPECT_DOUBLE_EQ (x[i].right, in[i - d].right) << i;
+    }
+}
+
+TEST_F (ChainFixture, BypassCrossfadesOverFiftyMilliseconds)
+{
+    designAll();
+    switchAllFilters (true);
+    switchOn (chain.preprocessorFade, true);
+    switchOn (chain.bypassFade, true);
+    const auto in = noise (20000, false);
+    std::vector<StereoFrame> out (in);
+    const std::size_t switchAt = 8000;
+    const auto length = chain.bypassFade.length;
+    ASSERT_EQ (length, 2205u);
+
+    // Bypass mid-stream: after exactly 2205 frames the output is the reference, then it returns.
+    std::vector<StereoFrame> engineOut (in.size()), reference (in.size());
+    for (std::size_t start = 0; start < in.size(); start += maxSubBlockFrames)
+    {
+        if (start == switchAt)
+            chain.bypassFade.off = true;
+        if (start == switchAt + 4000)
+            chain.bypassFade.off = false;
+        StereoFrame* x = out.data() + start;
+        chain.processInput (x, maxSubBlockFrames, 1.0, false);
+        std::copy (x, x + maxSubBlockFrames, engineOut.begin() + static_cast<long> (start));
+        chain.processBypass (x, maxSubBlockFrames);
+    }
+    const std::size_t delay = chain.dryDelay.getLength();
+    for (std::size_t i = switchAt; i < switchAt + 4000; ++i)
+    {
+        const double g = i < switchAt + length ? 1.0 - static_cast<double> (i - switchAt) / length : 0.0;
+        const double expected = g * engineOut[i].left + (1.0 - g) * in[i - delay].left;
+        EXPECT_NEAR (out[i].left, expected, 1e-12) << i;
+        if (i >= switchAt + length)
+        {
+            EXPECT_EQ (out[i].left, in[i - delay].left);
+        }
+    }
+    for (std::size_t i = switchAt + 4000; i < switchAt + 4000 + length; ++i)
+    {
+        const double g = static_cast<double> (i - switchAt - 4000) / length;
+        EXPECT_NEAR (out[i].left, g * engineOut[i].left + (1.0 - g) * in[i - delay].left, 1e-12) << i;
+    }
+    for (std::size_t i = switchAt + 4000 + length; i < in.size(); ++i)
+        EXPECT_EQ (out[i].left, engineOut[i].left);
+}
+
+TEST_F (ChainFixture, ProcessingAndKernelRedesignsAllocateNothing)
+{
+    designAll();
+    switchAllFilters (true);
+    switchOn (chain.preprocessorFade, true);
+    switchOn (chain.bypassFade, false);
+    auto x = noise (4096, false);
+    testsupport::RealtimeGuard guard;
+    for (std::size_t start = 0; start < x.size(); start += maxSubBlockFrames)
+    {
+        chain.processInput (x.data() + start, maxSubBlockFrames, 1.0, true);
+        chain.processBypass (x.data() + start, maxSubBlockFrames);
+        if (start == 2048)
+        {
+            chain.ellipticalHighPass.design (200.0 / 44100.0, 2);
+            chain.velocityLowPass.design (9000.0 / 44100.0, 1);
+        }
+    }
+    const auto counts = guard.stop();
+    EXPECT_TRUE (counts.isClean()) << counts.allocations << " allocations, " << counts.mutexLocks << " locks";
+}
