@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/LatheEngine.h"
 #include "engine/PlaybackEqualiser.h"
 #include "product/processor/CoarsePlacementSet.h"
 #include "support/RealtimeGuard.h"
@@ -328,4 +329,27 @@ TEST (CoarsePlacementSet, ReadPointsExtrapolatesAroundTheNewestModel)
     set.readPoints (-200, many);
     EXPECT_EQ (guard.stop().allocations, 0);
     EXPECT_NEAR (many[200].radius, outer, 1e-15);
+}
+
+TEST (CoarsePlacementSet, ServesTheEngineAsItsSidesCoarseSets)
+{
+    LatheEngine engine ([] { return std::make_unique<CoarsePlacementSet>(); });
+    engine.oversamplingMode = 1;
+    ASSERT_TRUE (engine.prepare (1, 44100.0));
+    ASSERT_TRUE (engine.setProjectRange (44100, 441000, 45.0, 44100.0));
+    const auto& side = static_cast<const CoarsePlacementSet&> (*engine.model.sides[0]);
+    EXPECT_EQ (side.getBeginSample(), 176400);
+    EXPECT_DOUBLE_EQ (side.getSampleRate(), 176400.0);
+    EXPECT_DOUBLE_EQ (side.getRpm(), 45.0);
+    EXPECT_DOUBLE_EQ (side.getSamplesPerPoint(), 176400.0 / 195.0);
+
+    engine.setSideCount (2);
+    const auto& added = static_cast<const CoarsePlacementSet&> (*engine.model.sides[1]);
+    EXPECT_EQ (added.getBeginSample(), 0);
+    EXPECT_EQ (added.getEndSample(), 0);
+    EXPECT_DOUBLE_EQ (added.getSampleRate(), 176400.0);
+    EXPECT_DOUBLE_EQ (added.getRpm(), 33.333333333333336);
+    const auto times = engine.getSectionTimes();
+    EXPECT_DOUBLE_EQ (times[0].first, 1.0);
+    EXPECT_DOUBLE_EQ (times[0].second, 10.0);
 }

@@ -1,0 +1,110 @@
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <memory>
+
+#include "Ratios.h"
+#include "engine/LatheEngine.h"
+
+namespace
+{
+// Sides without a coarse model: the engine's own memory is what is measured.
+class EmptyCoarseSet : public CoarseSet
+{
+public:
+    bool setRange (std::int64_t, std::int64_t, double, double, double) override { return true; }
+    std::int64_t getBeginSample() const noexcept override { return 0; }
+    std::int64_t getEndSample() const noexcept override { return 0; }
+    double getSampleRate() const noexcept override { return 0.0; }
+    double getRpm() const noexcept override { return 33.333333333333336; }
+    double getRevolutionFraction() const noexcept override { return 0.5; }
+};
+
+CoarseSetFactory emptySets()
+{
+    return [] { return std::make_unique<EmptyCoarseSet>(); };
+}
+
+// Heap bytes in use. Every buffer the engine allocates is zero-filled, so all of it is
+// resident; the process's resident size itself would hide it in pages freed earlier.
+double heapBytesInUse()
+{
+    const auto info = mallinfo2();
+    return static_cast<double> (info.uordblks + info.hblkhd);
+}
+
+// Argument: host rate in Hz.
+void BM_DesignExcursionHighPass (benchmark::State& state)
+{
+    const double fs = static_cast<double> (state.range (0));
+    ExcursionHighPass stage;
+    stage.prepare (fs, 0);
+    int slope = 0;
+    for (auto _ : state)
+    {
+        stage.design (30.0 / fs, slope);
+        slope = (slope + 1) % 3;
+        benchmark::DoNotOptimize (stage.cascade.sections.data());
+    }
+}
+
+void BM_DesignEllipticalHighPass (benchmark::State& state)
+{
+    const double fs = static_cast<double> (state.range (0));
+    EllipticalHighPass stage;
+    stage.prepare (fs, 0);
+    for (auto _ : state)
+    {
+        stage.design (150.0 / fs, 3);
+        benchmark::DoNotOptimize (stage.cascade.sections.data());
+    }
+    state.counters["fft"] = stage.fir.getFftSize();
+}
+
+void BM_DesignVelocityLowPass (benchmark::State& state)
+{
+    const double fs = static_cast<double> (state.range (0));
+    VelocityLowPass stage;
+    stage.prepare (fs, 0);
+    for (auto _ : state)
+    {
+        stage.design (15000.0 / fs, 2);
+        benchmark::DoNotOptimize (stage.analog.data());
+    }
+    state.counters["fft"] = stage.fir.getFftSize();
+}
+
+#define GRAVORA_DESIGN_RATES ->Arg (44100)->Arg (48000)->Arg (88200)->Arg (96000)->Arg (176400)->Arg (192000)
+BENCHMARK (BM_DesignExcursionHighPass) GRAVORA_DESIGN_RATES->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DesignEllipticalHighPass) GRAVORA_DESIGN_RATES->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DesignVelocityLowPass) GRAVORA_DESIGN_RATES->Unit (benchmark::kMicrosecond);
+
+// Construction and preparation at 44.1 kHz in one quality mode; the counter is the memory
+// that the prepared engine holds.
+void BM_PrepareEngine (benchmark::State& state)
+{
+    {
+        // The FFT library's process-wide planner memory is not the engine's.
+        LatheEngine warmUp (emptySets());
+        warmUp.prepare (1, 44100.0);
+    }
+    double grown = 0.0;
+    for (auto _ : state)
+    {
+        const double before = heapBytesInUse();
+        auto engine = std::make_unique<LatheEngine> (emptySets());
+        engine->oversamplingMode = static_cast<int> (state.range (0));
+        engine->prepare (1, 44100.0);
+        engine->clearState();
+        grown = heapBytesInUse() - before;
+        benchmark::DoNotOptimize (engine.get());
+    }
+    state.counters["resident_MiB"] = grown / (1024.0 * 1024.0);
+}
+BENCHMARK (BM_PrepareEngine)->ArgName ("mode")->Arg (0)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+GRAVORA_RATIO ("elliptical design: 192 kHz / 44.1 kHz", "BM_DesignEllipticalHighPass/192000",
+               "BM_DesignEllipticalHighPass/44100");
+GRAVORA_RATIO ("elliptical / velocity design at 44.1 kHz", "BM_DesignEllipticalHighPass/44100",
+               "BM_DesignVelocityLowPass/44100");
+} // namespace
