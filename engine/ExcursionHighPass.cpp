@@ -37,8 +37,12 @@ bool ExcursionHighPass::design (double fcNorm, int slope)
                             { firstOrderHighPass (k, omega), secondOrderHighPass (k, omega, 0.9794319294809012) });
             break;
         default:
-            designDigitalCascade (copySections (designChebyshev2Prototype (2)), cascade, analog, fcNorm, sampleRate);
+        {
+            // Made once, so that redesigning between blocks allocates nothing.
+            static const AnalogSections fourthOrder = copySections (designChebyshev2Prototype (2));
+            designDigitalCascade (fourthOrder, cascade, analog, fcNorm, sampleRate);
             break;
+        }
     }
     return true;
 }

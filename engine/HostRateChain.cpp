@@ -1,6 +1,7 @@
 #include "engine/HostRateChain.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace
@@ -52,6 +53,7 @@ int HostRateChain::getLatency (bool withPreview) const noexcept
 
 void HostRateChain::processInput (StereoFrame* x, int count, double trimGain, bool usePreview) noexcept
 {
+    assert (count >= 0 && count <= maxSubBlockFrames);
     const auto n = static_cast<std::size_t> (count);
     for (std::size_t i = 0; i < n; ++i)
     {

@@ -47,7 +47,7 @@ bool LatheEngine::prepare (int seed, double fs)
 
     // The oversampled path is padded to a whole number of host samples.
     const int pathLatency = model.getLatency() + (factor > 1 ? activeStage->getLatency() : 0);
-    resizeTo (alignDelay, (factor - pathLatency % factor) % factor);
+    resizeTo (alignDelay, alignmentFor (pathLatency, factor));
 
     modelFade.setLength (static_cast<std::uint32_t> (std::floor (factor * fs * 0.05 + 0.5)));
     modelFade.rearm();
@@ -111,6 +111,7 @@ bool LatheEngine::setProjectRange (std::int64_t beginSample, std::int64_t endSam
         model.reset();
         updateLatencyDelays();
     }
+    model.applyDiscSpeed (rpm);
     return true;
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/ClickGenerator.h"
 #include "engine/CoarseSet.h"
+#include "engine/CrackleGenerator.h"
+#include "engine/GrooveBuffer.h"
+#include "engine/GrooveFootprint.h"
+#include "engine/PickupFilterBank.h"
+#include "engine/UnevennessProfiles.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +18,8 @@
 class LatheModel
 {
 public:
+    LatheModel();
+
     // Prepares for the oversampled rate and keeps the seed.
     void prepare (int newSeed, double rate);
 
@@ -23,6 +31,10 @@ public:
 
     // Half a revolution (revolutionFraction of one) at the oversampled rate.
     int getLookAheadLength() const noexcept;
+
+    // Gives the disc speed to every speed-dependent block: the tracers and the footprint
+    // no slower than 16 2/3 rpm, the others as given. A new speed empties the groove recording.
+    void applyDiscSpeed (double discRpm);
 
     std::vector<std::unique_ptr<CoarseSet>> sides; // one per disc side
     int selectedSide = 0;
@@ -38,6 +50,13 @@ public:
     // Oversampled frames after a reset before the input reaches the model's statistics.
     std::int64_t warmupBase = 0;
     std::int64_t inputStatisticsDelay = 0;
+
+    CrackleGenerator crackleL, crackleR;
+    ClickGenerator clicksL, clicksR;
+    UnevennessProfiles unevenness;
+    PickupFilterBank pickupFilterBank; // with the two stylus tracers
+    GrooveFootprint grooveFootprint;
+    GrooveBuffer grooveBuffer;
 
 private:
     int latency = 0; // the pickup, footprint and unevenness delays as those blocks join

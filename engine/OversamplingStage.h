@@ -41,6 +41,12 @@ struct OversamplingChoice
     int stage; // index into the stages; -1 when the factor is 1 (no stage runs)
 };
 
+// Delay that pads an oversampled path of pathLatency samples to a multiple of factor.
+inline int alignmentFor (int pathLatency, int factor) noexcept
+{
+    return (factor - pathLatency % factor) % factor;
+}
+
 // Factor and stage for a quality mode (0 Eco, 1 Precise, 2 highest) at host rate fs; an
 // unknown mode has no choice, so the caller keeps its previous one.
 std::optional<OversamplingChoice> chooseOversampling (int mode, double fs);

@@ -167,8 +167,12 @@ TEST_F (ChainFixture, ProcessingAndKernelRedesignsAllocateNothing)
         chain.processBypass (x.data() + start, maxSubBlockFrames);
         if (start == 2048)
         {
-            chain.ellipticalHighPass.design (200.0 / 44100.0, 2);
-            chain.velocityLowPass.design (9000.0 / 44100.0, 1);
+            for (const int slope : { 0, 1, 2 })
+                chain.excursionHighPass.design (35.0 / 44100.0, slope);
+            for (const int slope : { 1, 3, 2 })
+                chain.ellipticalHighPass.design (200.0 / 44100.0, slope);
+            for (const int slope : { 2, 0, 1 })
+                chain.velocityLowPass.design (9000.0 / 44100.0, slope);
         }
     }
     const auto counts = guard.stop();

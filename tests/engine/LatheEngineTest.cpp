@@ -359,3 +359,35 @@ TEST_F (EngineFixture, SideRangesFollowANewOversampledRate)
     EXPECT_DOUBLE_EQ (times[0].first, 1.0);
     EXPECT_DOUBLE_EQ (times[0].second, 2.0);
 }
+
+TEST_F (EngineFixture, SpeedReachesEverySpeedDependentBlock)
+{
+    prepareInMode (1, 44100.0);
+    auto& m = engine.model;
+    m.grooveFootprint.prepare (m.sampleRate);
+    ASSERT_TRUE (m.grooveBuffer.setSampleRate (m.sampleRate));
+    m.grooveBuffer.writeIndex = 5;
+
+    ASSERT_TRUE (engine.setProjectRange (0, 44100, 10.0, 44100.0));
+    // Floored for the tracers and the footprint only.
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerL.getRpm(), 16.666666666666668);
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerR.getRpm(), 16.666666666666668);
+    EXPECT_DOUBLE_EQ (m.grooveFootprint.samplesPerRevolution, 60.0 / 16.666666666666668 * m.sampleRate);
+    for (const double rpm : { m.rpm, m.unevenness.rpm, m.crackleL.rpm, m.crackleR.rpm, m.clicksL.rpm, m.clicksR.rpm,
+                              m.pickupFilterBank.rpm, m.grooveBuffer.rpm, fakeSide (m.sides[0]).rpm })
+        EXPECT_DOUBLE_EQ (rpm, 10.0);
+    // A new speed empties the groove recording.
+    EXPECT_EQ (m.grooveBuffer.writeIndex, 0);
+    EXPECT_EQ (m.grooveBuffer.recording->lastPosition, -1);
+    EXPECT_DOUBLE_EQ (m.grooveBuffer.samplesPerRevolution, 60.0 / 10.0 * m.sampleRate);
+
+    ASSERT_TRUE (engine.setProjectRange (0, 44100, 45.0, 44100.0));
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerL.getRpm(), 45.0);
+    EXPECT_DOUBLE_EQ (m.grooveFootprint.samplesPerRevolution, 60.0 / 45.0 * m.sampleRate);
+
+    // The same speed again moves the range and keeps the recording.
+    m.grooveBuffer.writeIndex = 7;
+    ASSERT_TRUE (engine.setProjectRange (4410, 44100, 45.0, 44100.0));
+    EXPECT_EQ (m.grooveBuffer.writeIndex, 7);
+    EXPECT_EQ (fakeSide (m.sides[0]).begin, 4 * 4410);
+}

@@ -36,3 +36,17 @@ TEST (OversamplingStage, BuildsBothResamplersFromOneKernel)
     EXPECT_EQ (stage.downsampler.getFactor(), 8u);
     EXPECT_EQ (stage.getLatency(), 344 + static_cast<int> (stage.downsampler.getTaps() / 2));
 }
+
+TEST (OversamplingStage, AlignmentPadsThePathToWholeHostSamples)
+{
+    const struct
+    {
+        int latency, factor, padding;
+    } cases[] { { 344, 4, 0 }, { 345, 4, 3 }, { 346, 4, 2 }, { 347, 4, 1 }, { 172, 2, 0 },
+                { 173, 2, 1 }, { 688, 8, 0 }, { 700, 8, 4 }, { 0, 1, 0 }, { 17, 1, 0 } };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (alignmentFor (c.latency, c.factor), c.padding) << c.latency << " " << c.factor;
+        EXPECT_EQ ((c.latency + alignmentFor (c.latency, c.factor)) % c.factor, 0);
+    }
+}

@@ -188,3 +188,19 @@ TEST (VelocityLowPass, AnalogImagesPerSlope)
     EXPECT_NEAR (decibels (analogResponse (lp.analog, w)), -3.0103, 1e-3);
     EXPECT_FALSE (lp.design (std::nan (""), 1));
 }
+
+TEST (EllipticalHighPass, CornerAboveHalfTheRateSilencesTheSideWithoutRinging)
+{
+    EllipticalHighPass ee;
+    ee.prepare (fs, 2205);
+    ASSERT_TRUE (ee.design (100.0 / fs, 1));
+    for (int i = 0; i < 100; ++i)
+        ee.cascade.process (1.0); // leaves state behind
+    ASSERT_TRUE (ee.design (0.6, 1));
+    const double omega = 2.0 * M_PI * 0.6 * fs;
+    expectSection (ee.analog[0], { 0.0, 1.0 / omega, 0.0, 0.0, 1.0 / omega, 1.0 }); // the true corner
+    double last = 1.0;
+    for (int i = 0; i < 10; ++i)
+        last = ee.cascade.process (0.0);
+    EXPECT_EQ (last, 0.0);
+}
