@@ -39,6 +39,21 @@ BiquadCoefficients butterworthLowPass (double fNorm)
     return c;
 }
 
+BiquadCoefficients lowPass (double fNorm, double q)
+{
+    if (! isBelowNyquist (fNorm))
+        return {};
+    const double k = 1.0 / std::tan (M_PI * fNorm);
+    const double d = k * k + k / q + 1.0;
+    BiquadCoefficients c;
+    c.b0 = 1.0 / d;
+    c.b1 = 2.0 / d;
+    c.b2 = 1.0 / d;
+    c.a1 = 2.0 * (k * k - 1.0) / d;
+    c.a2 = -(k * k - k / q + 1.0) / d;
+    return c;
+}
+
 BiquadCoefficients lowShelf (double fNorm, double a, double alphaDivisor)
 {
     BiquadCoefficients c;
@@ -112,14 +127,21 @@ BiquadCoefficients highPass (double fNorm, double q)
 
 void FirstOrderLowPass::design (double fNorm)
 {
+    const auto designed = FirstOrderCoefficients::lowPass (fNorm);
+    b0 = designed.b0;
+    b1 = designed.b1;
+    c = designed.a1;
+}
+
+FirstOrderCoefficients FirstOrderCoefficients::lowPass (double fNorm)
+{
     if (fNorm >= 0.5)
-    {
-        b0 = 1.0;
-        b1 = 0.0;
-        c = 0.0;
-        return;
-    }
+        return {};
     const double l = std::tan (M_PI * fNorm);
-    b0 = b1 = l / (1.0 + l);
-    c = (1.0 - l) / (1.0 + l);
+    return { l / (1.0 + l), l / (1.0 + l), (1.0 - l) / (1.0 + l) };
+}
+
+FirstOrderCoefficients FirstOrderCoefficients::movingAverageLowPass (double n)
+{
+    return lowPass (0.442947 / std::sqrt (n * n - 1.0));
 }

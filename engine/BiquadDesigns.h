@@ -32,6 +32,10 @@ BiquadCoefficients peak (double fNorm, double amplitude, double alphaDivisor);
 // All coefficients zero at or above half the sample rate (everything lies below the corner).
 BiquadCoefficients highPass (double fNorm, double q);
 
+// Second-order low-pass with the given Q (0.5 = critically damped); the identity at or
+// above half the sample rate.
+BiquadCoefficients lowPass (double fNorm, double q);
+
 // Multiplies the numerator by a linear gain.
 inline BiquadCoefficients withGain (BiquadCoefficients c, double gain)
 {
@@ -41,6 +45,23 @@ inline BiquadCoefficients withGain (BiquadCoefficients c, double gain)
     return c;
 }
 } // namespace BiquadDesign
+
+// Coefficients of a first-order section y = b0 x + b1 x1 + a1 y1; the default is the identity.
+struct FirstOrderCoefficients
+{
+    double b0 = 1.0, b1 = 0.0, a1 = 0.0;
+
+    // Low-pass by the bilinear transform; the identity at or above half the sample rate.
+    static FirstOrderCoefficients lowPass (double fNorm);
+
+    // The low-pass whose step response matches a moving average of n samples (n > 1).
+    static FirstOrderCoefficients movingAverageLowPass (double n);
+
+    // 1 minus the given low-pass.
+    FirstOrderCoefficients complement() const noexcept { return { 1.0 - b0, -b1 - a1, a1 }; }
+
+    FirstOrderCoefficients scaled (double gain) const noexcept { return { b0 * gain, b1 * gain, a1 }; }
+};
 
 // First-order low-pass y = b0 x + b1 x1 + c y1 by the bilinear transform.
 struct FirstOrderLowPass

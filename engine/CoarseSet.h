@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/CoarsePoint.h"
+#include "engine/CutSide.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // What the engine asks of one disc side's coarse placement set. The product's coarse
 // placement implements it and hands the engine a factory for new sides, so the engine never
@@ -21,6 +25,20 @@ public:
     virtual double getSampleRate() const noexcept = 0;
     virtual double getRpm() const noexcept = 0;
     virtual double getRevolutionFraction() const noexcept = 0;
+
+    // The side's geometry and cutting settings.
+    virtual CutSide getCutSide() const = 0;
+    // Reads whether coarse point lies in the gap after a marker into inGap. Returns false,
+    // leaving inGap as it was, when the markers are being changed and reading would wait.
+    virtual bool tryReadMarkerGap (int point, bool& inGap) const noexcept = 0;
+
+    // Fills out (its size is the number of points wanted) with the coarse points from
+    // firstPoint on, extrapolated outside the computed model. Allocates nothing.
+    virtual void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const = 0;
+
+    // Forgets the point being gathered and the pre-emphasis state of the coarse input
+    // (audio thread).
+    virtual void restartGathering() noexcept = 0;
 };
 
 using CoarseSetFactory = std::function<std::unique_ptr<CoarseSet>()>;

@@ -51,6 +51,9 @@ public:
     // Back in contact with the wall, follower state cleared.
     void resetFollower();
 
+    // History zeroed and the follower reset; sizes stay.
+    void clearState();
+
     // Samples of history: the tracer delays its centre by windowLength()/2.
     int windowLength() const { return (int) history.getLength(); }
     // Half-width o of the contact search (2o + 1 taps) at the radius of the last profile.

@@ -286,6 +286,40 @@ int CoarsePlacementSet::getPointCount() const
     return input.pointCount();
 }
 
+CutSide CoarsePlacementSet::getCutSide() const
+{
+    const juce::ScopedLock lock (inputMutex);
+    CutSide side;
+    side.outerRadius = settings.outerRadius;
+    side.innerRadius = settings.innerRadius;
+    side.grooveWidth = settings.grooveWidth;
+    side.land = settings.land;
+    side.markerGapPitch = settings.markerGapPitch;
+    side.fixedPitch = settings.fixedPitch;
+    side.samplesPerRevolution = samplesPerRevolution;
+    side.samplesPerPoint = samplesPerPoint;
+    side.beginSample = beginSample;
+    side.endSample = endSample;
+    return side;
+}
+
+bool CoarsePlacementSet::tryReadMarkerGap (int point, bool& inGap) const noexcept
+{
+    const juce::ScopedTryLock lock (inputMutex);
+    if (! lock.isLocked())
+        return false;
+    inGap = point >= 0 && point < input.pointCount() && input.isInMarkerGap (point);
+    return true;
+}
+
+void CoarsePlacementSet::restartGathering() noexcept
+{
+    riaaPreEmphasis.clearState();
+    pointWindow.start = 0;
+    pointWindow.end = (std::int64_t) std::ceil (samplesPerPoint);
+    pointWindow.fillCount = 0;
+}
+
 bool CoarsePlacementSet::isInMarkerGap (int point) const
 {
     const juce::ScopedLock lock (inputMutex);

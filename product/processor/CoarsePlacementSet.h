@@ -64,7 +64,7 @@ public:
 
     // Fills out (its size is the number of points wanted) with the points from
     // firstPoint on, extrapolated outside the newest model.
-    void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const;
+    void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const override;
 
     // The newest complete model, or null before the first one.
     CoarsePlacementModel::Ptr takeLatestModel();
@@ -80,6 +80,8 @@ public:
 
     double getSampleRate() const noexcept override { return sampleRate; }
     double getRpm() const noexcept override;
+    CutSide getCutSide() const override;
+    bool tryReadMarkerGap (int point, bool& inGap) const noexcept override;
     double getSamplesPerPoint() const noexcept { return samplesPerPoint; }
     double getSamplesPerRevolution() const noexcept { return samplesPerRevolution; }
     std::int64_t getBeginSample() const noexcept override { return beginSample; }
@@ -89,6 +91,8 @@ public:
     // Guards the input and the markers; the engine takes it to read a marker-gap bit.
     juce::CriticalSection& getInputMutex() const noexcept { return inputMutex; }
     bool isInMarkerGap (int point) const;
+
+    void restartGathering() noexcept override;
 
     // Owned by the audio thread: RIAA pre-emphasis of the coarse input (coefficients set
     // with the rate) and the point being gathered.
