@@ -67,7 +67,7 @@ std::pair<std::int64_t, std::int64_t> CuttingHistory::seekPointRange (std::int64
     const std::int64_t land = std::max (landMaxWindow.getSize(), landMinWindow.getSize());
     const std::int64_t first = std::min ({ pointOf (p0 - radius, spp) - 1, pointOf (p0 - wall - land, spp),
                                            pointOf (p - land, spp) });
-    const std::int64_t last = std::max (pointOf (p - 1, spp), pointOf (p0 - 1, spp) + 2);
+    const std::int64_t last = pointOf (p - 1, spp) + 2;
     return { first, last };
 }
 
