@@ -20,13 +20,7 @@ void GrooveFootprint::setDiscSpeed (double discRpm)
 void GrooveFootprint::process (double& inner, double& outer, double& radius) noexcept
 {
     radius = std::max (radius, minRadius);
-    if (restart)
-    {
-        innerLine.fill (inner);
-        outerLine.fill (outer);
-        radiusLine.fill (radius);
-        restart = false;
-    }
+    refillIfRestarting (inner, outer, radius);
 
     const double delayedInner = innerLine.process (inner);
     const double delayedOuter = outerLine.process (outer);
@@ -47,4 +41,22 @@ void GrooveFootprint::process (double& inner, double& outer, double& radius) noe
     inner = delayedInner;
     outer = delayedOuter;
     radius = delayedRadius;
+}
+
+void GrooveFootprint::passThrough (double& inner, double& outer, double radius) noexcept
+{
+    refillIfRestarting (inner, outer, radius);
+    inner = innerLine.process (inner);
+    outer = outerLine.process (outer);
+    radiusLine.process (radius);
+}
+
+void GrooveFootprint::refillIfRestarting (double inner, double outer, double radius) noexcept
+{
+    if (! restart)
+        return;
+    innerLine.fill (inner);
+    outerLine.fill (outer);
+    radiusLine.fill (radius);
+    restart = false;
 }

@@ -26,4 +26,13 @@ struct GrooveFootprint
     // Replaces the three values with their delayed, widened versions; radius is first
     // raised to minRadius.
     void process (double& inner, double& outer, double& radius) noexcept;
+
+    // Delays the two edges and feeds radius without carving (the cutter is lifted); the
+    // delayed radius is dropped.
+    void passThrough (double& inner, double& outer, double radius) noexcept;
+
+    std::uint32_t getLineLength() const noexcept { return radiusLine.getLength(); }
+
+private:
+    void refillIfRestarting (double inner, double outer, double radius) noexcept;
 };

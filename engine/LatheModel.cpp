@@ -1,8 +1,6 @@
 #include "engine/LatheModel.h"
 
-#include "engine/BiquadDesigns.h"
 #include "engine/FilterDesign.h"
-#include "engine/PlaybackEqualiser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,35 +10,6 @@ namespace
 {
 // The tracers' histories and the footprint's lines are sized for this speed.
 constexpr double slowestRpm = 16.666666666666668;
-constexpr int riaaEncodeToPlacement = 2;
-
-// Smooths the fixed-pitch target over about a quarter of a revolution at any rate (its
-// coefficients do not follow the rate); unit gain at DC.
-constexpr BiquadCoefficients fixedPitchSmoothing { 0.07262854827180575, 0.1452570965436115, 0.07262854827180575,
-                                                   1.0,                 0.9220126288546364, -0.21252682194185937 };
-
-// Steady state of a section fed a constant input x; cleared when it has none (a pole at DC).
-void settle (BiquadState& state, const BiquadCoefficients& c, double x) noexcept
-{
-    const double denominator = 1.0 - c.a1 - c.a2;
-    if (denominator == 0.0)
-    {
-        state = {};
-        return;
-    }
-    const double y = x * (c.b0 + c.b1 + c.b2) / denominator;
-    state = { x, x, y, y };
-}
-
-void resizeLine (StereoDelayLine& line, std::uint32_t length)
-{
-    line.resize (length, 0.0, 0.0, 0.0, 0.0);
-}
-
-void resizeLine (DelayLine& line, std::uint32_t length)
-{
-    line.resize (length, 0.0, 0.0, 0.0);
-}
 } // namespace
 
 LatheModel::LatheModel()
@@ -53,7 +22,13 @@ void LatheModel::prepare (int newSeed, double rate)
     sampleRate = rate;
     seed = newSeed;
     prepareSides();
-    prepareCutting();
+
+    cutInput.prepare (rate);
+    groovePitch.prepare (rate, rpm, revolutionFraction);
+    groovePlacement.prepare (rate, groovePitch);
+    inputMeters.prepare (rate);
+    cutterHead.prepare (rate);
+    cutMeters.prepare (rate, rpm);
     preparePickup();
 
     crackleL.prepare (rate);
@@ -70,16 +45,14 @@ void LatheModel::prepare (int newSeed, double rate)
     grooveFootprint.setDiscSpeed (rpm);
     grooveBuffer.setSampleRate (rate);
 
-    const auto footprintLength = grooveFootprint.radiusLine.getLength();
+    const auto footprintLength = grooveFootprint.getLineLength();
     const auto pickupLatency = static_cast<std::uint32_t> (playback.getPickupLatency());
-    resizeLine (monitorDelay, pickupLatency + static_cast<std::uint32_t> (unevenness.halfWindow));
-    resizeLine (inputAlignDelay, footprintLength);
-    resizeLine (driveAlignDelay, footprintLength);
-    resizeLine (halfWidthAlignDelay, footprintLength);
+    const auto unevennessCentre = static_cast<std::uint32_t> (unevenness.halfWindow);
+    monitorDelay.resize (pickupLatency + unevennessCentre, 0.0, 0.0, 0.0, 0.0);
+    cutAlignment.prepare (footprintLength, groovePitch.lookAheadLength);
     inputStatisticsWarmup = static_cast<std::uint32_t> (std::ceil (sampleRate * inputStatisticsSeconds));
-
-    latency = static_cast<int> (pickupLatency + footprintLength) + unevenness.halfWindow;
-    seekPoints.reserve (history.maxSeekPoints (rate / 195.0));
+    latency = static_cast<int> (pickupLatency + footprintLength + unevennessCentre);
+    readSelectedSide();
 }
 
 void LatheModel::prepareSides()
@@ -94,14 +67,6 @@ void LatheModel::prepareSides()
         side->setRange (rescaled (side->getBeginSample(), from), rescaled (side->getEndSample(), from), side->getRpm(),
                         side->getRevolutionFraction(), sampleRate);
     }
-}
-
-void LatheModel::prepareCutting()
-{
-    designRiaaFilter (riaaPreEmphasis, riaaEncodeToPlacement, sampleRate);
-    dcHighPass.coefficients = BiquadDesign::highPass (10.0 / sampleRate, 1.0 / std::sqrt (2.0));
-    history.prepare (sampleRate, rpm, revolutionFraction);
-    fixedPitchSmoother.coefficients = fixedPitchSmoothing;
 }
 
 void LatheModel::preparePickup()
@@ -120,44 +85,26 @@ void LatheModel::preparePickup()
     playback.prepare (seed, sampleRate, bank);
 }
 
-int LatheModel::getLookAheadLength() const noexcept
-{
-    return static_cast<int> (std::ceil (revolutionFraction * 60.0 / rpm * sampleRate));
-}
-
-CoarseSet* LatheModel::selectedSet() const noexcept
-{
-    if (selectedSide < 0 || selectedSide >= static_cast<int> (sides.size()))
-        return nullptr;
-    return sides[static_cast<std::size_t> (selectedSide)].get();
-}
-
 void LatheModel::reset()
 {
-    const auto* set = selectedSet();
-    const CutSide side = set != nullptr ? set->getCutSide() : CutSide {};
-
+    readSelectedSide();
+    const double halfWidth = -0.5 * cutSide.grooveWidth;
     monitorDelay.clear();
-    inputAlignDelay.clear();
-    driveAlignDelay.clear();
-    halfWidthAlignDelay.fill (-0.5 * side.grooveWidth);
+    cutAlignment.clearState (halfWidth);
+    for (auto& side : sides)
+        side->restartGathering();
 
-    for (auto& s : sides)
-        s->restartGathering();
-
-    riaaPreEmphasis.clearState();
-    dcHighPass.clearState();
+    cutInput.clearState();
     playback.reset();
     resetPickup();
     resetUnevenness();
 
+    groovePitch.clearState();
     grooveFootprint.restart = true;
     if (manualMode == 0)
     {
-        history.lookAheadFrameDelay.clear();
-        history.lookAheadDryDelay.clear();
-        warmupStep = 0;
-        seek (modelPosition);
+        cutAlignment.lookAheadDryDelay.clear();
+        seek (position.modelPosition);
     }
     else
     {
@@ -165,9 +112,12 @@ void LatheModel::reset()
         resetState();
     }
 
-    settle (fixedPitchSmoother.state, fixedPitchSmoother.coefficients, side.fixedPitch);
+    cutterHead.clearState();
+    inputMeters.clearState();
+    cutMeters.clearState (halfWidth);
+    groovePitch.settleFixedPitch (cutSide.fixedPitch);
     // After the placement, so that every reset starts a full warm-up.
-    warmupCounter = 0;
+    groovePoints.warmupCounter = 0;
     inputStatisticsCounter = 0;
 }
 
@@ -199,50 +149,130 @@ void LatheModel::resetUnevenness() noexcept
 {
     unevenness.delay.clear();
     unevenness.position = 0;
-    settle (playback.unevennessShapingState, unevenness.shaping, unevenness.halfWindow);
+    // The shaping section rests at the centre delay, as if it had always been fed it.
+    const auto& c = unevenness.shaping;
+    const double centre = unevenness.halfWindow, denominator = 1.0 - c.a1 - c.a2;
+    const double settled = denominator != 0.0 ? centre * (c.b0 + c.b1 + c.b2) / denominator : 0.0;
+    playback.unevennessShapingState = denominator != 0.0 ? BiquadState { centre, centre, settled, settled } : BiquadState {};
 }
 
 void LatheModel::seek (std::int64_t samplePosition)
 {
-    auto* set = selectedSet();
-    if (set == nullptr)
+    if (selectedSide < 0 || selectedSide >= static_cast<int> (sides.size()))
         return;
+    const auto& side = *sides[static_cast<std::size_t> (selectedSide)];
     seekedSide = selectedSide;
-    warmupCounter = grooveFootprint.radiusLine.getLength();
+    groovePoints.warmupCounter = grooveFootprint.getLineLength();
     inputStatisticsCounter = 0;
+    readSelectedSide();
 
-    const CutSide side = set->getCutSide();
-    const double spp = side.samplesPerPoint;
+    const double spp = cutSide.samplesPerPoint;
     if (! (spp > 0.0))
         return;
+    const std::int64_t p = samplePosition - side.getBeginSample();
+    groovePlacement.placeAt (groovePitch, p, side, spp);
 
-    const std::int64_t p = samplePosition - set->getBeginSample();
-    const auto [first, last] = history.seekPointRange (p, spp);
-    seekPoints.fetch (*set, first, last);
-    history.placeAt (p, spp, seekPoints, lateralScale, verticalScale);
-
-    const double point = std::floor (static_cast<double> (p) / spp);
-    markerGapPoint = static_cast<int> (std::clamp<double> (point, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const auto point = static_cast<std::int64_t> (std::floor (static_cast<double> (p) / spp));
+    groovePitch.markerGapPoint = point;
     bool gap = false;
-    if (! set->tryReadMarkerGap (markerGapPoint, gap))
-        markerGapPoint = -1; // the markers are being changed: the cut reads the bit again
-    inMarkerGap = gap;
+    const auto bit = std::clamp<std::int64_t> (point, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (! side.tryReadMarkerGap (static_cast<int> (bit), gap))
+        groovePitch.markerGapPoint = -1; // the markers are being changed: the cut reads the bit again
+    groovePitch.inMarkerGap = gap;
 }
 
-void LatheModel::resetState() noexcept
+void LatheModel::resetState()
 {
-    warmupStep = 0;
-    if (warmupCounter != 0)
-        warmupCounter = grooveFootprint.radiusLine.getLength() + static_cast<std::uint32_t> (warmupBase);
+    if (groovePoints.warmupCounter != 0)
+        groovePoints.warmupCounter = grooveFootprint.getLineLength() + static_cast<std::uint32_t> (warmupBase);
+    cutAlignment.lookAheadDryDelay.clear();
+    const double samplesPerRevolution = cutSide.samplesPerRevolution > 0.0 ? cutSide.samplesPerRevolution
+                                                                           : 60.0 / rpm * sampleRate;
+    groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, samplesPerRevolution);
+    groovePlacement.clearLand();
+    position.clearManual();
+}
 
-    const auto* set = selectedSet();
-    const CutSide side = set != nullptr ? set->getCutSide() : CutSide {};
-    const double samplesPerRevolution = side.samplesPerRevolution > 0.0 ? side.samplesPerRevolution : 60.0 / rpm * sampleRate;
-    history.startBlank (side.grooveWidth, side.land, samplesPerRevolution);
+void LatheModel::resetCircuitBreaker()
+{
+    cutterHead.resetBreaker();
+    reset();
+}
 
-    manualSamplePosition = 0;
-    captureRevolution = 1;
-    captureRadius = manualConsumption = manualCapacitySeconds = 0.0;
+void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing)
+{
+    n = std::clamp (n, 0, maxModelBlockFrames);
+    if (selectedSide < 0 || selectedSide >= static_cast<int> (sides.size()))
+        return;
+    switch (position.start (samplePosition, playing, manualMode != 0, selectedSide != seekedSide))
+    {
+        case CutPosition::Start::silent:
+            std::fill_n (frames, n, StereoFrame {});
+            inputMeters.process (frames, n);
+            return;
+        case CutPosition::Start::reset:
+            reset();
+            break;
+        case CutPosition::Start::seek:
+            seek (samplePosition);
+            break;
+        case CutPosition::Start::run:
+            break;
+    }
+
+    CutFrames cut;
+    cutGroove (frames, n, samplePosition, playing, cut);
+    position.advance (samplePosition, n, manualMode != 0, groovePitch.grooveRadius, cutSide, sampleRate);
+}
+
+void LatheModel::cutGroove (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing, CutFrames& cut)
+{
+    const bool manual = manualMode != 0;
+    std::copy_n (frames, n, cut.dry);
+
+    StereoFrame* input = frames;
+    cutInput.highPass (input, n);
+    inputMeters.process (input, n);
+    cutInput.toDrive (input, cut.drive, n);
+
+    const CoarseSet& side = *sides[static_cast<std::size_t> (selectedSide)];
+    groovePitch.process (cut.drive, cut.halfWidth, cut.radius, n, { side, cutSide, manual, samplePosition, fixedPitch });
+    cutterHead.process (cut.drive, n);
+    cutMeters.followWidth (cut.drive, cut.halfWidth, n);
+    grooveWalls.process (cut.drive, cut.halfWidth, cut.radius, cut.inner, cut.outer, n,
+                         { manual, manualRadius, cutterHead.isCutterLifted() });
+    cutAlignment.process (cut.dry, cut.dryForPlayback, cut.drive, cut.halfWidth, n, fixedPitch == 0.0);
+    cutMeters.measureDistortion (cut.drive, cut.inner, cut.outer, cut.halfWidth, n, cutInput.excursionScale);
+    if (manual || playing)
+        recordGroovePoints (cut, n, samplePosition);
+    clampRadiusForPlayback (cut, n);
+}
+
+void LatheModel::recordGroovePoints (const CutFrames& cut, int n, std::int64_t samplePosition)
+{
+    const bool manual = manualMode != 0;
+    const std::uint32_t lookAhead = fixedPitch == 0.0 ? groovePitch.lookAheadLength : 0;
+    const std::int64_t first = manual ? position.manualSamplePosition : samplePosition - lookAhead;
+    const auto warmup = static_cast<std::uint32_t> (warmupBase) + grooveFootprint.getLineLength() + lookAhead;
+    groovePoints.process (grooveBuffer, { cut.radius, cut.inner, cut.outer, cut.drive, n },
+                          { manual, first, warmup, cutSide.innerRadius, cutterHead.isCutterLifted() });
+}
+
+void LatheModel::clampRadiusForPlayback (CutFrames& cut, int n) const noexcept
+{
+    for (int i = 0; i < n; ++i)
+        cut.radius[i] = manualMode != 0 ? manualRadius : std::max (cut.radius[i], cutSide.innerRadius);
+}
+
+void LatheModel::readSelectedSide()
+{
+    if (selectedSide >= 0 && selectedSide < static_cast<int> (sides.size()))
+        cutSide = sides[static_cast<std::size_t> (selectedSide)]->getCutSide();
+}
+
+int LatheModel::getLookAheadLength() const noexcept
+{
+    return static_cast<int> (std::ceil (revolutionFraction * 60.0 / rpm * sampleRate));
 }
 
 void LatheModel::applyDiscSpeed (double discRpm)

@@ -1,17 +1,23 @@
 #pragma once
 
-#include "engine/BiquadSection.h"
 #include "engine/ClickGenerator.h"
-#include "engine/CoarsePointWindow.h"
 #include "engine/CoarseSet.h"
 #include "engine/CrackleGenerator.h"
-#include "engine/CuttingHistory.h"
-#include "engine/DelayLine.h"
+#include "engine/CutAlignment.h"
+#include "engine/CutInput.h"
+#include "engine/CutMeters.h"
+#include "engine/CutPosition.h"
+#include "engine/CutSide.h"
+#include "engine/CutterHead.h"
 #include "engine/GrooveBuffer.h"
 #include "engine/GrooveFootprint.h"
+#include "engine/GroovePitch.h"
+#include "engine/GroovePlacement.h"
+#include "engine/GroovePointRecorder.h"
+#include "engine/GrooveWalls.h"
+#include "engine/InputMeters.h"
 #include "engine/PickupFilterBank.h"
 #include "engine/PlaybackState.h"
-#include "engine/StereoBiquadSection.h"
 #include "engine/StereoDelayLine.h"
 #include "engine/UnevennessProfiles.h"
 
@@ -19,10 +25,9 @@
 #include <memory>
 #include <vector>
 
-// The oversampled cutting, pickup and defect simulation, as far as the engine prepares,
-// resets and places it: the disc sides' coarse sets, the cutting history, the pickup, the
-// defects and the playback state, and the latency they add. Members are declared in the
-// reverse order of their release, so the side list goes last.
+// The oversampled cutting, pickup and defect simulation: the disc sides' coarse sets, the
+// cutting stages, the pickup, the defects and the playback state, and the latency they add.
+// Members are declared in the reverse order of their release, so the side list goes last.
 class LatheModel
 {
 public:
@@ -33,16 +38,23 @@ public:
     // follow with reset). Allocates.
     void prepare (int newSeed, double rate);
 
-    // Clears all running state; in sync mode places the model at modelPosition, in manual
-    // mode starts a blank groove. Allocates nothing.
+    // Clears all running state; in sync mode places the model at the model position, in
+    // manual mode starts a blank groove. Allocates nothing.
     void reset();
+
+    // Cuts a block of at most maxModelBlockFrames frames in place. samplePosition is the
+    // oversampled host position of its first frame, playing the host transport state.
+    void processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing);
 
     // Places the cutting history at samplePosition (oversampled, host timeline) of the
     // selected side from its coarse model. Allocates nothing.
     void seek (std::int64_t samplePosition);
 
     // Starts a blank groove at the current place. Allocates nothing.
-    void resetState() noexcept;
+    void resetState();
+
+    // Clears a breaker trip, cools the head and resets the model.
+    void resetCircuitBreaker();
 
     // Oversampled samples by which the model delays its input: the pickup, the footprint
     // and the unevenness centre.
@@ -66,25 +78,12 @@ public:
     double fixedPitch = 0.0; // 0 = variable pitch
     double sampleRate = 44100.0;
     int seed = 0;
-    double lateralScale = 1.0, verticalScale = 1.0;
-    double excursionScale = 0.07 / (2.0 * M_PI * 1000.0); // m of groove excursion per unit
     // Oversampled frames after a reset before the input reaches the model's statistics.
     std::int64_t warmupBase = 0;
     std::int64_t inputStatisticsDelay = 0;
     double inputStatisticsSeconds = 0.3;
-    std::uint32_t inputStatisticsWarmup = 0;
+    std::uint32_t inputStatisticsWarmup = 0; // samples of settling before input statistics count
     std::uint32_t inputStatisticsCounter = 0;
-    std::uint32_t warmupStep = 0, warmupCounter = 0;
-
-    std::int64_t modelPosition = 0;
-    std::int64_t manualSamplePosition = 0;
-    // The revolution that starts the manual-mode rate measurement: the first one, which
-    // the blank groove ramps in over, is skipped.
-    int captureRevolution = 1;
-    double captureRadius = 0.0, manualConsumption = 0.0, manualCapacitySeconds = 0.0;
-    int markerGapPoint = -1;
-    bool inMarkerGap = false;
-    bool wasPlaying = false;
 
     PlaybackState playback;
     CrackleGenerator crackleL, crackleR;
@@ -93,20 +92,38 @@ public:
     PickupFilterBank pickupFilterBank; // with the two stylus tracers
     GrooveFootprint grooveFootprint;
     GrooveBuffer grooveBuffer;
-    StereoDelayLine monitorDelay, inputAlignDelay, driveAlignDelay;
-    DelayLine halfWidthAlignDelay;
-    StereoBiquadSection dcHighPass, riaaPreEmphasis;
-    BiquadSection fixedPitchSmoother;
-    CuttingHistory history;
+    StereoDelayLine monitorDelay;
+
+    // The cutting half of every block (in the order released last to first).
+    CutPosition position;
+    CutInput cutInput;
+    CutterHead cutterHead;
+    GrooveWalls grooveWalls { grooveFootprint };
+    CutAlignment cutAlignment;
+    GroovePitch groovePitch;
+    GroovePlacement groovePlacement;
+    InputMeters inputMeters;
+    CutMeters cutMeters;
+    GroovePointRecorder groovePoints;
+    CutSide cutSide; // of the selected side, read when the model is placed on it
 
 private:
-    CoarseSet* selectedSet() const noexcept;
+    // Per-frame results of the cutting that the rest of the block reads.
+    struct CutFrames
+    {
+        StereoFrame dry[maxModelBlockFrames], dryForPlayback[maxModelBlockFrames], drive[maxModelBlockFrames];
+        double halfWidth[maxModelBlockFrames], radius[maxModelBlockFrames];
+        double inner[maxModelBlockFrames], outer[maxModelBlockFrames];
+    };
+
+    void cutGroove (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing, CutFrames& cut);
+    void recordGroovePoints (const CutFrames& cut, int n, std::int64_t samplePosition);
+    void clampRadiusForPlayback (CutFrames& cut, int n) const noexcept;
+    void readSelectedSide();
     void prepareSides();
-    void prepareCutting();
     void preparePickup();
     void resetPickup() noexcept;
     void resetUnevenness() noexcept;
 
-    CoarsePointWindow seekPoints;
     int latency = 0;
 };

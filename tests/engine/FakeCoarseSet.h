@@ -3,7 +3,6 @@
 #include "engine/CoarseSet.h"
 
 #include <functional>
-
 #include <memory>
 #include <utility>
 #include <vector>

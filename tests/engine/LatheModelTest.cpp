@@ -39,7 +39,7 @@ double newest (DelayLine& line) { return line.atAge (0); }
 double oldest (DelayLine& line) { return line.atAge (line.getLength() - 1); }
 } // namespace
 
-TEST (CuttingHistory, LookAheadAndRevolutionLengthsFollowRateAndSpeed)
+TEST (GroovePlacement, LookAheadAndRevolutionLengthsFollowRateAndSpeed)
 {
     struct Case
     {
@@ -54,38 +54,19 @@ TEST (CuttingHistory, LookAheadAndRevolutionLengthsFollowRateAndSpeed)
     };
     for (const auto& c : cases)
     {
-        CuttingHistory history;
+        GroovePitch history;
         history.prepare (c.fs, c.rpm, 0.5);
+        GroovePlacement placement;
+        placement.prepare (c.fs, history);
         EXPECT_EQ (history.lookAheadLength, c.lookAhead) << c.fs << " Hz, " << c.rpm << " rpm";
         EXPECT_EQ (history.halfWidthMinWindow.getSize(), c.lookAhead);
         EXPECT_EQ (history.spacingMaxWindow.getSize(), c.lookAhead + 1);
         EXPECT_EQ (history.lookAheadFrameDelay.getLength(), c.lookAhead);
-        EXPECT_EQ (history.lookAheadDryDelay.getLength(), c.lookAhead);
         EXPECT_EQ (history.previousRevolutionRadius.getLength(), c.revolution);
         EXPECT_EQ (history.previousRevolutionWall.getLength(), c.wall);
-        EXPECT_EQ (history.landMaxWindow.getSize(), c.land);
+        EXPECT_EQ (placement.landMaxWindow.getSize(), c.land);
+        EXPECT_EQ (placement.landMinWindow.getSize(), c.land);
     }
-}
-
-TEST (CuttingHistory, BlankGrooveRampsInOverOneRevolution)
-{
-    CuttingHistory history;
-    history.prepare (48000.0, rpm33, 0.5);
-    const double w = 65e-6, land = 12.5e-6, spr = 60.0 / rpm33 * 48000.0;
-    history.startBlank (w, land, spr);
-
-    const double q = std::floor (spr + 0.5);
-    const auto length = history.previousRevolutionRadius.getLength();
-    EXPECT_DOUBLE_EQ (history.grooveSpacing, land + w);
-    EXPECT_DOUBLE_EQ (oldest (history.previousRevolutionRadius), land + w);
-    EXPECT_DOUBLE_EQ (newest (history.previousRevolutionRadius), (land + w) / q * (q - length + 1));
-    EXPECT_DOUBLE_EQ (history.halfWidthAverage.average(), -w / 2.0);
-    EXPECT_DOUBLE_EQ (history.halfWidthMinWindow.root(), -w / 2.0);
-    EXPECT_DOUBLE_EQ (newest (history.previousRevolutionWall), -w / 2.0);
-    EXPECT_DOUBLE_EQ (history.spacingAverage.average(), land + w / 2.0);
-    EXPECT_DOUBLE_EQ (history.spacingMaxWindow.root(), land + w / 2.0);
-    EXPECT_EQ (history.landMaxWindow.root(), 0.0);
-    EXPECT_EQ (history.landMinWindow.root(), 0.0);
 }
 
 TEST_F (ModelFixture, LatencyIsPickupFootprintAndUnevennessCentre)
@@ -106,8 +87,8 @@ TEST_F (ModelFixture, LatencyIsPickupFootprintAndUnevennessCentre)
         EXPECT_EQ (model.getLatency(), c.pickup + c.footprint + c.centre) << c.fs;
         EXPECT_EQ (model.playback.pickupLatencyDelay.getLength(), static_cast<std::uint32_t> (c.pickup));
         EXPECT_EQ (model.monitorDelay.getLength(), static_cast<std::uint32_t> (c.pickup + c.centre));
-        EXPECT_EQ (model.inputAlignDelay.getLength(), static_cast<std::uint32_t> (c.footprint));
-        EXPECT_EQ (model.halfWidthAlignDelay.getLength(), static_cast<std::uint32_t> (c.footprint));
+        EXPECT_EQ (model.cutAlignment.inputAlignDelay.getLength(), static_cast<std::uint32_t> (c.footprint));
+        EXPECT_EQ (model.cutAlignment.halfWidthAlignDelay.getLength(), static_cast<std::uint32_t> (c.footprint));
     }
 }
 
@@ -134,7 +115,7 @@ TEST_F (ModelFixture, FixedPitchSmootherPassesAConstantAtEveryRate)
         side().cutSide.fixedPitch = 0.0002;
         model.reset();
         for (int i = 0; i < 1000; ++i)
-            ASSERT_NEAR (model.fixedPitchSmoother.process (0.0002), 0.0002, 1e-18) << fs << " Hz, sample " << i;
+            ASSERT_NEAR (model.groovePitch.fixedPitchSmoother.process (0.0002), 0.0002, 1e-18) << fs << " Hz, sample " << i;
     }
 }
 
@@ -152,18 +133,26 @@ TEST_F (ModelFixture, ManualResetStartsABlankGroove)
 {
     prepare (96000.0);
     model.manualMode = 1;
-    model.manualSamplePosition = 5000;
-    model.captureRevolution = 7;
+    model.position.manualSamplePosition = 5000;
+    model.position.captureRevolution = 7;
     model.grooveBuffer.writeIndex = 3;
     model.reset();
-    EXPECT_EQ (model.manualSamplePosition, 0);
-    EXPECT_EQ (model.captureRevolution, 1);
-    EXPECT_EQ (model.history.grooveRadius, 0.0);
-    EXPECT_DOUBLE_EQ (model.history.grooveSpacing, side().cutSide.grooveWidth + side().cutSide.land);
+    EXPECT_EQ (model.position.manualSamplePosition, 0);
+    EXPECT_EQ (model.position.captureRevolution, 1);
+    EXPECT_EQ (model.groovePitch.grooveRadius, 0.0);
+    const double w = side().cutSide.grooveWidth, land = side().cutSide.land;
+    const double q = std::floor (60.0 / rpm33 * 96000.0 + 0.5);
+    auto& radii = model.groovePitch.previousRevolutionRadius;
+    EXPECT_DOUBLE_EQ (model.groovePitch.grooveSpacing, w + land);
+    EXPECT_DOUBLE_EQ (newest (radii), (land + w) / q * (q - radii.getLength() + 1));
+    EXPECT_DOUBLE_EQ (oldest (radii), land + w);
+    EXPECT_DOUBLE_EQ (model.groovePitch.spacingAverage.average(), land + w / 2.0);
+    EXPECT_DOUBLE_EQ (model.groovePitch.halfWidthMinWindow.root(), -w / 2.0);
+    EXPECT_EQ (model.groovePlacement.landMaxWindow.root(), 0.0);
     EXPECT_EQ (model.grooveBuffer.writeIndex, 0);
     EXPECT_EQ (model.grooveBuffer.recording->lastPosition, -1);
     EXPECT_TRUE (model.grooveFootprint.restart);
-    EXPECT_EQ (model.warmupCounter, 0u);
+    EXPECT_EQ (model.groovePoints.warmupCounter, 0u);
     EXPECT_EQ (side().gatheringRestarts, 1);
 }
 
@@ -171,15 +160,15 @@ TEST_F (ModelFixture, SyncResetSeeksTheModelPositionAndRestartsTheWarmUp)
 {
     prepare (96000.0);
     model.manualMode = 0;
-    model.modelPosition = 3 * 96000;
+    model.position.modelPosition = 3 * 96000;
     model.reset();
     EXPECT_EQ (side().fetched.size(), 1u);
     EXPECT_EQ (model.seekedSide, 0);
-    EXPECT_EQ (model.warmupCounter, 0u); // the seek set it, the reset clears it afterwards
-    EXPECT_EQ (model.markerGapPoint, 3 * 195);
+    EXPECT_EQ (model.groovePoints.warmupCounter, 0u); // the seek set it, the reset clears it afterwards
+    EXPECT_EQ (model.groovePitch.markerGapPoint, 3 * 195);
 
     model.seek (3 * 96000);
-    EXPECT_EQ (model.warmupCounter, model.grooveFootprint.radiusLine.getLength());
+    EXPECT_EQ (model.groovePoints.warmupCounter, model.grooveFootprint.radiusLine.getLength());
 }
 
 // The seek's histories recomputed point by point from the coarse points it should read.
@@ -208,8 +197,8 @@ TEST_F (ModelFixture, SeekFillsEveryHistoryFromThePointsItFetched)
 {
     const double fs = 48000.0;
     prepare (fs, rpm33, 480000);
-    model.lateralScale = 0.8;
-    model.verticalScale = 1.3;
+    model.groovePitch.lateralScale = 0.8;
+    model.groovePitch.verticalScale = 1.3;
     // Every field differs from point to point, so a point read from outside the fetched run
     // (which gives the run's end) shows.
     side().pointAt = [] (std::int64_t k) {
@@ -222,9 +211,10 @@ TEST_F (ModelFixture, SeekFillsEveryHistoryFromThePointsItFetched)
         p.verticalMin = -5e-6 + 2e-9 * std::cos (0.5 * x);
         return p;
     };
-    auto& h = model.history;
+    auto& h = model.groovePitch;
+    auto& land = model.groovePlacement;
     const double spp = fs / 195.0;
-    const ExpectedSeek expected { side(), spp, model.lateralScale, model.verticalScale };
+    const ExpectedSeek expected { side(), spp, model.groovePitch.lateralScale, model.groovePitch.verticalScale };
 
     // Positions relative to the side's begin: at the begin (negative points), inside a point,
     // far into the side.
@@ -235,7 +225,7 @@ TEST_F (ModelFixture, SeekFillsEveryHistoryFromThePointsItFetched)
 
         const std::int64_t p0 = p - h.spacingMaxWindow.getSize();
         const std::int64_t wall = h.previousRevolutionWall.getLength(), revolution = h.previousRevolutionRadius.getLength();
-        const std::int64_t land = h.landMaxWindow.getSize();
+        const std::int64_t landLength = land.landMaxWindow.getSize();
         const auto k0 = static_cast<std::int64_t> (std::floor (p0 / spp));
         const auto k1 = static_cast<std::int64_t> (std::floor ((p0 - revolution) / spp));
         ASSERT_EQ (side().fetched.size(), 1u);
@@ -268,13 +258,13 @@ TEST_F (ModelFixture, SeekFillsEveryHistoryFromThePointsItFetched)
         }
 
         double landMax = -1.0, landMin = 1.0;
-        for (std::int64_t j = p - land; j < p; ++j)
+        for (std::int64_t j = p - landLength; j < p; ++j)
             landMax = std::max (landMax, expected.outer (j));
-        for (std::int64_t j = p0 - wall - land; j < p0 - wall; ++j)
+        for (std::int64_t j = p0 - wall - landLength; j < p0 - wall; ++j)
             landMin = std::min (landMin, expected.inner (j));
-        EXPECT_DOUBLE_EQ (h.landMaxWindow.root(), landMax);
-        EXPECT_DOUBLE_EQ (h.landMinWindow.root(), landMin);
-        EXPECT_EQ (model.markerGapPoint, static_cast<int> (std::floor (p / spp)));
+        EXPECT_DOUBLE_EQ (land.landMaxWindow.root(), landMax);
+        EXPECT_DOUBLE_EQ (land.landMinWindow.root(), landMin);
+        EXPECT_EQ (model.groovePitch.markerGapPoint, static_cast<int> (std::floor (p / spp)));
     }
 }
 
@@ -284,20 +274,20 @@ TEST_F (ModelFixture, SeekReadsTheMarkerGapOfItsPoint)
     side().markerGaps.assign (400, false);
     side().markerGaps[390] = true;
     model.seek (static_cast<std::int64_t> (std::ceil (390 * 48000.0 / 195.0)));
-    EXPECT_EQ (model.markerGapPoint, 390);
-    EXPECT_TRUE (model.inMarkerGap);
+    EXPECT_EQ (model.groovePitch.markerGapPoint, 390);
+    EXPECT_TRUE (model.groovePitch.inMarkerGap);
 
     side().markersBusy = true;
     model.seek (0);
-    EXPECT_EQ (model.markerGapPoint, -1); // read again by the cut once the markers are free
-    EXPECT_FALSE (model.inMarkerGap);
+    EXPECT_EQ (model.groovePitch.markerGapPoint, -1); // read again by the cut once the markers are free
+    EXPECT_FALSE (model.groovePitch.inMarkerGap);
 }
 
 TEST_F (ModelFixture, ResetAndSeekAllocateNothingOncePrepared)
 {
     prepare (192000.0, 16.666666666666668);
     model.manualMode = 0;
-    model.modelPosition = 10 * 192000;
+    model.position.modelPosition = 10 * 192000;
     side().fetched.reserve (8);
     model.reset(); // warm every path once
     side().fetched.clear();
