@@ -55,7 +55,7 @@ bool LatheEngine::prepare (int seed, double fs)
     chain.setEnginePathLatency (getEnginePathLatency());
 
     const int upsamplerDelay = factor > 1 ? static_cast<int> (activeStage->upsampler.getKernelLength() / 2) : 0;
-    model.warmupBase = model.inputStatisticsDelay = upsamplerDelay + static_cast<std::int64_t> (factor) * chain.getFftLatency();
+    model.setInputOffset (upsamplerDelay + static_cast<std::int64_t> (factor) * chain.getFftLatency());
 
     outputPeakWindow = static_cast<std::int32_t> (std::ceil (0.15 * fs));
     for (auto& history : levelHistories)

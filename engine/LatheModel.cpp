@@ -1,21 +1,8 @@
 #include "engine/LatheModel.h"
 
-#include "engine/FilterDesign.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace
-{
-// The tracers' histories and the footprint's lines are sized for this speed.
-constexpr double slowestRpm = 16.666666666666668;
-} // namespace
-
-LatheModel::LatheModel()
-{
-    pickupFilterBank.connectGenerators (crackleL, crackleR, clicksL, clicksR);
-}
 
 void LatheModel::prepare (int newSeed, double rate)
 {
@@ -29,30 +16,23 @@ void LatheModel::prepare (int newSeed, double rate)
     inputMeters.prepare (rate);
     cutterHead.prepare (rate);
     cutMeters.prepare (rate, rpm);
-    preparePickup();
-
-    crackleL.prepare (rate);
-    crackleR.prepare (rate);
-    clicksL.prepare (rate);
-    clicksR.prepare (rate);
-    if (unevenness.sampleRate != rate)
-    {
-        unevenness.sampleRate = rate;
-        unevenness.prepare();
-    }
+    playbackChain.prepare (rate, seed);
+    playbackMeter.prepare (rate);
 
     grooveFootprint.prepare (rate);
     grooveFootprint.setDiscSpeed (rpm);
     grooveBuffer.setSampleRate (rate);
-
-    const auto footprintLength = grooveFootprint.getLineLength();
-    const auto pickupLatency = static_cast<std::uint32_t> (playback.getPickupLatency());
-    const auto unevennessCentre = static_cast<std::uint32_t> (unevenness.halfWindow);
-    monitorDelay.resize (pickupLatency + unevennessCentre, 0.0, 0.0, 0.0, 0.0);
-    cutAlignment.prepare (footprintLength, groovePitch.lookAheadLength);
+    cutAlignment.prepare (grooveFootprint.getLineLength(), groovePitch.lookAheadLength);
     inputStatisticsWarmup = static_cast<std::uint32_t> (std::ceil (sampleRate * inputStatisticsSeconds));
-    latency = static_cast<int> (pickupLatency + footprintLength + unevennessCentre);
+    coarseInput.prepare (inputStatisticsDelay, inputStatisticsWarmup);
+    latency = playbackChain.latency() + static_cast<int> (grooveFootprint.getLineLength());
     readSelectedSide();
+}
+
+void LatheModel::setInputOffset (std::int64_t frames)
+{
+    warmupBase = inputStatisticsDelay = frames;
+    coarseInput.prepare (inputStatisticsDelay, inputStatisticsWarmup);
 }
 
 void LatheModel::prepareSides()
@@ -69,35 +49,17 @@ void LatheModel::prepareSides()
     }
 }
 
-void LatheModel::preparePickup()
-{
-    auto& bank = pickupFilterBank;
-    bank.tracerL.prepare (PlaybackState::internalFactor * sampleRate);
-    bank.tracerR.prepare (PlaybackState::internalFactor * sampleRate);
-    for (auto& coil : bank.coils)
-        coil.rate = 2.0 * M_PI * 5.0 / sampleRate;
-    for (auto* table : { &bank.noiseTableA, &bank.noiseTableB })
-    {
-        table->sampleRate = sampleRate;
-        table->antiAlias.resizeKeepingState (4);
-        designChebyshev1LowPass (table->antiAlias, 0.4 * table->rate / sampleRate);
-    }
-    playback.prepare (seed, sampleRate, bank);
-}
-
 void LatheModel::reset()
 {
     readSelectedSide();
     const double halfWidth = -0.5 * cutSide.grooveWidth;
-    monitorDelay.clear();
     cutAlignment.clearState (halfWidth);
     for (auto& side : sides)
-        side->restartGathering();
+        CoarseInput::restartWindow (*side);
 
     cutInput.clearState();
-    playback.reset();
-    resetPickup();
-    resetUnevenness();
+    playbackChain.reset();
+    playbackMeter.reset();
 
     groovePitch.clearState();
     grooveFootprint.restart = true;
@@ -118,42 +80,7 @@ void LatheModel::reset()
     groovePitch.settleFixedPitch (cutSide.fixedPitch);
     // After the placement, so that every reset starts a full warm-up.
     groovePoints.warmupCounter = 0;
-    inputStatisticsCounter = 0;
-}
-
-void LatheModel::resetPickup() noexcept
-{
-    auto& bank = pickupFilterBank;
-    bank.tracerL.clearState();
-    bank.tracerR.clearState();
-    for (auto* stage : { &bank.interpolator, &bank.decimator })
-    {
-        stage->kernel.clearState();
-        stage->kernel.writeIndex = stage->historyLengths[0];
-    }
-    bank.eqCascade.clearState();
-    bank.eqInverse.clearState();
-    bank.toneCascade.clearState();
-    bank.resonanceL.clearState();
-    bank.resonanceR.clearState();
-    bank.noiseTableA.antiAlias.clearState();
-    bank.noiseTableB.antiAlias.clearState();
-    bank.noiseEq.clearState();
-    bank.outputFilter.clearState();
-    for (auto& coil : bank.coils)
-        coil.state = PickupFilterBank::coilRestState (coil.d);
-    bank.recomputeRequested = { true, true };
-}
-
-void LatheModel::resetUnevenness() noexcept
-{
-    unevenness.delay.clear();
-    unevenness.position = 0;
-    // The shaping section rests at the centre delay, as if it had always been fed it.
-    const auto& c = unevenness.shaping;
-    const double centre = unevenness.halfWindow, denominator = 1.0 - c.a1 - c.a2;
-    const double settled = denominator != 0.0 ? centre * (c.b0 + c.b1 + c.b2) / denominator : 0.0;
-    playback.unevennessShapingState = denominator != 0.0 ? BiquadState { centre, centre, settled, settled } : BiquadState {};
+    coarseInput.restart();
 }
 
 void LatheModel::seek (std::int64_t samplePosition)
@@ -163,7 +90,7 @@ void LatheModel::seek (std::int64_t samplePosition)
     const auto& side = *sides[static_cast<std::size_t> (selectedSide)];
     seekedSide = selectedSide;
     groovePoints.warmupCounter = grooveFootprint.getLineLength();
-    inputStatisticsCounter = 0;
+    coarseInput.restart();
     readSelectedSide();
 
     const double spp = cutSide.samplesPerPoint;
@@ -277,21 +204,7 @@ int LatheModel::getLookAheadLength() const noexcept
 
 void LatheModel::applyDiscSpeed (double discRpm)
 {
-    const double floored = std::max (slowestRpm, discRpm);
-    pickupFilterBank.tracerL.setRpm (floored);
-    pickupFilterBank.tracerR.setRpm (floored);
-
-    if (discRpm != unevenness.rpm)
-    {
-        unevenness.rpm = discRpm;
-        unevenness.prepare();
-    }
-
-    crackleL.rpm = crackleR.rpm = discRpm;
-    clicksL.rpm = clicksR.rpm = discRpm;
-    pickupFilterBank.rpm = discRpm;
-    pickupFilterBank.design();
-
+    playbackChain.setRpm (discRpm);
     grooveFootprint.setDiscSpeed (discRpm);
 
     if (discRpm != grooveBuffer.rpm)

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ClickGenerator.h"
+#include "engine/CoarseInput.h"
 #include "engine/CoarseSet.h"
-#include "engine/CrackleGenerator.h"
 #include "engine/CutAlignment.h"
 #include "engine/CutInput.h"
 #include "engine/CutMeters.h"
 #include "engine/CutPosition.h"
 #include "engine/CutSide.h"
 #include "engine/CutterHead.h"
+#include "engine/DistortionMeters.h"
 #include "engine/GrooveBuffer.h"
 #include "engine/GrooveFootprint.h"
 #include "engine/GroovePitch.h"
@@ -16,10 +16,7 @@
 #include "engine/GroovePointRecorder.h"
 #include "engine/GrooveWalls.h"
 #include "engine/InputMeters.h"
-#include "engine/PickupFilterBank.h"
-#include "engine/PlaybackState.h"
-#include "engine/StereoDelayLine.h"
-#include "engine/UnevennessProfiles.h"
+#include "engine/PlaybackChain.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,8 +28,6 @@
 class LatheModel
 {
 public:
-    LatheModel();
-
     // Designs every filter and sizes every window and delay for the oversampled rate, the
     // disc speed and the seed; running state is kept except in re-sized buffers (callers
     // follow with reset). Allocates.
@@ -63,6 +58,10 @@ public:
     // Half a revolution (revolutionFraction of one) at the oversampled rate.
     int getLookAheadLength() const noexcept;
 
+    // Frames of the oversampler and the host-rate filters that precede the model's input
+    // after a reset: groove points and coarse input statistics wait for them.
+    void setInputOffset (std::int64_t frames);
+
     // Gives the disc speed to every speed-dependent block: the tracers and the footprint
     // no slower than 16 2/3 rpm, the others as given. A new speed empties the groove recording.
     void applyDiscSpeed (double discRpm);
@@ -82,17 +81,13 @@ public:
     std::int64_t warmupBase = 0;
     std::int64_t inputStatisticsDelay = 0;
     double inputStatisticsSeconds = 0.3;
-    std::uint32_t inputStatisticsWarmup = 0; // samples of settling before input statistics count
-    std::uint32_t inputStatisticsCounter = 0;
+    std::uint32_t inputStatisticsWarmup = 0; // frames of pre-emphasis settling before input statistics count
 
-    PlaybackState playback;
-    CrackleGenerator crackleL, crackleR;
-    ClickGenerator clicksL, clicksR;
-    UnevennessProfiles unevenness;
-    PickupFilterBank pickupFilterBank; // with the two stylus tracers
+    PlaybackChain playbackChain; // the pickup with its tracers, the defects and lathe monitoring
+    PlaybackQualityMeter playbackMeter;
     GrooveFootprint grooveFootprint;
     GrooveBuffer grooveBuffer;
-    StereoDelayLine monitorDelay;
+    CoarseInput coarseInput;
 
     // The cutting half of every block (in the order released last to first).
     CutPosition position;
@@ -121,9 +116,6 @@ private:
     void clampRadiusForPlayback (CutFrames& cut, int n) const noexcept;
     void readSelectedSide();
     void prepareSides();
-    void preparePickup();
-    void resetPickup() noexcept;
-    void resetUnevenness() noexcept;
 
     int latency = 0;
 };

@@ -50,8 +50,7 @@ public:
 
     // Back in contact with the wall, follower state cleared.
     void resetFollower();
-
-    // History zeroed and the follower reset; sizes stay.
+    // The history zeroed as well: a silent groove under a stylus in contact.
     void clearState();
 
     // Samples of history: the tracer delays its centre by windowLength()/2.

@@ -33,46 +33,23 @@ double heapBytesInUse()
     return static_cast<double> (info.uordblks + info.hblkhd);
 }
 
-// Argument: host rate in Hz.
-void BM_DesignExcursionHighPass (benchmark::State& state)
+// One redesign per iteration at the host rate given as the argument (Hz).
+template <typename Stage>
+void designRepeatedly (benchmark::State& state, double cornerHz, int slope)
 {
     const double fs = static_cast<double> (state.range (0));
-    ExcursionHighPass stage;
+    Stage stage;
     stage.prepare (fs, 0);
-    int slope = 0;
     for (auto _ : state)
     {
-        stage.design (30.0 / fs, slope);
-        slope = (slope + 1) % 3;
-        benchmark::DoNotOptimize (stage.cascade.sections.data());
+        stage.design (cornerHz / fs, slope);
+        benchmark::ClobberMemory();
     }
 }
 
-void BM_DesignEllipticalHighPass (benchmark::State& state)
-{
-    const double fs = static_cast<double> (state.range (0));
-    EllipticalHighPass stage;
-    stage.prepare (fs, 0);
-    for (auto _ : state)
-    {
-        stage.design (150.0 / fs, 3);
-        benchmark::DoNotOptimize (stage.cascade.sections.data());
-    }
-    state.counters["fft"] = stage.fir.getFftSize();
-}
-
-void BM_DesignVelocityLowPass (benchmark::State& state)
-{
-    const double fs = static_cast<double> (state.range (0));
-    VelocityLowPass stage;
-    stage.prepare (fs, 0);
-    for (auto _ : state)
-    {
-        stage.design (15000.0 / fs, 2);
-        benchmark::DoNotOptimize (stage.analog.data());
-    }
-    state.counters["fft"] = stage.fir.getFftSize();
-}
+void BM_DesignExcursionHighPass (benchmark::State& state) { designRepeatedly<ExcursionHighPass> (state, 30.0, 2); }
+void BM_DesignEllipticalHighPass (benchmark::State& state) { designRepeatedly<EllipticalHighPass> (state, 150.0, 3); }
+void BM_DesignVelocityLowPass (benchmark::State& state) { designRepeatedly<VelocityLowPass> (state, 15000.0, 2); }
 
 #define GRAVORA_DESIGN_RATES ->Arg (44100)->Arg (48000)->Arg (88200)->Arg (96000)->Arg (176400)->Arg (192000)
 BENCHMARK (BM_DesignExcursionHighPass) GRAVORA_DESIGN_RATES->Unit (benchmark::kMicrosecond);

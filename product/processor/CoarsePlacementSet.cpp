@@ -151,6 +151,13 @@ void CoarsePlacementSet::storePoint (int point, const AudioSlotRecord& record)
     input.store (point, record);
 }
 
+void CoarsePlacementSet::storeRecord (int point, const PointRecord& record)
+{
+    AudioSlotRecord slot;
+    slot.values = record;
+    storePoint (point, slot);
+}
+
 juce::MemoryBlock CoarsePlacementSet::copyInput() const
 {
     const juce::ScopedLock lock (inputMutex);
@@ -310,14 +317,6 @@ bool CoarsePlacementSet::tryReadMarkerGap (int point, bool& inGap) const noexcep
         return false;
     inGap = point >= 0 && point < input.pointCount() && input.isInMarkerGap (point);
     return true;
-}
-
-void CoarsePlacementSet::restartGathering() noexcept
-{
-    riaaPreEmphasis.clearState();
-    pointWindow.start = 0;
-    pointWindow.end = (std::int64_t) std::ceil (samplesPerPoint);
-    pointWindow.fillCount = 0;
 }
 
 bool CoarsePlacementSet::isInMarkerGap (int point) const

@@ -53,8 +53,14 @@ public:
             out[i] = pointAt (firstPoint + static_cast<std::int64_t> (i));
     }
 
-    void restartGathering() noexcept override { ++gatheringRestarts; }
+    StereoBiquadSection& getInputPreEmphasis() noexcept override { return preEmphasis; }
+    PointWindow& getPointWindow() noexcept override { return window; }
+    double getSamplesPerPoint() const noexcept override { return rate / 195.0; }
+    void storeRecord (int point, const PointRecord& record) override { stored.emplace_back (point, record); }
 
+    StereoBiquadSection preEmphasis;
+    PointWindow window;
+    std::vector<std::pair<int, PointRecord>> stored;
     std::int64_t begin = 0, end = 0;
     double rpm = 33.333333333333336, revolutionFraction = 0.5, rate = 0.0;
     int rangeCalls = 0;
@@ -70,7 +76,6 @@ public:
         return p;
     };
     mutable std::vector<std::pair<std::int64_t, std::int64_t>> fetched; // first and last point of each read
-    int gatheringRestarts = 0;
 
 private:
     std::shared_ptr<int> live;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using enginetest::FakeCoarseSet;
 
@@ -71,22 +73,20 @@ TEST (GroovePlacement, LookAheadAndRevolutionLengthsFollowRateAndSpeed)
 
 TEST_F (ModelFixture, LatencyIsPickupFootprintAndUnevennessCentre)
 {
-    // Pickup: (12 + 12 + tracer window / 2 + parity - 2) / 2 at twice the model rate.
     struct Case
     {
         double fs;
-        int pickup, footprint, centre;
+        int footprint, centre;
     };
-    const Case cases[] { { 176400.0, 47, 157, 123 }, { 192000.0, 50, 171, 134 }, { 96000.0, 31, 85, 67 } };
+    const Case cases[] { { 176400.0, 157, 123 }, { 192000.0, 171, 134 }, { 96000.0, 85, 67 } };
     for (const auto& c : cases)
     {
         prepare (c.fs);
-        EXPECT_EQ (model.playback.getPickupLatency(), c.pickup) << c.fs;
-        EXPECT_EQ (model.grooveFootprint.radiusLine.getLength(), static_cast<std::uint32_t> (c.footprint)) << c.fs;
-        EXPECT_EQ (model.unevenness.halfWindow, c.centre) << c.fs;
-        EXPECT_EQ (model.getLatency(), c.pickup + c.footprint + c.centre) << c.fs;
-        EXPECT_EQ (model.playback.pickupLatencyDelay.getLength(), static_cast<std::uint32_t> (c.pickup));
-        EXPECT_EQ (model.monitorDelay.getLength(), static_cast<std::uint32_t> (c.pickup + c.centre));
+        const auto& playback = model.playbackChain;
+        EXPECT_EQ (model.grooveFootprint.getLineLength(), static_cast<std::uint32_t> (c.footprint)) << c.fs;
+        EXPECT_EQ (playback.unevenness.centreDelay(), c.centre) << c.fs;
+        EXPECT_GT (playback.latency(), c.centre) << c.fs; // the pickup's own delay comes on top
+        EXPECT_EQ (model.getLatency(), playback.latency() + c.footprint) << c.fs;
         EXPECT_EQ (model.cutAlignment.inputAlignDelay.getLength(), static_cast<std::uint32_t> (c.footprint));
         EXPECT_EQ (model.cutAlignment.halfWidthAlignDelay.getLength(), static_cast<std::uint32_t> (c.footprint));
     }
@@ -94,14 +94,15 @@ TEST_F (ModelFixture, LatencyIsPickupFootprintAndUnevennessCentre)
 
 TEST_F (ModelFixture, PrepareKeepsGeneratorAmountsAndRefreshesTheFootprintSpeed)
 {
-    model.clicksL.amount = 0.3;
-    model.clicksR.amount = 0.0;
-    model.crackleL.amount = 0.7;
+    auto& defects = model.playbackChain.defects;
+    defects.clicksL.amount = 0.3;
+    defects.clicksR.amount = 0.0;
+    defects.crackleL.amount = 0.7;
     prepare (96000.0, 45.0);
-    EXPECT_EQ (model.clicksL.amount, 0.3);
-    EXPECT_EQ (model.clicksR.amount, 0.0);
-    EXPECT_EQ (model.crackleL.amount, 0.7);
-    EXPECT_EQ (model.clicksL.sampleRate, 96000.0);
+    EXPECT_EQ (defects.clicksL.amount, 0.3);
+    EXPECT_EQ (defects.clicksR.amount, 0.0);
+    EXPECT_EQ (defects.crackleL.amount, 0.7);
+    EXPECT_EQ (defects.clicksL.sampleRate, 96000.0);
     EXPECT_DOUBLE_EQ (model.grooveFootprint.samplesPerRevolution, 60.0 / 45.0 * 96000.0);
     EXPECT_EQ (model.grooveBuffer.sampleRate, 96000.0);
     EXPECT_EQ (model.inputStatisticsWarmup, 28800u);
@@ -136,6 +137,8 @@ TEST_F (ModelFixture, ManualResetStartsABlankGroove)
     model.position.manualSamplePosition = 5000;
     model.position.captureRevolution = 7;
     model.grooveBuffer.writeIndex = 3;
+    side().window.start = 999;
+    side().window.fillCount = 12;
     model.reset();
     EXPECT_EQ (model.position.manualSamplePosition, 0);
     EXPECT_EQ (model.position.captureRevolution, 1);
@@ -153,7 +156,8 @@ TEST_F (ModelFixture, ManualResetStartsABlankGroove)
     EXPECT_EQ (model.grooveBuffer.recording->lastPosition, -1);
     EXPECT_TRUE (model.grooveFootprint.restart);
     EXPECT_EQ (model.groovePoints.warmupCounter, 0u);
-    EXPECT_EQ (side().gatheringRestarts, 1);
+    EXPECT_EQ (side().window.end, static_cast<std::int64_t> (std::ceil (96000.0 / 195.0)));
+    EXPECT_EQ (side().window.fillCount, 0);
 }
 
 TEST_F (ModelFixture, SyncResetSeeksTheModelPositionAndRestartsTheWarmUp)
@@ -304,14 +308,49 @@ TEST_F (ModelFixture, ResetAndSeekAllocateNothingOncePrepared)
     EXPECT_EQ (counts.mutexLocks, 0);
 }
 
-TEST_F (ModelFixture, SameSeedGivesTheSameModelAfterEveryPrepare)
+namespace
+{
+// The feedback coil monitored on an identical left and right input, fully faded in.
+std::vector<StereoFrame> feedbackOf (LatheModel& model, int frames)
+{
+    auto& monitor = model.playbackChain.monitor;
+    monitor.fade.off = true;
+    monitor.fade.rearm();
+    std::vector<StereoFrame> out;
+    StereoFrameBlock block;
+    StereoFrame dry[maxSubBlockFrames + 1];
+    for (int start = 0; start < frames; start += maxSubBlockFrames)
+    {
+        block.count = maxSubBlockFrames;
+        for (int i = 0; i < block.count; ++i)
+        {
+            const double x = std::sin (0.05 * (start + i)) + (start + i == 0 ? 1.0 : 0.0);
+            dry[i] = { x, x };
+        }
+        monitor.process (dry, block, true, false);
+        out.insert (out.end(), block.frames.begin(), block.frames.begin() + block.count);
+    }
+    return out;
+}
+} // namespace
+
+TEST_F (ModelFixture, SameSeedSameFeedbackAndTheChannelsDiffer)
 {
     prepare (96000.0);
-    const auto first = model.playback.feedback.feedbackCascade[0].sections[1].coefficients;
-    const auto firstGain = model.playback.feedback.feedbackGainB;
+    const auto first = feedbackOf (model, 4096);
     model.prepare (99, 96000.0);
+    const auto other = feedbackOf (model, 4096);
     model.prepare (1234, 96000.0);
-    EXPECT_EQ (model.playback.feedback.feedbackCascade[0].sections[1].coefficients.b0, first.b0);
-    EXPECT_EQ (model.playback.feedback.feedbackCascade[0].sections[1].coefficients.a1, first.a1);
-    EXPECT_EQ (model.playback.feedback.feedbackGainB, firstGain);
+    const auto again = feedbackOf (model, 4096);
+
+    double channelDifference = 0.0, seedDifference = 0.0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+    {
+        ASSERT_EQ (again[i].left, first[i].left) << i;
+        ASSERT_EQ (again[i].right, first[i].right) << i;
+        channelDifference = std::max (channelDifference, std::abs (first[i].left - first[i].right));
+        seedDifference = std::max (seedDifference, std::abs (first[i].left - other[i].left));
+    }
+    EXPECT_GT (channelDifference, 1e-6);
+    EXPECT_GT (seedDifference, 1e-6);
 }
