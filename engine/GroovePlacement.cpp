@@ -13,17 +13,29 @@ std::int64_t pointOf (std::int64_t j, double spp) noexcept
     return static_cast<std::int64_t> (std::floor (static_cast<double> (j) / spp));
 }
 
-// Catmull-Rom interpolation of the coarse radii at side position j.
-double radiusAt (std::int64_t j, double spp, const CoarsePointWindow& points) noexcept
+// First side position of point k.
+std::int64_t firstPositionOf (std::int64_t k, double spp) noexcept
 {
-    const double v = static_cast<double> (j) / spp;
-    const double kf = std::floor (v);
-    const auto k = static_cast<std::int64_t> (kf);
-    const double t = v - kf;
-    const double e = points[k].radius, f = points[k + 1].radius;
-    const double m1 = (f - points[k - 1].radius) / 2.0;
-    const double m2 = (points[k + 2].radius - e) / 2.0;
-    return e + m1 * t + (3.0 * (f - e) - 2.0 * m1 - m2) * t * t + (2.0 * (e - f) + m1 + m2) * t * t * t;
+    auto j = static_cast<std::int64_t> (std::ceil (static_cast<double> (k) * spp));
+    while (pointOf (j - 1, spp) >= k)
+        --j;
+    while (pointOf (j, spp) < k)
+        ++j;
+    return j;
+}
+
+// Calls visit (k, first, end) for each run [first, end) of the positions begin .. end - 1
+// that lie in one coarse point k: one division per point instead of one per position.
+template <typename Visit>
+void forEachPoint (std::int64_t begin, std::int64_t end, double spp, Visit&& visit)
+{
+    for (std::int64_t j = begin; j < end;)
+    {
+        const std::int64_t k = pointOf (j, spp);
+        const std::int64_t runEnd = std::min (end, firstPositionOf (k + 1, spp));
+        visit (k, j, runEnd);
+        j = runEnd;
+    }
 }
 } // namespace
 
@@ -56,13 +68,12 @@ std::pair<std::int64_t, std::int64_t> GroovePlacement::pointRange (std::int64_t 
 
 void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseSet& side, double spp) noexcept
 {
-    const auto [first, last] = pointRange (p, spp, pitch);
-    points.fetch (side, first, last);
+    const auto [firstPoint, lastPoint] = pointRange (p, spp, pitch);
+    points.fetch (side, firstPoint, lastPoint);
 
     const double lateral = pitch.lateralScale, vertical = pitch.verticalScale;
     const auto innerPart = [=] (const CoarsePoint& c) { return lateral * c.lateralMin + vertical * c.verticalMin; };
     const auto outerPart = [=] (const CoarsePoint& c) { return lateral * c.lateralMax - vertical * c.verticalMin; };
-    const auto at = [&] (std::int64_t j) -> const CoarsePoint& { return points[pointOf (j, spp)]; };
 
     const std::int64_t p0 = p - pitch.spacingMaxWindow.getSize();
     const std::int64_t k0 = pointOf (p0, spp);
@@ -76,23 +87,41 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
     const std::int64_t wallLength = pitch.previousRevolutionWall.getLength();
     pitch.previousRevolutionWall.clear();
     pitch.lookAheadWallDelay.clear();
-    for (std::int64_t j = p0 - wallLength; j < p0; ++j)
-    {
-        const auto& c = at (j);
-        pitch.previousRevolutionWall.process (c.halfWidth + innerPart (c));
-        pitch.lookAheadWallDelay.process ({ innerPart (c), outerPart (c) });
-    }
+    forEachPoint (p0 - wallLength, p0, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+        const auto& c = points[k];
+        const double inner = innerPart (c), outer = outerPart (c);
+        for (auto j = first; j < end; ++j)
+        {
+            pitch.previousRevolutionWall.process (c.halfWidth + inner);
+            pitch.lookAheadWallDelay.process ({ inner, outer });
+        }
+    });
 
+    // Catmull-Rom interpolation of the coarse radii between the points.
     radii.clear();
-    for (std::int64_t j = p0 - radii.getLength(); j < p0; ++j)
-        radii.process (radiusAt (j, spp, points));
+    const double perSample = 1.0 / spp;
+    forEachPoint (p0 - radii.getLength(), p0, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+        const double e = points[k].radius, f = points[k + 1].radius;
+        const double m1 = (f - points[k - 1].radius) / 2.0, m2 = (points[k + 2].radius - e) / 2.0;
+        const double c2 = 3.0 * (f - e) - 2.0 * m1 - m2, c3 = 2.0 * (e - f) + m1 + m2;
+        for (auto j = first; j < end; ++j)
+        {
+            const double t = static_cast<double> (j) * perSample - static_cast<double> (k);
+            radii.process (e + t * (m1 + t * (c2 + t * c3)));
+        }
+    });
 
     landMaxWindow.clear();
-    for (std::int64_t j = p - landMaxWindow.getSize(); j < p; ++j)
-        landMaxWindow.push (outerPart (at (j)));
+    forEachPoint (p - landMaxWindow.getSize(), p, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+        for (auto j = first; j < end; ++j)
+            landMaxWindow.push (outerPart (points[k]));
+    });
     landMinWindow.clear();
-    for (std::int64_t j = p0 - wallLength - landMinWindow.getSize(); j < p0 - wallLength; ++j)
-        landMinWindow.push (innerPart (at (j)));
+    forEachPoint (p0 - wallLength - landMinWindow.getSize(), p0 - wallLength, spp,
+                  [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+                      for (auto j = first; j < end; ++j)
+                          landMinWindow.push (innerPart (points[k]));
+                  });
 
     pitch.grooveRadius = radii.getLength() > 0 ? radii.atAge (0) : points[k0].radius;
     pitch.grooveSpacing = spacing;

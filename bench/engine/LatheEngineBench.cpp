@@ -5,24 +5,14 @@
 
 #include "Ratios.h"
 #include "engine/LatheEngine.h"
+#include "product/processor/CoarsePlacementSet.h"
 
 namespace
 {
-// Sides without a coarse model: the engine's own memory is what is measured.
-class EmptyCoarseSet : public CoarseSet
-{
-public:
-    bool setRange (std::int64_t, std::int64_t, double, double, double) override { return true; }
-    std::int64_t getBeginSample() const noexcept override { return 0; }
-    std::int64_t getEndSample() const noexcept override { return 0; }
-    double getSampleRate() const noexcept override { return 0.0; }
-    double getRpm() const noexcept override { return 33.333333333333336; }
-    double getRevolutionFraction() const noexcept override { return 0.5; }
-};
-
+// Sides never given a range hold no coarse input: the engine's own memory is what is measured.
 CoarseSetFactory emptySets()
 {
-    return [] { return std::make_unique<EmptyCoarseSet>(); };
+    return [] { return std::make_unique<CoarsePlacementSet>(); };
 }
 
 // Heap bytes in use. Every buffer the engine allocates is zero-filled, so all of it is
