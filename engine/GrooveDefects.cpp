@@ -2,7 +2,10 @@
 
 #include "engine/PickupFilterBank.h"
 
-GrooveDefects::GrooveDefects() = default;
+GrooveDefects::GrooveDefects (CrackleGenerator& left, CrackleGenerator& right, ClickGenerator& leftClicks, ClickGenerator& rightClicks)
+    : crackleL (left), crackleR (right), clicksL (leftClicks), clicksR (rightClicks)
+{
+}
 
 void GrooveDefects::prepare (double fs)
 {
@@ -34,7 +37,7 @@ void GrooveDefects::followPickup (const PickupFilterBank& bank) noexcept
 }
 
 void GrooveDefects::process (StereoFrame* contact, const double* halfWidth, const double* radius, const bool* plain, int n,
-                             bool turning, StereoFrame* wear, StereoFrame* noise) noexcept
+                             StereoFrame* wear, StereoFrame* noise) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
@@ -47,8 +50,6 @@ void GrooveDefects::process (StereoFrame* contact, const double* halfWidth, cons
             contact[i].left += wear[i].left;
             contact[i].right += wear[i].right;
         }
-        if (! turning)
-            continue;
         StereoFrame sum {};
         if (dustActive)
             sum = dust (halfWidth[i], radius[i]);

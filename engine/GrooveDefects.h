@@ -10,8 +10,8 @@
 
 class PickupFilterBank;
 
-// What a played disc adds to the groove under the stylus: wear of each wall, and dust
-// (crackle and clicks) and surface noise while the disc turns.
+// What a played disc adds to the groove under the stylus: wear of each wall, dust (crackle
+// and clicks) and surface noise.
 class GrooveDefects
 {
 public:
@@ -19,7 +19,7 @@ public:
     // gives the generated surface noise unit power before its filter.
     static constexpr double noiseAmplitude = 3.0;
 
-    GrooveDefects();
+    GrooveDefects (CrackleGenerator& left, CrackleGenerator& right, ClickGenerator& leftClicks, ClickGenerator& rightClicks);
 
     // Generators and wear models for the oversampled rate fs.
     void prepare (double fs);
@@ -30,21 +30,21 @@ public:
     // through its tone cascade. Called after every design of the bank.
     void followPickup (const PickupFilterBank& bank) noexcept;
 
-    // Adds wear to the contact point of every frame not marked plain and returns the
-    // wear; while the disc turns, adds dust and noise too and returns their sum.
+    // Adds wear, dust and noise to the contact point of every frame not marked plain and
+    // returns the wear and the sum of dust and noise.
     void process (StereoFrame* contact, const double* halfWidth, const double* radius, const bool* plain, int n,
-                  bool turning, StereoFrame* wear, StereoFrame* noise) noexcept;
+                  StereoFrame* wear, StereoFrame* noise) noexcept;
 
     bool wearActive = true, dustActive = false, noiseActive = false;
     double dustGain = 1.0, noiseGain = 1.0; // linear
     WearModel wearL, wearR;
-    CrackleGenerator crackleL, crackleR;
-    ClickGenerator clicksL, clicksR;
 
 private:
     StereoFrame dust (double halfWidth, double radius) noexcept;
     StereoFrame surfaceNoise() noexcept;
 
+    CrackleGenerator &crackleL, &crackleR;
+    ClickGenerator &clicksL, &clicksR;
     StereoBiquadSection dustFilter, noiseFilter;
     StereoBiquadCascade defectFilter { 4 };
     DefectRandom noiseState;

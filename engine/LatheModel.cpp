@@ -4,6 +4,17 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+// The tracers' histories and the footprint's lines are sized for this speed.
+constexpr double slowestRpm = 16.666666666666668;
+} // namespace
+
+LatheModel::LatheModel()
+{
+    pickupFilterBank.connectGenerators (crackleL, crackleR, clicksL, clicksR);
+}
+
 void LatheModel::prepare (int newSeed, double rate)
 {
     sampleRate = rate;
@@ -11,28 +22,19 @@ void LatheModel::prepare (int newSeed, double rate)
     prepareSides();
 
     cutInput.prepare (rate);
+    inputMeters.prepare (rate);
     groovePitch.prepare (rate, rpm, revolutionFraction);
     groovePlacement.prepare (rate, groovePitch);
-    inputMeters.prepare (rate);
     cutterHead.prepare (rate);
-    cutMeters.prepare (rate, rpm);
-    playbackChain.prepare (rate, seed);
-    playbackMeter.prepare (rate);
-
     grooveFootprint.prepare (rate);
     grooveFootprint.setDiscSpeed (rpm);
-    grooveBuffer.setSampleRate (rate);
     cutAlignment.prepare (grooveFootprint.getLineLength(), groovePitch.lookAheadLength);
-    inputStatisticsWarmup = static_cast<std::uint32_t> (std::ceil (sampleRate * inputStatisticsSeconds));
-    coarseInput.prepare (inputStatisticsDelay, inputStatisticsWarmup);
-    latency = playbackChain.latency() + static_cast<int> (grooveFootprint.getLineLength());
+    cutMeters.prepare (rate, rpm);
+    grooveBuffer.setSampleRate (rate);
     readSelectedSide();
-}
-
-void LatheModel::setInputOffset (std::int64_t frames)
-{
-    warmupBase = inputStatisticsDelay = frames;
-    coarseInput.prepare (inputStatisticsDelay, inputStatisticsWarmup);
+    playback.prepare (rate, seed, pickupType);
+    playbackMeters.prepare (rate);
+    latency = playback.latency() + static_cast<int> (grooveFootprint.getLineLength());
 }
 
 void LatheModel::prepareSides()
@@ -56,10 +58,9 @@ void LatheModel::reset()
     cutAlignment.clearState (halfWidth);
     for (auto& side : sides)
         CoarseInput::restartWindow (*side);
-
     cutInput.clearState();
-    playbackChain.reset();
-    playbackMeter.reset();
+    playback.reset();
+    playbackMeters.clearState();
 
     groovePitch.clearState();
     grooveFootprint.restart = true;
@@ -89,13 +90,16 @@ void LatheModel::seek (std::int64_t samplePosition)
         return;
     const auto& side = *sides[static_cast<std::size_t> (selectedSide)];
     seekedSide = selectedSide;
-    groovePoints.warmupCounter = grooveFootprint.getLineLength();
-    coarseInput.restart();
     readSelectedSide();
+    coarseInput.restart();
+    groovePoints.warmupCounter = grooveFootprint.getLineLength();
 
     const double spp = cutSide.samplesPerPoint;
     if (! (spp > 0.0))
+    {
+        groovePitch.markerGapPoint = -1;
         return;
+    }
     const std::int64_t p = samplePosition - side.getBeginSample();
     groovePlacement.placeAt (groovePitch, p, side, spp);
 
@@ -118,6 +122,12 @@ void LatheModel::resetState()
     groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, samplesPerRevolution);
     groovePlacement.clearLand();
     position.clearManual();
+}
+
+void LatheModel::setPickupType (int type)
+{
+    pickupType = type;
+    playback.setPickupType (type, sampleRate);
 }
 
 void LatheModel::resetCircuitBreaker()
@@ -149,6 +159,9 @@ void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePo
 
     CutFrames cut;
     cutGroove (frames, n, samplePosition, playing, cut);
+    const PlaybackChain::Groove groove { cut.inner, cut.outer, cut.halfWidth, cut.radius, cut.dryForPlayback, n,
+                                         cutterHead.isCutterLifted(), cutInput.excursionScale };
+    playback.process (groove, frames, playbackMeters);
     position.advance (samplePosition, n, manualMode != 0, groovePitch.grooveRadius, cutSide, sampleRate);
 }
 
@@ -204,7 +217,21 @@ int LatheModel::getLookAheadLength() const noexcept
 
 void LatheModel::applyDiscSpeed (double discRpm)
 {
-    playbackChain.setRpm (discRpm);
+    const double floored = std::max (slowestRpm, discRpm);
+    pickupFilterBank.tracerL.setRpm (floored);
+    pickupFilterBank.tracerR.setRpm (floored);
+
+    if (discRpm != unevenness.rpm)
+    {
+        unevenness.rpm = discRpm;
+        unevenness.prepare();
+    }
+
+    crackleL.rpm = crackleR.rpm = discRpm;
+    clicksL.rpm = clicksR.rpm = discRpm;
+    pickupFilterBank.rpm = discRpm;
+    pickupFilterBank.design();
+
     grooveFootprint.setDiscSpeed (discRpm);
 
     if (discRpm != grooveBuffer.rpm)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/ClickGenerator.h"
 #include "engine/CoarseInput.h"
 #include "engine/CoarseSet.h"
+#include "engine/CrackleGenerator.h"
 #include "engine/CutAlignment.h"
 #include "engine/CutInput.h"
 #include "engine/CutMeters.h"
 #include "engine/CutPosition.h"
 #include "engine/CutSide.h"
 #include "engine/CutterHead.h"
-#include "engine/DistortionMeters.h"
 #include "engine/GrooveBuffer.h"
 #include "engine/GrooveFootprint.h"
 #include "engine/GroovePitch.h"
@@ -16,21 +17,26 @@
 #include "engine/GroovePointRecorder.h"
 #include "engine/GrooveWalls.h"
 #include "engine/InputMeters.h"
+#include "engine/PickupFilterBank.h"
 #include "engine/PlaybackChain.h"
+#include "engine/PlaybackMeters.h"
+#include "engine/UnevennessProfiles.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 // The oversampled cutting, pickup and defect simulation: the disc sides' coarse sets, the
-// cutting stages, the pickup, the defects and the playback state, and the latency they add.
-// Members are declared in the reverse order of their release, so the side list goes last.
+// cutting and playback stages, and the latency they add. Members are released in the reverse
+// order of their declaration, the side list last.
 class LatheModel
 {
 public:
+    LatheModel();
+
     // Designs every filter and sizes every window and delay for the oversampled rate, the
-    // disc speed and the seed; running state is kept except in re-sized buffers (callers
-    // follow with reset). Allocates.
+    // disc speed and the seed, and moves every side's span to the rate; running state is
+    // kept except in re-sized buffers (callers follow with reset). Allocates.
     void prepare (int newSeed, double rate);
 
     // Clears all running state; in sync mode places the model at the model position, in
@@ -41,26 +47,26 @@ public:
     // oversampled host position of its first frame, playing the host transport state.
     void processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing);
 
-    // Places the cutting history at samplePosition (oversampled, host timeline) of the
-    // selected side from its coarse model. Allocates nothing.
+    // Places the cutting on the selected side at samplePosition (oversampled, host
+    // timeline): fills the cutting histories from the side's coarse model, restarts the
+    // groove-point and coarse-input warm-ups and reads the marker gap there. Allocates nothing.
     void seek (std::int64_t samplePosition);
 
     // Starts a blank groove at the current place. Allocates nothing.
     void resetState();
 
+    // PickupType: what the playback plays (0 "Lathe: Input", 1 "Lathe: Feedbk", 2..4 the
+    // pickups). A pickup change while audio runs fades over the next frames.
+    void setPickupType (int type);
+
     // Clears a breaker trip, cools the head and resets the model.
     void resetCircuitBreaker();
 
-    // Oversampled samples by which the model delays its input: the pickup, the footprint
-    // and the unevenness centre.
+    // Oversampled samples by which the model delays its input.
     int getLatency() const noexcept { return latency; }
 
     // Half a revolution (revolutionFraction of one) at the oversampled rate.
     int getLookAheadLength() const noexcept;
-
-    // Frames of the oversampler and the host-rate filters that precede the model's input
-    // after a reset: groove points and coarse input statistics wait for them.
-    void setInputOffset (std::int64_t frames);
 
     // Gives the disc speed to every speed-dependent block: the tracers and the footprint
     // no slower than 16 2/3 rpm, the others as given. A new speed empties the groove recording.
@@ -80,27 +86,32 @@ public:
     // Oversampled frames after a reset before the input reaches the model's statistics.
     std::int64_t warmupBase = 0;
     std::int64_t inputStatisticsDelay = 0;
-    double inputStatisticsSeconds = 0.3;
-    std::uint32_t inputStatisticsWarmup = 0; // frames of pre-emphasis settling before input statistics count
 
-    PlaybackChain playbackChain; // the pickup with its tracers, the defects and lathe monitoring
-    PlaybackQualityMeter playbackMeter;
+    CrackleGenerator crackleL, crackleR;
+    ClickGenerator clicksL, clicksR;
+    UnevennessProfiles unevenness;
+    PickupFilterBank pickupFilterBank; // with the two stylus tracers
     GrooveFootprint grooveFootprint;
     GrooveBuffer grooveBuffer;
-    CoarseInput coarseInput;
 
-    // The cutting half of every block (in the order released last to first).
+    // The cutting half of every block, stage by stage.
     CutPosition position;
     CutInput cutInput;
+    InputMeters inputMeters;
+    GroovePitch groovePitch;
+    GroovePlacement groovePlacement;
     CutterHead cutterHead;
     GrooveWalls grooveWalls { grooveFootprint };
     CutAlignment cutAlignment;
-    GroovePitch groovePitch;
-    GroovePlacement groovePlacement;
-    InputMeters inputMeters;
     CutMeters cutMeters;
     GroovePointRecorder groovePoints;
     CutSide cutSide; // of the selected side, read when the model is placed on it
+
+    // The playback half of every block.
+    PlaybackChain playback { pickupFilterBank, crackleL, crackleR, clicksL, clicksR, unevenness };
+    PlaybackMeters playbackMeters;
+    // The selected side's coarse input, fed by the engine.
+    CoarseInput coarseInput;
 
 private:
     // Per-frame results of the cutting that the rest of the block reads.
@@ -117,5 +128,5 @@ private:
     void readSelectedSide();
     void prepareSides();
 
-    int latency = 0;
+    int latency = 0; // the pickup, footprint and unevenness delays
 };

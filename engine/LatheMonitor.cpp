@@ -56,8 +56,8 @@ void LatheMonitor::prepare (double fs, std::int32_t seed, int delayFrames)
         designPlaybackEq (variedEncode[ch], variedEncodeVelocity, seed + 17 + ch, fs, variationSpread);
         designPlaybackEq (variedDecode[ch], variedDecodeVelocity, seed + 19 + ch, fs, variationSpread);
         designHeadBand (feedbackCascade[ch], random, fs);
-        magnitude[ch].c = FirstOrderCoefficients::lowPass (39.78873577297383 / fs);
     }
+    magnitudeSmoothing = FirstOrderCoefficients::lowPass (39.78873577297383 / fs);
     fade.setLength (static_cast<std::uint32_t> (std::floor (0.05 * fs + 0.5)));
     delay.resize (static_cast<std::uint32_t> (std::max (delayFrames, 0)), 0.0, 0.0, 0.0, 0.0);
     reset();
@@ -72,28 +72,30 @@ void LatheMonitor::reset() noexcept
         variedEncode[ch].clearState();
         variedDecode[ch].clearState();
         feedbackCascade[ch].clearState();
-        magnitude[ch].x1 = magnitude[ch].y = 0.0;
+        magnitude[ch] = {};
     }
 }
 
-void LatheMonitor::process (const StereoFrame* dry, StereoFrameBlock& block, bool feedback, bool limiting) noexcept
+void LatheMonitor::process (const StereoFrame* dry, StereoFrame* block, int n, bool feedback, bool limiting) noexcept
 {
-    StereoFrame monitored[maxSubBlockFrames + 1];
-    for (int i = 0; i < block.count; ++i)
+    StereoFrame monitored[maxModelBlockFrames];
+    for (int i = 0; i < n; ++i)
     {
         monitored[i] = feedback ? StereoFrame { feedbackOf (0, dry[i].left, limiting), feedbackOf (1, dry[i].right, limiting) } : dry[i];
         monitored[i] = delay.process (monitored[i]);
     }
-    fade.mix (block.frames.data(), monitored, block.count);
+    fade.mix (block, monitored, n);
 }
 
 double LatheMonitor::feedbackOf (int ch, double x, bool limiting) noexcept
 {
-    const double smoothed = magnitude[ch].process (std::abs (x));
+    // The limit follows the level the channel had, so a burst cannot lift its own limit
+    // at once.
     if (limiting)
     {
-        const double limit = breakerLimit * std::max (smoothed, 1e-6);
+        const double limit = breakerLimit * std::max (magnitude[ch].y1, 1e-6);
         x = std::clamp (x, -limit, limit);
     }
+    magnitude[ch].process (magnitudeSmoothing, std::abs (x));
     return variedDecode[ch].process (feedbackCascade[ch].process (variedEncode[ch].process (x)));
 }

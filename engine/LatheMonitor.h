@@ -3,9 +3,11 @@
 #include "engine/BiquadCascade.h"
 #include "engine/BiquadSection.h"
 #include "engine/Crossfade.h"
-#include "engine/MeterFilters.h"
+#include "engine/BiquadDesigns.h"
+#include "engine/FirstOrderFilter.h"
 #include "engine/StereoDelayLine.h"
-#include "engine/StereoFrameBlock.h"
+#include "engine/ModelBlock.h"
+#include "engine/StereoFrame.h"
 
 #include <cstdint>
 
@@ -28,7 +30,7 @@ public:
 
     // Crossfades block (the playback) with the monitored dry signal. feedback: monitor the
     // feedback coil rather than the input; limiting: the breaker has lifted the cutter.
-    void process (const StereoFrame* dry, StereoFrameBlock& block, bool feedback, bool limiting) noexcept;
+    void process (const StereoFrame* dry, StereoFrame* block, int n, bool feedback, bool limiting) noexcept;
 
     Crossfade fade; // off: monitoring the lathe
 
@@ -37,6 +39,7 @@ private:
 
     BiquadSection variedEncode[2], variedDecode[2];
     BiquadCascade feedbackCascade[2] { BiquadCascade (3), BiquadCascade (3) };
-    FirstOrderFilter magnitude[2];
+    FirstOrderCoefficients magnitudeSmoothing;
+    FirstOrderState magnitude[2];
     StereoDelayLine delay;
 };

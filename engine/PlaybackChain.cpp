@@ -8,8 +8,7 @@
 
 namespace
 {
-constexpr int latheInput = 0, latheFeedback = 1, firstPickup = 2, lastPickup = 4;
-constexpr double slowestRpm = 16.666666666666668;
+constexpr int latheFeedback = 1, firstPickup = 2, lastPickup = 4;
 // Unit-to-unit spread of the playback decoders per pickup type 2..4.
 constexpr double pickupTolerance[] = { 0.01, 0.025, 0.02 };
 // The stylus response follows the radius in steps of 0.1 mm.
@@ -18,14 +17,14 @@ constexpr double stylusRadiusStep = 1e-4;
 bool isPickup (int type) { return type >= firstPickup && type <= lastPickup; }
 } // namespace
 
-PlaybackChain::PlaybackChain()
+PlaybackChain::PlaybackChain (PickupFilterBank& bank, CrackleGenerator& crackleL, CrackleGenerator& crackleR,
+                              ClickGenerator& clicksL, ClickGenerator& clicksR, UnevennessProfiles& unevennessProfiles)
+    : pickupFilterBank (bank), defects (crackleL, crackleR, clicksL, clicksR), unevenness (unevennessProfiles)
 {
-    pickupFilterBank.connectGenerators (defects.crackleL, defects.crackleR, defects.clicksL, defects.clicksR);
 }
 
-void PlaybackChain::prepare (double fs, std::int32_t discSeed)
+void PlaybackChain::prepare (double fs, std::int32_t discSeed, int pickupType)
 {
-    sampleRate = fs;
     seed = discSeed;
     auto& bank = pickupFilterBank;
     bank.tracerL.prepare (2.0 * fs);
@@ -36,30 +35,12 @@ void PlaybackChain::prepare (double fs, std::int32_t discSeed)
     unevenness.prepare (fs);
     output.prepare (fs);
     recordedNoise.prepare (bank, fs);
-    bank.seed = seed + 5;
-    bank.sampleRate = fs;
-    applyPickupDesign();
-
     tracer.prepare();
     pickupLatencyDelay.resize (static_cast<std::uint32_t> (tracer.latency()), 0.0, 0.0, 0.0, 0.0);
     pickupChangeLength = std::max (1u, static_cast<std::uint32_t> (std::floor (0.15 * fs + 0.5)));
     monitor.prepare (fs, seed, latency());
     reset();
-}
-
-void PlaybackChain::setRpm (double rpm)
-{
-    auto& bank = pickupFilterBank;
-    bank.tracerL.setRpm (std::max (slowestRpm, rpm));
-    bank.tracerR.setRpm (std::max (slowestRpm, rpm));
-    unevenness.setRpm (rpm);
-    for (auto* c : { &defects.crackleL, &defects.crackleR })
-        c->rpm = rpm;
-    for (auto* c : { &defects.clicksL, &defects.clicksR })
-        c->rpm = rpm;
-    bank.rpm = rpm;
-    bank.design();
-    defects.followPickup (bank);
+    setPickupType (pickupType, fs);
 }
 
 void PlaybackChain::reset() noexcept
@@ -111,28 +92,30 @@ void PlaybackChain::applyPickupDesign()
     defects.followPickup (pickupFilterBank);
 }
 
-void PlaybackChain::process (const Groove& groove, StereoFrameBlock& block, PlaybackQualityMeter& meter) noexcept
+void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMeters& meters) noexcept
 {
     Frames contact, wear, noise, reference, traced, pickup;
     Flags plain, fadingOut;
-    double fadeGain[maxSubBlockFrames + 1];
-    const int n = std::min (groove.count, maxSubBlockFrames + 1);
+    double fadeGain[maxModelBlockFrames];
+    const int n = groove.count;
 
+    // The bank may have been redesigned for a new speed since the last block.
+    defects.followPickup (pickupFilterBank);
     contactPoints (groove, contact);
     if (monitor.isSettled() || groove.breakerLifted)
     {
-        idle (groove, contact, block);
+        idle (groove, contact, out);
     }
     else
     {
         changePickup (n, plain, fadeGain, fadingOut);
-        defects.process (contact, groove.halfWidth, groove.radius, plain, n, groove.turning, wear, noise);
+        defects.process (contact, groove.halfWidth, groove.radius, plain, n, wear, noise);
         stylus (groove, plain, contact, reference);
         pickUp (groove, plain, contact, traced, pickup);
-        measure (groove, plain, fadingOut, reference, pickup, wear, noise, meter);
-        writeOutput (groove, plain, fadeGain, reference, traced, pickup, block);
+        measure (groove, plain, fadingOut, reference, pickup, wear, noise, meters);
+        writeOutput (groove, plain, fadeGain, reference, traced, pickup, out);
     }
-    monitor.process (groove.dry, block, feedbackMonitoring, groove.breakerLifted);
+    monitor.process (groove.dry, out, n, feedbackMonitoring, groove.breakerLifted);
 }
 
 void PlaybackChain::contactPoints (const Groove& groove, Frames contact) const noexcept
@@ -146,14 +129,14 @@ void PlaybackChain::contactPoints (const Groove& groove, Frames contact) const n
     }
 }
 
-void PlaybackChain::idle (const Groove& groove, Frames contact, StereoFrameBlock& block) noexcept
+void PlaybackChain::idle (const Groove& groove, Frames contact, StereoFrame* out) noexcept
 {
     for (int i = 0; i < groove.count; ++i)
     {
         const StereoFrame midSide = toMidSide (unevenness.passThrough (contact[i]));
         pickupLatencyDelay.process (midSide);
         tracer.push (midSide);
-        block[i] = {};
+        out[i] = {};
     }
 }
 
@@ -216,7 +199,7 @@ void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frame
 }
 
 void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
-                             const Frames wear, const Frames noise, PlaybackQualityMeter& meter) noexcept
+                             const Frames wear, const Frames noise, PlaybackMeters& meter) noexcept
 {
     auto& bank = pickupFilterBank;
     for (int i = 0; i < groove.count; ++i)
@@ -226,7 +209,7 @@ void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flag
         const bool designChanged = bank.recomputeRequested[0] || bank.recomputeRequested[1];
         bank.recomputeRequested = { false, false };
         meter.measureDistortion (reference[i], pickup[i], wear[i], designChanged, fadingOut[i]);
-        if (! groove.turning || pickupDelta)
+        if (pickupDelta)
             continue;
         StereoFrame surface = toMidSide (noise[i]);
         if (defects.noiseActive)
@@ -240,7 +223,7 @@ void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flag
 }
 
 void PlaybackChain::writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,
-                                 const Frames traced, const Frames pickup, StereoFrameBlock& block) noexcept
+                                 const Frames traced, const Frames pickup, StereoFrame* out) noexcept
 {
     for (int i = 0; i < groove.count; ++i)
     {
@@ -252,6 +235,6 @@ void PlaybackChain::writeOutput (const Groove& groove, const Flags plain, const 
             const StereoFrame played = pickupDelta ? traced[i] - reference[i] : pickup[i];
             x = PlaybackOutput::equalise (pickupFilterBank, played) * fadeGain[i] + unplayed * (1.0 - fadeGain[i]);
         }
-        block[i] = output.decode (x, groove.excursionScale);
+        out[i] = output.decode (x, groove.excursionScale);
     }
 }

@@ -30,7 +30,7 @@ FirstOrderCoefficients velocityDesign (double fs)
 
 void PlaybackOutput::prepare (double fs)
 {
-    velocity[0].c = velocity[1].c = velocityDesign (fs);
+    velocitySet = velocityDesign (fs);
 }
 
 void PlaybackOutput::designDecoders (std::int32_t seed, double fs, double spread)
@@ -43,8 +43,7 @@ void PlaybackOutput::reset() noexcept
 {
     outputEqL.clearState();
     outputEqR.clearState();
-    for (auto& v : velocity)
-        v.x1 = v.y = 0.0;
+    velocity[0] = velocity[1] = {};
 }
 
 StereoFrame PlaybackOutput::equalise (PickupFilterBank& bank, StereoFrame x) noexcept
@@ -63,7 +62,7 @@ StereoFrame PlaybackOutput::decode (StereoFrame x, double excursionScale) noexce
         case placementDecode:
             return { y.left * placementGain, y.right * placementGain };
         case velocityDecode:
-            return { velocity[0].process (y.left), velocity[1].process (y.right) };
+            return { velocity[0].process (velocitySet, y.left), velocity[1].process (velocitySet, y.right) };
         default:
             return { outputEqL.process (y.left), outputEqR.process (y.right) };
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/BiquadSection.h"
-#include "engine/MeterFilters.h"
+#include "engine/BiquadDesigns.h"
+#include "engine/FirstOrderFilter.h"
 #include "engine/StereoFrame.h"
 
 #include <cstdint>
@@ -38,9 +39,10 @@ public:
     double placementGain = 1.0;
 
     // Coefficients of the velocity decoder (unit gain at 1 kHz).
-    const FirstOrderCoefficients& velocityCoefficients() const noexcept { return velocity[0].c; }
+    const FirstOrderCoefficients& velocityCoefficients() const noexcept { return velocitySet; }
 
 private:
     BiquadSection outputEqL, outputEqR;
-    FirstOrderFilter velocity[2];
+    FirstOrderCoefficients velocitySet;
+    FirstOrderState velocity[2];
 };

@@ -11,14 +11,6 @@ void UnevennessStage::prepare (double fs)
     profiles.prepare();
 }
 
-void UnevennessStage::setRpm (double rpm)
-{
-    if (profiles.rpm == rpm)
-        return;
-    profiles.rpm = rpm;
-    profiles.prepare();
-}
-
 void UnevennessStage::reset() noexcept
 {
     profiles.delay.clear();

@@ -17,10 +17,10 @@ public:
     // Smallest motion of the groove wall the stylus follows (m).
     static constexpr double stickStep = 1e-10;
 
+    explicit UnevennessStage (UnevennessProfiles& unevennessProfiles) : profiles (unevennessProfiles) {}
+
     // Rebuilds the profiles when the rate changed. Allocates.
     void prepare (double fs);
-    // The disc speed; the profiles are rebuilt when it changed. Allocates.
-    void setRpm (double rpm);
     void reset() noexcept;
 
     // Frames of the centre delay (half the delay line).
@@ -31,9 +31,8 @@ public:
     // The pair delayed by the centre delay only.
     StereoFrame passThrough (StereoFrame x) noexcept;
 
-    UnevennessProfiles profiles;
-
 private:
+    UnevennessProfiles& profiles;
     static double stick (double v, double& held) noexcept;
     double smoothedDelay() noexcept;
     StereoFrame readAt (double d) noexcept;

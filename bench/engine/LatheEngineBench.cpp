@@ -4,17 +4,11 @@
 #include <memory>
 
 #include "Ratios.h"
+#include "engine/BenchCoarseSet.h"
 #include "engine/LatheEngine.h"
-#include "product/processor/CoarsePlacementSet.h"
 
 namespace
 {
-// Sides never given a range hold no coarse input: the engine's own memory is what is measured.
-CoarseSetFactory emptySets()
-{
-    return [] { return std::make_unique<CoarsePlacementSet>(); };
-}
-
 // Heap bytes in use. Every buffer the engine allocates is zero-filled, so all of it is
 // resident; the process's resident size itself would hide it in pages freed earlier.
 double heapBytesInUse()

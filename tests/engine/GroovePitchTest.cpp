@@ -63,16 +63,27 @@ TEST_F (GroovePitchFixture, SilenceInVariablePitchSpacesByWidthPlusLand)
     EXPECT_TRUE (std::is_sorted (radius.rbegin(), radius.rend())) << "the radius never moves outwards";
 }
 
-TEST_F (GroovePitchFixture, MarkerGapWidensVariablePitchInSyncMode)
+TEST_F (GroovePitchFixture, MarkerGapWidensThePitchForTwoSecondsInSyncMode)
 {
     // Gap bits for the first two seconds of coarse points, as after a marker at the begin.
     side.markerGaps.assign (2 * 195, true);
     side.markerGaps.resize (6 * 195, false);
-    cut (std::vector<StereoFrame> ((std::size_t) (4 * fs)), false, 0.0);
 
-    const int blocksPerSecond = (int) fs / 32;
-    EXPECT_NEAR (spacing[(std::size_t) blocksPerSecond], geometry.markerGapPitch, 1e-15);
-    EXPECT_NEAR (spacing.back(), geometry.grooveWidth + geometry.land, 1e-15);
+    struct Case
+    {
+        double fixedPitch, pitchAfterTheGap, tolerance;
+    };
+    for (const Case& c : { Case { 0.0, geometry.grooveWidth + geometry.land, 1e-15 }, Case { 0.0002, 0.0002, 1e-12 } })
+    {
+        pitch.startBlankGroove (geometry.grooveWidth, geometry.land, geometry.samplesPerRevolution);
+        pitch.clearState();
+        spacing.clear();
+        cut (std::vector<StereoFrame> ((std::size_t) (4 * fs)), false, c.fixedPitch);
+
+        const int blocksPerSecond = (int) fs / 32;
+        EXPECT_NEAR (spacing[(std::size_t) blocksPerSecond], geometry.markerGapPitch, c.tolerance) << c.fixedPitch;
+        EXPECT_NEAR (spacing.back(), c.pitchAfterTheGap, c.tolerance) << c.fixedPitch;
+    }
 }
 
 TEST_F (GroovePitchFixture, BusyMarkersKeepTheLastAnswerAndAreAskedAgain)
@@ -96,17 +107,6 @@ TEST_F (GroovePitchFixture, FixedPitchInManualModeFallsByThePitchPerRevolution)
     EXPECT_NEAR (radius[(std::size_t) (2 * revolution)] - radius[(std::size_t) revolution], -0.0002, 1e-15);
     EXPECT_DOUBLE_EQ (halfWidth.back(), -0.5 * geometry.grooveWidth);
     EXPECT_EQ (pitch.warmupStep, pitch.lookAheadLength);
-}
-
-TEST_F (GroovePitchFixture, FixedPitchInSyncModeSmoothsToTheMarkerGapPitch)
-{
-    side.markerGaps.assign (2 * 195, true);
-    side.markerGaps.resize (6 * 195, false);
-    cut (std::vector<StereoFrame> ((std::size_t) (3 * fs)), false, 0.0002);
-
-    const int blocksPerSecond = (int) fs / 32;
-    EXPECT_NEAR (spacing[(std::size_t) blocksPerSecond], geometry.markerGapPitch, 1e-12);
-    EXPECT_NEAR (spacing.back(), 0.0002, 1e-12);
 }
 
 TEST_F (GroovePitchFixture, SeededProgrammeKeepsTheLandInVariablePitch)

@@ -370,13 +370,11 @@ TEST_F (EngineFixture, SpeedReachesEverySpeedDependentBlock)
 
     ASSERT_TRUE (engine.setProjectRange (0, 44100, 10.0, 44100.0));
     // Floored for the tracers and the footprint only.
-    auto& playback = m.playbackChain;
-    EXPECT_DOUBLE_EQ (playback.pickupFilterBank.tracerL.getRpm(), 16.666666666666668);
-    EXPECT_DOUBLE_EQ (playback.pickupFilterBank.tracerR.getRpm(), 16.666666666666668);
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerL.getRpm(), 16.666666666666668);
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerR.getRpm(), 16.666666666666668);
     EXPECT_DOUBLE_EQ (m.grooveFootprint.samplesPerRevolution, 60.0 / 16.666666666666668 * m.sampleRate);
-    for (const double rpm : { m.rpm, playback.unevenness.profiles.rpm, playback.defects.crackleL.rpm,
-                              playback.defects.crackleR.rpm, playback.defects.clicksL.rpm, playback.defects.clicksR.rpm,
-                              playback.pickupFilterBank.rpm, m.grooveBuffer.rpm, fakeSide (m.sides[0]).rpm })
+    for (const double rpm : { m.rpm, m.unevenness.rpm, m.crackleL.rpm, m.crackleR.rpm, m.clicksL.rpm, m.clicksR.rpm,
+                              m.pickupFilterBank.rpm, m.grooveBuffer.rpm, fakeSide (m.sides[0]).rpm })
         EXPECT_DOUBLE_EQ (rpm, 10.0);
     // A new speed empties the groove recording.
     EXPECT_EQ (m.grooveBuffer.writeIndex, 0);
@@ -384,7 +382,7 @@ TEST_F (EngineFixture, SpeedReachesEverySpeedDependentBlock)
     EXPECT_DOUBLE_EQ (m.grooveBuffer.samplesPerRevolution, 60.0 / 10.0 * m.sampleRate);
 
     ASSERT_TRUE (engine.setProjectRange (0, 44100, 45.0, 44100.0));
-    EXPECT_DOUBLE_EQ (playback.pickupFilterBank.tracerL.getRpm(), 45.0);
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerL.getRpm(), 45.0);
     EXPECT_DOUBLE_EQ (m.grooveFootprint.samplesPerRevolution, 60.0 / 45.0 * m.sampleRate);
 
     // The same speed again moves the range and keeps the recording.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 using enginetest::FakeCoarseSet;
 
@@ -82,7 +81,7 @@ TEST_F (ModelFixture, LatencyIsPickupFootprintAndUnevennessCentre)
     for (const auto& c : cases)
     {
         prepare (c.fs);
-        const auto& playback = model.playbackChain;
+        const auto& playback = model.playback;
         EXPECT_EQ (model.grooveFootprint.getLineLength(), static_cast<std::uint32_t> (c.footprint)) << c.fs;
         EXPECT_EQ (playback.unevenness.centreDelay(), c.centre) << c.fs;
         EXPECT_GT (playback.latency(), c.centre) << c.fs; // the pickup's own delay comes on top
@@ -94,18 +93,16 @@ TEST_F (ModelFixture, LatencyIsPickupFootprintAndUnevennessCentre)
 
 TEST_F (ModelFixture, PrepareKeepsGeneratorAmountsAndRefreshesTheFootprintSpeed)
 {
-    auto& defects = model.playbackChain.defects;
-    defects.clicksL.amount = 0.3;
-    defects.clicksR.amount = 0.0;
-    defects.crackleL.amount = 0.7;
+    model.clicksL.amount = 0.3;
+    model.clicksR.amount = 0.0;
+    model.crackleL.amount = 0.7;
     prepare (96000.0, 45.0);
-    EXPECT_EQ (defects.clicksL.amount, 0.3);
-    EXPECT_EQ (defects.clicksR.amount, 0.0);
-    EXPECT_EQ (defects.crackleL.amount, 0.7);
-    EXPECT_EQ (defects.clicksL.sampleRate, 96000.0);
+    EXPECT_EQ (model.clicksL.amount, 0.3);
+    EXPECT_EQ (model.clicksR.amount, 0.0);
+    EXPECT_EQ (model.crackleL.amount, 0.7);
+    EXPECT_EQ (model.clicksL.sampleRate, 96000.0);
     EXPECT_DOUBLE_EQ (model.grooveFootprint.samplesPerRevolution, 60.0 / 45.0 * 96000.0);
     EXPECT_EQ (model.grooveBuffer.sampleRate, 96000.0);
-    EXPECT_EQ (model.inputStatisticsWarmup, 28800u);
 }
 
 TEST_F (ModelFixture, FixedPitchSmootherPassesAConstantAtEveryRate)
@@ -306,51 +303,4 @@ TEST_F (ModelFixture, ResetAndSeekAllocateNothingOncePrepared)
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.deallocations, 0);
     EXPECT_EQ (counts.mutexLocks, 0);
-}
-
-namespace
-{
-// The feedback coil monitored on an identical left and right input, fully faded in.
-std::vector<StereoFrame> feedbackOf (LatheModel& model, int frames)
-{
-    auto& monitor = model.playbackChain.monitor;
-    monitor.fade.off = true;
-    monitor.fade.rearm();
-    std::vector<StereoFrame> out;
-    StereoFrameBlock block;
-    StereoFrame dry[maxSubBlockFrames + 1];
-    for (int start = 0; start < frames; start += maxSubBlockFrames)
-    {
-        block.count = maxSubBlockFrames;
-        for (int i = 0; i < block.count; ++i)
-        {
-            const double x = std::sin (0.05 * (start + i)) + (start + i == 0 ? 1.0 : 0.0);
-            dry[i] = { x, x };
-        }
-        monitor.process (dry, block, true, false);
-        out.insert (out.end(), block.frames.begin(), block.frames.begin() + block.count);
-    }
-    return out;
-}
-} // namespace
-
-TEST_F (ModelFixture, SameSeedSameFeedbackAndTheChannelsDiffer)
-{
-    prepare (96000.0);
-    const auto first = feedbackOf (model, 4096);
-    model.prepare (99, 96000.0);
-    const auto other = feedbackOf (model, 4096);
-    model.prepare (1234, 96000.0);
-    const auto again = feedbackOf (model, 4096);
-
-    double channelDifference = 0.0, seedDifference = 0.0;
-    for (std::size_t i = 0; i < first.size(); ++i)
-    {
-        ASSERT_EQ (again[i].left, first[i].left) << i;
-        ASSERT_EQ (again[i].right, first[i].right) << i;
-        channelDifference = std::max (channelDifference, std::abs (first[i].left - first[i].right));
-        seedDifference = std::max (seedDifference, std::abs (first[i].left - other[i].left));
-    }
-    EXPECT_GT (channelDifference, 1e-6);
-    EXPECT_GT (seedDifference, 1e-6);
 }
