@@ -1,65 +1,54 @@
 #include "product/processor/PassThroughProcessor.h"
 
+#include "framework/core/BooleanParameter.h"
+#include "framework/core/DecibelParameter.h"
+
 PassThroughProcessor::PassThroughProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : VeltmoorAudioProcessor (createParameters(),
+                              BusesProperties()
+                                  .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    auto trim = std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "InputTrim", 1 }, "InputTrim",
-        juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f), 0.0f,
-        juce::AudioParameterFloatAttributes().withLabel ("dB"));
-    inputTrim = trim.get();
-    addParameter (trim.release());
-
-    auto bypassParam = std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "Bypass", 1 }, "Bypass", false);
-    bypass = bypassParam.get();
-    addParameter (bypassParam.release());
 }
 
-const juce::String PassThroughProcessor::getName() const
+std::unique_ptr<ParamManager> PassThroughProcessor::createParameters()
 {
-    return JucePlugin_Name;
+    auto manager = std::make_unique<ParamManager> (ProductInfo { JucePlugin_Name, JucePlugin_Manufacturer },
+                                                   parameterCount, 1, 0);
+    manager->setParameter (inputTrim, std::make_unique<DecibelParameter> ("InputTrim", "", "dB", 1, "", -24.0, 24.0,
+                                                                          0.0, 0u));
+    manager->setParameter (masterBypass,
+                           std::make_unique<BooleanParameter> ("MasterBypass", "Bypass", "Off|On", 0.0,
+                                                               Parameter::bypass | Parameter::notStored
+                                                                   | Parameter::notRecorded));
+    manager->slots.front().name = "Default";
+    manager->fillSlotsFromLiveValues();
+    manager->settleSlots();
+    return manager;
 }
 
-void PassThroughProcessor::prepareToPlay (double sampleRate, int)
+void PassThroughProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    gain.reset (sampleRate, 0.02);
-    gain.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (inputTrim->get()));
+    VeltmoorAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    gain.reset (preparedSampleRate, 0.02);
+    gain.setCurrentAndTargetValue (controller.getManager().getParameter (inputTrim).getProcessingValue());
 }
 
 bool PassThroughProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void PassThroughProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void PassThroughProcessor::processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed)
 {
     juce::ScopedNoDenormals noDenormals;
-    gain.setTargetValue (bypass->get() ? 1.0f : juce::Decibels::decibelsToGain (inputTrim->get()));
-    if (! gain.isSmoothing() && gain.getTargetValue() == 1.0f)
+    gain.setTargetValue (bypassed ? 1.0 : controller.getManager().getParameter (inputTrim).getProcessingValue());
+
+    if (! gain.isSmoothing() && gain.getTargetValue() == 1.0)
         return;
+
     gain.applyGain (buffer, buffer.getNumSamples());
-}
-
-void PassThroughProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::XmlElement root ("VMRGravoraREF");
-    root.setAttribute ("InputTrim", inputTrim->get());
-    root.setAttribute ("Bypass", bypass->get());
-    copyXmlToBinary (root, destData);
-}
-
-void PassThroughProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName ("VMRGravoraREF"))
-        return;
-    const auto trim = xml->getDoubleAttribute ("InputTrim", inputTrim->get());
-    if (std::isfinite (trim))
-        *inputTrim = (float) trim;
-    *bypass = xml->getBoolAttribute ("Bypass", bypass->get());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,42 +1,34 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "framework/core/VeltmoorAudioProcessor.h"
 
-// Stand-in processor until the lathe simulation lands: applies the input trim and
-// otherwise passes the stereo programme through untouched.
-class PassThroughProcessor : public juce::AudioProcessor
+// Stand-in product on the framework base until the lathe simulation lands:
+// applies the input trim and otherwise passes the stereo programme through.
+class PassThroughProcessor : public VeltmoorAudioProcessor
 {
 public:
+    enum Index
+    {
+        inputTrim,
+        masterBypass,
+        parameterCount
+    };
+
     PassThroughProcessor();
 
-    const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    juce::AudioProcessorParameter* getBypassParameter() const override { return bypass; }
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
+
+    // The process reads the trim itself, block by block, so no change needs passing on.
+    void parameterChanged (int) override {}
 
     bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-
-    void getStateInformation (juce::MemoryBlock& destData) override;
-    void setStateInformation (const void* data, int sizeInBytes) override;
 
 private:
-    juce::AudioParameterFloat* inputTrim = nullptr;
-    juce::AudioParameterBool* bypass = nullptr;
-    juce::SmoothedValue<float> gain;
+    juce::SmoothedValue<double> gain;
+
+    static std::unique_ptr<ParamManager> createParameters();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PassThroughProcessor)
 };

@@ -190,3 +190,18 @@ TEST_F (SubBlockFixture, ABreakerTripInActionModeSilencesThePickup)
         ASSERT_EQ (f.right, 0.0);
     }
 }
+
+TEST_F (SubBlockFixture, LatheInputIsTheInputDelayedByTheModelLatency)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0; // no look-ahead: the model latency is all
+    engine.model.setPickupType (0);
+    engine.clearState();
+    const auto in = sine (rate(), 0.2, 700.0, 0.4, -0.1);
+    const auto out = run (in);
+    const auto delay = (std::size_t) engine.model.getLatency();
+    for (std::size_t i = delay; i < in.size(); i += 13)
+    {
+        ASSERT_EQ (out[i].left, in[i - delay].left) << i;
+        ASSERT_EQ (out[i].right, in[i - delay].right) << i;
+    }
+}

@@ -91,7 +91,7 @@ TEST (PlaybackChain, TheDeltaIsSmallAndGrowsWithLevelAndTowardsTheInnerRadius)
         return rms (diff, from, 0) / rms (full, from, 0);
     };
     const double outer = deltaRatio (0.5, 0.14), inner = deltaRatio (0.5, 0.06), loud = deltaRatio (2.0, 0.14);
-    EXPECT_LT (outer, 0.1);
+    EXPECT_LT (outer, 0.03); // a frame out of line would leave 10 %
     EXPECT_GT (inner, outer);
     EXPECT_GT (loud, outer);
 }

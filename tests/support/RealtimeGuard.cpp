@@ -41,6 +41,10 @@ inline void countDeallocation (void* p) noexcept
 }
 } // namespace
 
+// AddressSanitizer intercepts the same entry points (its allocator's blocks must not
+// reach glibc's free, and its own __pthread_mutex_lock is not ready at start-up):
+// under it the guard interposes nothing and counts nothing.
+#ifndef __SANITIZE_ADDRESS__
 extern "C"
 {
 void* malloc (size_t size)
@@ -98,6 +102,7 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
     return gravora_real_mutex_lock (mutex);
 }
 }
+#endif
 
 namespace testsupport
 {

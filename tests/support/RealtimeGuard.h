@@ -17,6 +17,7 @@ struct RealtimeCounts
 // Counts heap traffic and blocking mutex locks made on the calling thread between
 // construction and stop(). The test executable interposes the allocator and
 // pthread_mutex_lock, so this sees calls from JUCE and the standard library too.
+// Under AddressSanitizer, which intercepts the same entry points, it counts nothing.
 class RealtimeGuard
 {
 public:

@@ -13,6 +13,9 @@ using testsupport::RealtimeGuard;
 
 TEST (RealtimeGuard, CountsHeapTrafficAndLocksInsideTheGuardedScope)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer owns the entry points the guard counts";
+#endif
     std::mutex mutex;
     juce::CriticalSection section;
 

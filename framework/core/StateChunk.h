@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The host-state block: JUCE's binary XML layout. A little-endian magic "VC2!", the
+// length of the text, the XML text on one line (header, a space, the root element)
+// and a 0 byte; the length is the block size - 9.
+namespace StateChunk
+{
+constexpr juce::uint32 magic = 0x21324356;
+constexpr int headerBytes = 8;
+
+// Replaces block's content with the chunk of root.
+void write (const juce::XmlElement& root, juce::MemoryBlock& block);
+
+// The root element of a chunk, or null when the block is not one: too short, wrong
+// magic, a length of 0 or less, text that is not UTF-8 or not XML, or XML that
+// would exhaust the parser's stack (nesting deeper than any state, or a DTD: the
+// parser expands a self-referencing entity without end). A length beyond the block
+// reads what is there.
+std::unique_ptr<juce::XmlElement> read (const void* data, int size);
+} // namespace StateChunk

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "framework/core/FloatToDoubleBridge.h"
+#include "framework/core/GlobalParamList.h"
+#include "framework/core/ParamController.h"
+#include "framework/core/ValueRamp.h"
+#include "framework/core/VeltmoorAudioProcessorParameter.h"
+
+// The maker's processor base. Owns everything through which parameters change
+// and reach the host: the parameter controller with the product's ParamManager,
+// one host adapter per parameter, the maker-wide settings, and the state the host
+// glue and the state chunk keep. Every render call of the host ends in the
+// product's double-precision processDoubleBlock.
+class VeltmoorAudioProcessor : public juce::AudioProcessor
+{
+public:
+    // manager: the product's parameters and preset slots, owned from now on.
+    // hostOrder: host position k shows framework parameter hostOrder[k]; empty (or
+    // not a permutation of the indices) means host position = framework index.
+    VeltmoorAudioProcessor (std::unique_ptr<ParamManager> manager, const BusesProperties& layout,
+                            std::vector<int> hostOrder = {});
+    ~VeltmoorAudioProcessor() override;
+
+    //==============================================================================
+    // The product's share.
+
+    // The whole signal processing of a block, in place; bypassed when the host
+    // bypasses the plug-in or the bypass parameter is on.
+    virtual void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed);
+
+    // Runs processDoubleBlock on a single-precision block.
+    virtual void floatToDoubleProcess (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
+
+    // Called for each parameter whose DSP change bit is set, with the audio
+    // callback lock held.
+    virtual void parameterChanged (int index) = 0;
+
+    //==============================================================================
+    // juce::AudioProcessor
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override { return bypassParameter; }
+
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+
+    // The host's programs are the preset slots.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+
+    // Restores the host state; false, and nothing changed, when the block is not a
+    // state of this product. The product skips its own restore then.
+    bool restoreState (const void* data, int sizeInBytes);
+
+    // The root tag of the state chunk: the product's display name without spaces.
+    juce::String getStateRootTag() const;
+
+    // The host position that shows framework parameter index.
+    int getHostPosition (int index) const;
+
+    //==============================================================================
+    // The processor's state, in construction order (destroyed in reverse), read by
+    // the parameter dispatch, the latency deferral, instance naming, the editor shell
+    // and the product. Fields read across threads are atomic.
+
+    ParamController controller;
+    std::vector<ValueRamp> valueRamps; // one per parameter
+    double rampSampleRate = 0.0;
+    GlobalParamList globalSettings;
+    double preparedSampleRate = 44100.0;
+    VeltmoorAudioProcessorParameter* bypassParameter = nullptr;
+    std::vector<VeltmoorAudioProcessorParameter*> hostParameters;
+    std::atomic<bool> isPrepared { false };
+    std::atomic<bool> editorOpenAtPrepare { false };
+    int dispatchFrameCounter = 0;
+    std::vector<int> priorityList;
+    int requestedLatency = 0;
+    std::atomic<bool> latencyPending { false };
+    std::atomic<bool> alwaysHighestQuality { false };
+    juce::String instanceName;
+    bool autoInstanceName = true;
+    // The product's state attributes and child elements, carried in the host state.
+    juce::XmlElement stateProperties { "param" };
+
+private:
+    const ProductInfo product;
+    std::vector<int> hostPositions; // framework index -> host position
+    FloatToDoubleBridge floatBridge;
+
+    bool isBypassParameterOn() const;
+    void createHostParameters (std::vector<int> hostOrder);
+    void loadGlobalSettings();
+    void readProductSettingsAtStart();
+    bool readAlwaysHighestQuality();
+    void refillStateProperties (const juce::XmlElement& root);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltmoorAudioProcessor)
+};
