@@ -27,8 +27,8 @@
 #include <vector>
 
 // The oversampled cutting, pickup and defect simulation: the disc sides' coarse sets, the
-// cutting and playback stages, and the latency they add. Members are released in the reverse
-// order of their declaration, the side list last.
+// cutting and playback stages and the latency they add. Members are released in the reverse
+// order of their declaration: every stage before the blocks it refers to, the side list last.
 class LatheModel
 {
 public:
