@@ -85,8 +85,8 @@ VeltmoorAudioProcessor::VeltmoorAudioProcessor (std::unique_ptr<ParamManager> ma
     registry.add (this);
 }
 
-// The members then go in reverse order: the play-head wrapper, the REAPER context
-// (releasing REAPER's interface), ..., the controller (and with it the manager);
+// The members then go in reverse order: the REAPER context (releasing REAPER's
+// interface), the play-head wrapper, ..., the controller (and with it the manager);
 // juce::AudioProcessor deletes the host adapters after them.
 VeltmoorAudioProcessor::~VeltmoorAudioProcessor()
 {

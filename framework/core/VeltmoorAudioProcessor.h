@@ -176,8 +176,9 @@ public:
 private:
     const ProductInfo product;
     std::unique_ptr<platform::HostInfo> hostInfo;
-    std::unique_ptr<platform::ReaperHostContext> reaperContext;
+    // Destroyed in reverse: REAPER's interface is released before the play head goes.
     std::unique_ptr<VeltmoorAudioPlayHead> playHeadWrapper;
+    std::unique_ptr<platform::ReaperHostContext> reaperContext;
     std::vector<int> hostPositions; // framework index -> host position
     FloatToDoubleBridge floatBridge;
 
