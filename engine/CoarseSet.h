@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/CutSide.h"
+#include "engine/StereoBiquadSection.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // What the engine asks of one disc side's coarse placement set. The product's coarse
 // placement implements it and hands the engine a factory for new sides, so the engine never
@@ -29,6 +33,28 @@ public:
     // Reads whether coarse point lies in the gap after a marker into inGap. Returns false,
     // leaving inGap as it was, when the markers are being changed and reading would wait.
     virtual bool tryReadMarkerGap (int point, bool& inGap) const noexcept = 0;
+
+    // The point being gathered by the audio thread: its filtered (mid, side) frames and span.
+    struct PointWindow
+    {
+        std::vector<std::pair<double, double>> frames;
+        std::int64_t start = 0, end = 0;
+        std::int32_t fillCount = 0;
+    };
+
+    // Statistics of one point: minMid, maxMid, maxSide, minSide, riseMid, riseSide.
+    using PointRecord = std::array<float, 6>;
+
+    // Audio-thread state of the coarse input: the pre-emphasis (coefficients follow the
+    // rate) and the point being gathered (sized with the range).
+    virtual StereoBiquadSection& getInputPreEmphasis() noexcept = 0;
+    virtual PointWindow& getPointWindow() noexcept = 0;
+    virtual double getSamplesPerPoint() const noexcept = 0;
+
+    // Stores a completed point under the input mutex, without waiting for it (a point met
+    // while the mutex is held elsewhere is dropped): a record within 2^-10 of the stored
+    // one stays; a new or first-played point raises "changed".
+    virtual void storeRecord (int point, const PointRecord& record) = 0;
 };
 
 using CoarseSetFactory = std::function<std::unique_ptr<CoarseSet>()>;

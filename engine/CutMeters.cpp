@@ -58,7 +58,9 @@ void CutMeters::measureDistortion (const StereoFrame* drive, const double* inner
         StereoFrame power { cut.left * cut.left, cut.right * cut.right };
         cutErrorSection.process (error);
         cutPowerSection.process (power);
-        const double m = (error.left / std::max (power.left, powerFloor) + error.right / std::max (power.right, powerFloor)) / 2.0;
+        // An error above the power (walls held far below the drive) reads as 1, not more.
+        const double m = (error.left / std::max ({ power.left, error.left, powerFloor })
+                          + error.right / std::max ({ power.right, error.right, powerFloor })) / 2.0;
         distortion.process (distortionSmoother, m);
     }
 }

@@ -56,6 +56,8 @@ bool LatheEngine::prepare (int seed, double fs)
 
     const int upsamplerDelay = factor > 1 ? static_cast<int> (activeStage->upsampler.getKernelLength() / 2) : 0;
     model.warmupBase = model.inputStatisticsDelay = upsamplerDelay + static_cast<std::int64_t> (factor) * chain.getFftLatency();
+    // The pre-emphasis of the coarse input settles for 0.3 s after the pre-roll.
+    model.coarseInput.prepare (model.inputStatisticsDelay, static_cast<std::int64_t> (std::ceil (0.3 * factor * fs)));
 
     outputPeakWindow = static_cast<std::int32_t> (std::ceil (0.15 * fs));
     for (auto& history : levelHistories)
@@ -72,6 +74,47 @@ int LatheEngine::getEnginePathLatency() const noexcept
     if (factor <= 1)
         return model.getLatency();
     return (model.getLatency() + activeStage->getLatency() + static_cast<int> (alignDelay.getLength())) / factor;
+}
+
+void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept
+{
+    const auto side = static_cast<std::size_t> (model.selectedSide);
+    if (model.manualMode == 0 && advance && block.count > 0 && side < model.sides.size())
+        model.coarseInput.process (*model.sides[side], block, position);
+
+    applyGainAndWidth (block);
+    StereoFrameBlock dry = block;
+    modelDryDelay.process (dry.frames.data(), dry.count);
+
+    if ((offline && model.pickupType == 0) || modelFade.isFullyOff())
+    {
+        // The input meters keep moving while the groove simulation is skipped.
+        StereoFrameBlock metered = block;
+        model.cutInput.highPass (metered.frames.data(), metered.count);
+        model.inputMeters.process (metered.frames.data(), metered.count);
+        block = dry;
+        return;
+    }
+    model.processBlock (block.frames.data(), block.count, position, advance);
+    modelFade.mix (block.frames.data(), dry.frames.data(), block.count);
+}
+
+void LatheEngine::applyGainAndWidth (StereoFrameBlock& block) const noexcept
+{
+    if (latheWidth != 1.0)
+    {
+        for (int i = 0; i < block.count; ++i)
+        {
+            const double mid = (block[i].left + block[i].right) * 0.5 * latheGain;
+            const double side = (block[i].left - block[i].right) * 0.5 * latheGain * latheWidth;
+            block[i] = { mid + side, mid - side };
+        }
+    }
+    else if (latheGain != 1.0)
+    {
+        for (int i = 0; i < block.count; ++i)
+            block[i] = { block[i].left * latheGain, block[i].right * latheGain };
+    }
 }
 
 void LatheEngine::updateLatencyDelays()

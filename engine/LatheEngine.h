@@ -7,6 +7,7 @@
 #include "engine/LevelHistory.h"
 #include "engine/OversamplingStage.h"
 #include "engine/StereoDelayLine.h"
+#include "engine/StereoFrameBlock.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,12 @@ public:
     // are rebuilt only when fs changes. A rate outside 1 kHz .. 3.072 MHz or not finite is
     // refused (false, nothing changed). Allocates.
     bool prepare (int seed, double fs);
+
+    // Runs an oversampled sub-block of at most 32 frames through the lathe, or around it
+    // while the lathe is off or an offline render only monitors its input, in place; feeds
+    // the selected side's coarse input on the way. position: the oversampled position of
+    // the first frame; advance: the transport moves; offline: the host renders offline.
+    void processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept;
 
     // Re-sizes the look-ahead delay after a change of pickup type or pitch mode.
     void updateLatencyDelays();
@@ -70,6 +77,7 @@ public:
 
 private:
     int getEnginePathLatency() const noexcept;
+    void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
 
     CoarseSetFactory makeCoarseSet;
 

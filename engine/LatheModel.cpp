@@ -29,6 +29,9 @@ void LatheModel::prepare (int newSeed, double rate)
     cutMeters.prepare (rate, rpm);
     grooveBuffer.setSampleRate (rate);
     readSelectedSide();
+    playback.prepare (rate, seed, pickupType);
+    playbackMeters.prepare (rate);
+    latency = playback.latency() + static_cast<int> (grooveFootprint.getLineLength());
 }
 
 void LatheModel::reset()
@@ -52,6 +55,11 @@ void LatheModel::reset()
     }
     inputMeters.clearState();
     cutMeters.clearState (halfWidth);
+    playback.reset();
+    playbackMeters.clearState();
+    for (auto& side : sides)
+        CoarseInput::restartWindow (*side);
+    coarseInput.restart();
     groovePitch.settleFixedPitch (cutSide.fixedPitch);
     groovePoints.warmupCounter = 0;
 }
@@ -60,6 +68,7 @@ void LatheModel::seek (std::int64_t)
 {
     seekedSide = selectedSide;
     readSelectedSide();
+    coarseInput.restart();
     groovePoints.warmupCounter = grooveFootprint.getLineLength();
     groovePitch.markerGapPoint = -1;
 }
@@ -71,6 +80,12 @@ void LatheModel::resetState()
     cutAlignment.lookAheadDryDelay.clear();
     groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, cutSide.samplesPerRevolution);
     position.clearManual();
+}
+
+void LatheModel::setPickupType (int type)
+{
+    pickupType = type;
+    playback.setPickupType (type, sampleRate);
 }
 
 void LatheModel::resetCircuitBreaker()
@@ -102,6 +117,9 @@ void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePo
 
     CutFrames cut;
     cutGroove (frames, n, samplePosition, playing, cut);
+    const PlaybackChain::Groove groove { cut.inner, cut.outer, cut.halfWidth, cut.radius, cut.dryForPlayback, n,
+                                         cutterHead.isCutterLifted(), cutInput.excursionScale };
+    playback.process (groove, frames, playbackMeters);
     position.advance (samplePosition, n, manualMode != 0, groovePitch.grooveRadius, cutSide, sampleRate);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ClickGenerator.h"
+#include "engine/CoarseInput.h"
 #include "engine/CoarseSet.h"
 #include "engine/CrackleGenerator.h"
 #include "engine/CutAlignment.h"
@@ -16,6 +17,8 @@
 #include "engine/GrooveWalls.h"
 #include "engine/InputMeters.h"
 #include "engine/PickupFilterBank.h"
+#include "engine/PlaybackChain.h"
+#include "engine/PlaybackMeters.h"
 #include "engine/UnevennessProfiles.h"
 
 #include <cstdint>
@@ -47,6 +50,10 @@ public:
 
     // Starts a blank groove at the current place (manual mode).
     void resetState();
+
+    // PickupType: what the playback plays (0 "Lathe: Input", 1 "Lathe: Feedbk", 2..4 the
+    // pickups). A pickup change while audio runs fades over the next frames.
+    void setPickupType (int type);
 
     // Clears a breaker trip, cools the head and resets the model.
     void resetCircuitBreaker();
@@ -94,6 +101,12 @@ public:
     CutMeters cutMeters;
     GroovePointRecorder groovePoints;
     CutSide cutSide; // of the selected side, read when the model is placed on it
+
+    // The playback half of every block.
+    PlaybackChain playback { pickupFilterBank, crackleL, crackleR, clicksL, clicksR, unevenness };
+    PlaybackMeters playbackMeters;
+    // The selected side's coarse input, fed by the engine.
+    CoarseInput coarseInput;
 
 private:
     // Per-frame results of the cutting that the rest of the block reads.

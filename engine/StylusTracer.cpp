@@ -64,6 +64,12 @@ void StylusTracer::resetFollower()
     lowPass.clearState();
 }
 
+void StylusTracer::clearState()
+{
+    history.clear();
+    resetFollower();
+}
+
 double StylusTracer::process (double grooveValue, double radius)
 {
     if (history.getLength() == 0)

@@ -50,6 +50,8 @@ public:
 
     // Back in contact with the wall, follower state cleared.
     void resetFollower();
+    // The history zeroed as well: a silent groove under a stylus in contact.
+    void clearState();
 
     // Samples of history: the tracer delays its centre by windowLength()/2.
     int windowLength() const { return (int) history.getLength(); }

@@ -23,7 +23,14 @@ public:
         return true;
     }
 
+    StereoBiquadSection& getInputPreEmphasis() noexcept override { return preEmphasis; }
+    PointWindow& getPointWindow() noexcept override { return window; }
+    double getSamplesPerPoint() const noexcept override { return 0.0; }
+    void storeRecord (int, const PointRecord&) override {}
+
     CutSide side;
+    StereoBiquadSection preEmphasis;
+    PointWindow window;
 };
 
 inline CoarseSetFactory emptySets()

@@ -151,6 +151,18 @@ void CoarsePlacementSet::storePoint (int point, const AudioSlotRecord& record)
     input.store (point, record);
 }
 
+void CoarsePlacementSet::storeRecord (int point, const PointRecord& record)
+{
+    // The audio thread never waits: a point completed while the refresh thread copies
+    // the input is left for the next pass over it.
+    const juce::ScopedTryLock lock (inputMutex);
+    if (! lock.isLocked())
+        return;
+    AudioSlotRecord slot;
+    slot.values = record;
+    input.store (point, slot);
+}
+
 juce::MemoryBlock CoarsePlacementSet::copyInput() const
 {
     const juce::ScopedLock lock (inputMutex);

@@ -22,14 +22,6 @@
 class CoarsePlacementSet : public CoarseSet
 {
 public:
-    // The point being gathered by the audio thread: its (mid, side) frames and span.
-    struct PointWindow
-    {
-        std::vector<std::pair<double, double>> frames;
-        std::int64_t start = 0, end = 0;
-        std::int32_t fillCount = 0;
-    };
-
     // Longest side the input is sized for; longer ranges are clamped to it.
     static constexpr int maximumPointCount = 2 * 60 * 60 * discmodel::pointsPerSecond;
 
@@ -51,6 +43,7 @@ public:
 
     // Stores the statistics of one completed point (audio thread).
     void storePoint (int point, const AudioSlotRecord& record);
+    void storeRecord (int point, const PointRecord& record) override;
 
     // The input as an "audio_slots_v1" block, and loading one (false when refused).
     juce::MemoryBlock copyInput() const;
@@ -82,7 +75,7 @@ public:
     double getRpm() const noexcept override;
     CutSide getCutSide() const override;
     bool tryReadMarkerGap (int point, bool& inGap) const noexcept override;
-    double getSamplesPerPoint() const noexcept { return samplesPerPoint; }
+    double getSamplesPerPoint() const noexcept override { return samplesPerPoint; }
     double getSamplesPerRevolution() const noexcept { return samplesPerRevolution; }
     std::int64_t getBeginSample() const noexcept override { return beginSample; }
     std::int64_t getEndSample() const noexcept override { return endSample; }
@@ -96,6 +89,8 @@ public:
     // with the rate) and the point being gathered.
     StereoBiquadSection riaaPreEmphasis;
     PointWindow pointWindow;
+    StereoBiquadSection& getInputPreEmphasis() noexcept override { return riaaPreEmphasis; }
+    PointWindow& getPointWindow() noexcept override { return pointWindow; }
 
 private:
     void applyMarkerGaps();

@@ -3,6 +3,7 @@
 #include "engine/CoarseSet.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace enginetest
@@ -43,6 +44,14 @@ public:
         return true;
     }
 
+    StereoBiquadSection& getInputPreEmphasis() noexcept override { return preEmphasis; }
+    PointWindow& getPointWindow() noexcept override { return window; }
+    double getSamplesPerPoint() const noexcept override { return rate / 195.0; }
+    void storeRecord (int point, const PointRecord& record) override { stored.emplace_back (point, record); }
+
+    StereoBiquadSection preEmphasis;
+    PointWindow window;
+    std::vector<std::pair<int, PointRecord>> stored;
     std::int64_t begin = 0, end = 0;
     double rpm = 33.333333333333336, revolutionFraction = 0.5, rate = 0.0;
     int rangeCalls = 0;

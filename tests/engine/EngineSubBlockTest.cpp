@@ -1,0 +1,207 @@
+#include "engine/LatheEngine.h"
+#include "product/processor/CoarsePlacementSet.h"
+
+#include "PlaybackTestSupport.h"
+#include "support/RealtimeGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace enginetest;
+
+namespace
+{
+constexpr double hostRate = 44100.0;
+
+// An engine at four times 44.1 kHz over a ten-minute 33 1/3 side, following the host's
+// play head from position 0.
+struct SubBlockFixture : ::testing::Test
+{
+    SubBlockFixture()
+    {
+        engine.oversamplingMode = 1;
+        engine.prepare (3, hostRate);
+        engine.setProjectRange (0, (std::int64_t) hostRate * 600, 33.333333333333336, hostRate);
+        side().setDiscParameters (0.1463, 0.06, 33.333333333333336, 65e-6, 12.5e-6, 0.0, 1.0, 1.0, 1.1140846016432676e-05, 1.0, 1.0);
+        engine.model.manualMode = 0;
+        engine.modelFade.off = false;
+        engine.clearState();
+    }
+
+    CoarsePlacementSet& side() { return static_cast<CoarsePlacementSet&> (*engine.model.sides[0]); }
+    double rate() const { return engine.model.sampleRate; }
+
+    // Runs the programme (at the oversampled rate) through processSubBlock in blocks of 32.
+    void run (const std::vector<StereoFrame>& in, std::vector<StereoFrame>& out, bool offline = false)
+    {
+        for (std::size_t first = 0; first < in.size(); first += 32)
+        {
+            StereoFrameBlock block;
+            block.count = (std::int32_t) std::min<std::size_t> (32, in.size() - first);
+            std::copy_n (in.begin() + (std::ptrdiff_t) first, block.count, block.frames.begin());
+            engine.processSubBlock (block, position, true, offline);
+            std::copy_n (block.frames.begin(), block.count, out.begin() + (std::ptrdiff_t) first);
+            position += block.count;
+        }
+    }
+
+    std::vector<StereoFrame> run (const std::vector<StereoFrame>& in, bool offline = false)
+    {
+        std::vector<StereoFrame> out (in.size());
+        run (in, out, offline);
+        return out;
+    }
+
+    LatheEngine engine { [] { return std::make_unique<CoarsePlacementSet>(); } };
+    std::int64_t position = 0;
+};
+} // namespace
+
+TEST_F (SubBlockFixture, OfflineLatheInputOutputsTheInputAfterTheLatheGainDelayedByTheModelLatency)
+{
+    engine.model.setPickupType (0);
+    engine.latheGain = 2.0;
+    engine.latheWidth = 0.5;
+    const auto in = sine (rate(), 0.6, 500.0, 0.3, 0.1);
+    const auto out = run (in, true);
+    const auto delay = (std::size_t) engine.model.getLatency();
+    for (std::size_t i = delay; i < in.size(); i += 97)
+    {
+        const double mid = (in[i - delay].left + in[i - delay].right), side = (in[i - delay].left - in[i - delay].right) * 0.5;
+        ASSERT_NEAR (out[i].left, mid + side, 1e-12) << i;
+        ASSERT_NEAR (out[i].right, mid - side, 1e-12) << i;
+    }
+    // The input meters and the coarse input still follow the programme.
+    EXPECT_GT (engine.model.inputMeters.getPeakLevels().left, 0.1);
+    EXPECT_TRUE (side().hasChanged());
+    const auto slots = side().copyInput();
+    const int skipped = (int) std::ceil ((double) (engine.model.inputStatisticsDelay + std::ceil (0.3 * rate())) / side().getSamplesPerPoint());
+    EXPECT_NE (static_cast<const float*> (slots.getData())[(skipped + 2) * 6], -1.0f);
+}
+
+TEST_F (SubBlockFixture, UnitGainAndWidthReachTheModelUnchanged)
+{
+    engine.modelFade.off = true; // the bypass path shows what the model would receive
+    engine.modelFade.rearm();
+    const auto in = sine (rate(), 0.05, 800.0, 0.4, -0.2);
+    const auto out = run (in);
+    const auto delay = (std::size_t) engine.model.getLatency();
+    for (std::size_t i = delay; i < in.size(); ++i)
+    {
+        ASSERT_EQ (out[i].left, in[i - delay].left);
+        ASSERT_EQ (out[i].right, in[i - delay].right);
+    }
+}
+
+TEST_F (SubBlockFixture, AMonoProgrammePlaysBalancedThroughTheWholeModel)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0; // no look-ahead before the walls are cut
+    for (int type : { 2, 3, 4 })
+    {
+        engine.model.setPickupType (type);
+        engine.clearState();
+        position = 0;
+        const auto out = run (sine (rate(), 0.6, 1000.0, 0.25, 0.25));
+        const auto settled = out.size() / 2;
+        std::vector<StereoFrame> difference (out.size());
+        for (std::size_t i = 0; i < out.size(); ++i)
+            difference[i] = { out[i].left - out[i].right, 0.0 };
+        const double level = rms (out, settled, 0) + rms (out, settled, 1);
+        ASSERT_GT (level, 0.05) << type;
+        EXPECT_LT (rms (difference, settled, 0) / level, std::pow (10.0, -22.0 / 20.0)) << type;
+    }
+}
+
+TEST_F (SubBlockFixture, AfterWarmUpSubBlocksAllocateAndLockNothingAcrossAPickupChange)
+{
+    engine.model.setPickupType (2);
+    const auto in = sine (rate(), 0.25, 1000.0, 0.3, 0.2);
+    std::vector<StereoFrame> out (in.size());
+    run (in, out);
+    engine.model.setPickupType (4); // deferred: audio is running
+
+    testsupport::RealtimeGuard guard;
+    run (in, out);
+    run (in, out);
+    const auto counts = guard.stop();
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.mutexLocks, 0);
+    EXPECT_EQ (engine.model.pickupFilterBank.designedType, 4);
+}
+
+TEST_F (SubBlockFixture, AStandingTransportSilencesTheModelAndItsDefects)
+{
+    engine.model.setPickupType (3);
+    engine.model.playback.defects.dustActive = engine.model.playback.defects.noiseActive = true;
+    StereoFrameBlock block;
+    block.count = 32;
+    for (int k = 0; k < 2000; ++k)
+    {
+        std::fill (block.frames.begin(), block.frames.end(), StereoFrame { 0.1, 0.1 });
+        engine.processSubBlock (block, 0, false, false);
+    }
+    // The dry path fades out with the model fade only when the lathe is switched off; the
+    // model itself writes silence.
+    for (int i = 0; i < block.count; ++i)
+        EXPECT_EQ (block[i].left, 0.0);
+}
+
+TEST_F (SubBlockFixture, HotInputStaysFiniteKeepsTheRatiosWithinOneAndRecovers)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0;
+    engine.model.setPickupType (4);
+    engine.latheGain = std::pow (10.0, 12.0 / 20.0);
+    engine.clearState();
+    auto finite = [] (const std::vector<StereoFrame>& x)
+    {
+        return std::all_of (x.begin(), x.end(), [] (const StereoFrame& f) { return std::isfinite (f.left) && std::isfinite (f.right); });
+    };
+    for (double amplitude : { 100.0, 1000.0 })
+    {
+        ASSERT_TRUE (finite (run (sine (rate(), 0.2, 900.0, amplitude, -amplitude)))) << amplitude;
+        for (double ratio : { engine.model.cutMeters.getDistortionRatio(), engine.model.playbackMeters.getDistortionRatio(),
+                              engine.model.playbackMeters.getNoiseRatio() })
+        {
+            EXPECT_GE (ratio, 0.0) << amplitude;
+            EXPECT_LE (ratio, 1.0) << amplitude;
+        }
+    }
+    const auto after = run (sine (rate(), 1.0, 1000.0, 0.1, 0.1));
+    ASSERT_TRUE (finite (after));
+    EXPECT_GT (rms (after, after.size() / 2, 0), 0.02);
+}
+
+TEST_F (SubBlockFixture, ABreakerTripInActionModeSilencesThePickup)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0;
+    engine.model.setPickupType (3);
+    engine.model.cutterHead.setBreakerMode (CutterHead::BreakerMode::action);
+    engine.clearState();
+    // A loud high tone drives the head far over its current limit until the breaker trips.
+    for (int k = 0; k < 10 && ! engine.model.cutterHead.isCutterLifted(); ++k)
+        run (sine (rate(), 0.5, 8000.0, 20.0, 20.0));
+    ASSERT_TRUE (engine.model.cutterHead.isCutterLifted());
+    const auto out = run (sine (rate(), 0.1, 1000.0, 0.3, 0.3));
+    for (const auto& f : out)
+    {
+        ASSERT_EQ (f.left, 0.0);
+        ASSERT_EQ (f.right, 0.0);
+    }
+}
+
+TEST_F (SubBlockFixture, LatheInputIsTheInputDelayedByTheModelLatency)
+{
+    engine.model.fixedPitch = 1.0 / 7000.0; // no look-ahead: the model latency is all
+    engine.model.setPickupType (0);
+    engine.clearState();
+    const auto in = sine (rate(), 0.2, 700.0, 0.4, -0.1);
+    const auto out = run (in);
+    const auto delay = (std::size_t) engine.model.getLatency();
+    for (std::size_t i = delay; i < in.size(); i += 13)
+    {
+        ASSERT_EQ (out[i].left, in[i - delay].left) << i;
+        ASSERT_EQ (out[i].right, in[i - delay].right) << i;
+    }
+}
