@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "framework/core/DefaultSnap.h"
+#include "framework/core/LiveProcessorRegistry.h"
+#include "product/processor/DiscGeometry.h"
+#include "product/processor/MarkerTime.h"
 
 namespace
 {
@@ -35,6 +38,11 @@ constexpr DefaultSnapSpec defaultSnaps[] {
     { ProductParameters::LandThreshold, ":::0.1" },
 };
 
+const juce::MemoryBlock& blockOrEmpty (const std::vector<juce::MemoryBlock>& blocks, std::size_t i)
+{
+    static const juce::MemoryBlock empty;
+    return i < blocks.size() ? blocks[i] : empty;
+}
 } // namespace
 
 //==============================================================================
@@ -79,7 +87,18 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
 
 VmrGravoraVeAudioProcessor::~VmrGravoraVeAudioProcessor()
 {
+    stopReceivingHandOver();
     refreshThread.stopThread (stopTimeoutMs);
+
+    // A destructor passes nothing on: without memory for the blocks the data stays here.
+    try
+    {
+        if (neverRealtime)
+            handOverDiscData();
+    }
+    catch (...)
+    {
+    }
 }
 
 std::unique_ptr<ParamManager> VmrGravoraVeAudioProcessor::createParameters()
@@ -160,4 +179,131 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
 CoarsePlacementSet& VmrGravoraVeAudioProcessor::getCoarseSet (int index)
 {
     return static_cast<CoarsePlacementSet&> (*engine.model.sides[(std::size_t) index]);
+}
+
+void VmrGravoraVeAudioProcessor::snapshotPerSideData (std::vector<juce::MemoryBlock>& audio,
+                                                      std::vector<juce::MemoryBlock>& levels)
+{
+    const auto count = (std::size_t) sides.getSideCount();
+    audio.resize (count);
+    levels.resize (count);
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const bool hasSet = i < engine.model.sides.size();
+        audio[i] = hasSet ? getCoarseSet ((int) i).copyInput() : juce::MemoryBlock();
+        // The audio thread writes the histories under the callback lock.
+        const juce::ScopedLock lock (getCallbackLock());
+        levels[i] = i < engine.levelHistories.size() ? engine.levelHistories[i].save() : juce::MemoryBlock();
+    }
+}
+
+void VmrGravoraVeAudioProcessor::restorePerSideData (const std::vector<juce::MemoryBlock>& audio,
+                                                     const std::vector<juce::MemoryBlock>& levels)
+{
+    // The audio thread plays the sets and histories being replaced.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+
+    const int count = sides.getSideCount();
+    engine.setSideCount (count);
+    for (int i = 0; i < count; ++i)
+    {
+        restoreSide (blockOrEmpty (audio, (std::size_t) i), i);
+        auto& history = engine.levelHistories[(std::size_t) i];
+        if (! history.load (blockOrEmpty (levels, (std::size_t) i)))
+            history.load ({});
+    }
+}
+
+std::int64_t VmrGravoraVeAudioProcessor::toHostSample (double seconds) const
+{
+    const double t = std::isfinite (seconds) ? juce::jlimit (-maximumMarkerSeconds, maximumMarkerSeconds, seconds) : 0.0;
+    return (std::int64_t) (t * preparedSampleRate);
+}
+
+void VmrGravoraVeAudioProcessor::restoreSide (const juce::MemoryBlock& block, int index)
+{
+    // The audio thread writes the side's level history.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    const auto* side = sides.getSide (index);
+    if (! juce::isPositiveAndBelow (index, (int) engine.model.sides.size())
+        || (side == nullptr && ! sides.implicitSingleSide))
+        return;
+
+    // A side that ends before its begin is empty: it sizes no history and no points.
+    // A longer side than the coarse input holds is cut to that length.
+    const double fs = preparedSampleRate;
+    const auto begin = toHostSample (sides.getSideBeginTime (side));
+    const auto longest = (std::int64_t) (fs * CoarsePlacementSet::maximumPointCount / discmodel::pointsPerSecond);
+    const auto end = begin + std::clamp (toHostSample (sides.getSideEndTime (side)) - begin, std::int64_t { 0 }, longest);
+    const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable,
+                                             sides.getSideIntValue (side, ProductParameters::DiscSpeedRPM));
+    const int factor = engine.oversamplingFactor;
+    auto& set = getCoarseSet (index);
+    set.setRange (begin * factor, end * factor, rpm, 0.5, factor * fs);
+    engine.levelHistories[(std::size_t) index].setRange (end - begin, begin);
+
+    const auto disc = sides.getSideDiscSettings (side);
+    const double fixedPitch = disc.pitchMode == 1 ? DiscGeometry::lookup (DiscGeometry::fixedPitches,
+                                                                            disc.grooveWidthPreset)
+                                                  : 0.0;
+    const auto size = DiscGeometry::lookup (DiscGeometry::discSizes,
+                                            sides.getSideIntValue (side, ProductParameters::DiscDiameterType));
+    const auto groove = DiscGeometry::lookup (disc.imperial ? DiscGeometry::imperialGrooves
+                                                            : DiscGeometry::metricGrooves,
+                                              disc.grooveWidthPreset);
+    const double gain = sides.getSideProcessingValue (side, ProductParameters::LatheGain);
+    const double width = sides.getSideProcessingValue (side, ProductParameters::LatheWidth);
+    set.setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width, groove.land,
+                           fixedPitch, gain, width / 100.0, DiscGeometry::excursionScale, 1.0, 1.0);
+    set.setMarkers (sides.getSideMarkers (side), true);
+
+    if (! set.loadInput (block))
+        set.loadInput ({});
+    set.updateCoarsePlacement();
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::stopReceivingHandOver()
+{
+    // Under the registry lock: a hand-over into this processor that has begun ends
+    // first, and none begins afterwards.
+    LiveProcessorRegistry::instance().forEach ([this] (VeltmoorAudioProcessor& p) {
+        if (&p == this)
+            acceptsHandOver = false;
+    });
+}
+
+// The first other live instance with the same seed and the same section times gets
+// this one's recorded disc data.
+void VmrGravoraVeAudioProcessor::handOverDiscData()
+{
+    std::vector<juce::MemoryBlock> audio, levels;
+    snapshotPerSideData (audio, levels);
+    const auto sections = engine.getSectionTimes();
+    bool handedOver = false;
+
+    LiveProcessorRegistry::instance().forEach ([&] (VeltmoorAudioProcessor& p) {
+        auto* twin = dynamic_cast<VmrGravoraVeAudioProcessor*> (&p);
+        if (! handedOver && twin != nullptr && twin != this)
+            handedOver = twin->receiveDiscData (sections, seed, audio, levels);
+    });
+}
+
+bool VmrGravoraVeAudioProcessor::receiveDiscData (const std::vector<std::pair<double, double>>& sections,
+                                                  int senderSeed, const std::vector<juce::MemoryBlock>& audio,
+                                                  const std::vector<juce::MemoryBlock>& levels)
+{
+    if (! acceptsHandOver)
+        return false;
+
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    if (seed != senderSeed || engine.getSectionTimes() != sections)
+        return false;
+
+    restorePerSideData (audio, levels);
+    return true;
 }

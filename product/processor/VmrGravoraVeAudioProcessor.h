@@ -63,6 +63,16 @@ public:
     void storeSideSettings();
     void applySideSettings();
 
+    // One audio-slot block and one level block per side, in side order.
+    void snapshotPerSideData (std::vector<juce::MemoryBlock>& audio, std::vector<juce::MemoryBlock>& levels);
+    // Rebuilds every side's set and level history from such lists; a missing or
+    // refused block leaves its side without recorded data.
+    void restorePerSideData (const std::vector<juce::MemoryBlock>& audio,
+                             const std::vector<juce::MemoryBlock>& levels);
+    // Configures side index's set and level history from its settings and loads the
+    // audio-slot block into the set; an index without a side changes nothing.
+    void restoreSide (const juce::MemoryBlock& block, int index);
+
     // The coarse placement set of side index (the engine holds one per side).
     CoarsePlacementSet& getCoarseSet (int index);
 
@@ -102,6 +112,13 @@ public:
 private:
     void applyDefaultSnaps();
     void fillDisplayFrequencies();
+    void stopReceivingHandOver();
+    void handOverDiscData();
+    bool receiveDiscData (const std::vector<std::pair<double, double>>& sections, int senderSeed,
+                          const std::vector<juce::MemoryBlock>& audio, const std::vector<juce::MemoryBlock>& levels);
+    std::int64_t toHostSample (double seconds) const;
+
+    std::atomic<bool> acceptsHandOver { true }; // cleared under the registry lock when destruction starts
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)
 };
