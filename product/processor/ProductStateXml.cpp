@@ -33,10 +33,16 @@ void writeSide (const DiscSideEntry& side, int index, const juce::MemoryBlock& a
     element.setAttribute (sideIndexKey, index);
 }
 
-// Begin and end in order and no further apart than a side can be.
-void clampSpan (DiscSideEntry& side)
+// Begin and end in order, no further apart than a side can be, and within what is left
+// of the project's time.
+void clampSpans (std::vector<DiscSideEntry>& sides)
 {
-    side.end = juce::jlimit (side.begin, side.begin + maximumSideSeconds, side.end);
+    double left = maximumProjectSeconds;
+    for (auto& side : sides)
+    {
+        side.end = juce::jlimit (side.begin, side.begin + std::min (maximumSideSeconds, left), side.end);
+        left -= side.end - side.begin;
+    }
 }
 
 void readSide (const juce::XmlElement& element, const ParamList& parameters, DiscSideEntry& side,
@@ -52,7 +58,6 @@ void readSide (const juce::XmlElement& element, const ParamList& parameters, Dis
     }
     for (const auto& key : sideTimeKeys)
         applyStringStateToSide (side, key, element.getStringAttribute (key));
-    clampSpan (side);
     audio = decodeBlock (element.getStringAttribute (audioKey));
     levels = decodeBlock (element.getStringAttribute (levelsKey));
 }
@@ -80,6 +85,7 @@ void readExplicitSides (const juce::XmlElement& discSides, int n, const ParamLis
                       project.levels[(std::size_t) i]);
         }
     }
+    clampSpans (project.sides);
 }
 } // namespace
 

@@ -24,9 +24,11 @@ struct DiscProjectState
 // as "audio_slots_v1" and "levels_slots_v1", one "side_entry" per side).
 namespace ProductStateXml
 {
-// Sides a state restores at most, and the longest span of one (what a coarse set holds).
+// Sides a state restores at most, the longest span of one (what a coarse set holds) and
+// of all together: every second of a side costs memory and placement time at once.
 inline constexpr int maximumSides = 26;
 extern const double maximumSideSeconds;
+inline constexpr double maximumProjectSeconds = 4.0 * 3600.0;
 inline constexpr int maximumSeed = 9999998;
 
 // JUCE's memory block text: the size, a dot and 6 bits per character.
@@ -44,7 +46,8 @@ void write (const DiscProjectState& project, const ParamList& parameters, juce::
 
 // The project in properties, validated: the side count is at most the number of
 // "side_entry" elements and maximumSides (0 or less: the implicit side), side times
-// are ordered and at most maximumSideSeconds apart, the seed and the selection are
+// are ordered, at most maximumSideSeconds apart and together at most
+// maximumProjectSeconds long (later sides are shortened), the seed and the selection are
 // clamped to their ranges and side values that do not read are the defaults.
 // parameters is read only (the caller holds the parameter lock).
 DiscProjectState read (const juce::XmlElement& properties, const ParamList& parameters);

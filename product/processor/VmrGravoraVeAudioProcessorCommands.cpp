@@ -53,8 +53,14 @@ void setProjectRange (Processor& p, const juce::var& range)
 
     const double fs = p.preparedSampleRate;
     const int speed = p.sides.getSideIntValue (nullptr, ProductParameters::DiscSpeedRPM);
-    p.engine.setProjectRange ((std::int64_t) (begin * fs), (std::int64_t) (fs * end),
-                              DiscGeometry::lookup (DiscGeometry::rpmTable, speed), fs);
+    const auto first = (std::int64_t) (begin * fs), last = (std::int64_t) (fs * end);
+    p.engine.setProjectRange (first, last, DiscGeometry::lookup (DiscGeometry::rpmTable, speed), fs);
+    // The side's level history covers the new span at once, not only after the next
+    // restore, as far as the side's coarse input reaches.
+    const auto index = (std::size_t) p.engine.model.selectedSide;
+    const auto longest = (std::int64_t) (fs * CoarsePlacementSet::maximumPointCount / discmodel::pointsPerSecond);
+    if (index < p.engine.levelHistories.size())
+        p.engine.levelHistories[index].setRange (std::min (last - first, longest), first);
     p.controller.setStringStates ({ { SideStringKeys::begin, formatMarkerTime (begin) },
                                     { SideStringKeys::end, formatMarkerTime (end) } },
                                   true);
