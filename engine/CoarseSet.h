@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CoarsePoint.h"
 #include "engine/CutSide.h"
 #include "engine/StereoBiquadSection.h"
 
@@ -34,6 +35,10 @@ public:
     // leaving inGap as it was, when the markers are being changed and reading would wait.
     virtual bool tryReadMarkerGap (int point, bool& inGap) const noexcept = 0;
 
+    // Fills out (its size is the number of points wanted) with the coarse points from
+    // firstPoint on, extrapolated outside the computed model. Allocates nothing.
+    virtual void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const = 0;
+
     // The point being gathered by the audio thread: its filtered (mid, side) frames and span.
     struct PointWindow
     {
@@ -51,8 +56,7 @@ public:
     virtual PointWindow& getPointWindow() noexcept = 0;
     virtual double getSamplesPerPoint() const noexcept = 0;
 
-    // Stores a completed point under the input mutex, without waiting for it (a point met
-    // while the mutex is held elsewhere is dropped): a record within 2^-10 of the stored
+    // Stores a completed point under the input mutex: a record within 2^-10 of the stored
     // one stays; a new or first-played point raises "changed".
     virtual void storeRecord (int point, const PointRecord& record) = 0;
 };

@@ -48,6 +48,7 @@ void CutPosition::advance (std::int64_t samplePosition, int n, bool manualMode, 
 void CutPosition::clearManual() noexcept
 {
     manualSamplePosition = 0;
+    captureRevolution = firstMeasuredRevolution;
     captureRadius = manualConsumption = manualCapacitySeconds = 0.0;
 }
 

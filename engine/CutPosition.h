@@ -34,7 +34,10 @@ public:
     bool wasPlaying = false;
     std::int64_t modelPosition = 0;
     std::int64_t manualSamplePosition = 0;
-    std::int64_t captureRevolution = 1; // the revolution that starts the measurement
+    // The revolution that starts the measurement: the first, over which a blank groove
+    // ramps in, is skipped.
+    static constexpr std::int64_t firstMeasuredRevolution = 1;
+    std::int64_t captureRevolution = firstMeasuredRevolution;
     double captureRadius = 0.0;
     double manualConsumption = 0.0;     // of the side, per the measured rate
     double manualCapacitySeconds = 0.0; // of the side at the measured rate

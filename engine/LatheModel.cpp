@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -16,12 +17,14 @@ LatheModel::LatheModel()
 
 void LatheModel::prepare (int newSeed, double rate)
 {
-    seed = newSeed;
     sampleRate = rate;
+    seed = newSeed;
+    prepareSides();
 
     cutInput.prepare (rate);
     inputMeters.prepare (rate);
     groovePitch.prepare (rate, rpm, revolutionFraction);
+    groovePlacement.prepare (rate, groovePitch);
     cutterHead.prepare (rate);
     grooveFootprint.prepare (rate);
     grooveFootprint.setDiscSpeed (rpm);
@@ -34,13 +37,31 @@ void LatheModel::prepare (int newSeed, double rate)
     latency = playback.latency() + static_cast<int> (grooveFootprint.getLineLength());
 }
 
+void LatheModel::prepareSides()
+{
+    // Each side's span is moved from the rate it was set for to the new one.
+    const auto rescaled = [this] (std::int64_t sample, double from) {
+        return from > 0.0 ? static_cast<std::int64_t> (std::floor (static_cast<double> (sample) / from * sampleRate)) : sample;
+    };
+    for (auto& side : sides)
+    {
+        const double from = side->getSampleRate();
+        side->setRange (rescaled (side->getBeginSample(), from), rescaled (side->getEndSample(), from), side->getRpm(),
+                        side->getRevolutionFraction(), sampleRate);
+    }
+}
+
 void LatheModel::reset()
 {
     readSelectedSide();
     const double halfWidth = -0.5 * cutSide.grooveWidth;
     cutAlignment.clearState (halfWidth);
+    for (auto& side : sides)
+        CoarseInput::restartWindow (*side);
     cutInput.clearState();
-    cutterHead.clearState();
+    playback.reset();
+    playbackMeters.clearState();
+
     groovePitch.clearState();
     grooveFootprint.restart = true;
     if (manualMode == 0)
@@ -53,24 +74,42 @@ void LatheModel::reset()
         grooveBuffer.emptyRecording();
         resetState();
     }
+
+    cutterHead.clearState();
     inputMeters.clearState();
     cutMeters.clearState (halfWidth);
-    playback.reset();
-    playbackMeters.clearState();
-    for (auto& side : sides)
-        CoarseInput::restartWindow (*side);
-    coarseInput.restart();
     groovePitch.settleFixedPitch (cutSide.fixedPitch);
+    // After the placement, so that every reset starts a full warm-up.
     groovePoints.warmupCounter = 0;
+    coarseInput.restart();
 }
 
-void LatheModel::seek (std::int64_t)
+void LatheModel::seek (std::int64_t samplePosition)
 {
+    if (selectedSide < 0 || selectedSide >= static_cast<int> (sides.size()))
+        return;
+    const auto& side = *sides[static_cast<std::size_t> (selectedSide)];
     seekedSide = selectedSide;
     readSelectedSide();
     coarseInput.restart();
     groovePoints.warmupCounter = grooveFootprint.getLineLength();
-    groovePitch.markerGapPoint = -1;
+
+    const double spp = cutSide.samplesPerPoint;
+    if (! (spp > 0.0))
+    {
+        groovePitch.markerGapPoint = -1;
+        return;
+    }
+    const std::int64_t p = samplePosition - side.getBeginSample();
+    groovePlacement.placeAt (groovePitch, p, side, spp);
+
+    const auto point = static_cast<std::int64_t> (std::floor (static_cast<double> (p) / spp));
+    groovePitch.markerGapPoint = point;
+    bool gap = false;
+    const auto bit = std::clamp<std::int64_t> (point, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (! side.tryReadMarkerGap (static_cast<int> (bit), gap))
+        groovePitch.markerGapPoint = -1; // the markers are being changed: the cut reads the bit again
+    groovePitch.inMarkerGap = gap;
 }
 
 void LatheModel::resetState()
@@ -78,7 +117,10 @@ void LatheModel::resetState()
     if (groovePoints.warmupCounter != 0)
         groovePoints.warmupCounter = grooveFootprint.getLineLength() + static_cast<std::uint32_t> (warmupBase);
     cutAlignment.lookAheadDryDelay.clear();
-    groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, cutSide.samplesPerRevolution);
+    const double samplesPerRevolution = cutSide.samplesPerRevolution > 0.0 ? cutSide.samplesPerRevolution
+                                                                           : 60.0 / rpm * sampleRate;
+    groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, samplesPerRevolution);
+    groovePlacement.clearLand();
     position.clearManual();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/GrooveBuffer.h"
 #include "engine/GrooveFootprint.h"
 #include "engine/GroovePitch.h"
+#include "engine/GroovePlacement.h"
 #include "engine/GroovePointRecorder.h"
 #include "engine/GrooveWalls.h"
 #include "engine/InputMeters.h"
@@ -25,30 +26,33 @@
 #include <memory>
 #include <vector>
 
-// The oversampled cutting, pickup and defect simulation, as far as the engine prepares and
-// places it: the disc sides' coarse sets, the speed and the settings that size the engine's
-// delays. The simulation blocks join this class as they are built.
+// The oversampled cutting, pickup and defect simulation: the disc sides' coarse sets, the
+// cutting and playback stages and the latency they add. Members are released in the reverse
+// order of their declaration: every stage before the blocks it refers to, the side list last.
 class LatheModel
 {
 public:
     LatheModel();
 
-    // Prepares for the oversampled rate and keeps the seed.
+    // Designs every filter and sizes every window and delay for the oversampled rate, the
+    // disc speed and the seed, and moves every side's span to the rate; running state is
+    // kept except in re-sized buffers (callers follow with reset). Allocates.
     void prepare (int newSeed, double rate);
 
-    // Clears the running state and places the model.
+    // Clears all running state; in sync mode places the model at the model position, in
+    // manual mode starts a blank groove. Allocates nothing.
     void reset();
 
     // Cuts a block of at most maxModelBlockFrames frames in place. samplePosition is the
     // oversampled host position of its first frame, playing the host transport state.
     void processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing);
 
-    // Places the cutting on the selected side: rereads the side, restarts the groove-point
-    // warm-up and the marker-gap test. Filling the cutting histories from the side's coarse
-    // model at samplePosition belongs here too.
+    // Places the cutting on the selected side at samplePosition (oversampled, host
+    // timeline): fills the cutting histories from the side's coarse model, restarts the
+    // groove-point and coarse-input warm-ups and reads the marker gap there. Allocates nothing.
     void seek (std::int64_t samplePosition);
 
-    // Starts a blank groove at the current place (manual mode).
+    // Starts a blank groove at the current place. Allocates nothing.
     void resetState();
 
     // PickupType: what the playback plays (0 "Lathe: Input", 1 "Lathe: Feedbk", 2..4 the
@@ -95,6 +99,7 @@ public:
     CutInput cutInput;
     InputMeters inputMeters;
     GroovePitch groovePitch;
+    GroovePlacement groovePlacement;
     CutterHead cutterHead;
     GrooveWalls grooveWalls { grooveFootprint };
     CutAlignment cutAlignment;
@@ -121,6 +126,7 @@ private:
     void recordGroovePoints (const CutFrames& cut, int n, std::int64_t samplePosition);
     void clampRadiusForPlayback (CutFrames& cut, int n) const noexcept;
     void readSelectedSide();
+    void prepareSides();
 
-    int latency = 0; // the pickup, footprint and unevenness delays as those blocks join
+    int latency = 0; // the pickup, footprint and unevenness delays
 };

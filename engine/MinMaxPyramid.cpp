@@ -28,15 +28,20 @@ void MinMaxPyramid::setSize (std::uint32_t n)
 
     cells = std::move (storage);
     levelOffsets = std::move (offsets);
+    levelCounts = std::move (used);
     rootIndex = total;
     size = n;
     writeIndex = 0;
 }
 
-void MinMaxPyramid::fill (double value)
+void MinMaxPyramid::fill (double value) noexcept
 {
-    for (std::uint32_t i = 0; i < size; ++i)
-        push (value);
+    // Filler cells keep their value: they never win against a real one.
+    for (std::size_t level = 0; level < levelCounts.size(); ++level)
+        std::fill_n (cells.begin() + (std::ptrdiff_t) levelOffsets[level], levelCounts[level], value);
+    if (! cells.empty())
+        cells[rootIndex] = value;
+    writeIndex = 0;
 }
 
 double MinMaxPyramid::fillerValue() const noexcept

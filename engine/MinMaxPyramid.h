@@ -21,8 +21,11 @@ public:
     // nothing happens when n is the current size.
     void setSize (std::uint32_t n);
 
-    // Pushes n copies of value, so the whole window holds it.
-    void fill (double value);
+    // Every cell of the window and every parent holds value; the write index becomes 0.
+    void fill (double value) noexcept;
+
+    // Back to the state after setSize: every cell 0, write index 0.
+    void clear() noexcept { fill (0.0); }
 
     void push (double value) noexcept
     {
@@ -51,6 +54,7 @@ private:
     Kind kind;
     std::vector<double> cells;               // level 0, the parent levels, then the root
     std::vector<std::size_t> levelOffsets;   // start of each level; the last entry is the root
+    std::vector<std::size_t> levelCounts;    // cells of each level below the root that are not filler
     std::uint32_t size = 0, writeIndex = 0;
     std::size_t rootIndex = 0;
 };

@@ -4,7 +4,10 @@
 
 void MovingAverage::setSize (std::uint32_t n)
 {
-    size = std::max<std::uint32_t> (n, 1);
+    n = std::max<std::uint32_t> (n, 1);
+    if (n == size)
+        return;
+    size = n;
     ring.assign (size, 0.0);
     inverseSize = 1.0 / size;
     fill (0.0);

@@ -9,7 +9,8 @@
 class MovingAverage
 {
 public:
-    // Re-allocates for n values (at least 1), all zero.
+    // Re-allocates for n values (at least 1), all zero; nothing happens when n is the
+    // current size.
     void setSize (std::uint32_t n);
 
     // Sets every value of the window to value.

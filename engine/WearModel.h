@@ -18,8 +18,12 @@ public:
     // The value to add to the channel's groove signal x.
     double process (double x);
 
-    // The next process call starts afresh from its input.
-    void restartAtNextSample() { restart = true; }
+    // The next process call starts afresh from its input; the burst filter is silenced.
+    void restartAtNextSample() noexcept
+    {
+        restart = true;
+        burstFilter.clearState();
+    }
 
     // Signed: a negative amount inverts the bursts and disables the blend.
     double amount = 1.0;

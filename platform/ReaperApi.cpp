@@ -28,6 +28,7 @@ void ReaperApi::load (const Lookup& lookup)
     GRAVORA_RESOLVE (CountProjectMarkers);
     GRAVORA_RESOLVE (EnumProjectMarkers2);
     GRAVORA_RESOLVE (AddProjectMarker2);
+    GRAVORA_RESOLVE (SetProjectMarker3);
     GRAVORA_RESOLVE (DeleteProjectMarker);
     GRAVORA_RESOLVE (ColorToNative);
 #undef GRAVORA_RESOLVE

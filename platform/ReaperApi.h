@@ -47,6 +47,8 @@ struct ReaperApi
                                 double* regionEndOut, const char** nameOut, int* indexNumberOut) = nullptr;
     int (*AddProjectMarker2) (ReaProject* project, bool isRegion, double position, double regionEnd,
                               const char* name, int wantIndex, int colour) = nullptr;
+    bool (*SetProjectMarker3) (ReaProject* project, int indexNumber, bool isRegion, double position,
+                               double regionEnd, const char* name, int colour) = nullptr;
     bool (*DeleteProjectMarker) (ReaProject* project, int indexNumber, bool isRegion) = nullptr;
     int (*ColorToNative) (int r, int g, int b) = nullptr;
 

@@ -2,7 +2,9 @@
 
 #include "engine/CoarseSet.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // Sides without a coarse model or markers: the engine's own work and memory is what is
 // measured.
@@ -21,6 +23,11 @@ public:
     {
         inGap = false;
         return true;
+    }
+
+    void readPoints (std::int64_t, std::vector<CoarsePoint>& out) const override
+    {
+        std::fill (out.begin(), out.end(), CoarsePoint { side.outerRadius, -side.grooveWidth / 2.0 });
     }
 
     StereoBiquadSection& getInputPreEmphasis() noexcept override { return preEmphasis; }

@@ -38,6 +38,9 @@ public:
 
     int size() const;
 
+    // Recursive: a caller may hold it around add and forEach.
+    juce::CriticalSection& getLock() { return registryLock; }
+
     // The typeface store installs its release here when it is first built; it takes
     // the store's own lock.
     static void setTypefaceStoreRelease (ReleaseFunction release) { typefaceStoreRelease = release; }

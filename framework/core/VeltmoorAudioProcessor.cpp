@@ -5,6 +5,7 @@
 
 #include "framework/core/LiveProcessorRegistry.h"
 #include "framework/core/StateChunk.h"
+#include "framework/core/VeltmoorAudioPlayHead.h"
 
 namespace
 {
@@ -56,12 +57,14 @@ void keepUnrestorableValues (const ParamManager& manager, PresetState& state)
 } // namespace
 
 VeltmoorAudioProcessor::VeltmoorAudioProcessor (std::unique_ptr<ParamManager> manager, const BusesProperties& layout,
-                                                std::vector<int> hostOrder)
+                                                std::vector<int> hostOrder, int dataIdCount)
     : juce::AudioProcessor (layout),
+      DataInterface (getCallbackLock(), dataIdCount),
       controller (std::move (manager)),
       valueRamps ((size_t) controller.getManager().size()),
       globalSettings (controller.getManager().product),
-      product (controller.getManager().product)
+      product (controller.getManager().product),
+      hostInfo (std::make_unique<platform::JuceHostInfo> (wrapperType))
 {
     createHostParameters (std::move (hostOrder));
 
@@ -73,11 +76,18 @@ VeltmoorAudioProcessor::VeltmoorAudioProcessor (std::unique_ptr<ParamManager> ma
 
     loadGlobalSettings();
     readProductSettingsAtStart();
-    LiveProcessorRegistry::instance().add (this);
+
+    // Named and registered in one step, so two instances built at once cannot
+    // take the same name.
+    auto& registry = LiveProcessorRegistry::instance();
+    const juce::ScopedLock lock (registry.getLock());
+    setInstanceName ({}, true);
+    registry.add (this);
 }
 
-// The members then go in reverse order, the controller (and with it the manager)
-// last; juce::AudioProcessor deletes the host adapters after them.
+// The members then go in reverse order: the REAPER context (releasing REAPER's
+// interface), the play-head wrapper, ..., the controller (and with it the manager);
+// juce::AudioProcessor deletes the host adapters after them.
 VeltmoorAudioProcessor::~VeltmoorAudioProcessor()
 {
     LiveProcessorRegistry::instance().remove (this);
@@ -156,6 +166,7 @@ const juce::String VeltmoorAudioProcessor::getName() const
 
 void VeltmoorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    updateInstanceNameFromHost();
     isPrepared = false;
 
     // A rate no engine can run at keeps the previous one.
@@ -252,7 +263,8 @@ int VeltmoorAudioProcessor::getCurrentProgram()
 }
 
 // Factory slots and user slots that hold a preset can be selected; an empty user
-// slot or an index outside the slots selects nothing.
+// slot or an index outside the slots selects nothing. The DSP learns of the new
+// values now when the audio thread is not rendering, else from its own dispatch.
 void VeltmoorAudioProcessor::setCurrentProgram (int index)
 {
     bool selectable = false;
@@ -265,6 +277,8 @@ void VeltmoorAudioProcessor::setCurrentProgram (int index)
 
     if (selectable)
         controller.selectPreset (index);
+
+    tryUpdateDspParameters();
 }
 
 const juce::String VeltmoorAudioProcessor::getProgramName (int index)
@@ -287,6 +301,7 @@ juce::String VeltmoorAudioProcessor::getStateRootTag() const
 // over them in place, then copies of the product's child elements.
 void VeltmoorAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    updateInstanceNameFromHost();
     juce::XmlElement root (getStateRootTag());
 
     for (int i = 0; i < stateProperties.getNumAttributes(); ++i)
@@ -302,6 +317,7 @@ void VeltmoorAudioProcessor::getStateInformation (juce::MemoryBlock& destination
 
 void VeltmoorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    updateInstanceNameFromHost();
     restoreState (data, sizeInBytes);
 }
 
@@ -330,4 +346,14 @@ void VeltmoorAudioProcessor::refillStateProperties (const juce::XmlElement& root
 {
     stateProperties = root;
     stateProperties.setTagName ("param");
+}
+
+//==============================================================================
+// A new wrapper is installed before the old one goes, so getPlayHead never
+// returns a deleted one.
+void VeltmoorAudioProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    auto wrapper = std::make_unique<VeltmoorAudioPlayHead> (*this, newPlayHead);
+    juce::AudioProcessor::setPlayHead (wrapper.get());
+    playHeadWrapper = std::move (wrapper);
 }

@@ -6,25 +6,36 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "framework/core/DataInterface.h"
 #include "framework/core/FloatToDoubleBridge.h"
 #include "framework/core/GlobalParamList.h"
 #include "framework/core/ParamController.h"
 #include "framework/core/ValueRamp.h"
 #include "framework/core/VeltmoorAudioProcessorParameter.h"
+#include "platform/HostInfo.h"
+#include "platform/ReaperHostContext.h"
 
 // The maker's processor base. Owns everything through which parameters change
 // and reach the host: the parameter controller with the product's ParamManager,
 // one host adapter per parameter, the maker-wide settings, and the state the host
 // glue and the state chunk keep. Every render call of the host ends in the
-// product's double-precision processDoubleBlock.
-class VeltmoorAudioProcessor : public juce::AudioProcessor
+// product's double-precision processDoubleBlock. It is also the processor side of
+// the editor's data channel, and meets REAPER through the VST3 host context or the
+// VST2 host callback.
+class VeltmoorAudioProcessor : public juce::AudioProcessor,
+                               public DataInterface,
+                               public juce::VSTCallbackHandler,
+                               public juce::VST3ClientExtensions
 {
 public:
+    class VeltmoorAudioPlayHead;
+
     // manager: the product's parameters and preset slots, owned from now on.
     // hostOrder: host position k shows framework parameter hostOrder[k]; empty (or
     // not a permutation of the indices) means host position = framework index.
+    // dataIdCount: the number of the product's data ids (DataInterface).
     VeltmoorAudioProcessor (std::unique_ptr<ParamManager> manager, const BusesProperties& layout,
-                            std::vector<int> hostOrder = {});
+                            std::vector<int> hostOrder = {}, int dataIdCount = 0);
     ~VeltmoorAudioProcessor() override;
 
     //==============================================================================
@@ -75,6 +86,57 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // Installs a VeltmoorAudioPlayHead around the host's play head (null too).
+    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
+
+    //==============================================================================
+    // Parameter changes to the DSP and the host. parameterChanged always runs with
+    // the audio callback lock held; the message thread never waits for that lock
+    // except in updateAllDspParameters and flushParameterChanges.
+
+    // The editor's edit: history, value, DSP when the audio callback lock is free, host.
+    void setParameterValue (int index, float normalised);
+    // Priority parameters to the DSP, then every change the host has not seen to the host.
+    void flushParameterChanges();
+    void beginParameterGesture (int index);
+    void endParameterGesture (int index);
+    // After preset, A/B and undo operations: DSP when the lock is free, then the host display.
+    void notifyParametersChanged();
+    // The caller holds the audio callback lock. While the transport runs, at most one
+    // non-priority parameter per 32 frames of the block size is dispatched.
+    void updateDspParameters();
+    // Every pending parameter, under the audio callback lock.
+    void updateAllDspParameters();
+    // Audio thread, after a sub-block of frames: the priority parameters, then the
+    // one parameter whose turn it is.
+    void dispatchAfterSubBlock (int frames);
+    // Reports the latency now, or marks it pending until the transport stops.
+    void setLatencyDeferred (int samples);
+    // REAPER's transport state where its API is available, else whether prepared.
+    bool isTransportRunning() const;
+
+    //==============================================================================
+    // Hosts and REAPER.
+
+    // Host detection, replaceable so tests can pose as any host.
+    void setHostInfo (std::unique_ptr<platform::HostInfo> info);
+    const platform::HostInfo& getHostInfo() const { return *hostInfo; }
+
+    // The VST3 host context; inside REAPER it offers IReaperHostApplication.
+    void receiveVst3HostContext (Steinberg::FUnknown* hostContext);
+    void setIHostApplication (Steinberg::FUnknown* hostContext) override { receiveVst3HostContext (hostContext); }
+    void handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&& callback) override;
+    // REAPER's vendor calls 8 (is the parameter stepped) and 27 (text to normalised value).
+    juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void* ptr,
+                                                           float opt) override;
+    bool hasReaperContext() const { return reaperContext != nullptr; }
+
+    // Takes the REAPER take or track name once, while the system named the instance.
+    void updateInstanceNameFromHost();
+    // unique: name (or the product name when empty) with the smallest free " (n)".
+    // Otherwise name as given when no other instance has it.
+    void setInstanceName (const juce::String& name, bool unique);
+
     //==============================================================================
 
     // Restores the host state; false, and nothing changed, when the block is not a
@@ -113,6 +175,10 @@ public:
 
 private:
     const ProductInfo product;
+    std::unique_ptr<platform::HostInfo> hostInfo;
+    // Destroyed in reverse: REAPER's interface is released before the play head goes.
+    std::unique_ptr<VeltmoorAudioPlayHead> playHeadWrapper;
+    std::unique_ptr<platform::ReaperHostContext> reaperContext;
     std::vector<int> hostPositions; // framework index -> host position
     FloatToDoubleBridge floatBridge;
 
@@ -122,6 +188,15 @@ private:
     void readProductSettingsAtStart();
     bool readAlwaysHighestQuality();
     void refillStateProperties (const juce::XmlElement& root);
+
+    Parameter& parameterAt (int index) { return controller.getManager().getParameter (index); }
+    bool dispatchIfChanged (int index);
+    void dispatchPriorityParameters();
+    int dispatchBudget();
+    void tryUpdateDspParameters();
+    void notifyHost (int index);
+    void adoptReaperContext (std::unique_ptr<platform::ReaperHostContext> context);
+    bool isInstanceNameTaken (const juce::String& name);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltmoorAudioProcessor)
 };

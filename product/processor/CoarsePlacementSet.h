@@ -57,7 +57,7 @@ public:
 
     // Fills out (its size is the number of points wanted) with the points from
     // firstPoint on, extrapolated outside the newest model.
-    void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const;
+    void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const override;
 
     // The newest complete model, or null before the first one.
     CoarsePlacementModel::Ptr takeLatestModel();

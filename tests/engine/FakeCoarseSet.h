@@ -2,13 +2,15 @@
 
 #include "engine/CoarseSet.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace enginetest
 {
-// A coarse set that keeps its range and counts the sets alive.
+// A coarse set that keeps its range, counts the sets alive, serves the points that pointAt
+// gives and records every run of points read.
 class FakeCoarseSet : public CoarseSet
 {
 public:
@@ -44,6 +46,13 @@ public:
         return true;
     }
 
+    void readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const override
+    {
+        fetched.emplace_back (firstPoint, firstPoint + static_cast<std::int64_t> (out.size()) - 1);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = pointAt (firstPoint + static_cast<std::int64_t> (i));
+    }
+
     StereoBiquadSection& getInputPreEmphasis() noexcept override { return preEmphasis; }
     PointWindow& getPointWindow() noexcept override { return window; }
     double getSamplesPerPoint() const noexcept override { return rate / 195.0; }
@@ -59,6 +68,14 @@ public:
     std::vector<bool> markerGaps; // one per coarse point
     bool markersBusy = false;
     mutable int markerReads = 0;
+    // Point k: a radius falling by 0.1 um per point, the side's half-width.
+    std::function<CoarsePoint (std::int64_t)> pointAt = [this] (std::int64_t k) {
+        CoarsePoint p;
+        p.radius = cutSide.outerRadius - 1e-7 * static_cast<double> (k);
+        p.halfWidth = -cutSide.grooveWidth / 2.0;
+        return p;
+    };
+    mutable std::vector<std::pair<std::int64_t, std::int64_t>> fetched; // first and last point of each read
 
 private:
     std::shared_ptr<int> live;

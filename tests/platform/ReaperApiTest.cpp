@@ -34,7 +34,7 @@ TEST (ReaperApi, LoadResolvesOnlyTheFunctionsTheHostHas)
     EXPECT_EQ (api.OnPlayButton, nullptr);
     EXPECT_EQ (api.SetEditCurPos, nullptr);
     EXPECT_EQ (api.ColorToNative, nullptr);
-    EXPECT_EQ (asked.size(), 16u);
+    EXPECT_EQ (asked.size(), 17u);
 }
 
 TEST (ReaperApi, InterfaceIdHasReapersByteOrder)

@@ -353,3 +353,34 @@ TEST (CoarsePlacementSet, ServesTheEngineAsItsSidesCoarseSets)
     EXPECT_DOUBLE_EQ (times[0].first, 1.0);
     EXPECT_DOUBLE_EQ (times[0].second, 10.0);
 }
+
+TEST (CoarsePlacementSet, SeekOfTheModelReadsItsPointsWithoutAllocating)
+{
+    LatheEngine engine ([] { return std::make_unique<CoarsePlacementSet>(); });
+    ASSERT_TRUE (engine.prepare (1, 48000.0));
+    auto& side = static_cast<CoarsePlacementSet&> (*engine.model.sides[0]);
+    const double rate = engine.model.sampleRate;
+    ASSERT_TRUE (side.setRange (0, static_cast<std::int64_t> (600 * rate), 33.333333333333336, 0.5, rate));
+    ASSERT_TRUE (side.setDiscParameters (0.146, 0.06, 33.333333333333336, 65e-6, 12.5e-6, 0.0, 1.0, 1.0,
+                                         1.1140846016432676e-05, 1.0, 1.0));
+    engine.model.manualMode = 0;
+    engine.model.position.modelPosition = static_cast<std::int64_t> (60 * rate);
+    engine.model.reset();
+
+    testsupport::RealtimeGuard guard;
+    engine.model.reset();
+    engine.model.seek (static_cast<std::int64_t> (120 * rate));
+    const auto counts = guard.stop();
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.deallocations, 0);
+    // The side's settings, its published model and its marker bits are read under its mutexes.
+    EXPECT_GT (counts.mutexLocks, 0);
+
+    // Without a computed model the seek finds the synthetic spiral's radius where the cut
+    // stands, the look-ahead (half a revolution and one sample) before the position.
+    const double v = (120 * rate - engine.model.groovePitch.lookAheadLength - 2) / side.getSamplesPerPoint();
+    std::vector<CoarsePoint> points (2);
+    side.readPoints (static_cast<std::int64_t> (std::floor (v)), points);
+    const double expected = points[0].radius + (v - std::floor (v)) * (points[1].radius - points[0].radius);
+    EXPECT_NEAR (engine.model.groovePitch.grooveRadius, expected, 1e-12);
+}

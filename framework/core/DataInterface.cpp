@@ -1,0 +1,267 @@
+#include "framework/core/DataInterface.h"
+
+namespace
+{
+constexpr int linkAttempts = 100;
+constexpr int servingStartTimeoutMs = 10;
+constexpr int servingFinishTimeoutMs = 1000;
+} // namespace
+
+DataInterface::DataInterface (const juce::CriticalSection& lock, int dataIdCount)
+    : processorLock (lock),
+      values ((size_t) juce::jmax (0, dataIdCount)),
+      requestFlags (new std::atomic<int>[values.size()]),
+      validBits (new std::atomic<bool>[values.size()])
+{
+    for (size_t id = 0; id < values.size(); ++id)
+    {
+        requestFlags[id] = 0;
+        validBits[id] = false;
+    }
+}
+
+juce::var DataInterface::getDataValue (int)
+{
+    return {};
+}
+
+void DataInterface::setDataValue (int, const juce::var&)
+{
+}
+
+void DataInterface::setRemoteLink (RemoteLink* link)
+{
+    remoteLink = link;
+}
+
+//==============================================================================
+bool DataInterface::handleMessage (int& code, juce::var& payload)
+{
+    const auto* elements = payload.getArray();
+
+    if (elements == nullptr)
+        return false;
+
+    if (code == requestCode)
+    {
+        juce::var reply = juce::Array<juce::var>();
+
+        for (const auto& element : *elements)
+        {
+            if (! element.isInt())
+                continue;
+
+            reply.append (element);
+            reply.append (getDataValue ((int) element));
+        }
+
+        code = replyCode;
+        payload = reply;
+        return true;
+    }
+
+    if (code == commandCode && elements->size() == 2 && (*elements)[0].isInt())
+    {
+        setDataValue ((int) (*elements)[0], (*elements)[1]);
+        code = 0;
+        payload = juce::var();
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+void DataInterface::markDataRequest (int id)
+{
+    if (! isDataId (id))
+        return;
+
+    validBits[(size_t) id] = false;
+    requestFlags[(size_t) id].exchange (1);
+}
+
+bool DataInterface::claimRequest (int id)
+{
+    int expected = 1;
+    return requestFlags[(size_t) id].compare_exchange_strong (expected, 0);
+}
+
+void DataInterface::store (int id, const juce::var& value)
+{
+    if (value.isVoid())
+        return;
+
+    values[(size_t) id] = value;
+    validBits[(size_t) id] = true;
+}
+
+// The caller holds the processor lock (or is the render call that holds it).
+void DataInterface::servePendingRequests()
+{
+    for (int id = 0; id < getDataIdCount(); ++id)
+        if (claimRequest (id))
+            store (id, getDataValue (id));
+}
+
+void DataInterface::serveUnderLock()
+{
+    const juce::ScopedLock lock (processorLock);
+    servePendingRequests();
+}
+
+template <typename Attempt>
+bool DataInterface::retryWhilePolling (Attempt&& attempt)
+{
+    for (int i = 0; i < linkAttempts; ++i)
+    {
+        if (attempt())
+            return true;
+
+        juce::Thread::sleep (1);
+        pollDataValues();
+    }
+
+    return false;
+}
+
+void DataInterface::postDataValue (int id, const juce::var& value)
+{
+    if (remoteLink == nullptr)
+    {
+        const juce::ScopedLock lock (processorLock);
+        setDataValue (id, value);
+        return;
+    }
+
+    retryWhilePolling ([&] {
+        juce::var payload = juce::Array<juce::var> { juce::var (id), value };
+        return remoteLink->send (commandCode, payload);
+    });
+}
+
+bool DataInterface::requestDataValue (int id)
+{
+    if (! isDataId (id))
+        return false;
+
+    if (remoteLink == nullptr)
+    {
+        const juce::ScopedLock lock (processorLock);
+        const auto value = getDataValue (id);
+        store (id, value);
+        return ! value.isVoid();
+    }
+
+    markDataRequest (id);
+
+    if (! retryWhilePolling ([this] { return sendDataRequests(); }))
+        return false;
+
+    // Any message that arrives ends the wait, whether or not it answered id.
+    for (int i = 0; i < linkAttempts; ++i)
+    {
+        if (pollDataValues())
+            return true;
+
+        sendDataRequests();
+        juce::Thread::sleep (1);
+    }
+
+    return false;
+}
+
+bool DataInterface::sendDataRequests()
+{
+    for (size_t id = 0; id < values.size(); ++id)
+        validBits[id] = false;
+
+    if (remoteLink == nullptr)
+        return true;
+
+    juce::var pending = juce::Array<juce::var>();
+
+    for (int id = 0; id < getDataIdCount(); ++id)
+        if (requestFlags[(size_t) id].load() == 1)
+            pending.append (id);
+
+    return pending.size() == 0 || remoteLink->send (requestCode, pending);
+}
+
+bool DataInterface::pollDataValues()
+{
+    return remoteLink != nullptr ? pollRemote() : pollLocal();
+}
+
+bool DataInterface::pollRemote()
+{
+    int code = 0;
+    juce::var payload;
+
+    if (! remoteLink->receive (code, payload))
+        return false;
+
+    const auto* pairs = payload.getArray();
+
+    if (code == replyCode && pairs != nullptr && pairs->size() >= 2)
+    {
+        const juce::ScopedLock lock (replyLock);
+
+        for (int i = 1; i < pairs->size(); i += 2)
+        {
+            const auto& id = (*pairs)[i - 1];
+
+            if (id.isInt() && isDataId ((int) id) && claimRequest ((int) id))
+                store ((int) id, (*pairs)[i]);
+        }
+    }
+
+    return true;
+}
+
+// While the audio thread renders, the editor asks it to serve the requests between
+// two sub-blocks rather than wait for the whole block. The events are reset before
+// the wait is announced, so an old signal cannot end this wait early.
+bool DataInterface::pollLocal()
+{
+    bool anyPending = false;
+
+    for (size_t id = 0; id < values.size() && ! anyPending; ++id)
+        anyPending = requestFlags[id].load() == 1;
+
+    if (! anyPending)
+        return true;
+
+    if (processorLock.tryEnter())
+    {
+        servePendingRequests();
+        processorLock.exit();
+        return true;
+    }
+
+    servingStarted.reset();
+    servingFinished.reset();
+    editorWaiting = true;
+    servingStarted.wait (servingStartTimeoutMs);
+
+    // Still set: the audio thread has not claimed the service and now never will.
+    // Cleared: it claimed it; after a time-out the lock waits for its render call,
+    // and with it the service, to end.
+    const bool audioThreadServes = ! editorWaiting.exchange (false);
+
+    if (audioThreadServes && servingFinished.wait (servingFinishTimeoutMs))
+        return true;
+
+    serveUnderLock();
+    return true;
+}
+
+void DataInterface::serveWaitingEditor()
+{
+    if (! editorWaiting.load (std::memory_order_relaxed) || ! editorWaiting.exchange (false))
+        return;
+
+    servingStarted.signal();
+    servePendingRequests();
+    servingFinished.signal();
+}

@@ -1,0 +1,46 @@
+#include "framework/core/VeltmoorAudioPlayHead.h"
+
+VeltmoorAudioProcessor::VeltmoorAudioPlayHead::VeltmoorAudioPlayHead (VeltmoorAudioProcessor& owner,
+                                                                      juce::AudioPlayHead* host)
+    : processor (owner), hostPlayHead (host)
+{
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> VeltmoorAudioProcessor::VeltmoorAudioPlayHead::getPosition() const
+{
+    return hostPlayHead != nullptr ? hostPlayHead->getPosition() : juce::nullopt;
+}
+
+const platform::ReaperApi* VeltmoorAudioProcessor::VeltmoorAudioPlayHead::reaper() const
+{
+    return processor.reaperContext != nullptr ? &platform::ReaperApi::shared() : nullptr;
+}
+
+bool VeltmoorAudioProcessor::VeltmoorAudioPlayHead::canControlTransport()
+{
+    return reaper() != nullptr;
+}
+
+void VeltmoorAudioProcessor::VeltmoorAudioPlayHead::transportPlay (bool shouldStartPlaying)
+{
+    if (const auto* api = reaper(); api != nullptr && api->OnPlayButton != nullptr && api->OnStopButton != nullptr)
+        shouldStartPlaying ? api->OnPlayButton() : api->OnStopButton();
+}
+
+void VeltmoorAudioProcessor::VeltmoorAudioPlayHead::transportRecord (bool shouldStartRecording)
+{
+    if (const auto* api = reaper(); api != nullptr && api->CSurf_OnRecord != nullptr && api->CSurf_OnStop != nullptr)
+        shouldStartRecording ? api->CSurf_OnRecord() : api->CSurf_OnStop();
+}
+
+void VeltmoorAudioProcessor::VeltmoorAudioPlayHead::transportRewind()
+{
+    if (const auto* api = reaper(); api != nullptr && api->CSurf_GoStart != nullptr)
+        api->CSurf_GoStart();
+}
+
+void VeltmoorAudioProcessor::VeltmoorAudioPlayHead::transportSeek (double seconds)
+{
+    if (const auto* api = reaper(); api != nullptr && api->SetEditCurPos != nullptr)
+        api->SetEditCurPos (seconds, true, true);
+}

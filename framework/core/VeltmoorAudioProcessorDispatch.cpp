@@ -1,0 +1,195 @@
+// Parameter changes to the DSP and the host, and the deferred latency.
+#include "framework/core/VeltmoorAudioProcessor.h"
+
+namespace
+{
+constexpr int framesPerDispatch = 32;
+constexpr int dispatchPasses = 3;
+constexpr int frameCounterLimit = 1000000000;
+} // namespace
+
+// The bit is cleared before the DSP reads the value, so a change that arrives
+// while parameterChanged runs stays marked for the next dispatch.
+bool VeltmoorAudioProcessor::dispatchIfChanged (int index)
+{
+    if (! parameterAt (index).consumeChangeBits (Parameter::dspChange))
+        return false;
+
+    parameterChanged (index);
+    return true;
+}
+
+void VeltmoorAudioProcessor::dispatchPriorityParameters()
+{
+    for (const int index : priorityList)
+        dispatchIfChanged (index);
+}
+
+bool VeltmoorAudioProcessor::isTransportRunning() const
+{
+    const auto& reaper = platform::ReaperApi::shared();
+
+    if (reaperContext != nullptr && reaper.Audio_IsRunning != nullptr)
+        return reaper.Audio_IsRunning() != 0;
+
+    return isPrepared;
+}
+
+int VeltmoorAudioProcessor::dispatchBudget()
+{
+    const int hostBlockSize = getBlockSize();
+
+    if (hostBlockSize >= framesPerDispatch && isTransportRunning())
+        return hostBlockSize / framesPerDispatch;
+
+    return controller.getManager().size();
+}
+
+void VeltmoorAudioProcessor::updateDspParameters()
+{
+    if (hasRemoteLink())
+        return;
+
+    juce::FloatVectorOperations::enableFlushToZeroMode (true);
+    dispatchPriorityParameters();
+
+    // Further passes catch parameters that parameterChanged of another one marked.
+    const int budget = dispatchBudget();
+    const int count = controller.getManager().size();
+    int dispatched = 0;
+
+    for (int pass = 0; pass < dispatchPasses && dispatched < budget; ++pass)
+    {
+        const int before = dispatched;
+
+        for (int index = 0; index < count && dispatched < budget; ++index)
+            if (dispatchIfChanged (index))
+                ++dispatched;
+
+        if (dispatched == before)
+            break;
+    }
+
+    controller.changeReasons = 0;
+}
+
+void VeltmoorAudioProcessor::updateAllDspParameters()
+{
+    if (hasRemoteLink())
+        return;
+
+    const juce::ScopedLock lock (getCallbackLock());
+    juce::FloatVectorOperations::enableFlushToZeroMode (true);
+    dispatchPriorityParameters();
+
+    for (int index = 0; index < controller.getManager().size(); ++index)
+        dispatchIfChanged (index);
+
+    controller.changeReasons = 0;
+}
+
+void VeltmoorAudioProcessor::tryUpdateDspParameters()
+{
+    const juce::ScopedTryLock lock (getCallbackLock());
+
+    if (lock.isLocked())
+        updateDspParameters();
+}
+
+void VeltmoorAudioProcessor::dispatchAfterSubBlock (int frames)
+{
+    dispatchPriorityParameters();
+
+    dispatchFrameCounter += frames;
+
+    if (dispatchFrameCounter > frameCounterLimit)
+        dispatchFrameCounter = 0;
+
+    const int count = controller.getManager().size();
+
+    if (count > 0)
+        dispatchIfChanged ((dispatchFrameCounter / framesPerDispatch) % count);
+}
+
+//==============================================================================
+// Sends the current value without setting it again through the adapter. Callers
+// clear the host bit first, so a change arriving meanwhile is reported later.
+void VeltmoorAudioProcessor::notifyHost (int index)
+{
+    if (const int position = getHostPosition (index); position >= 0)
+    {
+        auto* adapter = hostParameters[(size_t) position];
+        adapter->sendValueChangedMessageToListeners (adapter->getValue());
+    }
+}
+
+void VeltmoorAudioProcessor::setParameterValue (int index, float normalised)
+{
+    if (! controller.setParameterValue (index, normalised))
+        return;
+
+    tryUpdateDspParameters();
+    parameterAt (index).consumeChangeBits (Parameter::hostChange);
+    notifyHost (index);
+}
+
+void VeltmoorAudioProcessor::flushParameterChanges()
+{
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        dispatchPriorityParameters();
+    }
+
+    for (int index = 0; index < controller.getManager().size(); ++index)
+        if (parameterAt (index).consumeChangeBits (Parameter::hostChange))
+            notifyHost (index);
+}
+
+void VeltmoorAudioProcessor::beginParameterGesture (int index)
+{
+    if (const int position = getHostPosition (index); position >= 0)
+        hostParameters[(size_t) position]->beginChangeGesture();
+}
+
+void VeltmoorAudioProcessor::endParameterGesture (int index)
+{
+    if (const int position = getHostPosition (index); position >= 0)
+        hostParameters[(size_t) position]->endChangeGesture();
+}
+
+void VeltmoorAudioProcessor::notifyParametersChanged()
+{
+    tryUpdateDspParameters();
+    updateHostDisplay();
+}
+
+//==============================================================================
+// AAX, and AudioUnit hosts known to take a latency change while playing, are told
+// at once; every other host only while its transport stands still.
+void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
+{
+    if (samples == requestedLatency)
+        return;
+
+    requestedLatency = samples;
+
+    const auto wrapper = hostInfo->wrapperType();
+    const bool takesLatencyWhilePlaying =
+        wrapper == wrapperType_AAX
+        || (wrapper == wrapperType_AudioUnit && (hostInfo->isReaper() || hostInfo->isLogic()));
+
+    if (! takesLatencyWhilePlaying && isTransportRunning())
+    {
+        latencyPending = true;
+        return;
+    }
+
+    setLatencySamples (samples);
+    latencyPending = false;
+}
+
+void VeltmoorAudioProcessor::setHostInfo (std::unique_ptr<platform::HostInfo> info)
+{
+    if (info != nullptr)
+        hostInfo = std::move (info);
+}

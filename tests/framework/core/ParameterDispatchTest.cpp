@@ -1,0 +1,406 @@
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "ProcessorListenerLog.h"
+#include "support/FakeHostInfo.h"
+#include "support/RealtimeGuard.h"
+#include "TestProcessor.h"
+
+namespace
+{
+constexpr int plainCount = 23;
+constexpr int priorityIndex = plainCount; // the last one, dispatched first
+constexpr int dispatchCount = plainCount + 1;
+
+std::unique_ptr<ParamManager> makeDispatchManager()
+{
+    auto manager = std::make_unique<ParamManager> (testproduct::info(), dispatchCount, 1, 0);
+
+    for (int i = 0; i < dispatchCount; ++i)
+        manager->setParameter (i, std::make_unique<Parameter> ("P" + juce::String (i), "", "", 2, "", 0.0, 1.0, 0.0,
+                                                               i == priorityIndex ? Parameter::metaParameter : 0u));
+    manager->fillSlotsFromLiveValues();
+    manager->settleSlots();
+    return manager;
+}
+
+// Logs every dispatch without allocating; onChanged lets a test chain changes.
+class DispatchProcessor : public testprocessor::TestProcessor
+{
+public:
+    DispatchProcessor() : TestProcessor (makeDispatchManager())
+    {
+        log.reserve (4096);
+        updateAllDspParameters();
+        clearLog();
+    }
+
+    void parameterChanged (int index) override
+    {
+        log.push_back (index);
+
+        if (onChanged)
+            onChanged (index);
+    }
+
+    void mark (int index) { parameter (index).setChangeBits (Parameter::dspChange); }
+    void clearLog() { log.clear(); }
+
+    std::vector<int> log;
+    std::function<void (int)> onChanged;
+};
+
+std::vector<int> range (int first, int end)
+{
+    std::vector<int> indices;
+
+    for (int i = first; i < end; ++i)
+        indices.push_back (i);
+
+    return indices;
+}
+
+// Holds the audio callback lock on another thread, as a render call does.
+class RenderCall
+{
+public:
+    explicit RenderCall (juce::AudioProcessor& processor)
+        : thread ([this, &processor] {
+              const juce::ScopedLock lock (processor.getCallbackLock());
+              locked = true;
+
+              while (! released)
+                  std::this_thread::yield();
+
+              if (inside)
+                  inside();
+          })
+    {
+        while (! locked)
+            std::this_thread::yield();
+    }
+
+    // Runs work on the render thread, still under the lock, and ends the call.
+    void finish (std::function<void()> work = {})
+    {
+        inside = std::move (work);
+        released = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> locked { false }, released { false };
+    std::function<void()> inside;
+    std::thread thread;
+};
+} // namespace
+
+//==============================================================================
+TEST (ParameterDispatch, BudgetLimitsOnlyWhileTheTransportRuns)
+{
+    struct Case
+    {
+        int blockSize;
+        bool running;
+        int firstCall; // non-priority parameters dispatched by the first call
+    };
+
+    for (const auto& c : { Case { 512, true, 16 }, Case { 16, true, 20 }, Case { 512, false, 20 }, Case { 1024, true, 20 } })
+    {
+        DispatchProcessor processor;
+        processor.setRateAndBufferSizeDetails (48000.0, c.blockSize);
+
+        if (c.running)
+            processor.prepareToPlay (48000.0, c.blockSize);
+
+        for (int i = 0; i < 20; ++i)
+            processor.mark (i);
+
+        processor.mark (priorityIndex);
+        processor.clearLog();
+        processor.controller.changeReasons = ParamController::parameterEdited;
+
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.updateDspParameters();
+        }
+
+        auto expected = range (0, c.firstCall);
+        expected.insert (expected.begin(), priorityIndex);
+        EXPECT_EQ (processor.log, expected) << "block " << c.blockSize;
+        EXPECT_EQ (processor.controller.changeReasons.load(), 0u);
+
+        processor.clearLog();
+        processor.updateDspParameters();
+        EXPECT_EQ (processor.log, range (c.firstCall, 20)) << "block " << c.blockSize;
+    }
+}
+
+TEST (ParameterDispatch, ChangesMadeByTheDspReachItInUpToThreePasses)
+{
+    struct Case
+    {
+        int links; // parameterChanged of k marks k - 1, this many times
+        std::vector<int> firstCall, secondCall;
+    };
+
+    const Case cases[] = {
+        { 0, { 10 }, {} },
+        { 2, { 10, 9, 8 }, {} },
+        { 3, { 10, 9, 8 }, { 7 } },
+        { 5, { 10, 9, 8 }, { 7, 6, 5 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        DispatchProcessor processor;
+        processor.onChanged = [&] (int index) {
+            if (index > 10 - c.links)
+                processor.mark (index - 1);
+        };
+
+        processor.mark (10);
+        processor.updateDspParameters();
+        EXPECT_EQ (processor.log, c.firstCall) << c.links << " links";
+
+        processor.clearLog();
+        processor.updateDspParameters();
+        EXPECT_EQ (processor.log, c.secondCall) << c.links << " links";
+    }
+}
+
+TEST (ParameterDispatch, CompleteDispatchHasNoBudget)
+{
+    DispatchProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+
+    for (int i = 0; i < dispatchCount; ++i)
+        processor.mark (i);
+
+    processor.clearLog();
+    processor.updateAllDspParameters();
+
+    auto expected = range (0, plainCount);
+    expected.insert (expected.begin(), priorityIndex);
+    EXPECT_EQ (processor.log, expected);
+}
+
+// While the audio thread renders, an edit reaches the host at once and the DSP
+// through the audio thread's own dispatch: priority parameters after the next
+// sub-block, others within parameter count x 32 frames.
+TEST (ParameterDispatch, EditDuringRenderIsDispatchedByTheAudioThread)
+{
+    DispatchProcessor processor;
+    ProcessorListenerLog host;
+    processor.addListener (&host);
+    processor.prepareToPlay (48000.0, 512);
+    processor.clearLog();
+
+    RenderCall render (processor);
+    processor.setParameterValue (5, 0.75f);
+    processor.setParameterValue (priorityIndex, 0.25f);
+
+    EXPECT_TRUE (processor.log.empty());
+    ASSERT_EQ (host.valueChanges.size(), 2u);
+    EXPECT_EQ (host.valueChanges[0].hostIndex, 5);
+    EXPECT_FLOAT_EQ (host.valueChanges[0].value, 0.75f);
+    EXPECT_FALSE (processor.parameter (5).testChangeBits (Parameter::hostChange));
+
+    std::vector<int> afterFirstSubBlock;
+    int frames = 0;
+    render.finish ([&] {
+        processor.dispatchAfterSubBlock (32);
+        afterFirstSubBlock = processor.log;
+        frames = 32;
+
+        while (processor.log.size() < 2 && frames <= dispatchCount * 32)
+        {
+            processor.dispatchAfterSubBlock (32);
+            frames += 32;
+        }
+    });
+
+    EXPECT_EQ (afterFirstSubBlock.front(), priorityIndex);
+    EXPECT_EQ (processor.log, (std::vector<int> { priorityIndex, 5 }));
+    EXPECT_LE (frames, dispatchCount * 32);
+    processor.removeListener (&host);
+}
+
+TEST (ParameterDispatch, AudioThreadDispatchVisitsOneIndexPer32FramesAndAllocatesNothing)
+{
+    DispatchProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    for (int i = 0; i < dispatchCount; ++i)
+        processor.mark (i);
+
+    processor.clearLog();
+
+    testsupport::RealtimeGuard guard;
+    processor.dispatchAfterSubBlock (32);
+    processor.dispatchAfterSubBlock (16);
+    processor.dispatchAfterSubBlock (16);
+    processor.updateDspParameters();
+    const auto counts = guard.stop();
+
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.mutexLocks, 0);
+    ASSERT_GE (processor.log.size(), 3u);
+    EXPECT_EQ (processor.log[0], priorityIndex);
+    EXPECT_EQ (processor.log[1], 1); // frame 32
+    EXPECT_EQ (processor.log[2], 2); // frame 64; frame 48 still visits index 1
+
+    processor.dispatchFrameCounter = 1000000000 - 16;
+    processor.mark (0);
+    processor.clearLog();
+    processor.dispatchAfterSubBlock (32); // past the limit: starts again at 0
+    EXPECT_EQ (processor.dispatchFrameCounter, 0);
+    EXPECT_EQ (processor.log, std::vector<int> { 0 });
+}
+
+//==============================================================================
+TEST (ParameterDispatch, EditsAreRecordedUnlessTheParameterIsNotRecorded)
+{
+    using namespace testprocessor;
+    TestProcessor processor;
+    ProcessorListenerLog host;
+    processor.addListener (&host);
+    processor.updateAllDspParameters();
+    processor.changedParameters.clear();
+
+    processor.setParameterValue (bypass, 1.0f);
+    EXPECT_FALSE (processor.controller.canUndo());
+    EXPECT_EQ (processor.changedParameters, std::vector<int> { bypass });
+
+    processor.setParameterValue (cutoff, 0.3f);
+    EXPECT_TRUE (processor.controller.canUndo());
+    EXPECT_EQ (processor.changedParameters, (std::vector<int> { bypass, cutoff }));
+
+    processor.setParameterValue (parameterCount, 0.3f);
+    processor.setParameterValue (cutoff, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ (host.valueChanges.size(), 2u);
+    EXPECT_EQ (host.valueChanges[1].hostIndex, processor.getHostPosition (cutoff));
+    processor.removeListener (&host);
+}
+
+TEST (ParameterDispatch, FlushTellsTheHostOfEveryUnreportedChange)
+{
+    using namespace testprocessor;
+    TestProcessor processor (makeManager(), { 6, 5, 4, 3, 2, 1, 0 });
+    ProcessorListenerLog host;
+    processor.updateAllDspParameters();
+    processor.flushParameterChanges();
+    processor.addListener (&host);
+    processor.changedParameters.clear();
+
+    processor.parameter (tone).setValue (true, 7.0);
+    processor.parameter (gain).setValue (true, 6.0);
+    processor.flushParameterChanges();
+
+    EXPECT_EQ (processor.changedParameters, std::vector<int> { tone }); // priority only
+    ASSERT_EQ (host.valueChanges.size(), 2u);
+    EXPECT_EQ (host.valueChanges[0].hostIndex, processor.getHostPosition (gain));
+    EXPECT_EQ (host.valueChanges[1].hostIndex, processor.getHostPosition (tone));
+    EXPECT_FLOAT_EQ (host.valueChanges[1].value, 0.7f);
+
+    processor.flushParameterChanges();
+    EXPECT_EQ (host.valueChanges.size(), 2u);
+    processor.removeListener (&host);
+}
+
+TEST (ParameterDispatch, GesturesAndDisplayUpdatesReachTheHost)
+{
+    using namespace testprocessor;
+    TestProcessor processor (makeManager(), { 6, 5, 4, 3, 2, 1, 0 });
+    ProcessorListenerLog host;
+    processor.addListener (&host);
+
+    processor.beginParameterGesture (gain);
+    processor.endParameterGesture (gain);
+    processor.beginParameterGesture (parameterCount);
+    EXPECT_EQ (host.gestures, (std::vector<int> { 6, -7 }));
+
+    processor.updateAllDspParameters();
+    processor.changedParameters.clear();
+    processor.parameter (cutoff).setValue (true, 500.0);
+    processor.notifyParametersChanged();
+    EXPECT_EQ (processor.changedParameters, std::vector<int> { cutoff });
+    EXPECT_EQ (host.processorChanges, 1);
+    processor.removeListener (&host);
+}
+
+TEST (ParameterDispatch, HostProgramChangeReachesTheDspWhenTheLockIsFree)
+{
+    using namespace testprocessor;
+    TestProcessor processor;
+    processor.parameter (cutoff).setValue (true, 5000.0);
+    processor.updateAllDspParameters();
+    processor.changedParameters.clear();
+
+    {
+        RenderCall render (processor);
+        processor.setCurrentProgram (0);
+        EXPECT_TRUE (processor.changedParameters.empty());
+        render.finish();
+    }
+
+    processor.setCurrentProgram (1);
+    EXPECT_FALSE (processor.changedParameters.empty());
+    EXPECT_EQ (processor.controller.changeReasons.load(), 0u);
+}
+
+//==============================================================================
+TEST (ParameterDispatch, LatencyWaitsForTheTransportUnlessTheHostTakesItWhilePlaying)
+{
+    using Wrapper = juce::AudioProcessor::WrapperType;
+
+    struct Case
+    {
+        Wrapper wrapper;
+        bool reaper, logic, playing;
+        bool reportedAtOnce;
+    };
+
+    const Case cases[] = {
+        { juce::AudioProcessor::wrapperType_AudioUnit, false, false, true, false },
+        { juce::AudioProcessor::wrapperType_AudioUnit, true, false, true, true },
+        { juce::AudioProcessor::wrapperType_AudioUnit, false, true, true, true },
+        { juce::AudioProcessor::wrapperType_AAX, false, false, true, true },
+        { juce::AudioProcessor::wrapperType_VST3, true, false, true, false },
+        { juce::AudioProcessor::wrapperType_LV2, false, true, true, false },
+        { juce::AudioProcessor::wrapperType_VST3, false, false, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        testprocessor::TestProcessor processor;
+        auto info = std::make_unique<testsupport::FakeHostInfo>();
+        info->wrapper = c.wrapper;
+        info->reaper = c.reaper;
+        info->logic = c.logic;
+        processor.setHostInfo (std::move (info));
+
+        if (c.playing)
+            processor.prepareToPlay (48000.0, 512);
+
+        const auto label = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper) + juce::String (c.reaper ? " REAPER" : "")
+                           + (c.logic ? " Logic" : "") + (c.playing ? " playing" : " stopped");
+        processor.setLatencyDeferred (512);
+        EXPECT_EQ (processor.getLatencySamples(), c.reportedAtOnce ? 512 : 0) << label;
+        EXPECT_EQ (processor.latencyPending.load(), ! c.reportedAtOnce) << label;
+
+        // The same value again changes nothing, the pending mark included.
+        processor.setLatencyDeferred (512);
+        EXPECT_EQ (processor.latencyPending.load(), ! c.reportedAtOnce) << label;
+
+        // Once the host stops, the value still waiting is reported.
+        processor.releaseResources();
+        processor.setLatencyDeferred (512);
+        EXPECT_EQ (processor.getLatencySamples(), 512) << label;
+        EXPECT_FALSE (processor.latencyPending.load()) << label;
+    }
+}
