@@ -160,7 +160,7 @@ void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
         if ((parameters.getParameter (i).getFlags() & Parameter::dependsOnSampleRate) != 0)
             parameters.getParameter (i).setChangeBits (Parameter::allChanges);
 
-    setLatencySamples (engine.getLatencySamples (reportPreviewLatency));
+    setLatencyDeferred (engine.getLatencySamples (reportPreviewLatency));
 }
 
 //==============================================================================
@@ -175,6 +175,7 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
     const juce::ScopedLock lock (getCallbackLock());
     sides.applySideSettings();
     engine.model.selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
+    updateAllDspParameters();
 }
 
 //==============================================================================

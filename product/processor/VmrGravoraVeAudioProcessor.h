@@ -61,7 +61,8 @@ public:
     void setQualityMode (int mode);
 
     // The live side settings into the selected side, and back (pointing the engine at
-    // the selected side and marking the 15 side parameters for it).
+    // the selected side and dispatching every pending parameter, the 15 side
+    // parameters among them).
     void storeSideSettings();
     void applySideSettings();
 
