@@ -46,11 +46,13 @@ public:
 
     static std::unique_ptr<ParamManager> createParameters();
 
+    // A generic editor of the parameters until the product's own editor exists.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Passes the programme through unchanged until the audio driver runs the engine.
+    // Passes the programme through unchanged, noting whether a block came in real
+    // time, until the audio driver runs the engine.
     void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
     // Parameter changes reach the engine with the audio driver.
     void parameterChanged (int) override {}
