@@ -38,7 +38,6 @@ void setSelectionAttributes (Processor& p)
 void applySelectionAndFlush (Processor& p)
 {
     p.applySideSettings();
-    p.updateAllDspParameters();
     setSelectionAttributes (p);
     p.flushParameterChanges();
 }

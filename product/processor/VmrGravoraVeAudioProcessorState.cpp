@@ -48,7 +48,6 @@ void VmrGravoraVeAudioProcessor::setStateInformation (const void* data, int size
     restorePerSideData (project.audio, project.levels);
     engine.model.seekedSide = -1; // other sides now: the model places itself anew
     applySideSettings();
-    updateAllDspParameters();
 
     projectName = project.projectName;
     seed = project.seed;
