@@ -144,9 +144,9 @@ void write (const DiscProjectState& project, const ParamList& parameters, juce::
     if (project.implicitSide)
     {
         properties.setAttribute ("side_count", 0);
-        properties.setAttribute (audioKey, encodeBlock (project.audio.empty() ? juce::MemoryBlock() : project.audio[0]));
-        properties.setAttribute (levelsKey,
-                                 encodeBlock (project.levels.empty() ? juce::MemoryBlock() : project.levels[0]));
+        const juce::MemoryBlock none;
+        properties.setAttribute (audioKey, encodeBlock (project.audio.empty() ? none : project.audio[0]));
+        properties.setAttribute (levelsKey, encodeBlock (project.levels.empty() ? none : project.levels[0]));
     }
     else
     {

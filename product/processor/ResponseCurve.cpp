@@ -65,7 +65,9 @@ juce::var computeResponseCurve (const HostRateChain& chain, const std::array<dou
         }
         velocity[i] = e * grid.omega[i] / (2.0 * M_PI * 1000.0);
     }
-    for (const double* values : std::initializer_list<const double*> { frequencies.data(), excursion.data(), upper.data(), lower.data(), velocity.data() })
+    const std::initializer_list<const double*> rows { frequencies.data(), excursion.data(), upper.data(), lower.data(),
+                                                      velocity.data() };
+    for (const double* values : rows)
         for (std::size_t i = 0; i < n; ++i)
             curve.add (values[i]);
     return curve;

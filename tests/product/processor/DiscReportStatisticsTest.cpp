@@ -75,7 +75,8 @@ TEST_F (DiscReportStatisticsTest, ASideWithoutMarkersHasNoMarkerKeys)
     EXPECT_EQ (values.at ("markers_count"), "0");
     for (const auto& [key, value] : values)
         EXPECT_FALSE (key.startsWith ("marker_")) << key;
-    const double consumption = values.at ("estimated_consumption").upToFirstOccurrenceOf ("%", false, false).getDoubleValue();
+    const auto& consumptionText = values.at ("estimated_consumption");
+    const double consumption = consumptionText.upToFirstOccurrenceOf ("%", false, false).getDoubleValue();
     EXPECT_GT (consumption, 0.0);
     EXPECT_LT (consumption, 100.0);
 }

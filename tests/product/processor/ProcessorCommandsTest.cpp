@@ -153,10 +153,11 @@ TEST_F (ProcessorCommandsTest, SelectAndDeleteIgnoreIndicesWithoutASide)
 {
     makeThreeSides (p);
     command (p, ProcessorCommandId::SelectSide, 1);
-    for (const juce::var& bad : { juce::var (3), juce::var (-1), juce::var (notANumber), juce::var (1.0e12), juce::var ("x") })
+    const juce::var bad[] { 3, -1, notANumber, 1.0e12, "x" };
+    for (const auto& index : bad)
     {
-        command (p, ProcessorCommandId::SelectSide, bad);
-        command (p, ProcessorCommandId::DeleteSide, bad);
+        command (p, ProcessorCommandId::SelectSide, index);
+        command (p, ProcessorCommandId::DeleteSide, index);
     }
     EXPECT_EQ (p.sides.discSides.size(), 3u);
     EXPECT_EQ (p.sides.selectedSide.load(), 1);
@@ -281,7 +282,8 @@ TEST_F (ProcessorCommandsTest, ResetGrooveBufferEmptiesTheNextSnapshot)
     EXPECT_TRUE (grooves.microscopeActive.load());
 
     command (p, ProcessorCommandId::ResetGrooveBuffer);
-    auto* snapshot = dynamic_cast<GrooveBuffer::Buffer*> (p.getDataValue (ProcessorDataId::GrooveBufferData).getObject());
+    const auto value = p.getDataValue (ProcessorDataId::GrooveBufferData);
+    auto* snapshot = dynamic_cast<GrooveBuffer::Buffer*> (value.getObject());
     ASSERT_NE (snapshot, nullptr);
     EXPECT_EQ (snapshot->count, 0);
     EXPECT_EQ (snapshot->lastPosition, -1);

@@ -119,7 +119,8 @@ void expectSoundProject (VmrGravoraVeAudioProcessor& p, int chunk)
 // (10000 for a sanitizer run; 1000 by default keeps the suite quick).
 TEST (ProductStateFuzz, HostileChunksAreRefusedOrClampedWithoutHarm)
 {
-    const int chunks = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("GRAVORA_FUZZ_CHUNKS", "1000").getIntValue());
+    const auto requested = juce::SystemStats::getEnvironmentVariable ("GRAVORA_FUZZ_CHUNKS", "1000");
+    const int chunks = juce::jmax (1, requested.getIntValue());
 
     VmrGravoraVeAudioProcessor p;
     prepareAt (p, 44100.0);
