@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "tests/product/processor/ProcessorTestSupport.h"
 
 using namespace processortest;
@@ -118,6 +119,25 @@ TEST_F (ProcessorDataIdsTest, PlayheadInfoWithoutAPlayHeadCountsProcessedSamples
     ASSERT_EQ (info.size(), 3);
     EXPECT_EQ ((double) info[0], 3.0);
     EXPECT_EQ ((bool) info[1], p.isPrepared.load());
+    EXPECT_EQ ((int) info[2], 0);
+}
+
+TEST_F (ProcessorDataIdsTest, PlayheadInfoStopsWhenTheHostFallsSilentWhilePlaying)
+{
+    p.playheadValid = true;
+    p.playheadPlaying = true;
+    p.playheadSeconds = 12.5;
+    const auto now = platform::Clock::system().milliseconds();
+    p.lastBlockMs = now;
+    auto info = get (ProcessorDataId::PlayheadInfo);
+    EXPECT_EQ ((double) info[0], 12.5);
+    EXPECT_TRUE ((bool) info[1]);
+    EXPECT_EQ ((int) info[2], 1);
+
+    p.lastBlockMs = now - 1500;
+    info = get (ProcessorDataId::PlayheadInfo);
+    EXPECT_EQ ((double) info[0], 12.5);
+    EXPECT_FALSE ((bool) info[1]);
     EXPECT_EQ ((int) info[2], 0);
 }
 
