@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Crossfade.h"
+#include "engine/LatheEngine.h"
+#include "engine/ResponseGrid.h"
+#include "engine/StereoDelayLine.h"
+#include "framework/core/VeltmoorAudioProcessor.h"
+#include "product/processor/CoarsePlacementSet.h"
+#include "product/processor/DiscSideList.h"
+
+// The product's processor: the lathe engine, the disc sides with their coarse
+// placement sets and level histories, and the background thread that keeps every
+// side's coarse model current.
+//
+// Lock order: the audio callback lock, then the refresh mutex, then a coarse set's
+// mutexes or the parameter lock.
+class VmrGravoraVeAudioProcessor : public VeltmoorAudioProcessor
+{
+public:
+    // Recomputes every side's coarse placement model every 200 ms. Its mutex also
+    // guards every reconfiguration of the engine and its sets.
+    class RefreshThread : public juce::Thread
+    {
+    public:
+        explicit RefreshThread (LatheEngine& engine);
+        void run() override;
+
+        juce::CriticalSection refreshMutex; // recursive
+
+    private:
+        LatheEngine& engine;
+    };
+
+    // Seeds are drawn below this.
+    static constexpr int seedLimit = 9999999;
+
+    VmrGravoraVeAudioProcessor();
+    ~VmrGravoraVeAudioProcessor() override;
+
+    static std::unique_ptr<ParamManager> createParameters();
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Passes the programme through unchanged until the audio driver runs the engine.
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
+    // Parameter changes reach the engine with the audio driver.
+    void parameterChanged (int) override {}
+
+    // Re-prepares the engine for quality mode 0 "Eco", 1 "Precise" or 2 highest and
+    // reports the new latency; the mode it has already, or any other value, changes
+    // nothing and takes no lock.
+    void setQualityMode (int mode);
+
+    // The live side settings into the selected side, and back (dispatching the side
+    // parameters to the engine).
+    void storeSideSettings();
+    void applySideSettings();
+
+    // One audio-slot block and one level block per side, in side order.
+    void snapshotPerSideData (std::vector<juce::MemoryBlock>& audio, std::vector<juce::MemoryBlock>& levels);
+    // Rebuilds every side's set and level history from such lists; a missing or
+    // refused block leaves its side without recorded data.
+    void restorePerSideData (const std::vector<juce::MemoryBlock>& audio,
+                             const std::vector<juce::MemoryBlock>& levels);
+    // Configures side index's set and level history from its settings and loads the
+    // audio-slot block into the set; an index without a side changes nothing.
+    void restoreSide (const juce::MemoryBlock& block, int index);
+
+    // The coarse placement set of side index (the engine holds one per side).
+    CoarsePlacementSet& getCoarseSet (int index);
+
+    //==============================================================================
+    // Members in construction order.
+
+    bool hostBypassed = false;
+    juce::Random seedGenerator;
+    int seed = 0;
+    juce::String projectName;
+    LatheEngine engine;
+    const CoarsePlacementModel* lastCoarseModel = nullptr; // identity of the model the editor has
+    std::int64_t processedSamples = 0;
+    std::uint32_t lastBlockMs = 0;
+    bool playheadValid = false, playheadPlaying = false;
+    double playheadSeconds = 0.0;
+    double inputTrimGain = 1.0;
+    bool reportPreviewLatency = false;
+    DiscSideList sides;
+    int lastAutoSide = -1;
+    RefreshThread refreshThread;
+    StereoDelayLine hostBypassDelay;
+    Crossfade hostBypassFade;
+    std::array<double, 100> displayFrequencies {};
+    double responseSampleRate = 192000.0;
+    ResponseGrid displayGrid;
+    bool responseCurveDirty = false;
+    double curveLatheGain = 1.0, curveLatheWidth = 100.0;
+    bool defectsActive = true;
+    bool automatedPlayhead = false;
+    std::int64_t automatedPosition = 0;
+    std::uint32_t automatedChangeMs = 0;
+    std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
+    bool automationStalled = false;
+    std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
+
+private:
+    void applyDefaultSnaps();
+    void fillDisplayFrequencies();
+    void stopReceivingHandOver();
+    void handOverDiscData();
+    bool receiveDiscData (const std::vector<std::pair<double, double>>& sections, int senderSeed,
+                          const std::vector<juce::MemoryBlock>& audio, const std::vector<juce::MemoryBlock>& levels);
+    std::int64_t toHostSample (double seconds) const;
+
+    std::atomic<bool> acceptsHandOver { true }; // cleared under the registry lock when destruction starts
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)
+};
