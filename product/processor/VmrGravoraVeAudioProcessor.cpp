@@ -130,18 +130,6 @@ juce::AudioProcessorEditor* VmrGravoraVeAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-bool VmrGravoraVeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
-           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&, bool)
-{
-    if (! isNonRealtime())
-        neverRealtime = false;
-}
-
 //==============================================================================
 void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
 {
@@ -158,7 +146,7 @@ void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
         if ((parameters.getParameter (i).getFlags() & Parameter::dependsOnSampleRate) != 0)
             parameters.getParameter (i).setChangeBits (Parameter::allChanges);
 
-    setLatencySamples (engine.getLatencySamples (reportPreviewLatency));
+    reportLatency();
 }
 
 //==============================================================================
