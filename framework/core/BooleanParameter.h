@@ -7,9 +7,9 @@
 class BooleanParameter : public Parameter
 {
 public:
-    BooleanParameter (const juce::String& nameSpec, const juce::String& labelText, const juce::String& valueTextSpec,
+    BooleanParameter (const juce::String& nameAndShortName, const juce::String& labelText, const juce::String& valueTextList,
                       double initialValue, std::uint32_t flagWord, const juce::String& typeTag = "BooleanParameter")
-        : Parameter (nameSpec, labelText, {}, 0, valueTextSpec, 0.0, 1.0, initialValue, flagWord)
+        : Parameter (nameAndShortName, labelText, {}, 0, valueTextList, 0.0, 1.0, initialValue, flagWord)
     {
         typeName = typeTag;
     }

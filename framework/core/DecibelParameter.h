@@ -8,10 +8,10 @@
 class DecibelParameter : public Parameter
 {
 public:
-    DecibelParameter (const juce::String& nameSpec, const juce::String& labelText, const juce::String& unitText,
-                      int numDecimals, const juce::String& valueTextSpec, double lowest, double highest,
+    DecibelParameter (const juce::String& nameAndShortName, const juce::String& labelText, const juce::String& unitText,
+                      int numDecimals, const juce::String& valueTextList, double lowest, double highest,
                       double initialValue, std::uint32_t flagWord, const juce::String& typeTag = "DecibelParameter")
-        : Parameter (nameSpec, labelText, unitText, numDecimals, valueTextSpec, lowest, highest, initialValue, flagWord)
+        : Parameter (nameAndShortName, labelText, unitText, numDecimals, valueTextList, lowest, highest, initialValue, flagWord)
     {
         typeName = typeTag;
     }

@@ -2,10 +2,10 @@
 
 #include "framework/core/TextNumber.h"
 
-DiscreteParameter::DiscreteParameter (const juce::String& nameSpec, const juce::String& labelText,
+DiscreteParameter::DiscreteParameter (const juce::String& nameAndShortName, const juce::String& labelText,
                                       const juce::String& unitText, int newMinimum, int newMaximum,
-                                      int newDefault, const juce::String& valueTextSpec, std::uint32_t newFlags)
-    : Parameter (nameSpec, labelText, unitText, 0, valueTextSpec, newMinimum, newMaximum, newDefault, newFlags)
+                                      int newDefault, const juce::String& valueTextList, std::uint32_t newFlags)
+    : Parameter (nameAndShortName, labelText, unitText, 0, valueTextList, newMinimum, newMaximum, newDefault, newFlags)
 {
     typeName = "DiscreteParameter";
     minimumText.clear();

@@ -7,8 +7,8 @@
 class DiscreteParameter : public Parameter
 {
 public:
-    DiscreteParameter (const juce::String& nameSpec, const juce::String& labelText, const juce::String& unitText,
-                       int newMinimum, int newMaximum, int newDefault, const juce::String& valueTextSpec,
+    DiscreteParameter (const juce::String& nameAndShortName, const juce::String& labelText, const juce::String& unitText,
+                       int newMinimum, int newMaximum, int newDefault, const juce::String& valueTextList,
                        std::uint32_t newFlags);
 
     int getNumSteps() const override { return (int) std::floor (maximum - minimum + 1.0); }

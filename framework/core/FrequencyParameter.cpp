@@ -9,10 +9,10 @@ namespace
 constexpr double kilohertzThreshold = 2500.0;
 }
 
-FrequencyParameter::FrequencyParameter (const juce::String& nameSpec, const juce::String& labelText,
-                                        const juce::String& valueTextSpec, double newMinimum, double newMaximum,
+FrequencyParameter::FrequencyParameter (const juce::String& nameAndShortName, const juce::String& labelText,
+                                        const juce::String& valueTextList, double newMinimum, double newMaximum,
                                         double newDefault)
-    : Parameter (nameSpec, labelText, "Hz", 1, valueTextSpec, newMinimum, newMaximum, newDefault, dependsOnSampleRate)
+    : Parameter (nameAndShortName, labelText, "Hz", 1, valueTextList, newMinimum, newMaximum, newDefault, dependsOnSampleRate)
 {
     typeName = "FrequencyParameter";
     FrequencyParameter::setRange (newMinimum, newMaximum);

@@ -7,7 +7,7 @@ class FrequencyParameter : public Parameter
 {
 public:
     // minimum must be above 0.
-    FrequencyParameter (const juce::String& nameSpec, const juce::String& labelText, const juce::String& valueTextSpec,
+    FrequencyParameter (const juce::String& nameAndShortName, const juce::String& labelText, const juce::String& valueTextList,
                         double newMinimum, double newMaximum, double newDefault);
 
     void setRange (double newMinimum, double newMaximum) override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/core/SnapSpec.h"
+#include "framework/core/SnapPattern.h"
 #include "framework/core/TextNumber.h"
 
 namespace
@@ -47,12 +47,12 @@ double Parameter::niceInterval (double span, int numDecimals, double limit)
     return step * std::pow (10.0, p);
 }
 
-Parameter::Parameter (const juce::String& nameSpec, const juce::String& labelText, const juce::String& unitText,
-                      int numDecimals, const juce::String& valueTextSpec, double newMinimum, double newMaximum,
+Parameter::Parameter (const juce::String& nameAndShortName, const juce::String& labelText, const juce::String& unitText,
+                      int numDecimals, const juce::String& valueTextList, double newMinimum, double newMaximum,
                       double newDefault, std::uint32_t newFlags)
-    : name (nameSpec.upToFirstOccurrenceOf ("|", false, false)),
-      shortName (nameSpec.fromFirstOccurrenceOf ("|", false, false)),
-      label (labelText.isEmpty() ? nameSpec : labelText),
+    : name (nameAndShortName.upToFirstOccurrenceOf ("|", false, false)),
+      shortName (nameAndShortName.fromFirstOccurrenceOf ("|", false, false)),
+      label (labelText.isEmpty() ? nameAndShortName : labelText),
       unit (unitText)
 {
     Parameter::setRange (newMinimum, newMaximum);
@@ -62,9 +62,9 @@ Parameter::Parameter (const juce::String& nameSpec, const juce::String& labelTex
     flags = newFlags;
     plainValue = juce::jlimit (minimum, maximum, plainValue);
 
-    if (valueTextSpec.isNotEmpty())
+    if (valueTextList.isNotEmpty())
     {
-        valueTexts.addTokens (valueTextSpec, "|", "\"");
+        valueTexts.addTokens (valueTextList, "|", "\"");
         if (valueTexts.size() <= 3)
             minimumText = valueTexts[0];
         if (valueTexts.size() == 2)
@@ -271,9 +271,9 @@ bool Parameter::consumeChangeBits (std::uint32_t mask)
     return (changeBits.fetch_and (~mask) & mask) != 0;
 }
 
-void Parameter::setSnapPoints (const juce::String& spec)
+void Parameter::setSnapPoints (const juce::String& pattern)
 {
-    snapValues = SnapSpec::buildValues (*this, spec);
+    snapValues = SnapPattern::buildValues (*this, pattern);
 }
 
 juce::String Parameter::getSnapPointsText() const
@@ -291,7 +291,7 @@ void Parameter::makeDefaultSnapPoints()
     if (span > 0.0)
     {
         const double d = niceInterval (span, decimals, 15.0) / span;
-        SnapSpec::forEachStep (0.0, 1.0, d, [&] (double x) { texts.add (normalisedToText ((float) x)); });
+        SnapPattern::forEachStep (0.0, 1.0, d, [&] (double x) { texts.add (normalisedToText ((float) x)); });
     }
     setSnapPoints (texts.joinIntoString (","));
 }

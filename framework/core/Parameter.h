@@ -37,9 +37,9 @@ public:
         defaultChange = 0x40000
     };
 
-    // nameSpec is "name" or "name|short name"; an empty label makes the label the
-    // whole specification. valueTexts is "|"-separated (a double quote quotes).
-    Parameter (const juce::String& nameSpec, const juce::String& label, const juce::String& unit, int decimals,
+    // nameAndShortName is "name" or "name|short name"; an empty label makes the label the
+    // whole nameAndShortName text. valueTexts is "|"-separated (a double quote quotes).
+    Parameter (const juce::String& nameAndShortName, const juce::String& label, const juce::String& unit, int decimals,
                const juce::String& valueTexts, double minimum, double maximum, double defaultValue,
                std::uint32_t flags);
     virtual ~Parameter() = default;
@@ -94,7 +94,7 @@ public:
     virtual bool testChangeBits (std::uint32_t mask) const { return (changeBits.load() & mask) != 0; }
     virtual bool consumeChangeBits (std::uint32_t mask);
     virtual void setChangeBits (std::uint32_t mask) { changeBits.fetch_or (mask); }
-    virtual void setSnapPoints (const juce::String& spec);
+    virtual void setSnapPoints (const juce::String& pattern);
     virtual juce::String getSnapPointsText() const;
     virtual void makeDefaultSnapPoints();
     virtual bool isLinearSnapping() const { return true; }

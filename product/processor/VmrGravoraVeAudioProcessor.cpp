@@ -136,6 +136,8 @@ void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
     if (mode == engine.oversamplingMode || ! juce::isPositiveAndNotGreaterThan (mode, 2))
         return;
 
+    // The audio thread must not run the engine while it is rebuilt.
+    const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
     engine.oversamplingMode = mode;
     engine.prepare (seed, preparedSampleRate);
@@ -161,6 +163,7 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
     const juce::ScopedLock lock (getCallbackLock());
     sides.applySideSettings();
     engine.model.selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
+    updateAllDspParameters();
 }
 
 //==============================================================================
@@ -189,6 +192,12 @@ void VmrGravoraVeAudioProcessor::snapshotPerSideData (std::vector<juce::MemoryBl
 void VmrGravoraVeAudioProcessor::restorePerSideData (const std::vector<juce::MemoryBlock>& audio,
                                                      const std::vector<juce::MemoryBlock>& levels)
 {
+    computeModels (installPerSideData (audio, levels));
+}
+
+int VmrGravoraVeAudioProcessor::installPerSideData (const std::vector<juce::MemoryBlock>& audio,
+                                                    const std::vector<juce::MemoryBlock>& levels)
+{
     // The audio thread plays the sets and histories being replaced.
     const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
@@ -197,11 +206,12 @@ void VmrGravoraVeAudioProcessor::restorePerSideData (const std::vector<juce::Mem
     engine.setSideCount (count);
     for (int i = 0; i < count; ++i)
     {
-        restoreSide (blockOrEmpty (audio, (std::size_t) i), i);
+        configureSide (blockOrEmpty (audio, (std::size_t) i), i);
         auto& history = engine.levelHistories[(std::size_t) i];
         if (! history.load (blockOrEmpty (levels, (std::size_t) i)))
             history.load ({});
     }
+    return count;
 }
 
 std::int64_t VmrGravoraVeAudioProcessor::toHostSample (double seconds) const
@@ -212,13 +222,28 @@ std::int64_t VmrGravoraVeAudioProcessor::toHostSample (double seconds) const
 
 void VmrGravoraVeAudioProcessor::restoreSide (const juce::MemoryBlock& block, int index)
 {
-    // The audio thread writes the side's level history.
+    if (configureSide (block, index))
+        computeModels (index + 1, index);
+}
+
+// Computing a long side's model takes milliseconds: the audio thread is not held up
+// for it.
+void VmrGravoraVeAudioProcessor::computeModels (int end, int first)
+{
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    for (int i = first; i < std::min (end, (int) engine.model.sides.size()); ++i)
+        getCoarseSet (i).updateCoarsePlacement();
+}
+
+bool VmrGravoraVeAudioProcessor::configureSide (const juce::MemoryBlock& block, int index)
+{
+    // The audio thread writes the side's set and level history.
     const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
     const auto* side = sides.getSide (index);
     if (! juce::isPositiveAndBelow (index, (int) engine.model.sides.size())
         || (side == nullptr && ! sides.implicitSingleSide))
-        return;
+        return false;
 
     // A side that ends before its begin is empty: it sizes no history and no points.
     // A longer side than the coarse input holds is cut to that length.
@@ -250,7 +275,7 @@ void VmrGravoraVeAudioProcessor::restoreSide (const juce::MemoryBlock& block, in
 
     if (! set.loadInput (block))
         set.loadInput ({});
-    set.updateCoarsePlacement();
+    return true;
 }
 
 //==============================================================================
@@ -287,11 +312,14 @@ bool VmrGravoraVeAudioProcessor::receiveDiscData (const std::vector<std::pair<do
     if (! acceptsHandOver)
         return false;
 
-    const juce::ScopedLock audioLock (getCallbackLock());
-    const juce::ScopedLock lock (refreshThread.refreshMutex);
-    if (seed != senderSeed || engine.getSectionTimes() != sections)
-        return false;
-
-    restorePerSideData (audio, levels);
+    int count = 0;
+    {
+        const juce::ScopedLock audioLock (getCallbackLock());
+        const juce::ScopedLock lock (refreshThread.refreshMutex);
+        if (seed != senderSeed || engine.getSectionTimes() != sections)
+            return false;
+        count = installPerSideData (audio, levels);
+    }
+    computeModels (count);
     return true;
 }

@@ -19,7 +19,9 @@
 // side's coarse model current.
 //
 // Lock order: the audio callback lock, then the refresh mutex, then a coarse set's
-// mutexes or the parameter lock.
+// mutexes or the parameter lock. Every operation here that takes the refresh mutex
+// takes the callback lock first, so a caller that holds the refresh mutex must hold
+// the callback lock already.
 class VmrGravoraVeAudioProcessor : public VeltmoorAudioProcessor
 {
 public:
@@ -45,6 +47,7 @@ public:
 
     static std::unique_ptr<ParamManager> createParameters();
 
+    // A generic editor of the parameters until the product's own editor exists.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     // Mono in and out, or stereo in and out.
@@ -55,8 +58,9 @@ public:
     // nothing and takes no lock.
     void setQualityMode (int mode);
 
-    // The live side settings into the selected side, and back (dispatching the side
-    // parameters to the engine).
+    // The live side settings into the selected side, and back (pointing the engine at
+    // the selected side and dispatching every pending parameter, the 15 side
+    // parameters among them).
     void storeSideSettings();
     void applySideSettings();
 
@@ -70,7 +74,8 @@ public:
     // audio-slot block into the set; an index without a side changes nothing.
     void restoreSide (const juce::MemoryBlock& block, int index);
 
-    // The coarse placement set of side index (the engine holds one per side).
+    // The coarse placement set of side index, which must name a side (the engine holds
+    // one set per side).
     CoarsePlacementSet& getCoarseSet (int index);
 
     //==============================================================================
@@ -114,6 +119,13 @@ private:
     bool receiveDiscData (const std::vector<std::pair<double, double>>& sections, int senderSeed,
                           const std::vector<juce::MemoryBlock>& audio, const std::vector<juce::MemoryBlock>& levels);
     std::int64_t toHostSample (double seconds) const;
+    // The blocks into the sides' sets and histories, under the callback lock; returns
+    // the number of sides.
+    int installPerSideData (const std::vector<juce::MemoryBlock>& audio, const std::vector<juce::MemoryBlock>& levels);
+    // Side index's set and history from its settings and the block; false without such a side.
+    bool configureSide (const juce::MemoryBlock& block, int index);
+    // The models of sides first .. end - 1 (those that still exist).
+    void computeModels (int end, int first = 0);
 
     std::atomic<bool> acceptsHandOver { true }; // cleared under the registry lock when destruction starts
 

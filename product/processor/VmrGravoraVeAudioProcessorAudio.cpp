@@ -236,7 +236,6 @@ void VmrGravoraVeAudioProcessor::selectSideAt (double seconds)
     storeSideSettings();
     sides.setSelectedSide (side);
     applySideSettings();
-    updateAllDspParameters();
     stateProperties.setAttribute ("side_selected", side);
     flushParameterChanges();
     responseCurveDirty = true;

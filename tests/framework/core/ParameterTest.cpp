@@ -17,7 +17,7 @@ TEST (Parameter, NameSpecificationSplitsAtFirstBar)
 {
     struct Case
     {
-        const char *spec, *label, *name, *shortName, *id;
+        const char *pattern, *label, *name, *shortName, *id;
     };
     const Case cases[] = {
         { "Gain|G", "", "Gain", "G", "Gain|G" },
@@ -27,11 +27,11 @@ TEST (Parameter, NameSpecificationSplitsAtFirstBar)
     };
     for (const auto& c : cases)
     {
-        Parameter p (c.spec, c.label, "", 0, "", 0.0, 1.0, 0.0, 0);
-        EXPECT_EQ (p.getName(), c.name) << c.spec;
-        EXPECT_EQ (p.getShortName(), c.shortName) << c.spec;
-        EXPECT_EQ (p.hasShortName(), juce::String (c.shortName).isNotEmpty()) << c.spec;
-        EXPECT_EQ (p.getID(), c.id) << c.spec;
+        Parameter p (c.pattern, c.label, "", 0, "", 0.0, 1.0, 0.0, 0);
+        EXPECT_EQ (p.getName(), c.name) << c.pattern;
+        EXPECT_EQ (p.getShortName(), c.shortName) << c.pattern;
+        EXPECT_EQ (p.hasShortName(), juce::String (c.shortName).isNotEmpty()) << c.pattern;
+        EXPECT_EQ (p.getID(), c.id) << c.pattern;
         EXPECT_EQ (p.getTypeName(), "Parameter");
     }
 }

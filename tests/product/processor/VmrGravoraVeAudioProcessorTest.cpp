@@ -179,14 +179,31 @@ TEST (VmrGravoraVeAudioProcessor, EveryNewEditorAsksForTheCoarseModelAgain)
     }
 }
 
-TEST (VmrGravoraVeAudioProcessor, ApplyingASidePointsTheEngineAtIt)
+namespace
 {
-    VmrGravoraVeAudioProcessor processor;
+// Records which parameters reach the engine.
+struct DispatchRecorder : VmrGravoraVeAudioProcessor
+{
+    std::vector<int> dispatched;
+    void parameterChanged (int index) override { dispatched.push_back (index); }
+};
+} // namespace
+
+TEST (VmrGravoraVeAudioProcessor, ApplyingASidePointsTheEngineAtItAndDispatchesItsParameters)
+{
+    DispatchRecorder processor;
+    processor.updateAllDspParameters();
+    processor.dispatched.clear();
     processor.sides.discSides.push_back (processor.sides.discSides.front());
     processor.engine.setSideCount (2);
+
     ASSERT_TRUE (processor.sides.setSelectedSide (1));
     processor.applySideSettings();
     EXPECT_EQ (processor.engine.model.selectedSide, 1);
+    std::sort (processor.dispatched.begin(), processor.dispatched.end());
+    std::vector<int> sideIndices (SideParameterIndices.begin(), SideParameterIndices.end());
+    std::sort (sideIndices.begin(), sideIndices.end());
+    EXPECT_EQ (processor.dispatched, sideIndices);
 
     processor.sides.implicitSingleSide = true;
     processor.applySideSettings();

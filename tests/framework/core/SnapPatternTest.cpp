@@ -3,7 +3,7 @@
 #include "framework/core/DecibelParameter.h"
 #include "framework/core/DiscreteParameter.h"
 #include "framework/core/FrequencyParameter.h"
-#include "framework/core/SnapSpec.h"
+#include "framework/core/SnapPattern.h"
 
 namespace
 {
@@ -21,7 +21,7 @@ std::vector<double> steps (double first, double last, double step)
 }
 } // namespace
 
-TEST (SnapSpec, LinearStepsOverTheWholeRange)
+TEST (SnapPattern, LinearStepsOverTheWholeRange)
 {
     FrequencyParameter f ("VelocityLPFreq", "", "", 20.0, 20000.0, 1000.0);
     f.setSnapPoints (":::1000L");
@@ -33,12 +33,12 @@ TEST (SnapSpec, LinearStepsOverTheWholeRange)
     EXPECT_EQ (snapValues (trim).size(), 25u);
 }
 
-TEST (SnapSpec, BoundsAndModes)
+TEST (SnapPattern, BoundsAndModes)
 {
     Parameter p ("p", "", "", 1, "", 0.0, 1.0, 0.0, 0);
     struct Case
     {
-        const char* spec;
+        const char* pattern;
         std::vector<double> expected;
     };
     const Case cases[] = {
@@ -52,15 +52,15 @@ TEST (SnapSpec, BoundsAndModes)
     };
     for (const auto& c : cases)
     {
-        p.setSnapPoints (c.spec);
+        p.setSnapPoints (c.pattern);
         const auto values = snapValues (p);
-        ASSERT_EQ (values.size(), c.expected.size()) << c.spec;
+        ASSERT_EQ (values.size(), c.expected.size()) << c.pattern;
         for (size_t i = 0; i < values.size(); ++i)
-            EXPECT_NEAR (values[i], c.expected[i], 1e-6) << c.spec << " #" << i;
+            EXPECT_NEAR (values[i], c.expected[i], 1e-6) << c.pattern << " #" << i;
     }
 }
 
-TEST (SnapSpec, NormalisedStepsGrowGeometricallyOnALogScale)
+TEST (SnapPattern, NormalisedStepsGrowGeometricallyOnALogScale)
 {
     FrequencyParameter f ("f", "", "", 20.0, 20000.0, 1000.0);
     f.setSnapPoints (":20:20000:180"); // first step 20 -> 200: one decade of three
@@ -70,25 +70,25 @@ TEST (SnapSpec, NormalisedStepsGrowGeometricallyOnALogScale)
         EXPECT_NEAR (values[i], 20.0 * std::pow (10.0, (double) i), 1e-3 * values[i]);
 }
 
-TEST (SnapSpec, HostileSpecificationsEndWithBoundedPoints)
+TEST (SnapPattern, HostileSpecificationsEndWithBoundedPoints)
 {
     Parameter p ("p", "", "", 2, "", -100.0, 100.0, 0.0, 0);
     DecibelParameter db ("db", "", "dB", 1, "", -100.0, 100.0, 0.0, 0);
     struct Case
     {
         const Parameter* parameter;
-        const char* spec;
+        const char* pattern;
         size_t expected;
     };
     const Case cases[] = {
         { &p, ":::0S", 11 },                  // zero count: 10 intervals
         { &p, ":::-5S", 11 },                 // negative count: 10 intervals
-        { &p, ":::99999999999S", (size_t) SnapSpec::maxPoints },
+        { &p, ":::99999999999S", (size_t) SnapPattern::maxPoints },
         { &p, ":::-1L", 201 },                // negative step: steps of 1
         { &p, ":::-1", 201 },
-        { &p, ":::1e-300L", (size_t) SnapSpec::maxPoints }, // too small to advance
-        { &p, ":::1e-300", (size_t) SnapSpec::maxPoints },
-        { &db, ":::1e-300", (size_t) SnapSpec::maxPoints }, // normalised step of zero
+        { &p, ":::1e-300L", (size_t) SnapPattern::maxPoints }, // too small to advance
+        { &p, ":::1e-300", (size_t) SnapPattern::maxPoints },
+        { &db, ":::1e-300", (size_t) SnapPattern::maxPoints }, // normalised step of zero
         { &db, ":::-3", 201 },
         { &p, ":5:5:0S", 1 },
         { &p, ":5:5:1e-300L", 1 },
@@ -97,18 +97,18 @@ TEST (SnapSpec, HostileSpecificationsEndWithBoundedPoints)
     for (const auto& c : cases)
     {
         auto& parameter = const_cast<Parameter&> (*c.parameter);
-        parameter.setSnapPoints (c.spec);
+        parameter.setSnapPoints (c.pattern);
         const auto values = snapValues (parameter);
-        EXPECT_EQ (values.size(), c.expected) << c.spec;
+        EXPECT_EQ (values.size(), c.expected) << c.pattern;
         if (! values.empty())
         {
-            EXPECT_GE (values.front(), -100.0) << c.spec;
-            EXPECT_LE (values.back(), 100.0) << c.spec;
+            EXPECT_GE (values.front(), -100.0) << c.pattern;
+            EXPECT_LE (values.back(), 100.0) << c.pattern;
         }
     }
 }
 
-TEST (SnapSpec, ListForm)
+TEST (SnapPattern, ListForm)
 {
     Parameter wide ("HPFreq", "", "", 0, "", 0.0, 100.0, 0.0, 0);
     Parameter narrow ("HPFreq", "", "", 0, "", 15.0, 90.0, 15.0, 0);
@@ -116,7 +116,7 @@ TEST (SnapSpec, ListForm)
     struct Case
     {
         Parameter* parameter;
-        const char* spec;
+        const char* pattern;
         std::vector<double> expected;
     };
     const Case cases[] = {
@@ -128,12 +128,12 @@ TEST (SnapSpec, ListForm)
     };
     for (const auto& c : cases)
     {
-        c.parameter->setSnapPoints (c.spec);
-        EXPECT_EQ (snapValues (*c.parameter), c.expected) << c.spec;
+        c.parameter->setSnapPoints (c.pattern);
+        EXPECT_EQ (snapValues (*c.parameter), c.expected) << c.pattern;
     }
 }
 
-TEST (SnapSpec, SnapPointsTextUsesValueTexts)
+TEST (SnapPattern, SnapPointsTextUsesValueTexts)
 {
     DiscreteParameter mode ("m", "", "", 0, 2, 0, "low|mid|high", 0);
     mode.setSnapPoints ("mid,high");
@@ -146,7 +146,7 @@ TEST (SnapSpec, SnapPointsTextUsesValueTexts)
     EXPECT_EQ (p.getSnapPointsText(), "");
 }
 
-TEST (SnapSpec, DefaultSnapPoints)
+TEST (SnapPattern, DefaultSnapPoints)
 {
     struct Case
     {

@@ -7,17 +7,17 @@
 
 class Parameter;
 
-// Turns a snap specification into the plain values a parameter's controls snap to.
+// Turns a snap pattern into the plain values a parameter's controls snap to.
 // Range form ":low:high:step" (step "nS" = n equal intervals, "xL" = linear steps of
 // x, plain "x" = steps of x in the parameter's own snapping mode); anything else is
 // a comma-separated list of values. Specifications come from a user-editable file,
 // so every form ends with a bounded number of points.
-class SnapSpec
+class SnapPattern
 {
 public:
     static constexpr int maxPoints = 10001;
 
-    static juce::Array<double> buildValues (const Parameter& parameter, const juce::String& spec);
+    static juce::Array<double> buildValues (const Parameter& parameter, const juce::String& pattern);
 
     // Calls visit for start, start + step, start + 2 step, ... up to end (end itself
     // when it falls on a step, within float rounding), computing each point afresh so
@@ -50,6 +50,6 @@ public:
     }
 
 private:
-    static juce::Array<double> buildRange (const Parameter& parameter, const juce::String& spec);
-    static juce::Array<double> buildList (const Parameter& parameter, const juce::String& spec);
+    static juce::Array<double> buildRange (const Parameter& parameter, const juce::String& pattern);
+    static juce::Array<double> buildList (const Parameter& parameter, const juce::String& pattern);
 };

@@ -1,4 +1,4 @@
-#include "framework/core/SnapSpec.h"
+#include "framework/core/SnapPattern.h"
 
 #include "framework/core/Parameter.h"
 #include "framework/core/TextNumber.h"
@@ -22,17 +22,17 @@ double readStep (const juce::String& field)
 }
 } // namespace
 
-juce::Array<double> SnapSpec::buildValues (const Parameter& parameter, const juce::String& spec)
+juce::Array<double> SnapPattern::buildValues (const Parameter& parameter, const juce::String& pattern)
 {
-    if (spec.startsWithChar (':'))
-        return buildRange (parameter, spec.substring (1));
-    return buildList (parameter, spec);
+    if (pattern.startsWithChar (':'))
+        return buildRange (parameter, pattern.substring (1));
+    return buildList (parameter, pattern);
 }
 
-juce::Array<double> SnapSpec::buildRange (const Parameter& parameter, const juce::String& spec)
+juce::Array<double> SnapPattern::buildRange (const Parameter& parameter, const juce::String& pattern)
 {
     juce::StringArray fields;
-    fields.addTokens (spec, ":", "\"");
+    fields.addTokens (pattern, ":", "\"");
     const double low = readBound (parameter, fields[0], parameter.getDisplayMinimum());
     const double high = readBound (parameter, fields[1], parameter.getDisplayMaximum());
     const juce::String stepField = fields[2];
@@ -60,10 +60,10 @@ juce::Array<double> SnapSpec::buildRange (const Parameter& parameter, const juce
     return values;
 }
 
-juce::Array<double> SnapSpec::buildList (const Parameter& parameter, const juce::String& spec)
+juce::Array<double> SnapPattern::buildList (const Parameter& parameter, const juce::String& pattern)
 {
     juce::StringArray fields;
-    fields.addTokens (spec, ",", "\"");
+    fields.addTokens (pattern, ",", "\"");
 
     juce::Array<double> values;
     for (int i = 0; i < fields.size() && values.size() < maxPoints - 1; ++i)
