@@ -403,3 +403,18 @@ TEST_F (AudioDriver, SteadyProcessingAllocatesAndLocksNothing)
     }
     EXPECT_TRUE (guard.stop().isClean());
 }
+
+// JUCE 7 wrappers bypass through the bypass parameter: after its 150 ms fade the output is
+// the untrimmed input, delayed by the reported latency.
+TEST_F (ReportedLatency, BypassParameterPassesTheUntrimmedInputDelayed)
+{
+    set (InputTrim, -6.0);
+    prepare (48000.0);
+    processor.getBypassParameter()->setValueNotifyingHost (1.0f);
+    const int latency = processor.getLatencySamples();
+    const int lead = (int) (0.3 * 48000.0);
+    const auto out = impulseResponse (lead, lead + latency + 1024, false);
+    EXPECT_TRUE (processor.hostBypassed);
+    EXPECT_EQ (peakIndex (out) - lead, latency);
+    EXPECT_DOUBLE_EQ (out[(std::size_t) (lead + latency)], 1.0);
+}
