@@ -161,7 +161,8 @@ private:
     Parameter& parameter (int index) { return controller.getManager().getParameter (index); }
     void clearDspBits (std::initializer_list<int> indices);
     void markForDsp (std::initializer_list<int> indices);
-    CoarsePlacementSet& getSelectedSet() { return getCoarseSet (engine.model.selectedSide); }
+    // The set the engine feeds; null while the selected side has no set.
+    CoarsePlacementSet* findSelectedSet();
     void applyPlayheadSync();
     void applyManualRadius();
     void applyRange();

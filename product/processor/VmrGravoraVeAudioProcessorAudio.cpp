@@ -93,11 +93,18 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     hostBypassFade.off = hostBypassed;
     hostBypassFade.rearm();
 
-    getSelectedSet().setOffline (false);
+    if (auto* set = findSelectedSet())
+        set->setOffline (false);
     if (engine.model.manualMode == 0)
         for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
             getCoarseSet ((int) i).updateCoarsePlacement();
     lastAutoSide = -1;
+}
+
+CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
+{
+    const int side = engine.model.selectedSide;
+    return juce::isPositiveAndBelow (side, (int) engine.model.sides.size()) ? &getCoarseSet (side) : nullptr;
 }
 
 int VmrGravoraVeAudioProcessor::getReportedLatency() const
@@ -126,8 +133,8 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     hostBypassFade.off = bypassed;
 
     const bool offline = isNonRealtime();
-    if (engine.model.manualMode == 0)
-        getSelectedSet().setOffline (offline);
+    if (auto* set = findSelectedSet(); set != nullptr && engine.model.manualMode == 0)
+        set->setOffline (offline);
 
     const bool automationWasStalled = lastBlockAutomatedPosition == automatedPosition;
     lastBlockMs = nowMilliseconds();

@@ -190,8 +190,9 @@ void VmrGravoraVeAudioProcessor::applyGeometry()
                                                preset);
     const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, parameter (DiscDiameterType).getIntValue());
     const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable, parameter (DiscSpeedRPM).getIntValue());
-    getSelectedSet().setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width,
-                                        groove.land, fixedPitch, gain, width, DiscGeometry::excursionScale, 1.0, 1.0);
+    if (auto* set = findSelectedSet())
+        set->setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width, groove.land,
+                                fixedPitch, gain, width, DiscGeometry::excursionScale, 1.0, 1.0);
     applyFixedPitch (fixedPitch);
     engine.updateLatencyDelays();
 }
