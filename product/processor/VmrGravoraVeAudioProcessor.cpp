@@ -131,18 +131,6 @@ juce::AudioProcessorEditor* VmrGravoraVeAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-bool VmrGravoraVeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
-           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&, bool)
-{
-    if (! isNonRealtime())
-        neverRealtime = false;
-}
-
 //==============================================================================
 void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
 {
@@ -161,7 +149,7 @@ void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
         if ((parameters.getParameter (i).getFlags() & Parameter::dependsOnSampleRate) != 0)
             parameters.getParameter (i).setChangeBits (Parameter::allChanges);
 
-    setLatencyDeferred (engine.getLatencySamples (reportPreviewLatency));
+    reportLatency();
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include "engine/ResponseGrid.h"
 #include "engine/StereoDelayLine.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
+#include "platform/Clock.h"
 #include "product/processor/CoarsePlacementSet.h"
 #include "product/processor/DiscReportStatistics.h"
 #include "product/processor/DiscSideList.h"
@@ -51,13 +52,8 @@ public:
     // A generic editor of the parameters until the product's own editor exists.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+    // Mono in and out, or stereo in and out.
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    // Passes the programme through unchanged, noting whether a block came in real
-    // time, until the audio driver runs the engine.
-    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
-    // Parameter changes reach the engine with the audio driver.
-    void parameterChanged (int) override {}
 
     // Re-prepares the engine for quality mode 0 "Eco", 1 "Precise" or 2 highest and
     // reports the new latency; the mode it has already, or any other value, changes
@@ -157,6 +153,58 @@ private:
     void computeModels (int end, int first = 0);
 
     std::atomic<bool> acceptsHandOver { true }; // cleared under the registry lock when destruction starts
+
+    //==============================================================================
+    // The audio driver and the parameter changes to the engine.
+public:
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
+    void parameterChanged (int index) override;
+
+    // The latency the host is told: the engine path with the preprocessors, plus the
+    // look-ahead while ReportPreviewLatency is on and the lathe's groove is played by a
+    // pickup at variable pitch.
+    int getReportedLatency() const;
+
+    // The millisecond clock of the driver and the automated play head; not owned.
+    void setClock (const platform::Clock& newClock) { clock = &newClock; }
+    std::uint32_t nowMilliseconds() const { return clock->milliseconds(); }
+
+private:
+    // Play head of the block in host samples; stores the play-head fields.
+    std::int64_t resolvePlayhead (bool automationWasStalled);
+    void selectSideAt (double seconds);
+    // One sub-block of c <= 32 frames through the chain and the engine, in place.
+    void processFrames (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
+    void runOversampledEngine (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
+    void trackOutputPeak (const StereoFrame* x, int c);
+    void addToLevelHistory (const StereoFrame* x, int c, std::int64_t position);
+    // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
+    void reportLatency();
+    void resizeHostBypassDelay (int latency);
+
+    Parameter& parameter (int index) { return controller.getManager().getParameter (index); }
+    void clearDspBits (std::initializer_list<int> indices);
+    void markForDsp (std::initializer_list<int> indices);
+    // The set the engine feeds; null while the selected side has no set.
+    CoarsePlacementSet* findSelectedSet();
+    void applyPlayheadSync();
+    void applyManualRadius();
+    void applyRange();
+    void applyGeometry();
+    void applyFixedPitch (double fixedPitch);
+    void applyEdit();
+    void applyPickup();
+    void applyWear();
+    void applyDust();
+    void applyNoise();
+    void applyTrackingAngle();
+    void applyDefectsActive();
+    void applyImperialDistances();
+    void applyAutomatedPosition();
+    void designPreprocessor (int active, int frequency, int slope);
+
+    const platform::Clock* clock = &platform::Clock::system();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)
 };

@@ -176,6 +176,7 @@ struct Twins
         for (auto* p : { offline.get(), &live })
         {
             p->sides.discSides.front().end = 30.0;
+            p->applySideSettings();
             p->restorePerSideData ({}, {});
         }
         auto& set = offline->getCoarseSet (0);
@@ -245,6 +246,8 @@ TEST (ProcessorHandOver, TwinReceivesWhileItRenders)
     Twins twins;
     std::vector<juce::MemoryBlock> audio, levels;
     twins.offline->snapshotPerSideData (audio, levels);
+    // In manual mode the live twin's rendering records no audio of its own.
+    twins.live.controller.getManager().getParameter (ProductParameters::HostPlayHeadSync).setValue (false, 0.0);
     twins.live.prepareToPlay (rate, 64);
 
     std::atomic<bool> rendering { true };
