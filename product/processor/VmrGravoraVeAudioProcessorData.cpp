@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/PlaybackMeters.h"
-#include "platform/Clock.h"
 #include "product/processor/DiscGeometry.h"
 #include "product/processor/ResponseCurve.h"
 #include "product/processor/SideStringStates.h"
@@ -14,7 +13,6 @@ using Processor = VmrGravoraVeAudioProcessor;
 
 constexpr std::uint32_t silentHostMs = 200;   // longer without a block: the position is refreshed here
 constexpr std::uint32_t stoppedHostMs = 1000; // longer while playing: the host stopped calling
-constexpr std::uint32_t stalledAutomationMs = 99;
 
 juce::var pair (const StereoFrame& frame)
 {
@@ -30,26 +28,9 @@ CoarsePlacementSet* selectedSet (Processor& p)
     return &p.getCoarseSet (index);
 }
 
-// Without a block for a while, the automated position moves on here. The host's play
-// head is read only inside the render call, where it is valid.
-void refreshAutomatedPosition (Processor& p, std::uint32_t now)
-{
-    const double fs = p.preparedSampleRate;
-    bool playing = now - p.automatedChangeMs <= stalledAutomationMs && ! p.automationStalled;
-    auto position = p.automatedPosition;
-    if (playing && std::abs (p.predictedPosition - position) < (std::int64_t) std::floor (0.1 * fs + 0.5))
-        position = p.predictedPosition;
-    p.playheadPlaying = playing;
-    p.playheadSeconds = (double) position / fs;
-    p.playheadValid = true;
-}
-
 juce::var getPlayheadInfo (Processor& p)
 {
-    const auto now = platform::Clock::system().milliseconds();
-    if (now - p.lastBlockMs > silentHostMs && p.automatedPlayhead)
-        refreshAutomatedPosition (p, now);
-
+    const auto now = p.nowMilliseconds();
     double position = (double) p.processedSamples / p.preparedSampleRate;
     bool playing = p.isTransportRunning();
     int valid = 0;
@@ -171,7 +152,12 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
     switch (id)
     {
         case ProcessorDataId::BypassState: return hostBypassed;
-        case ProcessorDataId::PlayheadInfo: return getPlayheadInfo (*this);
+        case ProcessorDataId::PlayheadInfo:
+            // Without blocks the automated position moves on here. The host's play head is
+            // read only inside the render call, where it is valid.
+            if (automatedPlayhead && nowMilliseconds() - lastBlockMs > silentHostMs)
+                resolvePlayhead (automationStalled);
+            return getPlayheadInfo (*this);
         case ProcessorDataId::CoarseModel: return hasRemoteLink() ? juce::var() : takeNewCoarseModel (*this);
         case ProcessorDataId::GrooveBufferData:
             return hasRemoteLink() ? juce::var() : juce::var (model.grooveBuffer.takeSnapshot (seed).get());

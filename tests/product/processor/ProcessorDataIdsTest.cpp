@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "support/ManualClock.h"
 #include "tests/product/processor/ProcessorTestSupport.h"
 
 using namespace processortest;
@@ -124,21 +125,23 @@ TEST_F (ProcessorDataIdsTest, PlayheadInfoWithoutAPlayHeadCountsProcessedSamples
 
 TEST_F (ProcessorDataIdsTest, PlayheadInfoStopsWhenTheHostFallsSilentWhilePlaying)
 {
+    testsupport::ManualClock clock (1000000000000);
+    p.setClock (clock);
     p.playheadValid = true;
     p.playheadPlaying = true;
     p.playheadSeconds = 12.5;
-    const auto now = platform::Clock::system().milliseconds();
-    p.lastBlockMs = now;
+    p.lastBlockMs = clock.milliseconds();
     auto info = get (ProcessorDataId::PlayheadInfo);
     EXPECT_EQ ((double) info[0], 12.5);
     EXPECT_TRUE ((bool) info[1]);
     EXPECT_EQ ((int) info[2], 1);
 
-    p.lastBlockMs = now - 1500;
+    clock.advanceMilliseconds (1500);
     info = get (ProcessorDataId::PlayheadInfo);
     EXPECT_EQ ((double) info[0], 12.5);
     EXPECT_FALSE ((bool) info[1]);
     EXPECT_EQ ((int) info[2], 0);
+    p.setClock (platform::Clock::system());
 }
 
 TEST_F (ProcessorDataIdsTest, TheTurntableAngleKeepsTheSignOfTheManualPosition)
