@@ -170,6 +170,22 @@ bool AudioSlots::loadBlock (const juce::MemoryBlock& block)
     return true;
 }
 
+void AudioSlots::clearRecords()
+{
+    std::fill (records.begin(), records.end(), AudioSlotRecord {});
+    std::fill (filled.begin(), filled.end(), false);
+    sums = {};
+    recordCount = 0;
+    clearTouched();
+}
+
+void AudioSlots::clearTouched()
+{
+    std::fill (touched.begin(), touched.end(), false);
+    touchedChanged.exchange (false);
+    changed.exchange (true);
+}
+
 void AudioSlots::clearMarkerGaps()
 {
     std::fill (markerGap.begin(), markerGap.end(), false);

@@ -65,6 +65,11 @@ public:
     bool isInMarkerGap (int point) const noexcept { return markerGap[(std::size_t) point]; }
     int filledCount() const noexcept { return recordCount; }
 
+    // Every point empty and not touched; the marker gaps stay.
+    void clearRecords();
+    // Forgets which points were played since the marks were last cleared.
+    void clearTouched();
+
     void clearMarkerGaps();
     // Sets the gap bits of points first .. last (inclusive), clamped to the input.
     void setMarkerGap (double first, double last);

@@ -175,6 +175,20 @@ bool CoarsePlacementSet::loadInput (const juce::MemoryBlock& block)
     return input.loadBlock (block);
 }
 
+void CoarsePlacementSet::clearInput()
+{
+    const juce::ScopedLock lock (inputMutex);
+    input.clearRecords();
+}
+
+void CoarsePlacementSet::clearTouchedPoints()
+{
+    if (! input.touchedChanged.load())
+        return;
+    const juce::ScopedLock lock (inputMutex);
+    input.clearTouched();
+}
+
 void CoarsePlacementSet::copyInputTo (AudioSlots& destination, CoarsePlacementSettings& settingsCopy) const
 {
     const juce::ScopedLock lock (inputMutex);

@@ -49,6 +49,11 @@ public:
     juce::MemoryBlock copyInput() const;
     bool loadInput (const juce::MemoryBlock& block);
 
+    // Forgets the audio played over the side (the markers stay).
+    void clearInput();
+    // Clears the marks of points played since the last clear, when there are any.
+    void clearTouchedPoints();
+
     // Copies the input and the settings it is placed with, under the input mutex.
     void copyInputTo (AudioSlots& destination, CoarsePlacementSettings& settingsCopy) const;
 

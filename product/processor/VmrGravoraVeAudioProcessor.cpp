@@ -68,7 +68,8 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     : VeltmoorAudioProcessor (createParameters(),
                               BusesProperties()
                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+                              {}, ProcessorDataId::count),
       engine ([] { return std::make_unique<CoarsePlacementSet>(); }),
       sides (controller),
       refreshThread (engine)

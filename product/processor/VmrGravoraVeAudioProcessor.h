@@ -12,7 +12,9 @@
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "platform/Clock.h"
 #include "product/processor/CoarsePlacementSet.h"
+#include "product/processor/DiscReportStatistics.h"
 #include "product/processor/DiscSideList.h"
+#include "product/processor/ProcessorDataIds.h"
 
 // The product's processor: the lathe engine, the disc sides with their coarse
 // placement sets and level histories, and the background thread that keeps every
@@ -77,6 +79,29 @@ public:
     // The coarse placement set of side index, which must name a side (the engine holds
     // one set per side).
     CoarsePlacementSet& getCoarseSet (int index);
+
+    //==============================================================================
+    // The editor's data channel, the host state and the disc report.
+
+    // Sides a project holds at most: one letter, A to Z, each.
+    static constexpr int maximumSideCount = 26;
+    // A new side spans 20 minutes.
+    static constexpr double newSideSeconds = 1200.0;
+
+    // The value of a ProcessorDataId; void when there is none (or for any other id).
+    juce::var getDataValue (int id) override;
+    // Carries out a ProcessorCommandId; a bad id or argument is ignored.
+    void setDataValue (int id, const juce::var& value) override;
+
+    // The disc project travels with the parameters in the host state. A chunk the
+    // framework refuses changes nothing; everything read from an accepted one is
+    // validated and clamped before use.
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // One statistics map per side in side order (one in implicit single-side mode).
+    std::vector<DiscReportValues> getDiscReportValues();
+    DiscReportValues buildSideReportValues (int sideIndex);
 
     //==============================================================================
     // Members in construction order.

@@ -1,0 +1,62 @@
+#pragma once
+
+// The ids of the editor's data channel: values the editor reads from the processor,
+// and commands it sends. Both are external interface between editor and processor.
+namespace ProcessorDataId
+{
+enum : int
+{
+    BypassState,
+    PlayheadInfo,
+    CoarseModel,
+    GrooveBufferData,
+    PreviewBufferFill,
+    ModelPositionSec,
+    ContentSections,
+    StereoSliderLevels,
+    StereoMeterValue,
+    OutputLevelsA,
+    OutputLevelsB,
+    OutputOvershoot,
+    VelocityMeterValues,
+    VelocityMeterHolds,
+    HeadCurrentValues,
+    WidthMeterValue,
+    PitchDistanceValue,
+    ThdValue,
+    SnrValue,
+    HeadTemperatureValue,
+    BreakerTripped,
+    ManualPositionRadius,
+    TurntableAngleDeg,
+    ManualModeValue,
+    DiscCapacityValue,
+    ManualModePosition,
+    ResponseCurve,
+    count
+};
+} // namespace ProcessorDataId
+
+namespace ProcessorCommandId
+{
+enum : int
+{
+    SetProjectRange,
+    MarkersChanged,
+    SetProjectName,
+    SelectSide,
+    DeleteSide,
+    AddSide,
+    StoreSideSettings,
+    ClearSideModel,
+    ClearModelOverflow,
+    NewSeed,
+    ResetModelState,
+    ResetGrooveBuffer,
+    SetMicroscopeActive,
+    ResetCircuitBreaker,
+    ForgetCoarseModel,
+    RequestResponseCurve,
+    count
+};
+} // namespace ProcessorCommandId

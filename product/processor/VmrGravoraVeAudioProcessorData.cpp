@@ -1,0 +1,192 @@
+#include "product/processor/VmrGravoraVeAudioProcessor.h"
+
+#include <cmath>
+
+#include "engine/PlaybackMeters.h"
+#include "product/processor/DiscGeometry.h"
+#include "product/processor/ResponseCurve.h"
+#include "product/processor/SideStringStates.h"
+
+namespace
+{
+using Processor = VmrGravoraVeAudioProcessor;
+
+constexpr std::uint32_t silentHostMs = 200;   // longer without a block: the position is refreshed here
+constexpr std::uint32_t stoppedHostMs = 1000; // longer while playing: the host stopped calling
+
+juce::var pair (const StereoFrame& frame)
+{
+    return makeValuePair (frame.left, frame.right);
+}
+
+// The selected side's set; null when the model has none at its index.
+CoarsePlacementSet* selectedSet (Processor& p)
+{
+    const int index = p.engine.model.selectedSide;
+    if (! juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
+        return nullptr;
+    return &p.getCoarseSet (index);
+}
+
+juce::var getPlayheadInfo (Processor& p)
+{
+    const auto now = p.nowMilliseconds();
+    double position = (double) p.processedSamples / p.preparedSampleRate;
+    bool playing = p.isTransportRunning();
+    int valid = 0;
+    if (p.playheadValid)
+    {
+        position = p.playheadSeconds;
+        playing = p.playheadPlaying;
+        valid = 1;
+    }
+    if (p.playheadPlaying && now - p.lastBlockMs > stoppedHostMs)
+    {
+        playing = false;
+        valid = 0;
+    }
+    return juce::Array<juce::var> { position, playing, valid };
+}
+
+// The newest model of the selected side, once per model.
+juce::var takeNewCoarseModel (Processor& p)
+{
+    auto* set = selectedSet (p);
+    if (set == nullptr)
+        return {};
+    const auto model = set->takeLatestModel();
+    if (model.get() == p.lastCoarseModel)
+        return {};
+    p.lastCoarseModel = model.get();
+    return model != nullptr ? juce::var (model.get()) : juce::var();
+}
+
+juce::var getContentSections (Processor& p)
+{
+    juce::Array<juce::var> flat;
+    if (! p.sides.implicitSingleSide)
+        for (const auto& [begin, end] : p.engine.getSectionTimes())
+            flat.addArray ({ begin, end });
+    return flat;
+}
+
+double getPreviewBufferFill (const Processor& p)
+{
+    const auto& pitch = p.engine.model.groovePitch;
+    if (p.engine.modelFade.off || pitch.lookAheadLength == 0)
+        return 1.0;
+    return (double) pitch.warmupStep / (double) pitch.lookAheadLength;
+}
+
+double getModelPositionSeconds (const Processor& p)
+{
+    const auto& grooves = p.engine.model.grooveBuffer;
+    return grooves.sampleRate > 0.0 ? (double) grooves.recording->count / grooves.sampleRate : 0.0;
+}
+
+double getHostPlayheadDiscPos (Processor& p)
+{
+    const juce::ScopedLock lock (p.controller.getLock());
+    return p.controller.getManager().getParameter (ProductParameters::HostPlayheadDiscPos).getProcessingValue();
+}
+
+double getManualPositionRadius (Processor& p)
+{
+    auto* set = selectedSet (p);
+    if (set == nullptr)
+        return 0.0;
+    const auto disc = set->getSettings();
+    return disc.outerRadius - (disc.outerRadius - disc.innerRadius) * getHostPlayheadDiscPos (p) / 100.0;
+}
+
+double getTurntableAngle (Processor& p)
+{
+    auto* set = selectedSet (p);
+    const auto n = set != nullptr ? (std::int64_t) set->getSamplesPerRevolution() : 0;
+    if (n == 0)
+        return 0.0;
+    return (double) (p.engine.model.position.manualSamplePosition % n) / (double) n * 360.0;
+}
+
+std::int64_t getManualModePosition (Processor& p)
+{
+    const auto& model = p.engine.model;
+    auto* set = selectedSet (p);
+    const double grooveRadius = model.groovePitch.grooveRadius;
+    if (model.manualMode != 1 || grooveRadius == 0.0 || set == nullptr)
+        return 0;
+    const double outer = set->getSettings().outerRadius;
+    const double samples = (double) model.position.manualSamplePosition * (outer - model.manualRadius)
+                           / std::abs (grooveRadius);
+    const double limit = 9.0e18;
+    return (std::int64_t) juce::jlimit (-limit, limit, std::isfinite (samples) ? samples : 0.0)
+           / std::max (1, p.engine.oversamplingFactor);
+}
+
+juce::var takeResponseCurve (Processor& p)
+{
+    if (! p.responseCurveDirty)
+        return {};
+    p.responseCurveDirty = false;
+
+    ResponseCurveSettings settings;
+    const auto disc = p.sides.getSideDiscSettings (nullptr);
+    settings.grooveWidth = DiscGeometry::lookup (disc.imperial ? DiscGeometry::imperialGrooves
+                                                               : DiscGeometry::metricGrooves,
+                                                 disc.grooveWidthPreset)
+                               .width;
+    settings.variablePitch = disc.pitchMode == 0;
+    settings.latheGain = p.sides.getSideProcessingValue (nullptr, ProductParameters::LatheGain);
+    settings.latheWidth = p.sides.getSideProcessingValue (nullptr, ProductParameters::LatheWidth) / 100.0;
+    return computeResponseCurve (p.engine.chain, p.displayFrequencies, p.displayGrid, settings);
+}
+} // namespace
+
+juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
+{
+    // The channel holds the lock already; a direct caller gets the same guarantee.
+    const juce::ScopedLock lock (getCallbackLock());
+    auto& model = engine.model;
+    const auto& input = model.inputMeters;
+
+    switch (id)
+    {
+        case ProcessorDataId::BypassState: return hostBypassed;
+        case ProcessorDataId::PlayheadInfo:
+            // Without blocks the automated position moves on here. The host's play head is
+            // read only inside the render call, where it is valid.
+            if (automatedPlayhead && nowMilliseconds() - lastBlockMs > silentHostMs)
+                resolvePlayhead (automationStalled);
+            return getPlayheadInfo (*this);
+        case ProcessorDataId::CoarseModel: return hasRemoteLink() ? juce::var() : takeNewCoarseModel (*this);
+        case ProcessorDataId::GrooveBufferData:
+            return hasRemoteLink() ? juce::var() : juce::var (model.grooveBuffer.takeSnapshot (seed).get());
+        case ProcessorDataId::PreviewBufferFill: return getPreviewBufferFill (*this);
+        case ProcessorDataId::ModelPositionSec: return getModelPositionSeconds (*this);
+        case ProcessorDataId::ContentSections: return getContentSections (*this);
+        case ProcessorDataId::StereoSliderLevels: return pair (input.getMidSideLevels());
+        case ProcessorDataId::StereoMeterValue: return input.getCorrelation();
+        case ProcessorDataId::OutputLevelsA: return pair (input.getPeakLevels());
+        case ProcessorDataId::OutputLevelsB: return pair (input.getAverageLevels());
+        case ProcessorDataId::OutputOvershoot: return makeValuePair (engine.outputPeak[0], engine.outputPeak[1]);
+        case ProcessorDataId::VelocityMeterValues: return pair (model.cutterHead.getVelocityMeterValues());
+        case ProcessorDataId::VelocityMeterHolds: return pair (model.cutterHead.takeVelocityPeak());
+        case ProcessorDataId::HeadCurrentValues: return pair (model.cutterHead.getHeadCurrent());
+        case ProcessorDataId::WidthMeterValue: return model.cutMeters.getWidth();
+        case ProcessorDataId::PitchDistanceValue: return model.groovePitch.grooveSpacing;
+        case ProcessorDataId::ThdValue:
+            return thdValue (model.cutMeters.getDistortionRatio(), model.playbackMeters.getDistortionRatio(),
+                             model.pickupType >= 2 && model.pickupType <= 4);
+        case ProcessorDataId::SnrValue: return std::sqrt (model.playbackMeters.getNoiseRatio());
+        case ProcessorDataId::HeadTemperatureValue: return model.cutterHead.getHeadTemperature();
+        case ProcessorDataId::BreakerTripped: return model.cutterHead.isTripped();
+        case ProcessorDataId::ManualPositionRadius: return getManualPositionRadius (*this);
+        case ProcessorDataId::TurntableAngleDeg: return getTurntableAngle (*this);
+        case ProcessorDataId::ManualModeValue: return model.manualMode == 1 ? model.position.manualConsumption : 0.0;
+        case ProcessorDataId::DiscCapacityValue:
+            return model.manualMode == 1 ? model.position.manualCapacitySeconds : 0.0;
+        case ProcessorDataId::ManualModePosition: return (juce::int64) getManualModePosition (*this);
+        case ProcessorDataId::ResponseCurve: return takeResponseCurve (*this);
+        default: return {};
+    }
+}
