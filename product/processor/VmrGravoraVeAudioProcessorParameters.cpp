@@ -221,6 +221,10 @@ void VmrGravoraVeAudioProcessor::applyFixedPitch (double fixedPitch)
 
 void VmrGravoraVeAudioProcessor::applyEdit()
 {
+    // An edit of the preprocessing alone invalidates what the side's played points showed.
+    if (controller.changeReasons.load() == ParamController::parameterEdited)
+        if (auto* set = findSelectedSet())
+            set->clearTouchedPoints();
     responseCurveDirty = true;
 }
 

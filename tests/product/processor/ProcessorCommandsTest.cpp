@@ -298,3 +298,29 @@ TEST_F (ProcessorCommandsTest, UnknownIdsChangeNothing)
     p.getStateInformation (after);
     EXPECT_EQ (before, after);
 }
+
+TEST_F (ProcessorCommandsTest, AnEditorEditOfThePreprocessingClearsOnlyTheTouchedMarks)
+{
+    p.sides.discSides[0].end = 60.0;
+    p.restoreSide ({}, 0);
+    recordSide (p, 0);
+    auto& set = p.getCoarseSet (0);
+    const auto touched = [&set] {
+        AudioSlots slots;
+        CoarsePlacementSettings settings;
+        set.copyInputTo (slots, settings);
+        return slots.touchedChanged.load();
+    };
+    auto& trim = p.controller.getManager().getParameter (ProductParameters::InputTrim);
+
+    // Host automation is not an edit from the editor: the marks stay.
+    p.controller.changeReasons = 0;
+    trim.setValue (false, -3.0);
+    p.updateAllDspParameters();
+    EXPECT_TRUE (touched());
+
+    p.controller.changeReasons = ParamController::parameterEdited;
+    trim.setValue (false, -6.0);
+    p.updateAllDspParameters();
+    EXPECT_FALSE (touched());
+}
