@@ -201,8 +201,9 @@ TEST_P (PluginValidation, SteadyStateProcessingAllocatesNothing)
     for (int b = 0; b < blocks; ++b)
         plugin->processBlock (buffer, midi);
     const auto counts = guard.stop();
-    EXPECT_EQ (counts.allocations, blocks * GetParam().wrapperAllocationsPerBlock);
-    EXPECT_EQ (counts.deallocations, blocks * GetParam().wrapperAllocationsPerBlock);
+    const int expected = GRAVORA_REALTIME_GUARD_COUNTS ? blocks * GetParam().wrapperAllocationsPerBlock : 0;
+    EXPECT_EQ (counts.allocations, expected);
+    EXPECT_EQ (counts.deallocations, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, PluginValidation, testing::ValuesIn (builtFormats()),
