@@ -2,6 +2,7 @@
 // JUCE's hosting. They are written over whatever parameters and programs the plug-in
 // declares.
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -28,6 +29,33 @@ bool renderFor (juce::AudioPluginInstance& plugin, double sampleRate, int blockS
         if (! processNoise (plugin, buffer, random))
             return false;
     return true;
+}
+
+// Renders noise at 48 kHz in 256-frame blocks on an audio thread while a second thread
+// calls work over and over; this thread runs the message loop meanwhile, as a host's
+// message thread does (JUCE's VST3 hosting takes the message manager lock to set state).
+// Returns whether every block stayed clean.
+bool renderWhile (juce::AudioPluginInstance& plugin, double seconds, const std::function<void()>& work)
+{
+    std::atomic<bool> rendering { true }, working { true };
+    bool clean = false;
+    std::thread audio ([&]
+    {
+        juce::Random random (5);
+        clean = renderFor (plugin, 48000.0, 256, seconds, random);
+        rendering = false;
+    });
+    std::thread other ([&]
+    {
+        while (rendering)
+            work();
+        working = false;
+    });
+    while (rendering || working)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    audio.join();
+    other.join();
+    return clean;
 }
 
 class PluginValidation : public testing::TestWithParam<PluginFormat>
@@ -129,18 +157,9 @@ TEST_P (PluginValidation, RandomAutomationEverySubBlockStaysClean)
 TEST_P (PluginValidation, ParameterChangesFromAnotherThreadWhileRendering)
 {
     plugin->prepareToPlay (48000.0, 256);
-    std::atomic<bool> running { true };
-    std::thread changer ([this, &running]
-    {
-        juce::Random own (7);
-        const auto& params = plugin->getParameters();
-        while (running)
-            params[own.nextInt (params.size())]->setValueNotifyingHost (own.nextFloat());
-    });
-    const bool clean = renderFor (*plugin, 48000.0, 256, 3.0, random);
-    running = false;
-    changer.join();
-    EXPECT_TRUE (clean);
+    juce::Random own (7);
+    const auto& params = plugin->getParameters();
+    EXPECT_TRUE (renderWhile (*plugin, 3.0, [&] { params[own.nextInt (params.size())]->setValueNotifyingHost (own.nextFloat()); }));
 }
 
 TEST_P (PluginValidation, StateSavedAndRestoredIsByteIdentical)
@@ -162,16 +181,7 @@ TEST_P (PluginValidation, StateSetFromABackgroundThreadWhileRendering)
     plugin->setCurrentProgram (plugin->getNumPrograms() - 1);
     plugin->getStateInformation (state);
     plugin->prepareToPlay (48000.0, 256);
-    std::atomic<bool> running { true };
-    std::thread restorer ([this, &state, &running]
-    {
-        while (running)
-            plugin->setStateInformation (state.getData(), (int) state.getSize());
-    });
-    const bool clean = renderFor (*plugin, 48000.0, 256, 3.0, random);
-    running = false;
-    restorer.join();
-    EXPECT_TRUE (clean);
+    EXPECT_TRUE (renderWhile (*plugin, 3.0, [&] { plugin->setStateInformation (state.getData(), (int) state.getSize()); }));
 }
 
 TEST_P (PluginValidation, PreparesAgainAtAnotherRateWithoutRelease)
