@@ -23,6 +23,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const PluginFormat& forma
     return plugin;
 }
 
+int channelsOf (const juce::AudioPluginInstance& plugin)
+{
+    return juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+}
+
 void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float peak)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

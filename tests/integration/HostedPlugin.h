@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "PluginLoader.h"
@@ -26,6 +27,12 @@ inline void PrintTo (const PluginFormat& format, std::ostream* os) { *os << form
 
 // Both formats the build produces; the paths come from the build.
 const std::vector<PluginFormat>& builtFormats();
+
+// Names parameterised tests after the format.
+inline std::string formatName (const testing::TestParamInfo<PluginFormat>& info) { return info.param.name; }
+
+// Channels a block for the plug-in needs: the larger of its input and output counts.
+int channelsOf (const juce::AudioPluginInstance& plugin);
 
 // Loads the plug-in with all buses enabled, or fails the current test.
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const PluginFormat& format, double sampleRate, int blockSize);

@@ -15,11 +15,6 @@ namespace integration
 {
 namespace
 {
-int channelsOf (const juce::AudioPluginInstance& plugin)
-{
-    return juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
-}
-
 // Renders noise in blocks for roughly the given duration; returns whether every block stayed clean.
 bool renderFor (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize, double seconds, juce::Random& random)
 {
@@ -217,6 +212,6 @@ TEST_P (PluginValidation, SteadyStateProcessingAllocatesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, PluginValidation, testing::ValuesIn (builtFormats()),
-                          [] (const testing::TestParamInfo<PluginFormat>& info) { return std::string (info.param.name); });
+                          formatName);
 } // namespace
 } // namespace integration
