@@ -283,7 +283,12 @@ void VeltmoorAudioProcessor::setCurrentProgram (int index)
 
 const juce::String VeltmoorAudioProcessor::getProgramName (int index)
 {
-    return controller.getPresetName (index);
+    const auto name = controller.getPresetName (index);
+    // JUCE writes LV2 preset names into the bundle's Turtle file unescaped, and names such
+    // as 12" discs would end the string early.
+    if (wrapperType == wrapperType_LV2)
+        return name.replace ("\\", "\\\\").replace ("\"", "\\\"");
+    return name;
 }
 
 void VeltmoorAudioProcessor::changeProgramName (int index, const juce::String& newName)

@@ -7,8 +7,21 @@ namespace
 {
 constexpr int blockSize = 512;
 
+void BM_CopyStereoBlock (benchmark::State& state)
+{
+    juce::AudioBuffer<float> in (2, blockSize), out (2, blockSize);
+    in.clear();
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            out.copyFrom (ch, 0, in, ch, 0, blockSize);
+        benchmark::DoNotOptimize (out.getWritePointer (0));
+    }
+}
+BENCHMARK (BM_CopyStereoBlock);
+
 // A stereo block into doubles and back, as every single-precision render call does;
-// compared with the plain stereo copy of the pass-through benchmarks.
+// compared with a plain stereo copy.
 void BM_FloatToDoubleBridgeRoundTrip (benchmark::State& state)
 {
     FloatToDoubleBridge bridge;

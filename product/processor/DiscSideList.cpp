@@ -1,0 +1,152 @@
+#include "product/processor/DiscSideList.h"
+
+#include <cmath>
+
+#include "framework/core/DecibelParameter.h"
+#include "product/processor/MarkerTime.h"
+#include "product/processor/SideStringStates.h"
+
+DiscSideList::DiscSideList (ParamController& c) : controller (c)
+{
+    applyList.resize (SideParameterIndices.size());
+}
+
+void DiscSideList::resetToOneSide()
+{
+    implicitSingleSide = false;
+    discSides.assign (1, DiscSideEntry {});
+    selectedSide = 0;
+
+    const juce::ScopedLock lock (controller.getLock());
+    const auto& parameters = controller.getManager();
+    for (const int k : SideParameterIndices)
+    {
+        const auto& parameter = parameters.getParameter (k);
+        discSides.front().values[(std::size_t) k] = parameter.valueToNormalised (parameter.getDefaultValue());
+    }
+}
+
+int DiscSideList::getSideCount() const
+{
+    return implicitSingleSide ? 1 : (int) discSides.size();
+}
+
+const DiscSideEntry* DiscSideList::getSide (int index) const
+{
+    if (implicitSingleSide || ! juce::isPositiveAndBelow (index, (int) discSides.size()))
+        return nullptr;
+    return &discSides[(std::size_t) index];
+}
+
+DiscSideEntry* DiscSideList::getSelectedEntry()
+{
+    return const_cast<DiscSideEntry*> (getSelectedSide());
+}
+
+bool DiscSideList::setSelectedSide (int index)
+{
+    if (getSide (index) == nullptr)
+        return false;
+    selectedSide = index;
+    return true;
+}
+
+double DiscSideList::getSideBeginTime (const DiscSideEntry* side)
+{
+    return side != nullptr ? side->begin : parseMarkerTime (controller.getStringState (SideStringKeys::begin));
+}
+
+double DiscSideList::getSideEndTime (const DiscSideEntry* side)
+{
+    return side != nullptr ? side->end : parseMarkerTime (controller.getStringState (SideStringKeys::end));
+}
+
+double DiscSideList::getSidePlainValue (const DiscSideEntry* side, int index)
+{
+    const juce::ScopedLock lock (controller.getLock());
+    const auto& parameter = controller.getManager().getParameter (index);
+    double plain = parameter.getValue();
+    if (side != nullptr)
+    {
+        // A stored value that is not finite reads as the parameter's default.
+        const float x = side->values[(std::size_t) index];
+        plain = std::isfinite (x) ? parameter.normalisedToValue (x) : parameter.getDefaultValue();
+    }
+    return parameter.roundValue (plain);
+}
+
+int DiscSideList::getSideIntValue (const DiscSideEntry* side, int index)
+{
+    const double plain = getSidePlainValue (side, index);
+    return std::isfinite (plain) ? (int) std::floor (juce::jlimit (-1.0e9, 1.0e9, plain) + 0.5) : 0;
+}
+
+double DiscSideList::getSideProcessingValue (const DiscSideEntry* side, int index)
+{
+    const double plain = getSidePlainValue (side, index);
+    const juce::ScopedLock lock (controller.getLock());
+    const bool isLevel = dynamic_cast<const DecibelParameter*> (&controller.getManager().getParameter (index)) != nullptr;
+    return isLevel ? std::exp (plain * DecibelParameter::decibelsToGainExponent) : plain;
+}
+
+SideDiscSettings DiscSideList::getSideDiscSettings (const DiscSideEntry* side)
+{
+    SideDiscSettings settings;
+    settings.grooveWidthPreset = getSideIntValue (side, ProductParameters::GrooveWidthPreset);
+    settings.pitchMode = getSideIntValue (side, ProductParameters::PitchModePreset);
+    // Units are a view setting of the whole project, never stored per side.
+    const juce::ScopedLock lock (controller.getLock());
+    settings.imperial = controller.getManager().getParameter (ProductParameters::ImperialDistances).getBoolValue();
+    return settings;
+}
+
+MarkerSet DiscSideList::getSideMarkers (const DiscSideEntry* side)
+{
+    return side != nullptr ? side->markers : readMarkersFromState (controller);
+}
+
+void DiscSideList::storeSideSettings()
+{
+    auto* side = getSelectedEntry();
+    if (side == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock lock (controller.getLock());
+        const auto& parameters = controller.getManager();
+        for (const int k : SideParameterIndices)
+            side->values[(std::size_t) k] = parameters.getParameter (k).getNormalisedValue();
+    }
+    for (const auto& [key, value] : copyStringStates (controller))
+        applyStringStateToSide (*side, key, value);
+}
+
+void DiscSideList::applySideSettings()
+{
+    const auto* side = getSelectedSide();
+    if (side == nullptr)
+        return;
+
+    for (std::size_t i = 0; i < SideParameterIndices.size(); ++i)
+        applyList[i] = { SideParameterIndices[i], side->values[(std::size_t) SideParameterIndices[i]] };
+
+    {
+        const juce::ScopedLock lock (controller.getLock());
+        auto& parameters = controller.getManager();
+        for (const auto& [index, value] : applyList)
+        {
+            auto& parameter = parameters.getParameter (index);
+            // A stored value that is not finite never reaches the live state.
+            if (std::isfinite (value) && parameter.getNormalisedValue() != value)
+            {
+                parameter.setNormalisedValue (false, Parameter::allChanges & ~Parameter::dspChange, value);
+                controller.abStatesEqual = false;
+                controller.presetModified = true;
+                controller.changeReasons |= ParamController::sideSwitched;
+            }
+        }
+        for (const auto& pair : applyList)
+            parameters.getParameter (pair.first).setChangeBits (Parameter::dspChange);
+    }
+    controller.setStringStates (sideToStringStates (*side), false);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "framework/core/ParamController.h"
+#include "product/processor/DiscSideEntry.h"
+
+// The settings of a side that place its groove on the disc.
+struct SideDiscSettings
+{
+    int grooveWidthPreset = 0; // 0 "Normal", 1 "Deep"
+    int pitchMode = 0;         // 0 "Variable Pitch", 1 "Fixed Pitch"
+    bool imperial = false;
+};
+
+// The disc project's sides and which one the live state mirrors. With explicit sides
+// the selected one is copied into the live parameters and side strings (apply) and
+// back (store); in implicit single-side mode there is no entry and the one side is
+// the live state itself. A side argument of null stands for that implicit side.
+class DiscSideList
+{
+public:
+    explicit DiscSideList (ParamController& controller);
+
+    // One explicit side spanning [0, 0] without markers, the side parameters at their
+    // defaults, side 0 selected.
+    void resetToOneSide();
+
+    // Number of sides: the entries, or 1 in implicit single-side mode.
+    int getSideCount() const;
+    // The entry of side index; null in implicit single-side mode or for an index
+    // outside the list.
+    const DiscSideEntry* getSide (int index) const;
+    const DiscSideEntry* getSelectedSide() const { return getSide (selectedSide.load()); }
+
+    // Selects an existing side; false, and nothing changed, for any other index.
+    bool setSelectedSide (int index);
+
+    double getSideBeginTime (const DiscSideEntry* side);
+    double getSideEndTime (const DiscSideEntry* side);
+    SideDiscSettings getSideDiscSettings (const DiscSideEntry* side);
+    // The plain value of side parameter index rounded to the nearest integer.
+    int getSideIntValue (const DiscSideEntry* side, int index);
+    // The value the signal processing takes: the rounded plain value, as a gain for a level.
+    double getSideProcessingValue (const DiscSideEntry* side, int index);
+    MarkerSet getSideMarkers (const DiscSideEntry* side);
+
+    // Copies the live side parameters and side strings into the selected side.
+    void storeSideSettings();
+    // Copies the selected side into the live parameters (marking all 15 for the DSP)
+    // and side strings; the caller dispatches the parameters.
+    void applySideSettings();
+
+    std::vector<DiscSideEntry> discSides;
+    std::atomic<int> selectedSide { 0 }; // the audio thread's side switch writes it
+    bool implicitSingleSide = false;
+
+private:
+    DiscSideEntry* getSelectedEntry();
+    // Plain value of parameter index as the side holds it, rounded to its decimals.
+    double getSidePlainValue (const DiscSideEntry* side, int index);
+
+    ParamController& controller;
+    std::vector<std::pair<int, float>> applyList; // sized once, so apply allocates no values
+};

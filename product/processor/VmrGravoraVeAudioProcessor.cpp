@@ -1,0 +1,325 @@
+#include "product/processor/VmrGravoraVeAudioProcessor.h"
+
+#include <cmath>
+
+#include "framework/core/DefaultSnap.h"
+#include "framework/core/LiveProcessorRegistry.h"
+#include "product/processor/DiscGeometry.h"
+#include "product/processor/MarkerTime.h"
+
+namespace
+{
+constexpr int stopTimeoutMs = 30000;
+constexpr int refreshIntervalMs = 200;
+
+// Default snap specifications, each replaced by one stored under the parameter's name
+// in the "snap" settings section.
+struct DefaultSnapSpec
+{
+    int index;
+    const char* spec;
+};
+constexpr DefaultSnapSpec defaultSnaps[] {
+    { ProductParameters::HPFreq, "15,30,40,50,60,70,80,90" },
+    { ProductParameters::EllipticalHPFreq, "40,60,80,120,160,240,320" },
+    { ProductParameters::VelocityLPFreq, ":::1000L" },
+    { ProductParameters::LatheGain, ":::0.5" },
+    { ProductParameters::InputTrim, ":::0.5" },
+    { ProductParameters::LatheWidth, ":::5" },
+    { ProductParameters::HostPlayheadDiscPos, ":::5" },
+    { ProductParameters::PickupDustLevel, ":::1" },
+    { ProductParameters::PickupCrackleAmount, ":::5" },
+    { ProductParameters::PickupClicksAmount, ":::5" },
+    { ProductParameters::PickupWearAmount, ":::5" },
+    { ProductParameters::PickupNoiseLevel, ":::1" },
+    { ProductParameters::ExcursionThreshold, ":::0.1" },
+    { ProductParameters::WidthThreshold, ":::0.1" },
+    { ProductParameters::VelocityThreshold, ":::0.01" },
+    { ProductParameters::LandThreshold, ":::0.1" },
+};
+
+const juce::MemoryBlock& blockOrEmpty (const std::vector<juce::MemoryBlock>& blocks, std::size_t i)
+{
+    static const juce::MemoryBlock empty;
+    return i < blocks.size() ? blocks[i] : empty;
+}
+} // namespace
+
+//==============================================================================
+VmrGravoraVeAudioProcessor::RefreshThread::RefreshThread (LatheEngine& e) : juce::Thread ("model"), engine (e)
+{
+}
+
+void VmrGravoraVeAudioProcessor::RefreshThread::run()
+{
+    // Only the stop request signals the thread, so a signal ends it.
+    while (! wait (refreshIntervalMs) && ! threadShouldExit())
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        const juce::ScopedLock lock (refreshMutex);
+        // The side count is read again after every set.
+        for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
+            static_cast<CoarsePlacementSet&> (*engine.model.sides[i]).updateCoarsePlacement();
+    }
+}
+
+//==============================================================================
+VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
+    : VeltmoorAudioProcessor (createParameters(),
+                              BusesProperties()
+                                  .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      engine ([] { return std::make_unique<CoarsePlacementSet>(); }),
+      sides (controller),
+      refreshThread (engine)
+{
+    seedGenerator.setSeedRandomly();
+    seed = seedGenerator.nextInt (seedLimit);
+    engine.prepare (seed, preparedSampleRate);
+    controller.getManager().getParameter (ProductParameters::PickupType).setChangeBits (Parameter::dspChange);
+
+    applyDefaultSnaps();
+    fillDisplayFrequencies();
+    sides.resetToOneSide();
+    stateProperties.setAttribute ("side_count", 1);
+    refreshThread.startThread();
+}
+
+VmrGravoraVeAudioProcessor::~VmrGravoraVeAudioProcessor()
+{
+    stopReceivingHandOver();
+    refreshThread.stopThread (stopTimeoutMs);
+
+    // A destructor passes nothing on: without memory for the blocks the data stays here.
+    try
+    {
+        if (neverRealtime)
+            handOverDiscData();
+    }
+    catch (...)
+    {
+    }
+}
+
+std::unique_ptr<ParamManager> VmrGravoraVeAudioProcessor::createParameters()
+{
+    return ProductParameters::createParameters();
+}
+
+void VmrGravoraVeAudioProcessor::applyDefaultSnaps()
+{
+    auto& parameters = controller.getManager();
+    for (const auto& snap : defaultSnaps)
+        applyDefaultSnap (controller.settingsFile, parameters, snap.index, snap.spec);
+}
+
+// 100 log-spaced frequencies from 15 Hz to 30 kHz.
+void VmrGravoraVeAudioProcessor::fillDisplayFrequencies()
+{
+    const auto count = displayFrequencies.size();
+    for (std::size_t i = 0; i < count; ++i)
+        displayFrequencies[i] = std::exp (std::log (15.0) + (double) i / (double) (count - 1) * std::log (2000.0));
+    displayGrid.setFrequencies (displayFrequencies.data(), (int) count, responseSampleRate);
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* VmrGravoraVeAudioProcessor::createEditor()
+{
+    // A new editor asks for the coarse model afresh.
+    lastCoarseModel = nullptr;
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
+{
+    if (mode == engine.oversamplingMode || ! juce::isPositiveAndNotGreaterThan (mode, 2))
+        return;
+
+    // The audio thread must not run the engine while it is rebuilt.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    engine.oversamplingMode = mode;
+    engine.prepare (seed, preparedSampleRate);
+    engine.clearState();
+
+    auto& parameters = controller.getManager();
+    for (int i = 0; i < parameters.size(); ++i)
+        if ((parameters.getParameter (i).getFlags() & Parameter::dependsOnSampleRate) != 0)
+            parameters.getParameter (i).setChangeBits (Parameter::allChanges);
+
+    reportLatency();
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::storeSideSettings()
+{
+    sides.storeSideSettings();
+}
+
+void VmrGravoraVeAudioProcessor::applySideSettings()
+{
+    // Before the parameter lock that apply takes; the audio thread holds it already.
+    const juce::ScopedLock lock (getCallbackLock());
+    sides.applySideSettings();
+    engine.model.selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
+    updateAllDspParameters();
+}
+
+//==============================================================================
+CoarsePlacementSet& VmrGravoraVeAudioProcessor::getCoarseSet (int index)
+{
+    return static_cast<CoarsePlacementSet&> (*engine.model.sides[(std::size_t) index]);
+}
+
+void VmrGravoraVeAudioProcessor::snapshotPerSideData (std::vector<juce::MemoryBlock>& audio,
+                                                      std::vector<juce::MemoryBlock>& levels)
+{
+    const auto count = (std::size_t) sides.getSideCount();
+    audio.resize (count);
+    levels.resize (count);
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const bool hasSet = i < engine.model.sides.size();
+        audio[i] = hasSet ? getCoarseSet ((int) i).copyInput() : juce::MemoryBlock();
+        // The audio thread writes the histories under the callback lock.
+        const juce::ScopedLock lock (getCallbackLock());
+        levels[i] = i < engine.levelHistories.size() ? engine.levelHistories[i].save() : juce::MemoryBlock();
+    }
+}
+
+void VmrGravoraVeAudioProcessor::restorePerSideData (const std::vector<juce::MemoryBlock>& audio,
+                                                     const std::vector<juce::MemoryBlock>& levels)
+{
+    computeModels (installPerSideData (audio, levels));
+}
+
+int VmrGravoraVeAudioProcessor::installPerSideData (const std::vector<juce::MemoryBlock>& audio,
+                                                    const std::vector<juce::MemoryBlock>& levels)
+{
+    // The audio thread plays the sets and histories being replaced.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+
+    const int count = sides.getSideCount();
+    engine.setSideCount (count);
+    for (int i = 0; i < count; ++i)
+    {
+        configureSide (blockOrEmpty (audio, (std::size_t) i), i);
+        auto& history = engine.levelHistories[(std::size_t) i];
+        if (! history.load (blockOrEmpty (levels, (std::size_t) i)))
+            history.load ({});
+    }
+    return count;
+}
+
+std::int64_t VmrGravoraVeAudioProcessor::toHostSample (double seconds) const
+{
+    const double t = std::isfinite (seconds) ? juce::jlimit (-maximumMarkerSeconds, maximumMarkerSeconds, seconds) : 0.0;
+    return (std::int64_t) (t * preparedSampleRate);
+}
+
+void VmrGravoraVeAudioProcessor::restoreSide (const juce::MemoryBlock& block, int index)
+{
+    if (configureSide (block, index))
+        computeModels (index + 1, index);
+}
+
+// Computing a long side's model takes milliseconds: the audio thread is not held up
+// for it.
+void VmrGravoraVeAudioProcessor::computeModels (int end, int first)
+{
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    for (int i = first; i < std::min (end, (int) engine.model.sides.size()); ++i)
+        getCoarseSet (i).updateCoarsePlacement();
+}
+
+bool VmrGravoraVeAudioProcessor::configureSide (const juce::MemoryBlock& block, int index)
+{
+    // The audio thread writes the side's set and level history.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    const auto* side = sides.getSide (index);
+    if (! juce::isPositiveAndBelow (index, (int) engine.model.sides.size())
+        || (side == nullptr && ! sides.implicitSingleSide))
+        return false;
+
+    // A side that ends before its begin is empty: it sizes no history and no points.
+    // A longer side than the coarse input holds is cut to that length.
+    const double fs = preparedSampleRate;
+    const auto begin = toHostSample (sides.getSideBeginTime (side));
+    const auto longest = (std::int64_t) (fs * CoarsePlacementSet::maximumPointCount / discmodel::pointsPerSecond);
+    const auto end = begin + std::clamp (toHostSample (sides.getSideEndTime (side)) - begin, std::int64_t { 0 }, longest);
+    const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable,
+                                             sides.getSideIntValue (side, ProductParameters::DiscSpeedRPM));
+    const int factor = engine.oversamplingFactor;
+    auto& set = getCoarseSet (index);
+    set.setRange (begin * factor, end * factor, rpm, 0.5, factor * fs);
+    engine.levelHistories[(std::size_t) index].setRange (end - begin, begin);
+
+    const auto disc = sides.getSideDiscSettings (side);
+    const double fixedPitch = disc.pitchMode == 1 ? DiscGeometry::lookup (DiscGeometry::fixedPitches,
+                                                                            disc.grooveWidthPreset)
+                                                  : 0.0;
+    const auto size = DiscGeometry::lookup (DiscGeometry::discSizes,
+                                            sides.getSideIntValue (side, ProductParameters::DiscDiameterType));
+    const auto groove = DiscGeometry::lookup (disc.imperial ? DiscGeometry::imperialGrooves
+                                                            : DiscGeometry::metricGrooves,
+                                              disc.grooveWidthPreset);
+    const double gain = sides.getSideProcessingValue (side, ProductParameters::LatheGain);
+    const double width = sides.getSideProcessingValue (side, ProductParameters::LatheWidth);
+    set.setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width, groove.land,
+                           fixedPitch, gain, width / 100.0, DiscGeometry::excursionScale, 1.0, 1.0);
+    set.setMarkers (sides.getSideMarkers (side), true);
+
+    if (! set.loadInput (block))
+        set.loadInput ({});
+    return true;
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::stopReceivingHandOver()
+{
+    // Under the registry lock: a hand-over into this processor that has begun ends
+    // first, and none begins afterwards.
+    LiveProcessorRegistry::instance().forEach ([this] (VeltmoorAudioProcessor& p) {
+        if (&p == this)
+            acceptsHandOver = false;
+    });
+}
+
+// The first other live instance with the same seed and the same section times gets
+// this one's recorded disc data.
+void VmrGravoraVeAudioProcessor::handOverDiscData()
+{
+    std::vector<juce::MemoryBlock> audio, levels;
+    snapshotPerSideData (audio, levels);
+    const auto sections = engine.getSectionTimes();
+    bool handedOver = false;
+
+    LiveProcessorRegistry::instance().forEach ([&] (VeltmoorAudioProcessor& p) {
+        auto* twin = dynamic_cast<VmrGravoraVeAudioProcessor*> (&p);
+        if (! handedOver && twin != nullptr && twin != this)
+            handedOver = twin->receiveDiscData (sections, seed, audio, levels);
+    });
+}
+
+bool VmrGravoraVeAudioProcessor::receiveDiscData (const std::vector<std::pair<double, double>>& sections,
+                                                  int senderSeed, const std::vector<juce::MemoryBlock>& audio,
+                                                  const std::vector<juce::MemoryBlock>& levels)
+{
+    if (! acceptsHandOver)
+        return false;
+
+    int count = 0;
+    {
+        const juce::ScopedLock audioLock (getCallbackLock());
+        const juce::ScopedLock lock (refreshThread.refreshMutex);
+        if (seed != senderSeed || engine.getSectionTimes() != sections)
+            return false;
+        count = installPerSideData (audio, levels);
+    }
+    computeModels (count);
+    return true;
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Crossfade.h"
+#include "engine/LatheEngine.h"
+#include "engine/ResponseGrid.h"
+#include "engine/StereoDelayLine.h"
+#include "framework/core/VeltmoorAudioProcessor.h"
+#include "platform/Clock.h"
+#include "product/processor/CoarsePlacementSet.h"
+#include "product/processor/DiscSideList.h"
+
+// The product's processor: the lathe engine, the disc sides with their coarse
+// placement sets and level histories, and the background thread that keeps every
+// side's coarse model current.
+//
+// Lock order: the audio callback lock, then the refresh mutex, then a coarse set's
+// mutexes or the parameter lock. Every operation here that takes the refresh mutex
+// takes the callback lock first, so a caller that holds the refresh mutex must hold
+// the callback lock already.
+class VmrGravoraVeAudioProcessor : public VeltmoorAudioProcessor
+{
+public:
+    // Recomputes every side's coarse placement model every 200 ms. Its mutex also
+    // guards every reconfiguration of the engine and its sets.
+    class RefreshThread : public juce::Thread
+    {
+    public:
+        explicit RefreshThread (LatheEngine& engine);
+        void run() override;
+
+        juce::CriticalSection refreshMutex; // recursive
+
+    private:
+        LatheEngine& engine;
+    };
+
+    // Seeds are drawn below this.
+    static constexpr int seedLimit = 9999999;
+
+    VmrGravoraVeAudioProcessor();
+    ~VmrGravoraVeAudioProcessor() override;
+
+    static std::unique_ptr<ParamManager> createParameters();
+
+    // A generic editor of the parameters until the product's own editor exists.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    // Mono in and out, or stereo in and out.
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Re-prepares the engine for quality mode 0 "Eco", 1 "Precise" or 2 highest and
+    // reports the new latency; the mode it has already, or any other value, changes
+    // nothing and takes no lock.
+    void setQualityMode (int mode);
+
+    // The live side settings into the selected side, and back (pointing the engine at
+    // the selected side and dispatching every pending parameter, the 15 side
+    // parameters among them).
+    void storeSideSettings();
+    void applySideSettings();
+
+    // One audio-slot block and one level block per side, in side order.
+    void snapshotPerSideData (std::vector<juce::MemoryBlock>& audio, std::vector<juce::MemoryBlock>& levels);
+    // Rebuilds every side's set and level history from such lists; a missing or
+    // refused block leaves its side without recorded data.
+    void restorePerSideData (const std::vector<juce::MemoryBlock>& audio,
+                             const std::vector<juce::MemoryBlock>& levels);
+    // Configures side index's set and level history from its settings and loads the
+    // audio-slot block into the set; an index without a side changes nothing.
+    void restoreSide (const juce::MemoryBlock& block, int index);
+
+    // The coarse placement set of side index, which must name a side (the engine holds
+    // one set per side).
+    CoarsePlacementSet& getCoarseSet (int index);
+
+    //==============================================================================
+    // Members in construction order.
+
+    bool hostBypassed = false;
+    juce::Random seedGenerator;
+    int seed = 0;
+    juce::String projectName;
+    LatheEngine engine;
+    const CoarsePlacementModel* lastCoarseModel = nullptr; // identity of the model the editor has
+    std::int64_t processedSamples = 0;
+    std::uint32_t lastBlockMs = 0;
+    bool playheadValid = false, playheadPlaying = false;
+    double playheadSeconds = 0.0;
+    double inputTrimGain = 1.0;
+    bool reportPreviewLatency = false;
+    DiscSideList sides;
+    int lastAutoSide = -1;
+    RefreshThread refreshThread;
+    StereoDelayLine hostBypassDelay;
+    Crossfade hostBypassFade;
+    std::array<double, 100> displayFrequencies {};
+    double responseSampleRate = 192000.0;
+    ResponseGrid displayGrid;
+    bool responseCurveDirty = false;
+    double curveLatheGain = 1.0, curveLatheWidth = 100.0;
+    bool defectsActive = true;
+    bool automatedPlayhead = false;
+    std::int64_t automatedPosition = 0;
+    std::uint32_t automatedChangeMs = 0;
+    std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
+    bool automationStalled = false;
+    std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
+
+private:
+    void applyDefaultSnaps();
+    void fillDisplayFrequencies();
+    void stopReceivingHandOver();
+    void handOverDiscData();
+    bool receiveDiscData (const std::vector<std::pair<double, double>>& sections, int senderSeed,
+                          const std::vector<juce::MemoryBlock>& audio, const std::vector<juce::MemoryBlock>& levels);
+    std::int64_t toHostSample (double seconds) const;
+    // The blocks into the sides' sets and histories, under the callback lock; returns
+    // the number of sides.
+    int installPerSideData (const std::vector<juce::MemoryBlock>& audio, const std::vector<juce::MemoryBlock>& levels);
+    // Side index's set and history from its settings and the block; false without such a side.
+    bool configureSide (const juce::MemoryBlock& block, int index);
+    // The models of sides first .. end - 1 (those that still exist).
+    void computeModels (int end, int first = 0);
+
+    std::atomic<bool> acceptsHandOver { true }; // cleared under the registry lock when destruction starts
+
+    //==============================================================================
+    // The audio driver and the parameter changes to the engine.
+public:
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
+    void parameterChanged (int index) override;
+
+    // The latency the host is told: the engine path with the preprocessors, plus the
+    // look-ahead while ReportPreviewLatency is on and the lathe's groove is played by a
+    // pickup at variable pitch.
+    int getReportedLatency() const;
+
+    // The millisecond clock of the driver and the automated play head; not owned.
+    void setClock (const platform::Clock& newClock) { clock = &newClock; }
+    std::uint32_t nowMilliseconds() const { return clock->milliseconds(); }
+
+private:
+    // Play head of the block in host samples; stores the play-head fields.
+    std::int64_t resolvePlayhead (bool automationWasStalled);
+    void selectSideAt (double seconds);
+    // One sub-block of c <= 32 frames through the chain and the engine, in place.
+    void processFrames (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
+    void runOversampledEngine (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
+    void trackOutputPeak (const StereoFrame* x, int c);
+    void addToLevelHistory (const StereoFrame* x, int c, std::int64_t position);
+    // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
+    void reportLatency();
+    void resizeHostBypassDelay (int latency);
+
+    Parameter& parameter (int index) { return controller.getManager().getParameter (index); }
+    void clearDspBits (std::initializer_list<int> indices);
+    void markForDsp (std::initializer_list<int> indices);
+    // The set the engine feeds; null while the selected side has no set.
+    CoarsePlacementSet* findSelectedSet();
+    void applyPlayheadSync();
+    void applyManualRadius();
+    void applyRange();
+    void applyGeometry();
+    void applyFixedPitch (double fixedPitch);
+    void applyEdit();
+    void applyPickup();
+    void applyWear();
+    void applyDust();
+    void applyNoise();
+    void applyTrackingAngle();
+    void applyDefectsActive();
+    void applyImperialDistances();
+    void applyAutomatedPosition();
+    void designPreprocessor (int active, int frequency, int slope);
+
+    const platform::Clock* clock = &platform::Clock::system();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)
+};

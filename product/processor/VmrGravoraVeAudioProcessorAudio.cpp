@@ -1,0 +1,329 @@
+// The audio driver: preparation, the render call with its play head, side choice and
+// sub-blocks, and the latency the host is told.
+#include "product/processor/VmrGravoraVeAudioProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A side is chosen this long before its begin, so its settings are in place when it starts.
+constexpr double sideLeadSeconds = 2.0;
+// Input at or above this magnitude (or not a number) silences its sub-block.
+constexpr double inputLimit = 100000.0;
+// An automated position unchanged for longer than this means the transport stands still.
+constexpr std::uint32_t automationStallMs = 99;
+constexpr double predictionToleranceSeconds = 0.1;
+constexpr double hostBypassFadeSeconds = 0.15;
+constexpr int highestQualityMode = 2;
+
+bool isSane (const StereoFrame* x, int c) noexcept
+{
+    // Written so that a NaN fails the test.
+    for (int i = 0; i < c; ++i)
+        if (! (std::abs (x[i].left) < inputLimit && std::abs (x[i].right) < inputLimit))
+            return false;
+    return true;
+}
+
+void readInput (const juce::AudioBuffer<double>& input, int start, int c, StereoFrame* x) noexcept
+{
+    const int channels = input.getNumChannels();
+    if (channels == 0)
+    {
+        std::fill_n (x, c, StereoFrame {});
+        return;
+    }
+    const double* left = input.getReadPointer (0, start);
+    const double* right = input.getReadPointer (channels > 1 ? 1 : 0, start);
+    for (int i = 0; i < c; ++i)
+        x[i] = { left[i], right[i] };
+}
+
+void writeOutput (juce::AudioBuffer<double>& output, int start, int c, const StereoFrame* x) noexcept
+{
+    const int channels = output.getNumChannels();
+    if (channels > 0)
+    {
+        double* left = output.getWritePointer (0, start);
+        for (int i = 0; i < c; ++i)
+            left[i] = x[i].left;
+    }
+    if (channels > 1)
+    {
+        double* right = output.getWritePointer (1, start);
+        for (int i = 0; i < c; ++i)
+            right[i] = x[i].right;
+    }
+}
+} // namespace
+
+bool VmrGravoraVeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet(), out = layouts.getMainOutputChannelSet();
+    return in == out && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    VeltmoorAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+
+    // The dispatch below takes the audio callback lock, which comes before the refresh mutex.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+
+    auto& quality = parameter (ProductParameters::Quality);
+    quality.consumeChangeBits (Parameter::dspChange);
+    setQualityMode (isNonRealtime() && alwaysHighestQuality ? highestQualityMode : quality.getIntValue());
+    engine.prepare (seed, preparedSampleRate);
+    engine.clearState();
+    processedSamples = 0;
+    updateAllDspParameters();
+
+    // Told at once: the host re-prepares because it is ready to take a new latency.
+    const int latency = getReportedLatency();
+    requestedLatency = latency;
+    latencyPending = false;
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+    resizeHostBypassDelay (latency);
+    hostBypassDelay.clear();
+    hostBypassFade.setLength ((std::uint32_t) std::floor (hostBypassFadeSeconds * preparedSampleRate + 0.5));
+    hostBypassFade.off = hostBypassed;
+    hostBypassFade.rearm();
+
+    if (auto* set = findSelectedSet())
+        set->setOffline (false);
+    if (engine.model.manualMode == 0)
+        for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
+            getCoarseSet ((int) i).updateCoarsePlacement();
+    lastAutoSide = -1;
+}
+
+CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
+{
+    const int side = engine.model.selectedSide;
+    return juce::isPositiveAndBelow (side, (int) engine.model.sides.size()) ? &getCoarseSet (side) : nullptr;
+}
+
+int VmrGravoraVeAudioProcessor::getReportedLatency() const
+{
+    // The engine's preview delay is non-zero only while a pickup plays a variable-pitch groove.
+    return engine.getLatencySamples (reportPreviewLatency && ! engine.modelFade.off);
+}
+
+void VmrGravoraVeAudioProcessor::reportLatency()
+{
+    const int latency = getReportedLatency();
+    resizeHostBypassDelay (latency);
+    setLatencyDeferred (latency);
+}
+
+void VmrGravoraVeAudioProcessor::resizeHostBypassDelay (int latency)
+{
+    hostBypassDelay.resize ((std::uint32_t) std::max (latency, 0), 0.0, 0.0, 0.0, 0.0);
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    hostBypassed = bypassed;
+    hostBypassFade.off = bypassed;
+
+    const bool offline = isNonRealtime();
+    if (auto* set = findSelectedSet(); set != nullptr && engine.model.manualMode == 0)
+        set->setOffline (offline);
+
+    const bool automationWasStalled = lastBlockAutomatedPosition == automatedPosition;
+    lastBlockMs = nowMilliseconds();
+    std::int64_t p = resolvePlayhead (automationWasStalled);
+    if (playheadValid)
+        selectSideAt (playheadSeconds);
+    if (! offline)
+        neverRealtime = false;
+
+    const auto input = getBusBuffer (buffer, true, 0);
+    auto output = getBusBuffer (buffer, false, 0);
+    const int n = buffer.getNumSamples();
+    const bool advance = (! playheadValid || playheadPlaying) && ! hostBypassed;
+
+    for (int start = 0; start < n; start += maxSubBlockFrames)
+    {
+        const int c = std::min (maxSubBlockFrames, n - start);
+        StereoFrame x[maxSubBlockFrames], dry[maxSubBlockFrames];
+        readInput (input, start, c, x);
+        if (! isSane (x, c))
+            std::fill_n (x, c, StereoFrame {});
+        std::copy_n (x, c, dry);
+
+        if (! hostBypassFade.isFullyOff())
+            processFrames (x, c, p, advance, offline);
+
+        hostBypassDelay.process (dry, c);
+        hostBypassFade.mix (x, dry, c);
+        writeOutput (output, start, c, x);
+
+        dispatchAfterSubBlock (c);
+        serveWaitingEditor();
+        if (advance)
+            p += c;
+    }
+
+    processedSamples += n;
+    if (automatedPlayhead)
+    {
+        lastBlockAutomatedPosition = automatedPosition;
+        predictedPosition = automatedPosition + n;
+    }
+}
+
+std::int64_t VmrGravoraVeAudioProcessor::resolvePlayhead (bool automationWasStalled)
+{
+    const double fs = preparedSampleRate;
+    std::int64_t p = 0;
+    double t = 0.0;
+    bool playing = false;
+
+    if (automatedPlayhead)
+    {
+        automationStalled = automationWasStalled;
+        playing = nowMilliseconds() - automatedChangeMs <= automationStallMs && ! automationStalled;
+        p = automatedPosition;
+        // A coarsely quantised automation value would make the position jump back and forth.
+        const auto tolerance = (std::int64_t) std::floor (predictionToleranceSeconds * fs + 0.5);
+        if (playing && std::abs (predictedPosition - automatedPosition) < tolerance)
+            p = predictedPosition;
+        t = (double) p / fs;
+    }
+    else
+    {
+        // JUCE documents the play head as valid only inside the render call.
+        const auto* hostPlayHead = getPlayHead();
+        const auto position = hostPlayHead != nullptr ? hostPlayHead->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+        const auto samples = position.hasValue() ? position->getTimeInSamples() : juce::Optional<std::int64_t>();
+        if (! samples.hasValue())
+        {
+            playheadValid = false;
+            return processedSamples;
+        }
+        p = *samples;
+        t = position->getTimeInSeconds().orFallback ((double) p / fs);
+        playing = position->getIsPlaying();
+    }
+
+    playheadPlaying = playing;
+    playheadSeconds = t;
+    playheadValid = true;
+    return p;
+}
+
+// The first side whose span, opened two seconds early, holds the play head. A side chosen
+// by hand stays until the play head enters another side's span.
+void VmrGravoraVeAudioProcessor::selectSideAt (double seconds)
+{
+    if (engine.model.manualMode != 0 || sides.implicitSingleSide)
+        return;
+
+    const auto& entries = sides.discSides;
+    const auto found = std::find_if (entries.begin(), entries.end(), [seconds] (const DiscSideEntry& side) {
+        return side.begin - sideLeadSeconds <= seconds && seconds <= side.end;
+    });
+    if (found == entries.end())
+        return;
+
+    const int side = (int) (found - entries.begin());
+    if (side == lastAutoSide)
+        return;
+    lastAutoSide = side;
+    if (side == sides.selectedSide)
+        return;
+
+    storeSideSettings();
+    sides.setSelectedSide (side);
+    applySideSettings();
+    stateProperties.setAttribute ("side_selected", side);
+    flushParameterChanges();
+    responseCurveDirty = true;
+}
+
+//==============================================================================
+void VmrGravoraVeAudioProcessor::processFrames (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline)
+{
+    engine.chain.processInput (x, c, inputTrimGain, engine.usesPreview());
+    runOversampledEngine (x, c, position, advance, offline);
+    trackOutputPeak (x, c);
+    if (engine.model.manualMode == 0 && advance)
+        addToLevelHistory (x, c, position);
+    engine.chain.processBypass (x, c);
+}
+
+// The engine runs in F chunks of c frames at F times the host rate, between the active
+// stage's interpolator and decimator, its path padded by the alignment delay.
+void VmrGravoraVeAudioProcessor::runOversampledEngine (StereoFrame* x, int c, std::int64_t position, bool advance,
+                                                       bool offline)
+{
+    const int factor = engine.oversamplingFactor;
+    const std::int64_t hostPosition = position - engine.chain.getFftLatency();
+    StereoFrameBlock block;
+    block.count = c;
+
+    if (factor == 1)
+    {
+        std::copy_n (x, c, block.frames.begin());
+        engine.processSubBlock (block, hostPosition, advance, offline);
+        std::copy_n (block.frames.begin(), c, x);
+        return;
+    }
+
+    auto& stage = *engine.activeStage;
+    StereoFrame oversampled[maxSubBlockFrames * 8];
+    stage.upsampler.process (x, oversampled, c);
+    std::int64_t q = factor * hostPosition - (std::int64_t) (stage.upsampler.getKernelLength() / 2);
+
+    for (int k = 0; k < factor; ++k)
+    {
+        StereoFrame* chunk = oversampled + k * c;
+        std::copy_n (chunk, c, block.frames.begin());
+        engine.processSubBlock (block, q, advance, offline);
+        engine.alignDelay.process (block.frames.data(), c);
+        std::copy_n (block.frames.begin(), c, chunk);
+        if (advance)
+            q += c;
+    }
+    stage.downsampler.process (oversampled, x, c);
+}
+
+void VmrGravoraVeAudioProcessor::trackOutputPeak (const StereoFrame* x, int c)
+{
+    auto& peak = engine.outputPeak;
+    for (int i = 0; i < c; ++i)
+    {
+        const double left = std::abs (x[i].left), right = std::abs (x[i].right);
+        if (engine.outputPeakCount >= engine.outputPeakWindow)
+        {
+            peak = { left, right };
+            engine.outputPeakCount = 0;
+        }
+        else
+        {
+            peak = { std::max (peak[0], left), std::max (peak[1], right) };
+            ++engine.outputPeakCount;
+        }
+    }
+}
+
+// Frames are placed where they leave the plug-in: the play head minus the engine latency.
+void VmrGravoraVeAudioProcessor::addToLevelHistory (const StereoFrame* x, int c, std::int64_t position)
+{
+    const auto side = (std::size_t) engine.model.selectedSide;
+    if (side >= engine.levelHistories.size())
+        return;
+
+    auto& history = engine.levelHistories[side];
+    const std::int64_t first = position - engine.getLatencySamples (false) - history.offset;
+    for (int j = 0; j < c; ++j)
+        if (first + j >= 0)
+            history.add (x[j], first + j);
+}

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "DriverTestSupport.h"
+#include "framework/core/SettingsStore.h"
+#include "support/RealtimeGuard.h"
+
+using namespace ProductParameters;
+using drivertest::FakePlayHead;
+using drivertest::peakIndex;
+
+namespace
+{
+using Layout = juce::AudioProcessor::BusesLayout;
+
+Layout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    Layout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+
+struct AudioDriver : public drivertest::ProcessorFixture
+{
+    FakePlayHead playHead;
+
+    // Three sides: A [10, 20], B [20, 30] (its early span overlaps A), C [40, 50]; the model
+    // follows the host play head.
+    void makeThreeSides()
+    {
+        processor.sides.discSides.assign (3, DiscSideEntry {});
+        const double spans[3][2] { { 10.0, 20.0 }, { 20.0, 30.0 }, { 40.0, 50.0 } };
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            processor.sides.discSides[i].begin = spans[i][0];
+            processor.sides.discSides[i].end = spans[i][1];
+        }
+        processor.engine.setSideCount (3);
+        processor.applySideSettings();
+        processor.setPlayHead (&playHead);
+        set (HostPlayHeadSync, 1.0);
+    }
+
+    int selectedAt (double seconds)
+    {
+        playHead.seconds = seconds;
+        run (64);
+        return processor.sides.selectedSide.load();
+    }
+};
+} // namespace
+
+TEST (AudioDriverLayout, MonoOrStereoOnBothSidesOnly)
+{
+    VmrGravoraVeAudioProcessor processor;
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    EXPECT_TRUE (processor.isBusesLayoutSupported (makeLayout (mono, mono)));
+    EXPECT_TRUE (processor.isBusesLayoutSupported (makeLayout (stereo, stereo)));
+    EXPECT_FALSE (processor.isBusesLayoutSupported (makeLayout (mono, stereo)));
+    EXPECT_FALSE (processor.isBusesLayoutSupported (makeLayout (stereo, mono)));
+    EXPECT_FALSE (processor.isBusesLayoutSupported (makeLayout (juce::AudioChannelSet::create5point1(),
+                                                                juce::AudioChannelSet::create5point1())));
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+}
+
+TEST_F (AudioDriver, SideUnderThePlayheadIsSelected)
+{
+    makeThreeSides();
+    prepare (48000.0);
+    processor.sides.setSelectedSide (1);
+    processor.applySideSettings();
+
+    struct Case
+    {
+        double seconds;
+        int side;
+    };
+    const Case cases[] {
+        { 7.5, 1 },  // 2.5 s before A: no side
+        { 8.5, 0 },  // 1.5 s before A
+        { 35.0, 0 }, // between spans: the choice stays
+        { 50.0, 2 }, // the end belongs to the side
+        { 19.0, 0 }, // A and B's early span: the earlier side wins
+        { 25.0, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (selectedAt (c.seconds), c.side) << c.seconds;
+    EXPECT_EQ (processor.stateProperties.getIntAttribute ("side_selected", -1), 1);
+    EXPECT_EQ (processor.engine.model.selectedSide, 1);
+}
+
+TEST_F (AudioDriver, SideChosenByHandStaysUntilAnotherSideIsEntered)
+{
+    makeThreeSides();
+    prepare (48000.0);
+    EXPECT_EQ (selectedAt (15.0), 0);
+
+    processor.sides.setSelectedSide (2);
+    processor.applySideSettings();
+    EXPECT_EQ (selectedAt (15.0), 2);
+    EXPECT_EQ (selectedAt (35.0), 2);
+    EXPECT_EQ (selectedAt (15.0), 2);
+    EXPECT_EQ (selectedAt (45.0), 2); // matches side C: remembered, nothing to switch
+    EXPECT_EQ (selectedAt (15.0), 0);
+
+    processor.sides.setSelectedSide (2);
+    processor.applySideSettings();
+    prepare (48000.0);
+    EXPECT_EQ (selectedAt (15.0), 0);
+}
+
+TEST_F (AudioDriver, ManualModeAndTheImplicitSideSelectNothing)
+{
+    makeThreeSides();
+    set (HostPlayHeadSync, 0.0);
+    prepare (48000.0);
+    EXPECT_EQ (selectedAt (45.0), 0);
+
+    set (HostPlayHeadSync, 1.0);
+    processor.sides.implicitSingleSide = true;
+    EXPECT_EQ (selectedAt (45.0), 0);
+}
+
+// Under host bypass the output is the sanitised input delayed by the latency, so it shows
+// which sub-block of a 70-frame block (32, 32, 6) a bad sample silenced.
+TEST_F (AudioDriver, BadSampleSilencesOnlyItsSubBlock)
+{
+    struct Case
+    {
+        int frame;
+        double value;
+        int silentBegin, silentEnd;
+    };
+    const Case cases[] {
+        { 40, std::numeric_limits<double>::quiet_NaN(), 32, 64 },
+        { 65, 1.0e5, 64, 70 },
+        { 3, -std::numeric_limits<double>::infinity(), 0, 32 },
+        { 10, 99999.0, 0, 0 },
+    };
+    processor.hostBypassed = true;
+    prepare (48000.0);
+    const int latency = processor.getLatencySamples();
+    ASSERT_EQ ((int) processor.hostBypassDelay.getLength(), latency);
+
+    for (const auto& c : cases)
+    {
+        std::vector<double> out;
+        for (int start = 0; start < latency + 140; start += 70)
+        {
+            juce::AudioBuffer<double> block (2, 70);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (block.getWritePointer (ch), 0.5, 70);
+            if (start == 0)
+                block.setSample (1, c.frame, c.value);
+            processor.processBlockBypassed (block, midi);
+            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 70);
+        }
+        for (int i = 0; i < 70; ++i)
+        {
+            const bool silent = i >= c.silentBegin && i < c.silentEnd;
+            ASSERT_EQ (out[(std::size_t) (latency + i)], silent ? 0.0 : 0.5) << c.frame << " frame " << i;
+        }
+    }
+}
+
+TEST_F (AudioDriver, BadSamplesLeaveTheEngineFinite)
+{
+    prepare (48000.0);
+    auto block = run (70, 0.25);
+    block.setSample (0, 50, std::numeric_limits<double>::quiet_NaN());
+    processor.processBlock (block, midi);
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto out = run (512, 0.25);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < 512; ++j)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, j)));
+    }
+}
+
+TEST_F (AudioDriver, StoppedTransportProcessesAudioButHoldsPositionAndHistory)
+{
+    set (HostPlayHeadSync, 1.0);
+    set (Bypass, 1.0); // a standing disc plays silence; the host-rate chain still runs
+    processor.setPlayHead (&playHead);
+    prepare (48000.0);
+    auto& history = processor.engine.levelHistories[0];
+    history.setRange (48000 * 60, 0);
+    playHead.seconds = 10.0;
+
+    playHead.playing = false;
+    run (512, 0.3);
+    const auto position = processor.engine.model.position.modelPosition;
+    const auto lastIndex = history.lastIndex;
+    double level = 0.0;
+    for (int i = 0; i < 40; ++i)
+    {
+        juce::AudioBuffer<double> block (2, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < 512; ++j)
+                block.setSample (ch, j, 0.3 * std::sin (0.1 * (i * 512 + j)));
+        processor.processBlock (block, midi);
+        level = std::max (level, block.getMagnitude (0, 0, 512));
+    }
+    EXPECT_GT (level, 0.01);
+    EXPECT_EQ (processor.engine.model.position.modelPosition, position);
+    EXPECT_EQ (history.lastIndex, lastIndex);
+    EXPECT_TRUE (processor.playheadValid);
+    EXPECT_FALSE (processor.playheadPlaying);
+
+    playHead.playing = true;
+    run (512, 0.3);
+    EXPECT_NE (processor.engine.model.position.modelPosition, position);
+    EXPECT_NE (history.lastIndex, lastIndex);
+}
+
+TEST_F (AudioDriver, WithoutAPositionTheDriverCountsItsOwnSamples)
+{
+    playHead.hasTime = false;
+    processor.setPlayHead (&playHead);
+    prepare (48000.0);
+    run (512);
+    run (100);
+    EXPECT_FALSE (processor.playheadValid);
+    EXPECT_EQ (processor.processedSamples, 612);
+    run (0);
+    EXPECT_EQ (processor.processedSamples, 612);
+}
+
+TEST_F (AudioDriver, AutomatedPlayheadStallsAfter99MsAndFollowsItsPrediction)
+{
+    const double fs = 48000.0;
+    prepare (fs);
+    set (AutomatedPlayhead, 1.0);
+    auto setPosition = [this] (float x) {
+        parameter (AutomatedPlayheadPosition).setNormalisedValue (false, Parameter::allChanges, x);
+        dispatch();
+    };
+
+    setPosition (0.1f);
+    const auto first = processor.automatedPosition;
+    clock.advanceMilliseconds (99);
+    run (512);
+    EXPECT_TRUE (processor.playheadPlaying);
+    EXPECT_DOUBLE_EQ (processor.playheadSeconds, (double) first / fs);
+
+    run (512); // unchanged since the last block
+    EXPECT_FALSE (processor.playheadPlaying);
+
+    // Within 0.1 s of the prediction the prediction stands.
+    setPosition (0.1f + 2.0e-6f);
+    const auto near = processor.automatedPosition;
+    ASSERT_LT (std::abs (near - (first + 512)), (std::int64_t) (0.1 * fs));
+    ASSERT_NE (near, first + 512);
+    run (512);
+    EXPECT_TRUE (processor.playheadPlaying);
+    EXPECT_DOUBLE_EQ (processor.playheadSeconds, (double) (first + 512) / fs);
+
+    setPosition (0.2f);
+    run (512);
+    EXPECT_DOUBLE_EQ (processor.playheadSeconds, (double) processor.automatedPosition / fs);
+
+    setPosition (0.3f);
+    clock.advanceMilliseconds (100);
+    run (512);
+    EXPECT_FALSE (processor.playheadPlaying);
+    EXPECT_TRUE (processor.playheadValid);
+}
+
+TEST_F (AudioDriver, MonoInAndOutWritesTheLeftChannel)
+{
+    ASSERT_TRUE (processor.setBusesLayout (makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    set (Bypass, 1.0);
+    set (InputTrim, -6.0);
+    prepare (48000.0);
+    const int latency = processor.getLatencySamples();
+    std::vector<double> out;
+    for (int start = 0; start < latency + 1024; start += 512)
+    {
+        const auto block = run (512, 0.5);
+        ASSERT_EQ (block.getNumChannels(), 1);
+        out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 512);
+    }
+    EXPECT_NEAR (out.back(), 0.5 * std::pow (10.0, -6.0 / 20.0), 1.0e-9);
+}
+
+//==============================================================================
+struct LatencyCase
+{
+    double fs;
+    int mode;
+};
+
+class ReportedLatency : public drivertest::ProcessorFixture, public ::testing::WithParamInterface<LatencyCase>
+{
+protected:
+    // The impulse's delay through the Bypass parameter's path and through the host bypass.
+    void expectImpulseDelayIsTheLatency()
+    {
+        const int latency = processor.getLatencySamples();
+        const int lead = (int) (0.3 * processor.preparedSampleRate);
+        const auto viaBypass = impulseResponse (lead, lead + latency + 1024, false);
+        EXPECT_EQ (peakIndex (viaBypass) - lead, latency);
+        EXPECT_NEAR (viaBypass[(std::size_t) (lead + latency)], processor.inputTrimGain, 1.0e-9);
+        const auto viaHost = impulseResponse (lead, lead + latency + 1024, true);
+        EXPECT_EQ (peakIndex (viaHost) - lead, latency);
+    }
+
+    void prepareWithBypass (double fs, int mode)
+    {
+        set (Bypass, 1.0);
+        set (PickupType, 0.0);
+        set (Quality, mode);
+        prepare (fs);
+    }
+};
+
+TEST_P (ReportedLatency, EqualsTheDelayOfAnImpulse)
+{
+    prepareWithBypass (GetParam().fs, GetParam().mode);
+    EXPECT_EQ (processor.engine.oversamplingMode, GetParam().mode);
+    EXPECT_EQ (processor.getLatencySamples(), processor.engine.getLatencySamples (false));
+    expectImpulseDelayIsTheLatency();
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndModes, ReportedLatency,
+                          ::testing::Values (LatencyCase { 44100.0, 0 }, LatencyCase { 44100.0, 1 },
+                                             LatencyCase { 48000.0, 0 }, LatencyCase { 48000.0, 1 },
+                                             LatencyCase { 96000.0, 0 }, LatencyCase { 96000.0, 1 }),
+                          [] (const auto& testInfo) {
+                              return juce::String ((int) testInfo.param.fs).toStdString()
+                                     + (testInfo.param.mode == 0 ? "Eco" : "Precise");
+                          });
+
+TEST_F (ReportedLatency, OfflineRenderingInTheHighestModeWhenAsked)
+{
+    SettingsStore::shared().setGlobalSetting (processor.controller.settingsFile, "rendering",
+                                              "always_highest_quality", "yes");
+    processor.setNonRealtime (true);
+    prepareWithBypass (48000.0, 1);
+    EXPECT_EQ (processor.engine.oversamplingMode, 2);
+    expectImpulseDelayIsTheLatency();
+}
+
+TEST_F (ReportedLatency, PreviewLatencyAddsTheLookAhead)
+{
+    set (Bypass, 1.0);
+    set (PickupType, 2.0);
+    set (PitchModePreset, 0.0);
+    set (ReportPreviewLatency, 1.0);
+    prepare (48000.0);
+
+    const auto& engine = processor.engine;
+    const int l0 = engine.getLatencySamples (false);
+    EXPECT_EQ (processor.getLatencySamples(), l0 + engine.model.getLookAheadLength() / engine.oversamplingFactor);
+    EXPECT_GT (processor.getLatencySamples(), l0);
+    expectImpulseDelayIsTheLatency();
+
+    // Off again: the host-bypass delay follows the shorter latency at once.
+    set (ReportPreviewLatency, 0.0);
+    EXPECT_EQ (processor.requestedLatency, l0);
+    EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), l0);
+}
+
+TEST_F (ReportedLatency, QualityChangeReportsTheNewLatency)
+{
+    prepareWithBypass (48000.0, 1);
+    const int precise = processor.getLatencySamples();
+    processor.releaseResources(); // a stopped transport takes the latency at once
+    set (Quality, 0.0);
+    EXPECT_EQ (processor.engine.oversamplingMode, 0);
+    EXPECT_EQ (processor.requestedLatency, processor.engine.getLatencySamples (false));
+    EXPECT_NE (processor.requestedLatency, precise);
+    EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), processor.requestedLatency);
+}
+
+//==============================================================================
+TEST_F (AudioDriver, SteadyProcessingAllocatesAndLocksNothing)
+{
+    set (HostPlayHeadSync, 1.0);
+    set (PickupType, 2.0);
+    processor.setPlayHead (&playHead);
+    playHead.seconds = 1.0;
+    prepare (48000.0);
+    juce::AudioBuffer<float> block (2, 512);
+    for (int i = 0; i < 200; ++i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < 512; ++j)
+                block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * (i * 512 + j)));
+        processor.processBlock (block, midi);
+        playHead.seconds += 512.0 / 48000.0;
+    }
+
+    testsupport::RealtimeGuard guard;
+    for (int i = 0; i < 20; ++i)
+    {
+        processor.processBlock (block, midi);
+        playHead.seconds += 512.0 / 48000.0;
+    }
+    EXPECT_TRUE (guard.stop().isClean());
+}
+
+// JUCE 7 wrappers bypass through the bypass parameter: after its 150 ms fade the output is
+// the untrimmed input, delayed by the reported latency.
+TEST_F (ReportedLatency, BypassParameterPassesTheUntrimmedInputDelayed)
+{
+    set (InputTrim, -6.0);
+    prepare (48000.0);
+    processor.getBypassParameter()->setValueNotifyingHost (1.0f);
+    const int latency = processor.getLatencySamples();
+    const int lead = (int) (0.3 * 48000.0);
+    const auto out = impulseResponse (lead, lead + latency + 1024, false);
+    EXPECT_TRUE (processor.hostBypassed);
+    EXPECT_EQ (peakIndex (out) - lead, latency);
+    EXPECT_DOUBLE_EQ (out[(std::size_t) (lead + latency)], 1.0);
+}

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "DriverTestSupport.h"
+#include "product/processor/BaseDistanceParameter.h"
+
+using namespace ProductParameters;
+
+namespace
+{
+struct ParameterChanges : public drivertest::ProcessorFixture
+{
+    ParameterChanges() { prepare (48000.0); }
+
+    CoarsePlacementSettings selectedSettings() { return processor.getCoarseSet (0).getSettings(); }
+
+    std::int64_t recordedPoints()
+    {
+        auto& buffer = processor.engine.model.grooveBuffer;
+        return buffer.recording->count;
+    }
+
+    void recordAPoint()
+    {
+        auto& buffer = processor.engine.model.grooveBuffer;
+        buffer.record (buffer.recording->lastPosition + 1, false, {});
+        ASSERT_GT (recordedPoints(), 0);
+    }
+};
+} // namespace
+
+TEST_F (ParameterChanges, AutomatedPositionSpansHalfAnHour)
+{
+    clock.setMilliseconds (7000);
+    parameter (AutomatedPlayheadPosition).setNormalisedValue (false, Parameter::allChanges, 1.0f);
+    dispatch();
+    EXPECT_EQ (processor.automatedPosition, 86400000);
+    EXPECT_EQ (processor.automatedChangeMs, 7000u);
+
+    clock.advanceMilliseconds (500);
+    parameter (AutomatedPlayheadPosition).setNormalisedValue (true, Parameter::allChanges, 1.0f);
+    dispatch();
+    EXPECT_EQ (processor.automatedChangeMs, 7000u);
+}
+
+TEST_F (ParameterChanges, ImperialDistancesSwitchTheGrooveTableAndTheDistanceUnits)
+{
+    set (GrooveWidthPreset, 0.0);
+    set (ImperialDistances, 0.0);
+    EXPECT_DOUBLE_EQ (selectedSettings().grooveWidth, 65.0e-6);
+    EXPECT_DOUBLE_EQ (selectedSettings().land, 12.5e-6);
+
+    set (ImperialDistances, 1.0);
+    EXPECT_DOUBLE_EQ (selectedSettings().grooveWidth, 50.8e-6);
+    EXPECT_DOUBLE_EQ (selectedSettings().land, 12.7e-6);
+    for (const int index : { ExcursionThreshold, WidthThreshold, LandThreshold })
+    {
+        auto* distance = dynamic_cast<BaseDistanceParameter*> (&parameter (index));
+        ASSERT_NE (distance, nullptr);
+        EXPECT_TRUE (distance->isImperial()) << index;
+    }
+
+    set (GrooveWidthPreset, 1.0);
+    EXPECT_DOUBLE_EQ (selectedSettings().grooveWidth, 76.2e-6);
+}
+
+TEST_F (ParameterChanges, GeometryReachesEngineAndCoarseModel)
+{
+    set (LatheWidth, 0.0);
+    EXPECT_DOUBLE_EQ (processor.engine.latheWidth, 1.0e-4);
+    EXPECT_DOUBLE_EQ (selectedSettings().verticalGain, 0.0);
+
+    set (LatheWidth, 50.0);
+    set (LatheGain, -6.0);
+    EXPECT_DOUBLE_EQ (processor.engine.latheWidth, 0.5);
+    EXPECT_NEAR (processor.engine.latheGain, std::pow (10.0, -6.0 / 20.0), 1.0e-12);
+    EXPECT_NEAR (selectedSettings().lateralGain, std::pow (10.0, -6.0 / 20.0), 1.0e-12);
+    EXPECT_TRUE (processor.responseCurveDirty);
+
+    set (DiscDiameterType, 2.0);
+    set (DiscSpeedRPM, 1.0);
+    EXPECT_DOUBLE_EQ (selectedSettings().outerRadius, 292.6 * 0.0005);
+    EXPECT_DOUBLE_EQ (selectedSettings().innerRadius, 106.4 * 0.0005);
+    EXPECT_DOUBLE_EQ (selectedSettings().rpm, 45.0);
+
+    set (HostPlayheadDiscPos, 100.0);
+    EXPECT_DOUBLE_EQ (processor.engine.model.manualRadius, 106.4 * 0.0005);
+    EXPECT_DOUBLE_EQ (processor.engine.model.grooveBuffer.manualRadius, 106.4 * 0.0005);
+}
+
+TEST_F (ParameterChanges, VariableToFixedPitchInManualModeStartsABlankGroove)
+{
+    set (HostPlayHeadSync, 0.0);
+    set (PitchModePreset, 0.0);
+    recordAPoint();
+
+    set (PitchModePreset, 1.0);
+    EXPECT_EQ (recordedPoints(), 0);
+    EXPECT_DOUBLE_EQ (processor.engine.model.fixedPitch, 1.0 / 7000.0);
+    EXPECT_DOUBLE_EQ (selectedSettings().fixedPitch, 1.0 / 7000.0);
+
+    recordAPoint();
+    set (GrooveWidthPreset, 1.0); // Normal -> Deep keeps the pitch mode
+    EXPECT_GT (recordedPoints(), 0);
+    EXPECT_DOUBLE_EQ (processor.engine.model.fixedPitch, 1.0 / 6000.0);
+}
+
+TEST_F (ParameterChanges, DefectsOffOverrideTheDefectParameters)
+{
+    set (PickupDustActive, 1.0);
+    set (PickupNoiseActive, 1.0);
+    set (PickupRIAADecode, 2.0);
+    set (PickupWearActive, 0.0);
+    set (PickupWearAmount, 40.0);
+    set (PickupTrackingAngleAuto, 0.0);
+    set (PickupTrackingAngleValue, 3.0);
+    set (PickupDefectActive, 1.0);
+
+    auto& model = processor.engine.model;
+    auto& defects = model.playback.defects;
+    auto expectDefectsOn = [&] {
+        EXPECT_TRUE (defects.dustActive);
+        EXPECT_TRUE (defects.noiseActive);
+        EXPECT_EQ (model.playback.output.riaaDecodeMode, 2);
+        EXPECT_FALSE (defects.wearActive);
+        EXPECT_DOUBLE_EQ (defects.wearL.amount, -0.4);
+        EXPECT_DOUBLE_EQ (defects.wearR.amount, 0.4);
+        EXPECT_DOUBLE_EQ (model.pickupFilterBank.tracerL.angleDegrees(), 3.0);
+    };
+    expectDefectsOn();
+
+    set (PickupDefectActive, 0.0);
+    EXPECT_FALSE (defects.dustActive);
+    EXPECT_FALSE (defects.noiseActive);
+    EXPECT_EQ (model.playback.output.riaaDecodeMode, 0);
+    EXPECT_TRUE (defects.wearActive);
+    EXPECT_EQ (defects.wearL.amount, 0.0);
+    EXPECT_EQ (defects.wearR.amount, 0.0);
+
+    set (PickupDefectActive, 1.0);
+    expectDefectsOn();
+}
+
+TEST_F (ParameterChanges, ManualTrackingAngleIsClamped)
+{
+    set (PickupDefectActive, 1.0);
+    set (PickupTrackingAngleAuto, 0.0);
+    set (PickupTrackingAngleValue, -20.0);
+    for (const auto* tracer : { &processor.engine.model.pickupFilterBank.tracerL,
+                                &processor.engine.model.pickupFilterBank.tracerR })
+        EXPECT_DOUBLE_EQ (tracer->angleDegrees(), -6.0);
+}
+
+TEST_F (ParameterChanges, SwitchesAndGainsReachTheEngine)
+{
+    set (InputTrim, -6.0);
+    EXPECT_NEAR (processor.inputTrimGain, std::pow (10.0, -6.0 / 20.0), 1.0e-12);
+    set (ProcessorActive, 0.0);
+    EXPECT_TRUE (processor.engine.chain.preprocessorFade.off);
+    set (LatheActive, 0.0);
+    EXPECT_TRUE (processor.engine.modelFade.off);
+    set (Bypass, 1.0);
+    EXPECT_TRUE (processor.engine.chain.bypassFade.off);
+    set (PickupDelta, 1.0);
+    EXPECT_TRUE (processor.engine.model.playback.pickupDelta);
+    set (AutomatedPlayhead, 1.0);
+    EXPECT_TRUE (processor.automatedPlayhead);
+    set (EllipticalHPActive, 1.0);
+    EXPECT_FALSE (processor.engine.chain.ellipticalHighPass.fade.off);
+    set (VelocityLPFreq, 12000.0);
+    EXPECT_DOUBLE_EQ (processor.engine.chain.velocityLowPass.designValues.fcNorm,
+                      parameter (VelocityLPFreq).getProcessingValue() / 48000.0);
+}
+
+TEST_F (ParameterChanges, HostPlayheadSyncSwitchesTheModelMode)
+{
+    set (HostPlayHeadSync, 1.0);
+    EXPECT_EQ (processor.engine.model.manualMode, 0);
+    set (HostPlayHeadSync, 0.0);
+    EXPECT_EQ (processor.engine.model.manualMode, 1);
+}
