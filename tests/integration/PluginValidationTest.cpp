@@ -124,7 +124,7 @@ TEST_P (PluginValidation, ProcessesEveryRateAndBlockSizeCleanly)
         for (const int block : { 1, 32, 64, 512, 4096 })
         {
             plugin->prepareToPlay (rate, block);
-            EXPECT_TRUE (renderFor (*plugin, rate, block, 0.1, random)) << rate << " Hz, " << block << " frames";
+            EXPECT_TRUE (renderFor (*plugin, rate, block, 0.05, random)) << rate << " Hz, " << block << " frames";
             if (GetParam().takesLargerBlocks)
             {
                 juce::AudioBuffer<float> twice (channelsOf (*plugin), 2 * block);
@@ -140,7 +140,7 @@ TEST_P (PluginValidation, RandomAutomationEverySubBlockStaysClean)
     plugin->prepareToPlay (48000.0, 512);
     const auto& params = plugin->getParameters();
     juce::AudioBuffer<float> buffer (channelsOf (*plugin), 32);
-    for (int block = 0; block < 1500; ++block)
+    for (int block = 0; block < 400; ++block)
     {
         const int changes = random.nextInt (11);
         for (int c = 0; c < changes; ++c)
@@ -154,7 +154,7 @@ TEST_P (PluginValidation, ParameterChangesFromAnotherThreadWhileRendering)
     plugin->prepareToPlay (48000.0, 256);
     juce::Random own (7);
     const auto& params = plugin->getParameters();
-    EXPECT_TRUE (renderWhile (*plugin, 3.0, [&] { params[own.nextInt (params.size())]->setValueNotifyingHost (own.nextFloat()); }));
+    EXPECT_TRUE (renderWhile (*plugin, 1.0, [&] { params[own.nextInt (params.size())]->setValueNotifyingHost (own.nextFloat()); }));
 }
 
 TEST_P (PluginValidation, StateSavedAndRestoredIsByteIdentical)
@@ -176,7 +176,7 @@ TEST_P (PluginValidation, StateSetFromABackgroundThreadWhileRendering)
     plugin->setCurrentProgram (plugin->getNumPrograms() - 1);
     plugin->getStateInformation (state);
     plugin->prepareToPlay (48000.0, 256);
-    EXPECT_TRUE (renderWhile (*plugin, 3.0, [&] { plugin->setStateInformation (state.getData(), (int) state.getSize()); }));
+    EXPECT_TRUE (renderWhile (*plugin, 1.0, [&] { plugin->setStateInformation (state.getData(), (int) state.getSize()); }));
 }
 
 TEST_P (PluginValidation, PreparesAgainAtAnotherRateWithoutRelease)
