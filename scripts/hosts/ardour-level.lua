@@ -1,6 +1,6 @@
 -- Runs in Ardour's headless Lua tool: a session on the dummy backend feeding white
 -- noise, one stereo track with the plug-in (VST3) first in its chain. Prints the
--- track's peak level with the first parameter at its default, then at its minimum.
+-- track's peak level with the input trim at its default, then at its minimum.
 local session_dir = assert (arg[1], "usage: ardour7-lua ardour-level.lua <session folder>")
 
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
@@ -21,8 +21,14 @@ local function level_after (seconds)
   return track:peak_meter ():meter_level (0, ARDOUR.MeterType.MeterPeak)
 end
 
-local name = plugin:to_insert ():plugin (0):parameter_label (0)
-print (string.format ("ardour: %s at default: peak %.1f dBFS", name, level_after (1)))
-ARDOUR.LuaAPI.set_processor_param (plugin, 0, 0.0)
-print (string.format ("ardour: %s at minimum: peak %.1f dBFS", name, level_after (2)))
+local trim = nil
+local host_plugin = plugin:to_insert ():plugin (0)
+for i = 0, host_plugin:parameter_count () - 1 do
+  local label = host_plugin:parameter_label (i)
+  if label == "Input Trim" or label == "InputTrim" then trim = i end
+end
+assert (trim, "the plug-in shows no input trim")
+print (string.format ("ardour: input trim at default: peak %.1f dBFS", level_after (1)))
+ARDOUR.LuaAPI.set_processor_param (plugin, trim, 0.0)
+print (string.format ("ardour: input trim at minimum: peak %.1f dBFS", level_after (2)))
 close_session ()
