@@ -78,7 +78,8 @@ std::vector<StereoFrame> programme (unsigned seed, int frames)
 
 bool samePoints (const std::vector<GroovePoint>& a, const std::vector<GroovePoint>& b)
 {
-    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (GroovePoint)) == 0;
+    // Empty vectors may hold null data, which memcmp must not be given.
+    return a.size() == b.size() && (a.empty() || std::memcmp (a.data(), b.data(), a.size() * sizeof (GroovePoint)) == 0);
 }
 } // namespace
 

@@ -41,10 +41,9 @@ inline void countDeallocation (void* p) noexcept
 }
 } // namespace
 
-// AddressSanitizer intercepts the same entry points (its allocator's blocks must not
-// reach glibc's free, and its own __pthread_mutex_lock is not ready at start-up):
-// under it the guard interposes nothing and counts nothing.
-#ifndef __SANITIZE_ADDRESS__
+// A sanitizer's allocator blocks must not reach glibc's free, and its own
+// __pthread_mutex_lock is not ready at start-up.
+#if GRAVORA_REALTIME_GUARD_COUNTS
 extern "C"
 {
 void* malloc (size_t size)

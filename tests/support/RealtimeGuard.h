@@ -2,6 +2,14 @@
 
 #include <cstdint>
 
+// AddressSanitizer and ThreadSanitizer own the entry points the guard counts: under
+// them it interposes nothing and counts nothing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GRAVORA_REALTIME_GUARD_COUNTS 0
+#else
+#define GRAVORA_REALTIME_GUARD_COUNTS 1
+#endif
+
 namespace testsupport
 {
 // What a thread did while a RealtimeGuard was armed on it.
@@ -17,7 +25,6 @@ struct RealtimeCounts
 // Counts heap traffic and blocking mutex locks made on the calling thread between
 // construction and stop(). The test executable interposes the allocator and
 // pthread_mutex_lock, so this sees calls from JUCE and the standard library too.
-// Under AddressSanitizer, which intercepts the same entry points, it counts nothing.
 class RealtimeGuard
 {
 public:

@@ -13,9 +13,8 @@ using testsupport::RealtimeGuard;
 
 TEST (RealtimeGuard, CountsHeapTrafficAndLocksInsideTheGuardedScope)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer owns the entry points the guard counts";
-#endif
+    if (! GRAVORA_REALTIME_GUARD_COUNTS)
+        GTEST_SKIP() << "the sanitizer owns the entry points the guard counts";
     std::mutex mutex;
     juce::CriticalSection section;
 

@@ -374,7 +374,10 @@ TEST (CoarsePlacementSet, SeekOfTheModelReadsItsPointsWithoutAllocating)
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.deallocations, 0);
     // The side's settings, its published model and its marker bits are read under its mutexes.
-    EXPECT_GT (counts.mutexLocks, 0);
+    if (GRAVORA_REALTIME_GUARD_COUNTS)
+    {
+        EXPECT_GT (counts.mutexLocks, 0);
+    }
 
     // Without a computed model the seek finds the synthetic spiral's radius where the cut
     // stands, the look-ahead (half a revolution and one sample) before the position.
