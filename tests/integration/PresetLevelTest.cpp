@@ -3,6 +3,7 @@
 // and the loudest block above -3 dBFS.
 #include <gtest/gtest.h>
 
+#include "RollingPlayHead.h"
 #include "integration/HostedPlugin.h"
 
 namespace integration
@@ -19,6 +20,8 @@ BlockLevels renderProgramLevels (juce::AudioPluginInstance& plugin, double secon
 {
     constexpr double rate = 48000.0;
     constexpr int block = 512;
+    RollingPlayHead playHead (rate);
+    plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (rate, block);
     juce::AudioBuffer<float> buffer (channelsOf (plugin), block);
     juce::MidiBuffer midi;
@@ -29,6 +32,7 @@ BlockLevels renderProgramLevels (juce::AudioPluginInstance& plugin, double secon
     {
         fillNoise (buffer, random, 1.0f);
         plugin.processBlock (buffer, midi);
+        playHead.advance (block);
         if (b < skippedBlocks)
             continue;
         float peak = 0.0f;
@@ -39,6 +43,7 @@ BlockLevels renderProgramLevels (juce::AudioPluginInstance& plugin, double secon
         levels.loudestDb = juce::jmax (levels.loudestDb, db);
     }
     plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
     return levels;
 }
 
@@ -46,7 +51,8 @@ class PresetLevels : public testing::TestWithParam<PluginFormat>
 {
 };
 
-// Off until the processor has its disc sides: without them the product renders silence.
+// Off for now: on a rolling transport some blocks of every program are still silent after
+// the latency, and the hot programs peak above +3.5 dBFS on full-scale noise.
 TEST_P (PresetLevels, DISABLED_EveryProgramKeepsNoiseWithinRange)
 {
     auto plugin = loadPlugin (GetParam(), 48000.0, 512);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "PluginLoader.h"
+#include "RollingPlayHead.h"
 #include "WavFile.h"
 
 namespace
@@ -119,6 +120,8 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
     const int block = options.blockSize;
     juce::AudioBuffer<float> fileBlock ((int) reader.numChannels, block), pluginBlock (channels, block);
     juce::MidiBuffer midi;
+    RollingPlayHead playHead (reader.sampleRate);
+    plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (reader.sampleRate, block);
 
     const auto total = reader.lengthInSamples;
@@ -133,6 +136,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
         pluginBlock.setSize (channels, frames, false, false, true);
         spreadInput (fileBlock, pluginBlock, frames);
         plugin.processBlock (pluginBlock, midi);
+        playHead.advance (frames);
         writer->writeFromAudioSampleBuffer (pluginBlock, 0, frames);
         done += frames;
 
@@ -145,6 +149,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
         }
     }
     plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
     writer.reset();
 
     const double wallSeconds = juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// A transport that plays from the start at the render's sample rate, as a host's does
+// while it plays back: the plug-in follows the host's play head, and a stopped
+// transport means a stopped disc.
+class RollingPlayHead final : public juce::AudioPlayHead
+{
+public:
+    explicit RollingPlayHead (double rate) : sampleRate (rate) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / sampleRate);
+        info.setBpm (120.0);
+        return info;
+    }
+
+    // Moves the transport on by one processed block.
+    void advance (int frames) noexcept { samples += frames; }
+
+private:
+    double sampleRate;
+    juce::int64 samples = 0;
+};
