@@ -12,12 +12,12 @@ namespace
 constexpr int stopTimeoutMs = 30000;
 constexpr int refreshIntervalMs = 200;
 
-// Default snap specifications, each replaced by one stored under the parameter's name
+// Default snap patterns, each replaced by one stored under the parameter's name
 // in the "snap" settings section.
 struct DefaultSnapSpec
 {
     int index;
-    const char* spec;
+    const char* pattern;
 };
 constexpr DefaultSnapSpec defaultSnaps[] {
     { ProductParameters::HPFreq, "15,30,40,50,60,70,80,90" },
@@ -111,7 +111,7 @@ void VmrGravoraVeAudioProcessor::applyDefaultSnaps()
 {
     auto& parameters = controller.getManager();
     for (const auto& snap : defaultSnaps)
-        applyDefaultSnap (controller.settingsFile, parameters, snap.index, snap.spec);
+        applyDefaultSnap (controller.settingsFile, parameters, snap.index, snap.pattern);
 }
 
 // 100 log-spaced frequencies from 15 Hz to 30 kHz.

@@ -14,14 +14,14 @@ using namespace ProductParameters;
 struct SnapCase
 {
     int index;
-    const char* spec;
+    const char* pattern;
 };
 
-// The snap points a parameter gets from spec on its own.
-juce::String snapTextFor (int index, const juce::String& spec)
+// The snap points a parameter gets from the pattern on its own.
+juce::String snapTextFor (int index, const juce::String& pattern)
 {
     auto parameter = makeParameter (index);
-    parameter->setSnapPoints (spec);
+    parameter->setSnapPoints (pattern);
     return parameter->getSnapPointsText();
 }
 
@@ -109,7 +109,7 @@ TEST (VmrGravoraVeAudioProcessor, DefaultSnapsUnlessTheSettingsHoldOne)
         { LandThreshold, ":::0.1" },
     };
     for (const auto& c : defaults)
-        EXPECT_EQ (parameterOf (processor, c.index).getSnapPointsText(), snapTextFor (c.index, c.spec)) << c.index;
+        EXPECT_EQ (parameterOf (processor, c.index).getSnapPointsText(), snapTextFor (c.index, c.pattern)) << c.index;
     EXPECT_NE (snapTextFor (HPFreq, "20,40"), snapTextFor (HPFreq, "15,30,40,50,60,70,80,90"));
 }
 
