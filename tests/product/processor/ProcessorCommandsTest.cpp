@@ -33,6 +33,22 @@ protected:
     int attribute (const char* name) { return p.stateProperties.getIntAttribute (name, -99); }
     std::pair<double, double> section (int i) { return p.engine.getSectionTimes()[(std::size_t) i]; }
 
+    // Gives the first side a minute and plays audio onto it.
+    void recordFirstSide()
+    {
+        p.sides.discSides[0].end = 60.0;
+        p.restoreSide ({}, 0);
+        recordSide (p, 0);
+    }
+
+    AudioSlots firstSideInput()
+    {
+        AudioSlots slots;
+        CoarsePlacementSettings settings;
+        p.getCoarseSet (0).copyInputTo (slots, settings);
+        return slots;
+    }
+
     VmrGravoraVeAudioProcessor p;
 };
 } // namespace
@@ -218,16 +234,9 @@ TEST_F (ProcessorCommandsTest, NewSeedDrawsASeedAndRedesignsThePickup)
 
 TEST_F (ProcessorCommandsTest, ClearSideModelForgetsTheRecordedAudioAndOverflowTheTouchedMarks)
 {
-    p.sides.discSides[0].end = 60.0;
-    p.restoreSide ({}, 0);
-    recordSide (p, 0);
+    recordFirstSide();
     auto& set = p.getCoarseSet (0);
-    const auto input = [&set] {
-        AudioSlots slots;
-        CoarsePlacementSettings settings;
-        set.copyInputTo (slots, settings);
-        return slots;
-    };
+    const auto input = [this] { return firstSideInput(); };
     const int filled = input().filledCount();
     ASSERT_GT (filled, 0);
     ASSERT_TRUE (input().touchedChanged.load());
@@ -301,16 +310,8 @@ TEST_F (ProcessorCommandsTest, UnknownIdsChangeNothing)
 
 TEST_F (ProcessorCommandsTest, AnEditorEditOfThePreprocessingClearsOnlyTheTouchedMarks)
 {
-    p.sides.discSides[0].end = 60.0;
-    p.restoreSide ({}, 0);
-    recordSide (p, 0);
-    auto& set = p.getCoarseSet (0);
-    const auto touched = [&set] {
-        AudioSlots slots;
-        CoarsePlacementSettings settings;
-        set.copyInputTo (slots, settings);
-        return slots.touchedChanged.load();
-    };
+    recordFirstSide();
+    const auto touched = [this] { return firstSideInput().touchedChanged.load(); };
     auto& trim = p.controller.getManager().getParameter (ProductParameters::InputTrim);
 
     // Host automation is not an edit from the editor: the marks stay.
