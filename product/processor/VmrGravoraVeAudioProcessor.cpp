@@ -83,6 +83,10 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     fillDisplayFrequencies();
     sides.resetToOneSide();
     stateProperties.setAttribute ("side_count", 1);
+    // The side takes the live range and is set up as a restore would, so the first
+    // state saved reads back the same.
+    storeSideSettings();
+    restorePerSideData ({}, {});
     refreshThread.startThread();
 }
 

@@ -159,11 +159,6 @@ TEST_P (PluginValidation, ParameterChangesFromAnotherThreadWhileRendering)
 
 TEST_P (PluginValidation, StateSavedAndRestoredIsByteIdentical)
 {
-    // Open: through JUCE's VST3 hosting the first state of a fresh instance (2588 bytes)
-    // lacks the disc data that the state after a restore carries; the same round trip on
-    // the processor itself and through the LV2 is byte-identical.
-    if (juce::String (GetParam().name) == "VST3")
-        GTEST_SKIP() << "VST3 state round trip under investigation";
     for (int i = 0; i < plugin->getNumPrograms(); i += juce::jmax (1, plugin->getNumPrograms() / 5))
     {
         plugin->setCurrentProgram (i);

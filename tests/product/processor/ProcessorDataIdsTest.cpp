@@ -37,7 +37,8 @@ protected:
 
 TEST_F (ProcessorDataIdsTest, TheCoarseModelIsHandedOutOnceUntilForgotten)
 {
-    EXPECT_TRUE (get (ProcessorDataId::CoarseModel).isVoid()) << "no model yet";
+    EXPECT_FALSE (get (ProcessorDataId::CoarseModel).isVoid()) << "a fresh instance's one-second side";
+    EXPECT_TRUE (get (ProcessorDataId::CoarseModel).isVoid()) << "handed out already";
     publishModel();
 
     const auto first = get (ProcessorDataId::CoarseModel);

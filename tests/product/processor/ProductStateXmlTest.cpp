@@ -113,6 +113,14 @@ TEST_F (ProductStateXmlTest, AFreshInstanceRestoresIntoAnother)
     EXPECT_EQ (q.sides.discSides.size(), 1u);
 }
 
+TEST (ProductStateXmlFresh, AnUnpreparedInstanceSavesWhatItRestores)
+{
+    VmrGravoraVeAudioProcessor fresh;
+    const auto first = saved (fresh);
+    restore (fresh, first);
+    EXPECT_EQ (saved (fresh), first);
+}
+
 TEST_F (ProductStateXmlTest, AProjectRoundTripsByteForByte)
 {
     makeProject (p);
