@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include "Ratios.h"
+#include "support/TempConfigDir.h"
 
 namespace bench
 {
@@ -35,6 +36,9 @@ public:
 
 int main (int argc, char** argv)
 {
+    // Benchmarks change product settings (the highest quality for offline renders); they
+    // must not reach the user's own settings file.
+    const testsupport::TempConfigDir configDir;
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     RatioReporter reporter;

@@ -23,6 +23,9 @@ public:
     // Moves the transport on by one processed block.
     void advance (int frames) noexcept { samples += frames; }
 
+    // Locates the transport elsewhere, as a host's seek does while it plays.
+    void moveTo (juce::int64 sample) noexcept { samples = sample; }
+
 private:
     double sampleRate;
     juce::int64 samples = 0;

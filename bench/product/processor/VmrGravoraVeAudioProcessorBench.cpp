@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
+#include "Ratios.h"
 #include "framework/core/SettingsStore.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "tools/host/RollingPlayHead.h"
 
 namespace
 {
@@ -17,56 +18,142 @@ void setPlain (VmrGravoraVeAudioProcessor& processor, int index, double value)
     processor.controller.getManager().getParameter (index).setValue (false, value);
 }
 
-// The whole plug-in through the host's single-precision render call over two seconds of a
-// two-tone programme: host rate (argument 0), quality (1: 0 Eco, 1 Precise, 2 the highest
-// mode of an offline render), block size (2), preprocessors (3: off, on). Counters: the
-// real-time factor and the worst block time against the block's duration.
-void BM_PluginRealtime (benchmark::State& state)
+// Sets the quality mode as a host would reach it: 0 Eco, 1 Precise, 2 the highest mode,
+// which only an offline render with the always-highest setting uses.
+void setQuality (VmrGravoraVeAudioProcessor& processor, int mode)
 {
-    const double fs = (double) state.range (0);
-    const int mode = (int) state.range (1), blockSize = (int) state.range (2);
-    const bool preprocessors = state.range (3) != 0;
-
-    VmrGravoraVeAudioProcessor processor;
-    using namespace ProductParameters;
-    setPlain (processor, Quality, std::min (mode, 1));
-    for (const int index : { ProcessorActive, EllipticalHPActive, ExcursionHPActive, VelocityLPActive })
-        setPlain (processor, index, preprocessors ? 1.0 : 0.0);
+    setPlain (processor, ProductParameters::Quality, std::min (mode, 1));
     if (mode == highestMode)
     {
         SettingsStore::shared().setGlobalSetting (processor.controller.settingsFile, "rendering",
                                                   "always_highest_quality", "yes");
         processor.setNonRealtime (true);
     }
-    processor.prepareToPlay (fs, blockSize);
+}
 
-    const int blocks = (int) (programmeSeconds * fs) / blockSize;
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
-    double total = 0.0, worst = 0.0;
-    std::int64_t frame = 0;
-    for (auto _ : state)
+// Does nothing in its render call: JUCE hands input and output in one buffer, so the input
+// passes through. It shows what the host code alone costs.
+class PassThroughProcessor final : public juce::AudioProcessor
+{
+public:
+    PassThroughProcessor()
+        : AudioProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo())
+                              .withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
-        for (int b = 0; b < blocks; ++b)
-        {
-            for (int i = 0; i < blockSize; ++i, ++frame)
-            {
-                const double t = (double) frame / fs;
-                block.setSample (0, i, (float) (0.3 * std::sin (2.0 * M_PI * 220.0 * t)));
-                block.setSample (1, i, (float) (0.2 * std::sin (2.0 * M_PI * 3300.0 * t)));
-            }
-            const auto start = std::chrono::steady_clock::now();
-            processor.processBlock (block, midi);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            total += took.count();
-            worst = std::max (worst, took.count());
-        }
-        benchmark::DoNotOptimize (block.getReadPointer (0));
     }
-    const double blockSeconds = blockSize / fs;
-    state.counters["realtime_x"] = blocks * blockSeconds * (double) state.iterations() / total;
+
+    using AudioProcessor::processBlock;
+
+    const juce::String getName() const override { return "Pass-through"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+// The host side, the same for every processor: prepares it, then renders blocks of stereo
+// noise at a rolling transport, as a host plays back, timing each render call.
+class BenchHost
+{
+public:
+    BenchHost (juce::AudioProcessor& p, double rate, int blockSize)
+        : processor (p), playHead (rate), fs (rate), block (2, blockSize), noise (2, blockSize * noiseBlocks)
+    {
+        juce::Random random (1);
+        for (int ch = 0; ch < noise.getNumChannels(); ++ch)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (ch, i, 0.5f * random.nextFloat() - 0.25f);
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (fs, blockSize);
+    }
+
+    // Renders the next block; returns the seconds the render call took.
+    double renderBlock()
+    {
+        const int n = block.getNumSamples();
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+            block.copyFrom (ch, 0, noise, ch, noiseStart, n);
+        noiseStart = (noiseStart + n) % noise.getNumSamples();
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (block, midi);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        playHead.advance (n);
+        return took.count();
+    }
+
+    // Renders the blocks covering the given seconds; returns the worst render call.
+    double render (double seconds)
+    {
+        double worst = 0.0;
+        for (int b = blocksIn (seconds); b > 0; --b)
+            worst = std::max (worst, renderBlock());
+        return worst;
+    }
+
+    void seek (double seconds) { playHead.moveTo ((juce::int64) (seconds * fs)); }
+    int blocksIn (double seconds) const { return (int) (seconds * fs) / block.getNumSamples(); }
+    double blockSeconds() const { return block.getNumSamples() / fs; }
+
+private:
+    static constexpr int noiseBlocks = 64;
+
+    juce::AudioProcessor& processor;
+    RollingPlayHead playHead;
+    double fs;
+    juce::AudioBuffer<float> block, noise;
+    juce::MidiBuffer midi;
+    int noiseStart = 0;
+};
+
+// Two seconds of noise per iteration through the host. Counters: the real-time factor of the
+// whole host loop (seconds of audio per second) and the worst render call against the
+// block's duration.
+void measureRealtime (benchmark::State& state, juce::AudioProcessor& processor, double fs, int blockSize)
+{
+    BenchHost host (processor, fs, blockSize);
+    double worst = 0.0;
+    for (auto _ : state)
+        worst = std::max (worst, host.render (programmeSeconds));
+    const double audioSeconds = host.blocksIn (programmeSeconds) * host.blockSeconds();
+    state.counters["realtime_x"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["worst_block_us"] = worst * 1e6;
-    state.counters["worst_of_block_pct"] = 100.0 * worst / blockSeconds;
+    state.counters["worst_of_block_pct"] = 100.0 * worst / host.blockSeconds();
+}
+
+// The whole plug-in through the host's single-precision render call: host rate (argument
+// 0), quality (1: 0 Eco, 1 Precise, 2 highest), block size (2), preprocessors (3: off, on).
+void BM_PluginRealtime (benchmark::State& state)
+{
+    const int mode = (int) state.range (1);
+    const bool preprocessors = state.range (3) != 0;
+
+    VmrGravoraVeAudioProcessor processor;
+    using namespace ProductParameters;
+    for (const int index : { ProcessorActive, EllipticalHPActive, ExcursionHPActive, VelocityLPActive })
+        setPlain (processor, index, preprocessors ? 1.0 : 0.0);
+    setQuality (processor, mode);
+    measureRealtime (state, processor, (double) state.range (0), (int) state.range (2));
+}
+
+// The same host code with nothing in the plug-in: host rate (argument 0), block size (1).
+void BM_PassThroughRealtime (benchmark::State& state)
+{
+    PassThroughProcessor processor;
+    measureRealtime (state, processor, (double) state.range (0), (int) state.range (1));
 }
 
 // A Quality change dispatched on the audio thread re-prepares the engine inside a render
@@ -74,30 +161,78 @@ void BM_PluginRealtime (benchmark::State& state)
 // (argument 0: block size).
 void BM_QualityChangeOnTheAudioThread (benchmark::State& state)
 {
-    const int blockSize = (int) state.range (0);
     VmrGravoraVeAudioProcessor processor;
-    processor.prepareToPlay (48000.0, blockSize);
-    juce::AudioBuffer<float> block (2, blockSize);
-    block.clear();
-    juce::MidiBuffer midi;
+    BenchHost host (processor, 48000.0, (int) state.range (0));
     // Enough blocks for the dispatch to reach every parameter in turn.
-    const int blocksPerChange = 64 * 48 / blockSize + 8;
+    const double secondsPerChange = host.blockSeconds() * (64 * 48 / state.range (0) + 8);
     double worst = 0.0;
     int quality = 1;
     for (auto _ : state)
     {
         quality = 1 - quality;
         setPlain (processor, ProductParameters::Quality, quality);
-        for (int b = 0; b < blocksPerChange; ++b)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            processor.processBlock (block, midi);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            worst = std::max (worst, took.count());
-        }
+        worst = std::max (worst, host.render (secondsPerChange));
     }
     state.counters["worst_block_ms"] = worst * 1e3;
-    state.counters["block_ms"] = blockSize / 48.0;
+    state.counters["block_ms"] = host.blockSeconds() * 1e3;
+}
+
+// The worst 64-frame render call at 48 kHz (argument 0: quality 0 Eco, 1 Precise) while a
+// host plays a disc of two sides, [0, 2] s and [3, 1203] s, in two legs: from 0.5 s for a
+// quarter second, then a seek within side 1 to 1.5 s and on for a second, across 2 s, where
+// the play head leaves side 1 and the audio thread switches to side 2. From the second
+// iteration on, the first leg seeks back into side 1, which switches back. Counters: the
+// worst block, the worst first block of a leg without a switch (a seek), the worst block
+// that switched sides, and the block's duration.
+void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
+{
+    struct Leg
+    {
+        double from, seconds;
+    };
+    constexpr Leg legs[] { { 0.5, 0.25 }, { 1.5, 1.0 } };
+
+    VmrGravoraVeAudioProcessor processor;
+    setQuality (processor, (int) state.range (0));
+    BenchHost host (processor, 48000.0, 64);
+    processor.setDataValue (ProcessorCommandId::SetProjectRange, juce::Array<juce::var> { 0.0, 2.0 });
+    processor.setDataValue (ProcessorCommandId::AddSide, {});
+    processor.setDataValue (ProcessorCommandId::AddSide, 3.0);
+
+    double worst = 0.0, worstSeek = 0.0, worstSwitch = 0.0;
+    bool seekWithinSide = true, switchWhileRolling = true;
+    for (auto _ : state)
+    {
+        bool seeked = false, switched = false;
+        for (const auto& leg : legs)
+        {
+            host.seek (leg.from);
+            for (int b = 0; b < host.blocksIn (leg.seconds); ++b)
+            {
+                const int side = processor.sides.selectedSide;
+                const double took = host.renderBlock();
+                const int now = processor.sides.selectedSide;
+                worst = std::max (worst, took);
+                if (side != now)
+                    worstSwitch = std::max (worstSwitch, took);
+                else if (b == 0)
+                    worstSeek = std::max (worstSeek, took);
+                seeked = seeked || (b == 0 && now == 0 && processor.playheadSeconds == legs[1].from);
+                switched = switched || (b > 0 && side == 0 && now == 1);
+            }
+        }
+        seekWithinSide = seekWithinSide && seeked;
+        switchWhileRolling = switchWhileRolling && switched && processor.sides.selectedSide == 1;
+    }
+    if (! seekWithinSide || ! switchWhileRolling)
+        state.SkipWithError ("the programme did not seek within side 1 and roll into side 2");
+
+    const double budget = host.blockSeconds();
+    state.counters["worst_block_us"] = worst * 1e6;
+    state.counters["seek_block_us"] = worstSeek * 1e6;
+    state.counters["switch_block_us"] = worstSwitch * 1e6;
+    state.counters["budget_us"] = budget * 1e6;
+    state.counters["worst_of_budget"] = worst / budget;
 }
 } // namespace
 
@@ -105,6 +240,36 @@ BENCHMARK (BM_PluginRealtime)
     ->ArgsProduct ({ { 44100, 48000, 96000 }, { 0, 1, highestMode }, { 64, 512 }, { 0, 1 } })
     ->ArgNames ({ "fs", "mode", "block", "pre" })
     ->Iterations (1)
+    ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
 
+BENCHMARK (BM_PassThroughRealtime)
+    ->Args ({ 48000, 512 })
+    ->ArgNames ({ "fs", "block" })
+    ->UseRealTime()
+    ->Unit (benchmark::kMillisecond);
+
+// The plug-in's time over the host code's alone, each quality with every preprocessor on.
+GRAVORA_RATIO ("Eco over pass-through, 48 kHz, 512",
+               "BM_PluginRealtime/fs:48000/mode:0/block:512/pre:1/iterations:1/real_time",
+               "BM_PassThroughRealtime/fs:48000/block:512/real_time");
+GRAVORA_RATIO ("Precise over pass-through, 48 kHz, 512",
+               "BM_PluginRealtime/fs:48000/mode:1/block:512/pre:1/iterations:1/real_time",
+               "BM_PassThroughRealtime/fs:48000/block:512/real_time");
+GRAVORA_RATIO ("Highest over pass-through, 48 kHz, 512",
+               "BM_PluginRealtime/fs:48000/mode:2/block:512/pre:1/iterations:1/real_time",
+               "BM_PassThroughRealtime/fs:48000/block:512/real_time");
+
 BENCHMARK (BM_QualityChangeOnTheAudioThread)->Arg (64)->Arg (512)->ArgName ("block")->Iterations (4)->Unit (benchmark::kMillisecond);
+
+// A single worst time catches the machine's own interruptions as well: repeated, the median
+// is the plug-in's, the largest what a busy machine may add.
+BENCHMARK (BM_WorstBlockThroughSeekAndSideSwitch)
+    ->Arg (0)
+    ->Arg (1)
+    ->ArgName ("mode")
+    ->Iterations (3)
+    ->Repetitions (5)
+    ->ReportAggregatesOnly()
+    ->ComputeStatistics ("max", [] (const std::vector<double>& v) { return *std::max_element (v.begin(), v.end()); })
+    ->Unit (benchmark::kMillisecond);
