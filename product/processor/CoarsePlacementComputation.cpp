@@ -181,10 +181,9 @@ void collectStatistics (const Walk& w, CoarsePlacementModel& model)
     }
 }
 
+// A segment without points (a side shorter than the segments) counts as played now.
 int segmentState (int unplayed, int playedNow, int playedBefore)
 {
-    if (unplayed + playedNow + playedBefore == 0)
-        return CoarsePlacementModel::unplayed;
     if (playedNow >= unplayed && playedNow >= playedBefore)
         return CoarsePlacementModel::playedNow;
     if (playedBefore >= unplayed && playedBefore >= playedNow)

@@ -172,7 +172,7 @@ TEST (CoarsePlacementComputation, UnplayedPointsTakeTheMeanOfThePlayedOnes)
     EXPECT_NEAR (model.points[5].lateralMax, 0.5 * s.excursionScale, 1e-12);
 }
 
-TEST (CoarsePlacementComputation, SegmentsReportPlayedPartsAndEmptySegmentsAreUnplayed)
+TEST (CoarsePlacementComputation, SegmentsReportPlayedPartsAndEmptySegmentsArePlayedNow)
 {
     AudioSlots input;
     input.reset (60); // fewer points than segments: every other segment is empty
@@ -184,7 +184,7 @@ TEST (CoarsePlacementComputation, SegmentsReportPlayedPartsAndEmptySegmentsAreUn
     for (int seg = 0; seg < CoarsePlacementModel::numSegments; ++seg)
     {
         const bool empty = 60 * seg / 120 == 60 * (seg + 1) / 120;
-        const int expected = empty || seg >= 60 ? CoarsePlacementModel::unplayed : CoarsePlacementModel::playedNow;
+        const int expected = empty || seg < 60 ? CoarsePlacementModel::playedNow : CoarsePlacementModel::unplayed;
         EXPECT_EQ (model.segmentStates[(std::size_t) seg], expected) << "segment " << seg;
     }
 }
