@@ -13,6 +13,7 @@ const char* const usage =
     "      --block N          block size (default 512)\n"
     "      --set Name=Value   set a parameter by name, value as the plug-in shows it (repeatable)\n"
     "      --program P        select a program by name or index\n"
+    "      --save-state F     after rendering, write the plug-in's state as the host saves it\n"
     "  gravora_render --list <plugin>                 list parameters and programs\n"
     "  gravora_render --generate <out.wav> [seconds] [rate]\n"
     "  gravora_render --inspect <file.wav>\n";
@@ -36,7 +37,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
     {
         const auto& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((arg == "--block" || arg == "--set" || arg == "--program") && ! hasValue)
+        if ((arg == "--block" || arg == "--set" || arg == "--program" || arg == "--save-state") && ! hasValue)
         {
             error = arg + " needs a value";
             return false;
@@ -63,6 +64,8 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
         }
         else if (arg == "--program")
             options.program = args[++i];
+        else if (arg == "--save-state")
+            options.stateOutput = fileArgument (args[++i]);
         else if (arg == "--list")
             options.listOnly = true;
         else if (arg.startsWith ("--"))

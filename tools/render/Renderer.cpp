@@ -48,7 +48,9 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
     }
     if (! applyProgram (*plugin, options.program, error) || ! applyParameters (*plugin, options, error))
         return false;
-    return render (*plugin, *reader, options, error);
+    if (! render (*plugin, *reader, options, error))
+        return false;
+    return options.stateOutput == juce::File() || saveState (*plugin, options.stateOutput, error);
 }
 
 bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error)
@@ -89,6 +91,20 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
             return false;
         }
         param->setValueNotifyingHost (normalised);
+    }
+    return true;
+}
+
+// Saved after rendering: an LV2 plug-in receives parameter changes only while it processes.
+// For an LV2 bundle the host's state is an LV2 state in Turtle, for a VST3 JUCE's own format.
+bool Renderer::saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    if (state.isEmpty() || ! file.replaceWithData (state.getData(), state.getSize()))
+    {
+        error = "could not save the plug-in's state to " + file.getFullPathName();
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 struct RenderOptions
 {
     juce::File plugin, input, output;
+    juce::File stateOutput;                                    // none: the state is not saved
     int blockSize = 512;
     juce::String program;                                      // name or index; empty keeps the plug-in's own
     std::vector<std::pair<juce::String, juce::String>> parameters; // name (or id) and plain text value
@@ -23,6 +24,7 @@ private:
     bool applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error);
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     void list (juce::AudioPluginInstance& plugin);
+    bool saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
     bool render (juce::AudioPluginInstance& plugin, juce::AudioFormatReader& reader, const RenderOptions& options,
                  juce::String& error);
 };
