@@ -58,6 +58,7 @@ EllipticalHighPass::EllipticalHighPass()
 void EllipticalHighPass::prepare (double fs, std::uint32_t fadeLength)
 {
     fir.prepare (fs);
+    designedCorner = 0.0;
     const auto latency = static_cast<std::uint32_t> (getLatency());
     midDelay.resize (latency, 0.0, 0.0, 0.0);
     sideDryDelay.resize (latency, 0.0, 0.0, 0.0);
@@ -69,6 +70,8 @@ bool EllipticalHighPass::design (double fcNorm, int slope)
 {
     if (! isValidCorner (fcNorm))
         return false;
+    if (fcNorm == designedCorner && slope == designedSlope)
+        return true;
 
     const double k = bilinearPrewarp (fcNorm);
     const double omega = 2.0 * M_PI * fcNorm * fir.getSampleRate();
@@ -79,6 +82,11 @@ bool EllipticalHighPass::design (double fcNorm, int slope)
         default: assignSections (cascade, analog, { firstOrderHighPass (k, omega), secondOrderHighPass (k, omega, 1.0) }); break;
     }
     designPhaseKernel();
+    if (fir.canDesign())
+    {
+        designedCorner = fcNorm;
+        designedSlope = slope;
+    }
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
 
     // Slope 1 "6 dB/Oct", 2 "12 dB/Oct", 3 "18 dB/Oct"; the corner is fcNorm times the rate.
     // Keeps filter state and convolution history. Allocates only when the section count
-    // grows. A corner that is not a positive finite number is refused (false).
+    // grows. The design the filter holds already is not repeated. A corner that is not a
+    // positive finite number is refused (false).
     bool design (double fcNorm, int slope);
 
     // count <= maxSubBlockFrames frames in place.
@@ -40,6 +41,11 @@ public:
 
 private:
     void designPhaseKernel();
+
+    // The last design the kernel holds: a side switch dispatches every side setting, mostly
+    // unchanged, and the kernel takes a good part of a millisecond to design.
+    double designedCorner = 0.0;
+    int designedSlope = 0;
 };
 
 // The bin down to which the design follows the cascade's phase for an FFT of size n at rate

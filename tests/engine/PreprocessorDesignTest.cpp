@@ -148,6 +148,28 @@ TEST (EllipticalHighPass, SineAboveTheCornerIsDelayedByHalfTheKernel)
     }
 }
 
+TEST (EllipticalHighPass, TheSameCornerIsDesignedAfreshAtANewRate)
+{
+    EllipticalHighPass ee, fresh;
+    ee.prepare (fs, 2205);
+    ASSERT_TRUE (ee.design (80.0 / fs, 3));
+    ee.prepare (2.0 * fs, 2205);
+    fresh.prepare (2.0 * fs, 2205);
+    ASSERT_TRUE (ee.design (80.0 / fs, 3));
+    ASSERT_TRUE (fresh.design (80.0 / fs, 3));
+    ASSERT_EQ (ee.analog.size(), fresh.analog.size());
+    for (std::size_t i = 0; i < ee.analog.size(); ++i)
+    {
+        const auto& f = fresh.analog[i];
+        expectSection (ee.analog[i], { f.n2, f.n1, f.n0, f.d2, f.d1, f.d0 });
+    }
+    for (int t = 0; t < 3 * ee.fir.getFftSize(); ++t)
+    {
+        const double x = t == 0 ? 1.0 : 0.0;
+        ASSERT_EQ (ee.fir.process (x), fresh.fir.process (x)) << t;
+    }
+}
+
 TEST (VelocityLowPass, KernelIsSymmetricWithUnityAtZeroHertz)
 {
     VelocityLowPass lp;
