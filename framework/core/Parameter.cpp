@@ -60,7 +60,7 @@ Parameter::Parameter (const juce::String& nameAndShortName, const juce::String& 
     plainValue = defaultValue = initialDefault = newDefault;
     decimals = numDecimals;
     flags = newFlags;
-    plainValue = juce::jlimit (minimum, maximum, plainValue);
+    plainValue = juce::jlimit (minimum, maximum, plainValue.load());
 
     if (valueTextList.isNotEmpty())
     {
@@ -84,7 +84,7 @@ float Parameter::getNormalisedValue() const
     float low = valueToNormalised (displayMinimum), high = valueToNormalised (displayMaximum);
     if (low > high)
         std::swap (low, high);
-    return juce::jlimit (low, high, normalisedValue);
+    return juce::jlimit (low, high, normalisedValue.load());
 }
 
 void Parameter::setNormalisedValue (bool force, std::uint32_t bits, float x)

@@ -65,7 +65,7 @@ public:
     virtual double getProcessingValue() const { return roundValue (getValue()); }
     virtual int getIntValue() const { return roundToInt (getValue()); }
     virtual bool getBoolValue() const { return getValue() >= 0.5; }
-    virtual double getValue() const { return juce::jlimit (displayMinimum, displayMaximum, plainValue); }
+    virtual double getValue() const { return juce::jlimit (displayMinimum, displayMaximum, plainValue.load()); }
     virtual bool isAtMinimum() const { return getValue() <= minimum; }
     virtual bool isAtMaximum() const { return getValue() >= maximum; }
     virtual bool isMinimumValue (double value) const { return value <= minimum; }
@@ -125,11 +125,12 @@ protected:
     juce::StringArray valueTexts;
     juce::String minimumText, maximumText, centreText;
     std::uint32_t flags = 0;
-    float normalisedValue = 0.0f;
+    // Hosts read the value on their own threads while it is being set on another.
+    std::atomic<float> normalisedValue { 0.0f };
     // Written from the host, audio and message threads; no bit may be lost.
     std::atomic<std::uint32_t> changeBits { 0 };
     juce::Array<double> snapValues;
-    double plainValue = 0.0;
+    std::atomic<double> plainValue { 0.0 };
 
     // The normalised value from the plain one, after a kind changed the mapping.
     void refreshNormalisedValue() { normalisedValue = valueToNormalised (getValue()); }
