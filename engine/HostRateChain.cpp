@@ -1,5 +1,7 @@
 #include "engine/HostRateChain.h"
 
+#include "engine/FadedStage.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -67,14 +69,8 @@ void HostRateChain::processInput (StereoFrame* x, int count, double trimGain, bo
     startupFade.mix (x, silence.data(), count);
 
     std::array<StereoFrame, maxSubBlockFrames> held;
-    for (std::size_t i = 0; i < n; ++i)
-        held[i] = preprocessorDryDelay.process (x[i]);
-
-    if (preprocessorFade.isFullyOff())
-    {
-        std::copy_n (held.begin(), n, x);
+    if (! runsBesideDryPath (preprocessorDryDelay, preprocessorFade, x, count, held.data()))
         return;
-    }
     excursionHighPass.process (x, count);
     ellipticalHighPass.process (x, count);
     velocityLowPass.process (x, count);

@@ -1,5 +1,6 @@
 #include "engine/VelocityLowPass.h"
 
+#include "engine/FadedStage.h"
 #include "engine/HighPassSections.h"
 #include "engine/SubBlock.h"
 
@@ -62,17 +63,10 @@ bool VelocityLowPass::design (double fcNorm, int slope)
 
 void VelocityLowPass::process (StereoFrame* x, int count) noexcept
 {
-    const auto n = static_cast<std::size_t> (count);
     std::array<StereoFrame, maxSubBlockFrames> dry;
-    for (std::size_t i = 0; i < n; ++i)
-        dry[i] = dryDelay.process (x[i]);
-
-    if (fade.isFullyOff())
-    {
-        std::copy_n (dry.begin(), n, x);
+    if (! runsBesideDryPath (dryDelay, fade, x, count, dry.data()))
         return;
-    }
-    for (std::size_t i = 0; i < n; ++i)
+    for (int i = 0; i < count; ++i)
         x[i] = fir.process (x[i]);
     fade.mix (x, dry.data(), count);
 }

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
+#include "TextRoundTrip.h"
 #include "framework/core/DecibelParameter.h"
 #include "framework/core/FrequencyParameter.h"
 
@@ -25,24 +26,14 @@ BENCHMARK (BM_DecibelProcessingValue);
 void BM_ParameterTextRoundTrip (benchmark::State& state)
 {
     Parameter p ("Width", "", "%", 1, "", 0.0, 200.0, 100.0, 0);
-    double value = 0.0;
-    for (auto _ : state)
-    {
-        p.textToValue (p.valueToTextWithUnit (123.4), value);
-        benchmark::DoNotOptimize (value);
-    }
+    timeTextRoundTrip (state, [&] (double& value) { p.textToValue (p.valueToTextWithUnit (123.4), value); });
 }
 BENCHMARK (BM_ParameterTextRoundTrip);
 
 void BM_FrequencyTextRoundTrip (benchmark::State& state)
 {
     FrequencyParameter p ("Freq", "", "", 20.0, 20000.0, 1000.0);
-    double value = 0.0;
-    for (auto _ : state)
-    {
-        p.textWithUnitToValue (p.valueToTextWithUnit (2550.0), value);
-        benchmark::DoNotOptimize (value);
-    }
+    timeTextRoundTrip (state, [&] (double& value) { p.textWithUnitToValue (p.valueToTextWithUnit (2550.0), value); });
 }
 BENCHMARK (BM_FrequencyTextRoundTrip);
 

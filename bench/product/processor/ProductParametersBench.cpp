@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
+#include "TextRoundTrip.h"
 #include "product/processor/DistanceParameter.h"
 #include "product/processor/FactoryPresetBank.h"
 #include "product/processor/ProductParameters.h"
@@ -20,12 +21,7 @@ void BM_DistanceImperialTextRoundTrip (benchmark::State& state)
 {
     DistanceParameter p ("ExcursionThreshold", "Excursion Threshold", 200.0, 100.0);
     p.setImperial (true);
-    double value = 0.0;
-    for (auto _ : state)
-    {
-        p.textToValue (p.valueToText (123.4), value);
-        benchmark::DoNotOptimize (value);
-    }
+    timeTextRoundTrip (state, [&] (double& value) { p.textToValue (p.valueToText (123.4), value); });
 }
 BENCHMARK (BM_DistanceImperialTextRoundTrip);
 
