@@ -44,6 +44,7 @@ public:
     // The typeface store installs its release here when it is first built; it takes
     // the store's own lock.
     static void setTypefaceStoreRelease (ReleaseFunction release) { typefaceStoreRelease = release; }
+    static ReleaseFunction getTypefaceStoreRelease() { return typefaceStoreRelease; }
 
 private:
     juce::CriticalSection registryLock;

@@ -302,6 +302,7 @@ void countTypefaceRelease() { ++typefaceReleases; }
 TEST (VeltmoorAudioProcessor, TheRegistryHoldsLiveProcessorsAndTheLastFreesTheStores)
 {
     auto& registry = LiveProcessorRegistry::instance();
+    const auto installedRelease = LiveProcessorRegistry::getTypefaceStoreRelease();
     LiveProcessorRegistry::setTypefaceStoreRelease (countTypefaceRelease);
     typefaceReleases = 0;
     const int before = registry.size();
@@ -321,7 +322,7 @@ TEST (VeltmoorAudioProcessor, TheRegistryHoldsLiveProcessorsAndTheLastFreesTheSt
     second.reset();
     EXPECT_EQ (registry.size(), 0);
     EXPECT_EQ (typefaceReleases, 1);
-    LiveProcessorRegistry::setTypefaceStoreRelease (nullptr);
+    LiveProcessorRegistry::setTypefaceStoreRelease (installedRelease);
 }
 
 TEST (VeltmoorAudioProcessor, AfterTheLastProcessorSettingsAreReadFromTheFileAgain)

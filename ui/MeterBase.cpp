@@ -1,0 +1,9 @@
+#include "ui/MeterBase.h"
+
+void MeterBase::resized()
+{
+    ScalableView::resized();
+    updateContentArea();
+    refresh();
+    repaint();
+}

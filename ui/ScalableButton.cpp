@@ -1,0 +1,11 @@
+#include "ui/ScalableButton.h"
+
+void ScalableButton::setScale (float newScale)
+{
+    if (newScale == scale)
+        return;
+
+    scale = newScale;
+    layoutDirty = true;
+    resized();
+}
