@@ -1,4 +1,4 @@
-#include "engine/CoarseInput.h"
+#include "engine/cutting/CoarseInput.h"
 
 #include <algorithm>
 #include <cmath>

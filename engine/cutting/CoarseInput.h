@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CoarseSet.h"
-#include "engine/StereoFrameBlock.h"
+#include "engine/cutting/CoarseSet.h"
+#include "engine/dsp/StereoFrameBlock.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/CoarsePointWindow.h"
+#include "engine/cutting/CoarsePointWindow.h"
 
 #include <algorithm>
 

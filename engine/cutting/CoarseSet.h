@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/CoarsePoint.h"
-#include "engine/CutSide.h"
-#include "engine/StereoBiquadSection.h"
+#include "engine/cutting/CoarsePoint.h"
+#include "engine/cutting/CutSide.h"
+#include "engine/dsp/StereoBiquadSection.h"
 
 #include <array>
 #include <cstdint>

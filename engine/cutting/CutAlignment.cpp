@@ -1,4 +1,4 @@
-#include "engine/CutAlignment.h"
+#include "engine/cutting/CutAlignment.h"
 
 void CutAlignment::prepare (std::uint32_t footprintLength, std::uint32_t lookAheadLength)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DelayLine.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/StereoDelayLine.h"
 
 // Delays the dry input, the drive and the half-width to line up with the carved walls,
 // which come out of the cutting footprint late by its line length. In variable pitch the

@@ -1,7 +1,7 @@
-#include "engine/CutInput.h"
+#include "engine/cutting/CutInput.h"
 
-#include "engine/BiquadDesigns.h"
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/StereoBiquadSection.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cmath>
 

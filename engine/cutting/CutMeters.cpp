@@ -1,8 +1,8 @@
-#include "engine/CutMeters.h"
+#include "engine/cutting/CutMeters.h"
 
-#include "engine/AWeighting.h"
-#include "engine/BiquadDesigns.h"
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/AWeighting.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
 #include <algorithm>
 

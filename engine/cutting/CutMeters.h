@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/FirstOrderFilter.h"
-#include "engine/StereoBiquadCascade.h"
-#include "engine/StereoBiquadSection.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
 
 // Meters of the cut: the groove width as the walls follow it (a wider groove at once, a
 // narrower one over a revolution), and the distortion of the carved walls against the drive,

@@ -1,4 +1,4 @@
-#include "engine/CutPosition.h"
+#include "engine/cutting/CutPosition.h"
 
 #include <cmath>
 #include <cstdlib>

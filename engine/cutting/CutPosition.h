@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CutSide.h"
+#include "engine/cutting/CutSide.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/CutterHead.h"
+#include "engine/cutting/CutterHead.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BiquadCoefficients.h"
-#include "engine/FirstOrderFilter.h"
-#include "engine/ModelBlock.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/ModelBlock.h"
+#include "engine/dsp/StereoFrame.h"
 
 // The cutter head driven by the groove excursion: stylus velocity and its meters, the head
 // current, the head temperature and the virtual circuit breaker. In "Action" mode a trip

@@ -1,4 +1,4 @@
-#include "engine/GrooveBuffer.h"
+#include "engine/cutting/GrooveBuffer.h"
 
 #include <sched.h>
 

@@ -7,7 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/PeakTracker.h"
+#include "engine/dsp/PeakTracker.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint

@@ -1,4 +1,4 @@
-#include "engine/GrooveFootprint.h"
+#include "engine/cutting/GrooveFootprint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DelayLine.h"
+#include "engine/dsp/DelayLine.h"
 
 // Widens the recorded groove edges by the footprint of the cutting stylus along the groove:
 // each sample's cut is carved into the edges of the samples just before it, and the three

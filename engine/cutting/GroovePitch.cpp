@@ -1,4 +1,4 @@
-#include "engine/GroovePitch.h"
+#include "engine/cutting/GroovePitch.h"
 
 #include <algorithm>
 #include <cmath>

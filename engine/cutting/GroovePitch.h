@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/BiquadSection.h"
-#include "engine/CoarseSet.h"
-#include "engine/DelayLine.h"
-#include "engine/MinMaxPyramid.h"
-#include "engine/MovingAverage.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/cutting/CoarseSet.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/MinMaxPyramid.h"
+#include "engine/dsp/MovingAverage.h"
+#include "engine/dsp/StereoDelayLine.h"
 
 #include <cstdint>
 

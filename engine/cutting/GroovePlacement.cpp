@@ -1,6 +1,6 @@
-#include "engine/GroovePlacement.h"
+#include "engine/cutting/GroovePlacement.h"
 
-#include "engine/DiscModelConstants.h"
+#include "engine/cutting/DiscModelConstants.h"
 
 #include <algorithm>
 #include <cmath>

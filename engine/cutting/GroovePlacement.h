@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/CoarsePointWindow.h"
-#include "engine/CoarseSet.h"
-#include "engine/GroovePitch.h"
-#include "engine/MinMaxPyramid.h"
+#include "engine/cutting/CoarsePointWindow.h"
+#include "engine/cutting/CoarseSet.h"
+#include "engine/cutting/GroovePitch.h"
+#include "engine/dsp/MinMaxPyramid.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GrooveBuffer.h"
-#include "engine/StereoFrame.h"
+#include "engine/cutting/GrooveBuffer.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

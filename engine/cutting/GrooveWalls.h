@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GrooveFootprint.h"
-#include "engine/StereoFrame.h"
+#include "engine/cutting/GrooveFootprint.h"
+#include "engine/dsp/StereoFrame.h"
 
 // Forms the two groove walls from the drive and the half-width and carves them with the
 // cutting stylus's footprint. The walls are limited to 0.5 mm of excursion here (the pitch

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/FirstOrderFilter.h"
-#include "engine/MovingAverage.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/MovingAverage.h"
+#include "engine/dsp/StereoFrame.h"
 
 // The lathe's input meters: stereo correlation over 0.4 s, peak ballistics and average
 // level per channel, and the held mid and side levels.

@@ -1,10 +1,10 @@
-#include "engine/ClickGenerator.h"
+#include "engine/defects/ClickGenerator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/BiquadSection.h"
-#include "engine/DefectRandom.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/defects/DefectRandom.h"
 
 // Loud ticks as from a scratch: each scratch recurs once per revolution a few times
 // before the next one is drawn. One generator per channel.

@@ -1,10 +1,10 @@
-#include "engine/CrackleGenerator.h"
+#include "engine/defects/CrackleGenerator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace
 {

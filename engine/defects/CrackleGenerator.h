@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/BiquadSection.h"
-#include "engine/DefectRandom.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/defects/DefectRandom.h"
 
 // Surface crackle: many faint ticks at random intervals whose rate follows the groove
 // speed and width. One generator per channel.

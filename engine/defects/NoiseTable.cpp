@@ -1,9 +1,9 @@
-#include "engine/NoiseTable.h"
+#include "engine/defects/NoiseTable.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "engine/FilterDesign.h"
+#include "engine/dsp/FilterDesign.h"
 
 void NoiseTable::load (const double* source, int count, double scale, double pointsPerSecond)
 {

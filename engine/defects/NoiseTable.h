@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/BiquadCascade.h"
+#include "engine/dsp/BiquadCascade.h"
 
 // A recorded surface-noise table, read as a pulse train at its own rate and smoothed by
 // an anti-alias low-pass.

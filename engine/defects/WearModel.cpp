@@ -1,4 +1,4 @@
-#include "engine/WearModel.h"
+#include "engine/defects/WearModel.h"
 
 #include <algorithm>
 #include <cmath>

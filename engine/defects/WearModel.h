@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BiquadCascade.h"
-#include "engine/BiquadDesigns.h"
-#include "engine/DefectRandom.h"
+#include "engine/dsp/BiquadCascade.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/defects/DefectRandom.h"
 
 // Groove wear: noise bursts whose strength follows the groove's acceleration, and a loss
 // of high frequencies where the groove is worn. One model per channel.

@@ -1,6 +1,6 @@
-#include "engine/AWeighting.h"
+#include "engine/dsp/AWeighting.h"
 
-#include "engine/FilterDesign.h"
+#include "engine/dsp/FilterDesign.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "engine/AnalogSection.h"
+#include "engine/dsp/AnalogSection.h"
 
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/ResponseGrid.h"
 
 #include <algorithm>
 

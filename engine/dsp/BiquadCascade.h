@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BiquadSection.h"
-#include "engine/SectionCascade.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/SectionCascade.h"
 
 // Mono cascade of direct form I sections.
 class BiquadCascade : public SectionCascade<BiquadSection>

@@ -1,6 +1,6 @@
-#include "engine/BiquadCoefficients.h"
+#include "engine/dsp/BiquadCoefficients.h"
 
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/ResponseGrid.h"
 
 #include <cmath>
 

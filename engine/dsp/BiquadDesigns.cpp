@@ -1,4 +1,4 @@
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace BiquadDesign
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/BiquadCoefficients.h"
+#include "engine/dsp/BiquadCoefficients.h"
 
 // Sections designed directly in the digital domain (stored-sign convention of
 // BiquadCoefficients). Frequencies are normalised (Hz over the sample rate). Shelves and

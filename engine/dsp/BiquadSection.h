@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BiquadCoefficients.h"
+#include "engine/dsp/BiquadCoefficients.h"
 
 // Mono direct form I section; a new section is the identity with zero state.
 struct BiquadSection

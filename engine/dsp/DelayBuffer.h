@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AlignedBuffer.h"
+#include "engine/dsp/AlignedBuffer.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DelayBuffer.h"
+#include "engine/dsp/DelayBuffer.h"
 
 // Mono delay line.
 class DelayLine : public DelayBuffer<double>

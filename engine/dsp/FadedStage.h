@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Crossfade.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/Crossfade.h"
+#include "engine/dsp/StereoDelayLine.h"
 
 // The dry path of a stage that fades in and out: dry takes the block delayed by the
 // stage's latency, and while the stage is faded out the block becomes that dry signal.

@@ -1,6 +1,6 @@
-#include "engine/FftKernelFilter.h"
+#include "engine/dsp/FftKernelFilter.h"
 
-#include "engine/FftSize.h"
+#include "engine/dsp/FftSize.h"
 
 #include <cmath>
 #include <vector>

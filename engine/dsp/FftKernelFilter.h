@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/AlignedBuffer.h"
-#include "engine/FftPartition.h"
-#include "engine/RealFft.h"
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/FftPartition.h"
+#include "engine/dsp/RealFft.h"
+#include "engine/dsp/ResponseGrid.h"
 
 #include <array>
 

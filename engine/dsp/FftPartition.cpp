@@ -1,4 +1,4 @@
-#include "engine/FftPartition.h"
+#include "engine/dsp/FftPartition.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AlignedBuffer.h"
-#include "engine/RealFft.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/RealFft.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/FilterDesign.h"
+#include "engine/dsp/FilterDesign.h"
 
 #include <cmath>
 #include <complex>

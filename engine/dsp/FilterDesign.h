@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AnalogSection.h"
-#include "engine/BiquadCascade.h"
-#include "engine/StereoBiquadCascade.h"
+#include "engine/dsp/AnalogSection.h"
+#include "engine/dsp/BiquadCascade.h"
+#include "engine/dsp/StereoBiquadCascade.h"
 
 // Pre-warping factor K = 1/tan(pi fcNorm) of the bilinear transform; 0 for a corner at or
 // above half the sample rate.

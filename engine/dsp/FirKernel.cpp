@@ -1,4 +1,4 @@
-#include "engine/FirKernel.h"
+#include "engine/dsp/FirKernel.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/AlignedBuffer.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 // History of one channel of a first-order section whose coefficients live elsewhere, so
 // that one history can run through several coefficient sets.

@@ -1,6 +1,6 @@
-#include "engine/HalfBandFilter.h"
+#include "engine/dsp/HalfBandFilter.h"
 
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/WindowedSinc.h"
 
 void HalfBandFilter::design (int count, double gain)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/FirKernel.h"
+#include "engine/dsp/FirKernel.h"
 
 // A half-band FIR stage of the pickup's own 2x oversampling: a centre tap and the kernel
 // of the taps at odd offsets from it (the other taps of a half-band kernel are zero).

@@ -1,6 +1,6 @@
-#include "engine/HighPassSections.h"
+#include "engine/dsp/HighPassSections.h"
 
-#include "engine/FilterDesign.h"
+#include "engine/dsp/FilterDesign.h"
 
 HighPassSection firstOrderHighPass (double k, double omega)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/AnalogSection.h"
-#include "engine/BiquadCoefficients.h"
+#include "engine/dsp/AnalogSection.h"
+#include "engine/dsp/BiquadCoefficients.h"
 
 #include <initializer_list>
 

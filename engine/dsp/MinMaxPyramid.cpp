@@ -1,4 +1,4 @@
-#include "engine/MinMaxPyramid.h"
+#include "engine/dsp/MinMaxPyramid.h"
 
 #include <algorithm>
 #include <limits>

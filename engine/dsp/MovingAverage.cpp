@@ -1,4 +1,4 @@
-#include "engine/MovingAverage.h"
+#include "engine/dsp/MovingAverage.h"
 
 #include <algorithm>
 

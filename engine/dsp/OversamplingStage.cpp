@@ -1,6 +1,6 @@
-#include "engine/OversamplingStage.h"
+#include "engine/dsp/OversamplingStage.h"
 
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/WindowedSinc.h"
 
 OversamplingStage::OversamplingStage (int f, int taps, int windowType)
     : OversamplingStage (f, makeWindowedSinc (taps, windowType, 2.0 * f))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/PolyphaseDownsampler.h"
-#include "engine/PolyphaseUpsampler.h"
+#include "engine/dsp/PolyphaseDownsampler.h"
+#include "engine/dsp/PolyphaseUpsampler.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/PeakTracker.h"
+#include "engine/dsp/PeakTracker.h"
 
 bool PeakTracker::isNear (const Entry& e, std::int64_t index, std::int64_t distance) noexcept
 {

@@ -1,7 +1,7 @@
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
-#include "engine/FilterDesign.h"
-#include "engine/Random48.h"
+#include "engine/dsp/FilterDesign.h"
+#include "engine/dsp/Random48.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BiquadSection.h"
-#include "engine/StereoBiquadSection.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/StereoBiquadSection.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/PolyphaseDownsampler.h"
+#include "engine/dsp/PolyphaseDownsampler.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FirKernel.h"
+#include "engine/dsp/FirKernel.h"
 
 // Decimator by factor: the whole kernel runs once per factor input frames over a stereo
 // history kept newest first.

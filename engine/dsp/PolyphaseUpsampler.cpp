@@ -1,4 +1,4 @@
-#include "engine/PolyphaseUpsampler.h"
+#include "engine/dsp/PolyphaseUpsampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FirKernel.h"
+#include "engine/dsp/FirKernel.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "engine/RealFft.h"
+#include "engine/dsp/RealFft.h"
 
-#include "engine/AlignedBuffer.h"
+#include "engine/dsp/AlignedBuffer.h"
 
 #include <fftw3.h>
 

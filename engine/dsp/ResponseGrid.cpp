@@ -1,4 +1,4 @@
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/ResponseGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BiquadCoefficients.h"
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/ResponseGrid.h"
 
 #include <complex>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/SectionCascade.h"
-#include "engine/StereoBiquadSection.h"
+#include "engine/dsp/SectionCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
 
 // Stereo cascade: both channels share each section's coefficients.
 class StereoBiquadCascade : public SectionCascade<StereoBiquadSection>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BiquadCoefficients.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/StereoFrame.h"
 
 // Two channels through one set of coefficients, each with its own direct form I state.
 struct StereoBiquadSection

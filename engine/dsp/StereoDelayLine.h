@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DelayBuffer.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/DelayBuffer.h"
+#include "engine/dsp/StereoFrame.h"
 
 // Delay line of (left, right) pairs.
 class StereoDelayLine : public DelayBuffer<StereoFrame>

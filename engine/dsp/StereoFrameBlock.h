@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/StereoFrame.h"
-#include "engine/SubBlock.h"
+#include "engine/dsp/StereoFrame.h"
+#include "engine/dsp/SubBlock.h"
 
 #include <array>
 #include <cstdint>

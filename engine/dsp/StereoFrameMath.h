@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StereoFrame.h"
+#include "engine/dsp/StereoFrame.h"
 
 inline StereoFrame operator+ (StereoFrame a, StereoFrame b) noexcept { return { a.left + b.left, a.right + b.right }; }
 inline StereoFrame operator- (StereoFrame a, StereoFrame b) noexcept { return { a.left - b.left, a.right - b.right }; }

@@ -1,4 +1,4 @@
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/WindowedSinc.h"
 
 #include <cmath>
 #include <numeric>

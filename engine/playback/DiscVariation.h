@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Random48.h"
+#include "engine/dsp/Random48.h"
 
 // A per-unit deviation drawn from the disc's seed: (2U - 1)*0.9 moved 0.1 away from zero,
 // so its magnitude lies in [0.1, 1]. A varied value is p * (1 + variation * spread).

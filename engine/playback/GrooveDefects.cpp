@@ -1,6 +1,6 @@
-#include "engine/GrooveDefects.h"
+#include "engine/playback/GrooveDefects.h"
 
-#include "engine/PickupFilterBank.h"
+#include "engine/playback/PickupFilterBank.h"
 
 GrooveDefects::GrooveDefects (CrackleGenerator& left, CrackleGenerator& right, ClickGenerator& leftClicks, ClickGenerator& rightClicks)
     : crackleL (left), crackleR (right), clicksL (leftClicks), clicksR (rightClicks)

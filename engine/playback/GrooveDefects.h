@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ClickGenerator.h"
-#include "engine/CrackleGenerator.h"
-#include "engine/DefectRandom.h"
-#include "engine/StereoBiquadCascade.h"
-#include "engine/StereoBiquadSection.h"
-#include "engine/StereoFrame.h"
-#include "engine/WearModel.h"
+#include "engine/defects/ClickGenerator.h"
+#include "engine/defects/CrackleGenerator.h"
+#include "engine/defects/DefectRandom.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/StereoFrame.h"
+#include "engine/defects/WearModel.h"
 
 class PickupFilterBank;
 

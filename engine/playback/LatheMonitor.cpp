@@ -1,9 +1,9 @@
-#include "engine/LatheMonitor.h"
+#include "engine/playback/LatheMonitor.h"
 
-#include "engine/DiscVariation.h"
-#include "engine/FilterDesign.h"
-#include "engine/PlaybackEqualiser.h"
-#include "engine/Random48.h"
+#include "engine/playback/DiscVariation.h"
+#include "engine/dsp/FilterDesign.h"
+#include "engine/dsp/PlaybackEqualiser.h"
+#include "engine/dsp/Random48.h"
 
 #include <algorithm>
 #include <cmath>

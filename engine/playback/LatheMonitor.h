@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/BiquadCascade.h"
-#include "engine/BiquadSection.h"
-#include "engine/Crossfade.h"
-#include "engine/BiquadDesigns.h"
-#include "engine/FirstOrderFilter.h"
-#include "engine/StereoDelayLine.h"
-#include "engine/ModelBlock.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/BiquadCascade.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/Crossfade.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/StereoDelayLine.h"
+#include "engine/dsp/ModelBlock.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/MagneticPickup.h"
+#include "engine/playback/MagneticPickup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/PickupFilterBank.h"
-#include "engine/StereoFrame.h"
+#include "engine/playback/PickupFilterBank.h"
+#include "engine/dsp/StereoFrame.h"
 
 // The pickup's coil per channel: a saturating integrator whose output is the coil's
 // deviation from the slowly followed groove, between the tonal equaliser and its inverse.

@@ -1,10 +1,10 @@
-#include "engine/NoiseWeighting.h"
+#include "engine/playback/NoiseWeighting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/BiquadCascade.h"
+#include "engine/dsp/BiquadCascade.h"
 
 // The weighting with which the pickup's resonances are brought to a common noise level:
 // third-octave frequencies from 20 Hz, each weighted by 1/f and a fixed presence shelf and

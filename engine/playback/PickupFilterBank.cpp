@@ -1,14 +1,14 @@
-#include "engine/PickupFilterBank.h"
+#include "engine/playback/PickupFilterBank.h"
 
 #include <cmath>
 
-#include "engine/BiquadDesigns.h"
-#include "engine/ClickGenerator.h"
-#include "engine/CrackleGenerator.h"
-#include "engine/DiscVariation.h"
-#include "engine/PlaybackEqualiser.h"
-#include "engine/Random48.h"
-#include "engine/RecordedNoise.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/defects/ClickGenerator.h"
+#include "engine/defects/CrackleGenerator.h"
+#include "engine/playback/DiscVariation.h"
+#include "engine/dsp/PlaybackEqualiser.h"
+#include "engine/dsp/Random48.h"
+#include "engine/defects/RecordedNoise.h"
 
 namespace
 {

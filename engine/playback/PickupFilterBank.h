@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/BiquadCascade.h"
-#include "engine/BiquadSection.h"
-#include "engine/HalfBandFilter.h"
-#include "engine/NoiseTable.h"
-#include "engine/NoiseWeighting.h"
-#include "engine/StereoBiquadCascade.h"
-#include "engine/StylusFilter.h"
-#include "engine/StylusTracer.h"
+#include "engine/dsp/BiquadCascade.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/HalfBandFilter.h"
+#include "engine/defects/NoiseTable.h"
+#include "engine/playback/NoiseWeighting.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/playback/StylusFilter.h"
+#include "engine/playback/StylusTracer.h"
 
 class ClickGenerator;
 class CrackleGenerator;

@@ -1,7 +1,7 @@
-#include "engine/PlaybackChain.h"
+#include "engine/playback/PlaybackChain.h"
 
-#include "engine/MagneticPickup.h"
-#include "engine/StereoFrameMath.h"
+#include "engine/playback/MagneticPickup.h"
+#include "engine/dsp/StereoFrameMath.h"
 
 #include <algorithm>
 #include <cmath>

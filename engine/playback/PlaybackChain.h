@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/GrooveDefects.h"
-#include "engine/LatheMonitor.h"
-#include "engine/ModelBlock.h"
-#include "engine/PickupFilterBank.h"
-#include "engine/PlaybackMeters.h"
-#include "engine/PlaybackOutput.h"
-#include "engine/RecordedSurfaceNoise.h"
-#include "engine/StereoDelayLine.h"
-#include "engine/TwiceRateTracer.h"
-#include "engine/UnevennessStage.h"
+#include "engine/playback/GrooveDefects.h"
+#include "engine/playback/LatheMonitor.h"
+#include "engine/dsp/ModelBlock.h"
+#include "engine/playback/PickupFilterBank.h"
+#include "engine/playback/PlaybackMeters.h"
+#include "engine/playback/PlaybackOutput.h"
+#include "engine/playback/RecordedSurfaceNoise.h"
+#include "engine/dsp/StereoDelayLine.h"
+#include "engine/playback/TwiceRateTracer.h"
+#include "engine/playback/UnevennessStage.h"
 
 #include <cstdint>
 

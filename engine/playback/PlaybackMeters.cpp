@@ -1,8 +1,8 @@
-#include "engine/PlaybackMeters.h"
+#include "engine/playback/PlaybackMeters.h"
 
-#include "engine/AWeighting.h"
-#include "engine/PlaybackEqualiser.h"
-#include "engine/StereoFrameMath.h"
+#include "engine/dsp/AWeighting.h"
+#include "engine/dsp/PlaybackEqualiser.h"
+#include "engine/dsp/StereoFrameMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/BiquadDesigns.h"
-#include "engine/FirstOrderFilter.h"
-#include "engine/StereoBiquadCascade.h"
-#include "engine/StereoBiquadSection.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "engine/PlaybackOutput.h"
+#include "engine/playback/PlaybackOutput.h"
 
-#include "engine/PickupFilterBank.h"
-#include "engine/PlaybackEqualiser.h"
+#include "engine/playback/PickupFilterBank.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
 #include <cmath>
 #include <complex>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BiquadSection.h"
-#include "engine/BiquadDesigns.h"
-#include "engine/FirstOrderFilter.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

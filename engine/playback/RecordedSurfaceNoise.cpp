@@ -1,8 +1,8 @@
-#include "engine/RecordedSurfaceNoise.h"
+#include "engine/playback/RecordedSurfaceNoise.h"
 
-#include "engine/FilterDesign.h"
-#include "engine/PickupFilterBank.h"
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/FilterDesign.h"
+#include "engine/playback/PickupFilterBank.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/NoiseTable.h"
-#include "engine/StereoBiquadSection.h"
-#include "engine/StereoFrame.h"
+#include "engine/defects/NoiseTable.h"
+#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
 

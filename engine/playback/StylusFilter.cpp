@@ -1,8 +1,8 @@
-#include "engine/StylusFilter.h"
+#include "engine/playback/StylusFilter.h"
 
 #include <cmath>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StereoFrame.h"
+#include "engine/dsp/StereoFrame.h"
 
 // The high-frequency loss of the stylus tip: a stereo third-order filter whose corner
 // follows the groove speed (radius and rpm). Feedback coefficients carry the sign with

@@ -1,9 +1,9 @@
-#include "engine/StylusTracer.h"
+#include "engine/playback/StylusTracer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace
 {

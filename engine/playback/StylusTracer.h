@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BiquadSection.h"
-#include "engine/DelayLine.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/DelayLine.h"
 
 // Arm and tip of a pickup as the tracer sees them (metres and degrees).
 struct StylusGeometry

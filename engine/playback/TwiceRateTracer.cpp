@@ -1,6 +1,6 @@
-#include "engine/TwiceRateTracer.h"
+#include "engine/playback/TwiceRateTracer.h"
 
-#include "engine/PickupFilterBank.h"
+#include "engine/playback/PickupFilterBank.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/StereoDelayLine.h"
-#include "engine/StereoFrame.h"
+#include "engine/dsp/StereoDelayLine.h"
+#include "engine/dsp/StereoFrame.h"
 
 class PickupFilterBank;
 

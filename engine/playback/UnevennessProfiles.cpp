@@ -1,8 +1,8 @@
-#include "engine/UnevennessProfiles.h"
+#include "engine/playback/UnevennessProfiles.h"
 
 #include <cmath>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 namespace
 {

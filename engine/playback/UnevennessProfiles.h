@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BiquadCoefficients.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/StereoDelayLine.h"
 
 // Three once-per-revolution profiles of lacquer unevenness (two lateral, one vertical),
 // one point per 1000 samples, with the delay line and shaping section that smooth them.

@@ -1,4 +1,4 @@
-#include "engine/UnevennessStage.h"
+#include "engine/playback/UnevennessStage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/BiquadCoefficients.h"
-#include "engine/StereoFrame.h"
-#include "engine/UnevennessProfiles.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/StereoFrame.h"
+#include "engine/playback/UnevennessProfiles.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
-#include "engine/AlignedBuffer.h"
-#include "engine/PolyphaseDownsampler.h"
-#include "engine/PolyphaseUpsampler.h"
-#include "engine/RealFft.h"
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/PolyphaseDownsampler.h"
+#include "engine/dsp/PolyphaseUpsampler.h"
+#include "engine/dsp/RealFft.h"
+#include "engine/dsp/WindowedSinc.h"
 
 #include <algorithm>
 #include <chrono>

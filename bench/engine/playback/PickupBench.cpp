@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
-#include "engine/PickupFilterBank.h"
-#include "engine/StylusTracer.h"
+#include "engine/playback/PickupFilterBank.h"
+#include "engine/playback/StylusTracer.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "engine/CoarseInput.h"
-#include "engine/PlaybackEqualiser.h"
-#include "tests/engine/FakeCoarseSet.h"
+#include "engine/cutting/CoarseInput.h"
+#include "engine/dsp/PlaybackEqualiser.h"
+#include "tests/engine/cutting/FakeCoarseSet.h"
 #include "product/processor/CoarsePlacementSet.h"
 
 #include <gtest/gtest.h>

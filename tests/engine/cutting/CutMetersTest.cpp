@@ -1,6 +1,6 @@
-#include "engine/CutMeters.h"
+#include "engine/cutting/CutMeters.h"
 
-#include "CutTestSupport.h"
+#include "tests/engine/cutting/CutTestSupport.h"
 
 #include <gtest/gtest.h>
 

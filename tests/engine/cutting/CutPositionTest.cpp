@@ -1,6 +1,6 @@
-#include "engine/CutPosition.h"
+#include "engine/cutting/CutPosition.h"
 
-#include "CutTestSupport.h"
+#include "tests/engine/cutting/CutTestSupport.h"
 
 #include <gtest/gtest.h>
 

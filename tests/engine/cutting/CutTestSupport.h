@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CutSide.h"
-#include "engine/StereoFrame.h"
+#include "engine/cutting/CutSide.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <cmath>
 #include <random>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/FadeByLandClearance.h"
+#include "engine/cutting/FadeByLandClearance.h"
 
 TEST (FadeByLandClearance, FadesAlongASmoothstepBetweenTheClearanceBounds)
 {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GrooveBuffer.h"
+#include "engine/cutting/GrooveBuffer.h"
 #include "support/RealtimeGuard.h"
 
 namespace

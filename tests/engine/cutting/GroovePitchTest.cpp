@@ -1,7 +1,7 @@
-#include "engine/GroovePitch.h"
+#include "engine/cutting/GroovePitch.h"
 
-#include "CutTestSupport.h"
-#include "FakeCoarseSet.h"
+#include "tests/engine/cutting/CutTestSupport.h"
+#include "tests/engine/cutting/FakeCoarseSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/GroovePlacement.h"
+#include "engine/cutting/GroovePlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/GroovePointRecorder.h"
+#include "engine/cutting/GroovePointRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/GrooveWalls.h"
+#include "engine/cutting/GrooveWalls.h"
 
 #include <gtest/gtest.h>
 

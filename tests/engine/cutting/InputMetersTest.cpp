@@ -1,4 +1,4 @@
-#include "engine/InputMeters.h"
+#include "engine/cutting/InputMeters.h"
 
 #include <gtest/gtest.h>
 

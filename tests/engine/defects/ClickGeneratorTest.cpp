@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ClickGenerator.h"
+#include "engine/defects/ClickGenerator.h"
 #include "support/RealtimeGuard.h"
 
 namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CrackleGenerator.h"
+#include "engine/defects/CrackleGenerator.h"
 #include "support/RealtimeGuard.h"
 
 namespace

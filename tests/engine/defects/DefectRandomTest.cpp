@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/DefectRandom.h"
+#include "engine/defects/DefectRandom.h"
 
 TEST (DefectRandom, StepsTheLinearCongruentialGenerator)
 {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/RecordedNoise.h"
+#include "engine/defects/RecordedNoise.h"
 
 TEST (RecordedNoise, CountsAndFirstValuesOfTheSixTables)
 {

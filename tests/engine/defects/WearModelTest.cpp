@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/WearModel.h"
+#include "engine/defects/WearModel.h"
 #include "support/RealtimeGuard.h"
 
 namespace

@@ -1,5 +1,5 @@
-#include "engine/BiquadCascade.h"
-#include "engine/StereoBiquadCascade.h"
+#include "engine/dsp/BiquadCascade.h"
+#include "engine/dsp/StereoBiquadCascade.h"
 #include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BiquadDesigns.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 using namespace BiquadDesign;
 

@@ -1,4 +1,4 @@
-#include "engine/Crossfade.h"
+#include "engine/dsp/Crossfade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/DelayLine.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/StereoDelayLine.h"
 #include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/FftPartition.h"
+#include "engine/dsp/FftPartition.h"
 #include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

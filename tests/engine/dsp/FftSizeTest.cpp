@@ -1,4 +1,4 @@
-#include "engine/FftSize.h"
+#include "engine/dsp/FftSize.h"
 
 #include <gtest/gtest.h>
 

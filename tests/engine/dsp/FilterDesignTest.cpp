@@ -1,6 +1,6 @@
-#include "engine/FilterDesign.h"
-#include "engine/ResponseGrid.h"
-#include "tests/engine/FilterTestSupport.h"
+#include "engine/dsp/FilterDesign.h"
+#include "engine/dsp/ResponseGrid.h"
+#include "tests/engine/dsp/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 

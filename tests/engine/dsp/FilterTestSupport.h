@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AnalogSection.h"
-#include "engine/BiquadCoefficients.h"
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/AnalogSection.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/ResponseGrid.h"
 
 #include <cmath>
 #include <complex>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/HalfBandFilter.h"
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/HalfBandFilter.h"
+#include "engine/dsp/WindowedSinc.h"
 
 TEST (HalfBandFilter, KeepsTheCentreAndTheTapsAtOddOffsets)
 {

@@ -4,7 +4,7 @@
 #include <deque>
 #include <random>
 
-#include "engine/MinMaxPyramid.h"
+#include "engine/dsp/MinMaxPyramid.h"
 
 TEST (MinMaxPyramid, LevelsArePaddedToEightChildrenUpToOneRoot)
 {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 
-#include "engine/MovingAverage.h"
+#include "engine/dsp/MovingAverage.h"
 
 TEST (MovingAverage, IsTheMeanOfTheLastNValuesStartingFromTheFill)
 {

@@ -1,4 +1,4 @@
-#include "engine/OversamplingStage.h"
+#include "engine/dsp/OversamplingStage.h"
 
 #include <gtest/gtest.h>
 

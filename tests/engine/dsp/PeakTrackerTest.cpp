@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PeakTracker.h"
+#include "engine/dsp/PeakTracker.h"
 
 namespace
 {

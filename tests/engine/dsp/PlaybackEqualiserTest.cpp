@@ -1,6 +1,6 @@
-#include "engine/AWeighting.h"
-#include "engine/PlaybackEqualiser.h"
-#include "tests/engine/FilterTestSupport.h"
+#include "engine/dsp/AWeighting.h"
+#include "engine/dsp/PlaybackEqualiser.h"
+#include "tests/engine/dsp/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/PolyphaseDownsampler.h"
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/PolyphaseDownsampler.h"
+#include "engine/dsp/WindowedSinc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/PolyphaseUpsampler.h"
-#include "engine/WindowedSinc.h"
+#include "engine/dsp/PolyphaseUpsampler.h"
+#include "engine/dsp/WindowedSinc.h"
 #include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/Random48.h"
+#include "engine/dsp/Random48.h"
 
 #include <gtest/gtest.h>
 

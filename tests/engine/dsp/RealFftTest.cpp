@@ -1,5 +1,5 @@
-#include "engine/AlignedBuffer.h"
-#include "engine/RealFft.h"
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/RealFft.h"
 #include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

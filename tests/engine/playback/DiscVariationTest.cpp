@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/DiscVariation.h"
+#include "engine/playback/DiscVariation.h"
 
 TEST (DiscVariation, MagnitudesLieBetweenATenthAndOneOnBothSides)
 {

@@ -1,4 +1,4 @@
-#include "engine/LatheMonitor.h"
+#include "engine/playback/LatheMonitor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ClickGenerator.h"
-#include "engine/CrackleGenerator.h"
-#include "engine/PickupFilterBank.h"
+#include "engine/defects/ClickGenerator.h"
+#include "engine/defects/CrackleGenerator.h"
+#include "engine/playback/PickupFilterBank.h"
 #include "support/RealtimeGuard.h"
 
 namespace

@@ -1,6 +1,6 @@
-#include "engine/PlaybackChain.h"
+#include "engine/playback/PlaybackChain.h"
 
-#include "PlaybackTestSupport.h"
+#include "tests/engine/playback/PlaybackTestSupport.h"
 #include "support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/PlaybackMeters.h"
+#include "engine/playback/PlaybackMeters.h"
 
 #include <gtest/gtest.h>
 

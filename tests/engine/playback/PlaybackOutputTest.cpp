@@ -1,6 +1,6 @@
-#include "engine/PlaybackOutput.h"
+#include "engine/playback/PlaybackOutput.h"
 
-#include "engine/PickupFilterBank.h"
+#include "engine/playback/PickupFilterBank.h"
 
 #include <gtest/gtest.h>
 

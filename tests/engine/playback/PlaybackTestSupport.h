@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ClickGenerator.h"
-#include "engine/CrackleGenerator.h"
-#include "engine/PickupFilterBank.h"
-#include "engine/PlaybackChain.h"
-#include "engine/PlaybackMeters.h"
-#include "engine/UnevennessProfiles.h"
+#include "engine/defects/ClickGenerator.h"
+#include "engine/defects/CrackleGenerator.h"
+#include "engine/playback/PickupFilterBank.h"
+#include "engine/playback/PlaybackChain.h"
+#include "engine/playback/PlaybackMeters.h"
+#include "engine/playback/UnevennessProfiles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BiquadDesigns.h"
-#include "engine/StylusFilter.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/playback/StylusFilter.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/StylusTracer.h"
+#include "engine/playback/StylusTracer.h"
 #include "support/RealtimeGuard.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/UnevennessProfiles.h"
+#include "engine/playback/UnevennessProfiles.h"
 
 TEST (UnevennessProfiles, PointsPerRevolutionAndWindowFollowRateAndSpeed)
 {
