@@ -52,7 +52,7 @@ const GalleryRegistration buttons ("lookAndFeel_buttons", [] (float scale)
     });
 });
 
-// Toggles do not follow the UI scale.
+// A toggle's box and label keep their pixel sizes at every UI scale.
 const GalleryRegistration toggles ("lookAndFeel_toggles", [] (float scale)
 {
     struct State
