@@ -57,10 +57,10 @@ public:
     // rounded layers shaded from colour, darker when pressed, faded when disabled.
     void drawToolbarButtonBackground (juce::Graphics&, bool pressed, bool enabled, juce::Colour colour, float width, float height) const;
 
-protected:
     // The vertical text inset of a button: 0.3 of its height, at most 4 pixels.
     static int textInset (int height);
 
+protected:
     // The text area of a button H pixels high and W wide: (1, k, W - 2, H - 2k).
     static juce::Rectangle<int> textArea (const juce::Component& button);
 
