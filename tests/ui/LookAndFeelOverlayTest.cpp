@@ -727,3 +727,33 @@ TEST (LookAndFeelOverlay, LabelsOfTheFamilyDifferInFontFrameAndEmbossing)
             label.setLookAndFeel (nullptr);
         }
 }
+
+TEST (LookAndFeelOverlay, ASliderTextBoxIsSeeThroughOnABar)
+{
+    struct Case { juce::Slider::SliderStyle style; juce::Colour background; float editorAlpha; };
+    const Case cases[] = {
+        { juce::Slider::LinearBar, juce::Colours::transparentBlack, 0.7f },
+        { juce::Slider::LinearHorizontal, juce::Colours::green.withAlpha (0.2f), 1.0f },
+    };
+
+    LookAndFeelOverlay lf;
+    lf.scale = 1.5f;
+    for (const auto& c : cases)
+    {
+        juce::Slider slider (c.style, juce::Slider::TextBoxLeft);
+        slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::green.withAlpha (0.2f));
+        slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::blue);
+        slider.setColour (juce::Label::textColourId, juce::Colours::red);
+
+        std::unique_ptr<juce::Label> label (lf.createSliderTextBox (slider));
+        EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (0, 0, 50, 20));
+        EXPECT_FLOAT_EQ (label->getFont().getHeight(), 14.0f) << "not scaled";
+        EXPECT_EQ (label->getJustificationType(), juce::Justification (juce::Justification::centred));
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colours::red);
+        EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), c.background);
+        EXPECT_EQ (label->findColour (juce::Label::outlineColourId), juce::Colours::transparentBlack);
+        EXPECT_EQ (label->findColour (juce::TextEditor::textColourId), juce::Colours::blue);
+        EXPECT_EQ (label->findColour (juce::TextEditor::backgroundColourId), juce::Colours::green.withAlpha (c.editorAlpha));
+        EXPECT_EQ (label->findColour (juce::TextEditor::outlineColourId), juce::Colours::transparentBlack);
+    }
+}
