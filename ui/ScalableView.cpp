@@ -6,3 +6,18 @@ void ScalableView::updateContentArea()
                     (float) getWidth() - insetLeft - insetRight,
                     (float) getHeight() - insetTop - insetBottom };
 }
+
+bool ScalableView::hasDrawableRange() const
+{
+    return rangeSpan > 0.0f && std::isfinite (rangeSpan) && std::isfinite (rangeMax);
+}
+
+float ScalableView::pixelsPerUnit() const
+{
+    return contentArea.getHeight() / rangeSpan;
+}
+
+float ScalableView::valueToY (float value) const
+{
+    return insetTop + (rangeMax - value) * pixelsPerUnit();
+}
