@@ -1,8 +1,11 @@
 #include "ui/LevelMeterComponent.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr double overMargin = 0.01;
+constexpr float levelLimit = 10000.0f;
 
 int roundHalfUp (float x)
 {
@@ -19,8 +22,11 @@ LevelMeterComponent::LevelMeterComponent()
     setInterceptsMouseClicks (true, false);
 }
 
+// Silence arrives as -inf dB: levels are kept within +-10000 dB, a NaN reads as silence,
+// so that every level maps to a finite place.
 void LevelMeterComponent::setLevel (int slot, float value)
 {
+    value = std::isnan (value) ? -levelLimit : juce::jlimit (-levelLimit, levelLimit, value);
     if (slot < 0 || slot >= numSlots || level (slot) == value)
         return;
 

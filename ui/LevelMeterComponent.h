@@ -28,6 +28,7 @@ public:
 
     // Stores one slot's level without repainting. Slots the array does not reach yet are
     // filled with 0 dB readings up to the slot; slots outside 0 .. numSlots - 1 are ignored.
+    // Levels are limited to +-10000 dB; -inf (silence) and NaN store -10000.
     void setLevel (int slot, float value);
 
     void refresh() override;

@@ -1,5 +1,7 @@
 #include "ui/ScalableView.h"
 
+#include <cmath>
+
 void ScalableView::updateContentArea()
 {
     contentArea = { insetLeft, insetTop,
@@ -9,7 +11,7 @@ void ScalableView::updateContentArea()
 
 bool ScalableView::hasDrawableRange() const
 {
-    return rangeSpan > 0.0f && std::isfinite (rangeSpan) && std::isfinite (rangeMax);
+    return rangeSpan > 0.0f && std::isfinite (rangeSpan) && std::isfinite (rangeMin) && std::isfinite (rangeMax);
 }
 
 float ScalableView::pixelsPerUnit() const

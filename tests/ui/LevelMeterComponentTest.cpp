@@ -69,6 +69,7 @@ juce::MouseEvent click (juce::Component& component, juce::ModifierKeys mods)
 
 TEST (LevelMeterComponent, StoresEachLevelAtItsSlot)
 {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     struct Case
     {
         const char* name;
@@ -80,6 +81,7 @@ TEST (LevelMeterComponent, StoresEachLevelAtItsSlot)
         { "a later slot fills the gap with 0 dB", { { 5, -6.0f } }, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -6.0f } },
         { "a slot overwritten", { { 0, -1.0f }, { 0, -2.0f } }, { -2.0f } },
         { "slots outside the meter are ignored", { { -1, -5.0f }, { 8, -5.0f }, { 1 << 30, -5.0f } }, {} },
+        { "silence and bad readings stay finite", { { 0, -inf }, { 1, nan }, { 2, inf } }, { -10000.0f, -10000.0f, 10000.0f } },
     };
 
     for (const auto& c : cases)

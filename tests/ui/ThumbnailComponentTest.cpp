@@ -126,6 +126,7 @@ TEST (ThumbnailComponent, TheVisibleSpanFollowsZoomAndStart)
         bool useZoom;
         double zoom, start;
         float right;
+        double shownLength = 0.0;
     };
     const Case cases[] = {
         { "a short source shows 10 s", 3.0, false, 1.0, 0.0, 150.0f },
@@ -134,6 +135,7 @@ TEST (ThumbnailComponent, TheVisibleSpanFollowsZoomAndStart)
         { "zoomed in twice, from 1 s: 1 to 2.5 s fill the width", 3.0, true, 2.0, 1.0, 500.0f },
         { "zoomed in twice, from 2.25 s: 0.75 s remain of 1.5 s", 3.0, true, 2.0, 2.25, 250.0f },
         { "a zoom of 0 counts as 1", 3.0, true, 0.0, 0.0, 500.0f },
+        { "the owner's length sets the span", 3.0, true, 1.0, 0.0, 250.0f, 6.0 },
     };
 
     for (const auto& c : cases)
@@ -144,6 +146,7 @@ TEST (ThumbnailComponent, TheVisibleSpanFollowsZoomAndStart)
         view.useZoom = c.useZoom;
         view.zoom = c.zoom;
         view.startTime = c.start;
+        view.shownLength = c.shownLength;
         EXPECT_NEAR (waveformExtent (view).getRight(), c.right, 2.0f) << c.name;
     }
 }
