@@ -2,6 +2,7 @@
 
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
+#include "support/TooltipHost.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/LookAndFeelContextMenu.h"
 
@@ -428,31 +429,16 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
     }
 }
 
-TEST (LookAndFeelContextMenu, ATooltipWindowShowsItsTipBesideTheMouseInsideItsParent)
+TEST (LookAndFeelContextMenu, ATooltipWindowShowsItsTipAtTheMouseInsideItsParent)
 {
     LookAndFeelContextMenu lf;
-    juce::Component parent;
-    parent.setBounds (50, 50, 300, 200);
-    parent.addToDesktop (0);
-    parent.setVisible (true);
+    testsupport::TooltipHost host (lf);
 
-    juce::TooltipWindow tips (&parent, 100);
-    tips.setLookAndFeel (&lf);
+    const auto tip = host.show ({ 40, 30 }, "Copies the state");
+    EXPECT_TRUE (host.tips.isVisible());
+    EXPECT_EQ (tip.getPosition(), juce::Point<int> (40, 30));
 
-    for (auto local : { juce::Point<int> (40, 30), juce::Point<int> (295, 195) })
-    {
-        tips.displayTip (parent.localPointToGlobal (local), "Copies the state");
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-        const auto bounds = tips.getBounds();
-        EXPECT_TRUE (tips.isVisible());
-        EXPECT_FALSE (bounds.isEmpty());
-        EXPECT_TRUE (parent.getLocalBounds().contains (bounds)) << bounds.toString();
-        if (local.x < 100)
-            EXPECT_EQ (bounds.getPosition(), local);
-        else
-            EXPECT_EQ (bounds.getBottomRight(), juce::Point<int> (300, 200));
-    }
-
-    tips.setLookAndFeel (nullptr);
+    const auto cornered = host.show ({ 295, 195 }, "Copies the state");
+    EXPECT_EQ (cornered.getBottomRight(), juce::Point<int> (300, 200));
+    EXPECT_EQ (cornered.getWidth(), tip.getWidth());
 }

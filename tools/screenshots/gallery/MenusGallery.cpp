@@ -4,6 +4,7 @@
 #include "ui/BetterTextEditor.h"
 #include "ui/ComboSlider.h"
 #include "ui/EmbeddedFonts.h"
+#include "ui/LEDComponent.h"
 #include "ui/LookAndFeelContextMenu.h"
 #include "ui/LookAndFeelToolbar.h"
 #include "ui/LookAndFeelToolbarAB.h"
@@ -223,4 +224,27 @@ const GalleryRegistration controls ("menus_comboAndTextEditor", [] (float scale)
     return image;
 });
 
+// The unlit lamp, then each colour at full and half level.
+const GalleryRegistration leds ("menus_leds", [] (float scale)
+{
+    const int cell = LEDComponent::getCellSize (scale);
+    const int gap = juce::roundToInt (6.0f * scale);
+
+    juce::Component panel;
+    panel.setSize (11 * (cell + gap) + gap, cell + 2 * gap);
+
+    std::vector<std::unique_ptr<LEDComponent>> lamps;
+    for (int i = 0; i < 11; ++i)
+    {
+        auto lamp = std::make_unique<LEDComponent>();
+        lamp->setScale (scale);
+        lamp->colourIndex = (i - 1) / 2;
+        lamp->level = i == 0 ? 0.0f : (i % 2 == 1 ? 1.0f : 0.5f);
+        lamp->setBounds (gap + i * (cell + gap), gap, cell, cell);
+        panel.addAndMakeVisible (*lamp);
+        lamps.push_back (std::move (lamp));
+    }
+
+    return gallery::snapshot (panel);
+});
 } // namespace
