@@ -18,11 +18,11 @@ struct TooltipHost
     ~TooltipHost() { tips.setLookAndFeel (nullptr); }
 
     // Shows text as JUCE does for the mouse at local (window coordinates) and returns the
-    // tip's bounds in the window.
+    // tip's bounds in the window. The tip is placed at once; the tooltip window's timer
+    // would hide it again, since the real mouse is elsewhere.
     juce::Rectangle<int> show (juce::Point<int> local, const juce::String& text)
     {
         tips.displayTip (window.localPointToGlobal (local), text);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         return tips.getBounds();
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ComponentPainter.h"
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
 #include "support/TooltipHost.h"
@@ -380,7 +381,6 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
     editor.setVisible (true);
     editor.toFront (true);
     editor.grabKeyboardFocus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     const std::pair<float, int> itemHeights[] = { { 1.0f, 21 }, { 1.25f, 26 }, { 1.5f, 32 } };
 
@@ -401,9 +401,10 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
         menu.addSubMenu ("More", sub);
 
         int result = -1;
+        // The menu's window is made at once; it is looked at before the message loop runs,
+        // as another process on the display may take the focus, which closes menus.
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (editor),
                             [&result] (int r) { result = r; });
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
         juce::Component* window = nullptr;
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
@@ -421,9 +422,12 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
         EXPECT_EQ (heights[3], 10);
         EXPECT_EQ (heights[4], itemHeight);
         EXPECT_EQ (heights[5], itemHeight);
+        testsupport::expectPixels (window->createComponentSnapshot (window->getLocalBounds()),
+                                   { { window->getWidth() - 3, 3, juce::Colours::white } });
 
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         EXPECT_EQ (result, 0);
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 1);
     }

@@ -319,11 +319,11 @@ TEST (LookAndFeelToolbar, TextEditorOutlineFollowsFocusReadOnlyAndEnablement)
     {
         editor.setReadOnly (c.readOnly);
         editor.setEnabled (c.enabled);
+        // Focus is taken and drawn at once, before another process on the display could take it.
         if (c.focused)
             editor.grabKeyboardFocus();
         else
             editor.giveAwayKeyboardFocus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         ASSERT_EQ (editor.hasKeyboardFocus (true), c.focused && c.enabled);
 
         auto image = testsupport::paintInto (100, 24, [&] (juce::Graphics& g) { lf.drawTextEditorOutline (g, 100, 24, editor); });
