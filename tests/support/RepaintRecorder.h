@@ -39,6 +39,7 @@ inline RepaintRecorder& recordRepaints (juce::Component& component)
     auto* recorder = new RepaintRecorder;
     component.setVisible (true);
     component.setCachedComponentImage (recorder);
+    recorder->clear(); // the installation itself repaints
     return *recorder;
 }
 } // namespace testsupport
