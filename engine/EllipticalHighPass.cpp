@@ -1,8 +1,8 @@
 #include "engine/EllipticalHighPass.h"
 
-#include "engine/FilterDesign.h"
-#include "engine/HighPassSections.h"
-#include "engine/SubBlock.h"
+#include "engine/dsp/FilterDesign.h"
+#include "engine/dsp/HighPassSections.h"
+#include "engine/dsp/SubBlock.h"
 
 #include <algorithm>
 #include <array>

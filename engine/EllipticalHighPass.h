@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/AnalogSection.h"
-#include "engine/BiquadCascade.h"
-#include "engine/Crossfade.h"
-#include "engine/DelayLine.h"
-#include "engine/FftKernelFilter.h"
+#include "engine/dsp/AnalogSection.h"
+#include "engine/dsp/BiquadCascade.h"
+#include "engine/dsp/Crossfade.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/FftKernelFilter.h"
 
 #include <cstdint>
 

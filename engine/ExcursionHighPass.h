@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AnalogSection.h"
-#include "engine/Crossfade.h"
-#include "engine/StereoBiquadCascade.h"
+#include "engine/dsp/AnalogSection.h"
+#include "engine/dsp/Crossfade.h"
+#include "engine/dsp/StereoBiquadCascade.h"
 
 #include <cstdint>
 

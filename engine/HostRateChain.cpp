@@ -1,6 +1,6 @@
 #include "engine/HostRateChain.h"
 
-#include "engine/FadedStage.h"
+#include "engine/dsp/FadedStage.h"
 
 #include <algorithm>
 #include <cassert>

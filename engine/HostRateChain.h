@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Crossfade.h"
+#include "engine/dsp/Crossfade.h"
 #include "engine/EllipticalHighPass.h"
 #include "engine/ExcursionHighPass.h"
-#include "engine/StereoDelayLine.h"
-#include "engine/SubBlock.h"
+#include "engine/dsp/StereoDelayLine.h"
+#include "engine/dsp/SubBlock.h"
 #include "engine/VelocityLowPass.h"
 
 #include <array>

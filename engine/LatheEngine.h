@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/CoarseSet.h"
-#include "engine/Crossfade.h"
+#include "engine/cutting/CoarseSet.h"
+#include "engine/dsp/Crossfade.h"
 #include "engine/HostRateChain.h"
 #include "engine/LatheModel.h"
 #include "engine/LevelHistory.h"
-#include "engine/OversamplingStage.h"
-#include "engine/StereoDelayLine.h"
-#include "engine/StereoFrameBlock.h"
+#include "engine/dsp/OversamplingStage.h"
+#include "engine/dsp/StereoDelayLine.h"
+#include "engine/dsp/StereoFrameBlock.h"
 
 #include <array>
 #include <cstdint>

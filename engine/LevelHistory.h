@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StereoFrame.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <juce_core/juce_core.h>
 

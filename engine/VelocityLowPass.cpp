@@ -1,8 +1,8 @@
 #include "engine/VelocityLowPass.h"
 
-#include "engine/FadedStage.h"
-#include "engine/HighPassSections.h"
-#include "engine/SubBlock.h"
+#include "engine/dsp/FadedStage.h"
+#include "engine/dsp/HighPassSections.h"
+#include "engine/dsp/SubBlock.h"
 
 #include <algorithm>
 #include <array>

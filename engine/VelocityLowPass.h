@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/AnalogSection.h"
-#include "engine/Crossfade.h"
-#include "engine/FftKernelFilter.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/AnalogSection.h"
+#include "engine/dsp/Crossfade.h"
+#include "engine/dsp/FftKernelFilter.h"
+#include "engine/dsp/StereoDelayLine.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CoarseSet.h"
+#include "engine/cutting/CoarseSet.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/MinMaxPyramid.h"
-#include "engine/MovingAverage.h"
+#include "engine/dsp/MinMaxPyramid.h"
+#include "engine/dsp/MovingAverage.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/CoarsePoint.h"
-#include "engine/PeakTracker.h"
+#include "engine/cutting/CoarsePoint.h"
+#include "engine/dsp/PeakTracker.h"
 
 // The coarse placement of one disc side, published by the refresh thread and shared
 // with the editor by reference counting. Never changed once published.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 #include "product/processor/CoarsePlacementComputation.h"
 
 namespace

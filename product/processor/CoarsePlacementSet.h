@@ -7,8 +7,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/CoarseSet.h"
-#include "engine/StereoBiquadSection.h"
+#include "engine/cutting/CoarseSet.h"
+#include "engine/dsp/StereoBiquadSection.h"
 #include "product/processor/AudioSlots.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/processor/CoarsePlacementSettings.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/DiscModelConstants.h"
+#include "engine/cutting/DiscModelConstants.h"
 
 // The disc geometry and cutting settings of one side, as the coarse placement reads
 // them (lengths in metres).

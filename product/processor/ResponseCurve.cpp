@@ -4,8 +4,8 @@
 #include <complex>
 #include <vector>
 
-#include "engine/BiquadSection.h"
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
 namespace
 {

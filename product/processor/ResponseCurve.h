@@ -5,7 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/HostRateChain.h"
-#include "engine/ResponseGrid.h"
+#include "engine/dsp/ResponseGrid.h"
 
 // What the lathe section's display curve depends on besides the preprocessors.
 struct ResponseCurveSettings

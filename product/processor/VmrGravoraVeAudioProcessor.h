@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Crossfade.h"
+#include "engine/dsp/Crossfade.h"
 #include "engine/LatheEngine.h"
-#include "engine/ResponseGrid.h"
-#include "engine/StereoDelayLine.h"
+#include "engine/dsp/ResponseGrid.h"
+#include "engine/dsp/StereoDelayLine.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "platform/Clock.h"
 #include "product/processor/CoarsePlacementSet.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/PlaybackMeters.h"
+#include "engine/playback/PlaybackMeters.h"
 #include "product/processor/DiscGeometry.h"
 #include "product/processor/ResponseCurve.h"
 #include "product/processor/SideStringStates.h"

@@ -1,7 +1,7 @@
 #include "engine/LatheEngine.h"
 #include "product/processor/CoarsePlacementSet.h"
 
-#include "PlaybackTestSupport.h"
+#include "tests/engine/playback/PlaybackTestSupport.h"
 #include "support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

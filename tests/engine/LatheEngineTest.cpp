@@ -1,6 +1,6 @@
 #include "engine/LatheEngine.h"
 
-#include "FakeCoarseSet.h"
+#include "tests/engine/cutting/FakeCoarseSet.h"
 
 #include <gtest/gtest.h>
 

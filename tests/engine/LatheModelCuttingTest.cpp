@@ -1,7 +1,7 @@
 #include "engine/LatheModel.h"
 
-#include "CutTestSupport.h"
-#include "FakeCoarseSet.h"
+#include "tests/engine/cutting/CutTestSupport.h"
+#include "tests/engine/cutting/FakeCoarseSet.h"
 #include "support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

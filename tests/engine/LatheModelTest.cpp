@@ -1,5 +1,5 @@
 #include "engine/LatheModel.h"
-#include "tests/engine/FakeCoarseSet.h"
+#include "tests/engine/cutting/FakeCoarseSet.h"
 #include "tests/support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>

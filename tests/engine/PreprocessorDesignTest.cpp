@@ -2,7 +2,7 @@
 #include "engine/ExcursionHighPass.h"
 #include "engine/VelocityLowPass.h"
 
-#include "FilterTestSupport.h"
+#include "tests/engine/dsp/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 

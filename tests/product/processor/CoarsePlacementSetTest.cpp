@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/LatheEngine.h"
-#include "engine/PlaybackEqualiser.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 #include "product/processor/CoarsePlacementSet.h"
 #include "support/RealtimeGuard.h"
 

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/dsp/PeakTracker.h"
+
+// One recorded point of the cut groove, in metres and revolutions.
+struct GroovePoint
+{
+    double innerEdge = 0.0;  // radius of the groove's inner edge at the disc surface
+    double outerEdge = 0.0;  // radius of the groove's outer edge
+    double revolution = 0.0; // fractional revolution position in [0, 1): the point's angle
+    double centre = 0.0;     // radius of the groove's centre line
+};
+static_assert (sizeof (GroovePoint) == 32, "groove points are four packed doubles");
+
+// The groove geometry recorded by the lathe model for the microscope: a ring of points
+// written on the audio thread, and a time-ordered copy of it handed to the editor.
+class GrooveBuffer
+{
+public:
+    class Buffer : public juce::ReferenceCountedObject
+    {
+    public:
+        using Ptr = juce::ReferenceCountedObjectPtr<Buffer>;
+
+        std::vector<GroovePoint> points;
+        std::vector<float> lateral;  // lateral drive (L + R)/2 over 150 um
+        std::vector<float> vertical; // vertical drive (L - R)/2 over 75 um
+        std::int64_t lastPosition = 0; // model sample position of the newest point; -1 = empty
+        std::int64_t count = 0;        // valid points, at most points.size()
+        double pointRate = 0.0;        // points per second, set on a handed-out snapshot
+        double rpm = 33.333333333333336;
+        // Extremes handed with the buffer to the inspection page: land (smallest first),
+        // excursion, narrowest width, widest width, velocity.
+        std::array<PeakTracker, 5> statistics { PeakTracker (false), PeakTracker (true), PeakTracker (false),
+                                                PeakTracker (true), PeakTracker (true) };
+        std::int32_t seed = 0;
+        bool seedFlag = false;
+
+        std::size_t size() const { return points.size(); }
+        void resize (std::size_t n);
+        void empty();
+    };
+
+    // Holds the buffer's spin lock for its lifetime.
+    class ScopedLock
+    {
+    public:
+        explicit ScopedLock (GrooveBuffer& owner) : buffer (owner) { buffer.acquire(); }
+        ~ScopedLock() { buffer.release(); }
+        ScopedLock (const ScopedLock&) = delete;
+        ScopedLock& operator= (const ScopedLock&) = delete;
+
+    private:
+        GrooveBuffer& buffer;
+    };
+
+    // A point to record together with its two drive values.
+    struct Sample
+    {
+        GroovePoint point;
+        float lateral = 0.0f;
+        float vertical = 0.0f;
+    };
+
+    GrooveBuffer();
+
+    // Sizes both rings to durationSeconds of points at rate; the same rate only refreshes
+    // samplesPerRevolution. A rate that is not finite and positive is refused.
+    bool setSampleRate (double rate);
+
+    // Lock-free parts of the recording: callers hold the lock (see ScopedLock).
+    void acquire();
+    void release();
+
+    // Records one point at model position pos, taking the lock. A change of mode empties
+    // the ring and a discontinuous position restarts it. Returns false when the ring has
+    // no room at all (a rate that gives zero points).
+    bool record (std::int64_t pos, bool syncMode, const Sample& sample);
+
+    // Empties the recording ring (position -1, count 0, write index 0); no lock taken.
+    void emptyRecording();
+
+    // Copies the recording into the snapshot oldest first and fills in the snapshot's
+    // rate, speed and seed; outside sync mode the points are moved to manualRadius.
+    Buffer::Ptr takeSnapshot (std::int32_t processorSeed);
+
+    double durationSeconds = 18.0;
+    double sampleRate = 44100.0;
+    double rpm = 33.333333333333336;
+    double samplesPerRevolution = 0.0;
+    Buffer::Ptr recording;
+    Buffer::Ptr snapshot;
+    std::int64_t writeIndex = 0;
+    bool syncModeFlag = false;
+    double manualRadius = 0.0;
+    std::atomic<bool> microscopeActive { false };
+
+private:
+    void copyRecordingToSnapshot();
+    void moveSnapshotToManualRadius();
+
+    static constexpr int spinAttemptsBeforeYield = 21;
+    std::atomic<std::int32_t> lock { 0 };
+    bool sized = false;
+};

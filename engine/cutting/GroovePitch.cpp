@@ -1,0 +1,184 @@
+#include "engine/cutting/GroovePitch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Minimum groove half-width at zero vertical drive (m).
+constexpr double baseHalfWidth = 55e-6;
+} // namespace
+
+void GroovePitch::prepare (double fs, double rpm, double revolutionFraction)
+{
+    const double revolution = 60.0 / rpm;
+    const auto lookAhead = static_cast<std::uint32_t> (std::ceil (revolutionFraction * revolution * fs));
+    lookAheadLength = lookAhead;
+
+    halfWidthMinWindow.setSize (lookAhead);
+    halfWidthAverage.setSize (lookAhead);
+    lookAheadFrameDelay.resize (lookAhead, 0.0, fs, 0.0, 0.0);
+    lookAheadWallDelay.resize (lookAhead, 0.0, fs, 0.0, 0.0);
+    spacingMaxWindow.setSize (lookAhead + 1);
+    spacingAverage.setSize (lookAhead);
+    previousRevolutionWall.resize (static_cast<std::uint32_t> (std::ceil (fs * (revolution - revolutionFraction * revolution))),
+                                   0.0, fs, 0.0);
+    previousRevolutionRadius.resize (static_cast<std::uint32_t> (std::ceil (fs * revolution)), 0.0, fs, 0.0);
+
+    // Fixed coefficients: the pitch target is smoothed per sample whatever the rate.
+    auto& c = fixedPitchSmoother.coefficients;
+    c.b0 = 0.07262854827180575;
+    c.b1 = 0.1452570965436115;
+    c.b2 = 0.07262854827180575;
+    c.a0 = 1.0;
+    c.a1 = 0.9220126288546364;
+    c.a2 = -0.21252682194185937;
+}
+
+void GroovePitch::clearState() noexcept
+{
+    lookAheadFrameDelay.clear();
+    lookAheadWallDelay.clear();
+    fixedPitchSmoother.clearState();
+    warmupStep = 0;
+    markerGapPoint = -1;
+}
+
+void GroovePitch::startBlankGroove (double grooveWidth, double land, double samplesPerRevolution)
+{
+    warmupStep = 0;
+    lookAheadFrameDelay.clear();
+    lookAheadWallDelay.clear();
+    fillHalfWidth (-grooveWidth / 2.0);
+    previousRevolutionWall.fill (-grooveWidth / 2.0);
+    fillSpacing (land + grooveWidth / 2.0);
+
+    const double q = std::max (1.0, std::floor (samplesPerRevolution + 0.5));
+    previousRevolutionRadius.clear();
+    for (std::uint32_t k = 0; k < previousRevolutionRadius.getLength(); ++k)
+        previousRevolutionRadius.process ((land + grooveWidth) * (q - k) / q);
+    grooveSpacing = land + grooveWidth;
+    grooveRadius = 0.0;
+}
+
+void GroovePitch::settleFixedPitch (double pitch) noexcept
+{
+    const auto& c = fixedPitchSmoother.coefficients;
+    const double denominator = 1.0 - c.a1 - c.a2;
+    fixedPitchSmoother.clearState();
+    if (pitch == 0.0 || denominator == 0.0)
+        return;
+    auto& state = fixedPitchSmoother.state;
+    state.x1 = state.x2 = pitch;
+    state.y1 = state.y2 = pitch * (c.b0 + c.b1 + c.b2) / denominator;
+}
+
+void GroovePitch::fillHalfWidth (double b)
+{
+    halfWidthAverage.fill (b);
+    halfWidthMinWindow.fill (b);
+}
+
+void GroovePitch::fillSpacing (double h)
+{
+    spacingAverage.fill (h);
+    spacingMaxWindow.fill (h);
+}
+
+void GroovePitch::process (StereoFrame* drive, double* halfWidth, double* radius, int n, const Placement& where) noexcept
+{
+    computeHalfWidth (drive, halfWidth, n, where);
+    if (isVariablePitch (where.fixedPitch))
+        cutVariablePitch (drive, halfWidth, radius, n, where);
+    else
+        cutFixedPitch (radius, n, where);
+}
+
+void GroovePitch::computeHalfWidth (const StereoFrame* drive, double* halfWidth, int n, const Placement& where) noexcept
+{
+    const double narrowest = -0.5 * where.geometry.grooveWidth;
+    if (! isVariablePitch (where.fixedPitch))
+    {
+        std::fill_n (halfWidth, n, narrowest);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const double c = (drive[i].left - drive[i].right) * -0.5 * verticalScale - 0.5 * baseHalfWidth;
+        halfWidthMinWindow.push (std::min (c, narrowest));
+        halfWidthAverage.add (halfWidthMinWindow.root());
+        halfWidth[i] = halfWidthAverage.average();
+    }
+}
+
+void GroovePitch::cutFixedPitch (double* radius, int n, const Placement& where) noexcept
+{
+    const double samplesPerRevolution = where.geometry.samplesPerRevolution;
+    for (int i = 0; i < n; ++i)
+    {
+        radius[i] = grooveRadius;
+        if (where.manualMode)
+        {
+            grooveSpacing = where.fixedPitch;
+        }
+        else
+        {
+            updateMarkerGap (where.samplePosition + i, where);
+            grooveSpacing = fixedPitchSmoother.process (inMarkerGap ? where.geometry.markerGapPitch : where.fixedPitch);
+        }
+        if (samplesPerRevolution > 0.0)
+            grooveRadius -= grooveSpacing / samplesPerRevolution;
+    }
+    warmupStep = lookAheadLength;
+}
+
+void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth, double* radius, int n,
+                                    const Placement& where) noexcept
+{
+    const CutSide& geometry = where.geometry;
+    for (int i = 0; i < n; ++i)
+    {
+        const double m = (drive[i].left + drive[i].right) * 0.5 * lateralScale;
+        const double s = (drive[i].left - drive[i].right) * 0.5 * verticalScale;
+        drive[i] = lookAheadFrameDelay.process (drive[i]);
+        const double b = m - s;
+        const double aLate = lookAheadWallDelay.process ({ m + s, b }).left;
+
+        if (! where.manualMode)
+            updateMarkerGap (where.samplePosition + i, where);
+        const double v = ! where.manualMode && inMarkerGap ? geometry.markerGapPitch - 0.5 * geometry.grooveWidth
+                                                           : b - oldest (previousRevolutionWall) + geometry.land;
+        spacingMaxWindow.push (v);
+        spacingAverage.add (spacingMaxWindow.root());
+        const double spacing = spacingAverage.average() - halfWidth[i];
+
+        grooveRadius = std::min (grooveRadius, oldest (previousRevolutionRadius) - spacing);
+        radius[i] = grooveRadius;
+        previousRevolutionRadius.process (grooveRadius);
+        grooveSpacing = spacing;
+        previousRevolutionWall.process (aLate + halfWidth[i]);
+        if (warmupStep < lookAheadLength)
+            ++warmupStep;
+    }
+}
+
+void GroovePitch::updateMarkerGap (std::int64_t position, const Placement& where) noexcept
+{
+    // The gap bits count coarse points from the side's begin.
+    const double spp = where.geometry.samplesPerPoint;
+    const double p = spp > 0.0 ? std::floor (static_cast<double> (position - where.geometry.beginSample) / spp) : -1.0;
+    const auto point = static_cast<std::int64_t> (std::clamp (p, -1.0, static_cast<double> (INT32_MAX)));
+    if (point == markerGapPoint)
+        return;
+    // A point before the side is never in a gap; when the marker data is busy the last
+    // answer stands and the point is tried again on the next frame.
+    if (point < 0)
+        inMarkerGap = false;
+    if (point < 0 || where.side.tryReadMarkerGap (static_cast<int> (point), inMarkerGap))
+        markerGapPoint = point;
+}
+
+double GroovePitch::oldest (DelayLine& line) noexcept
+{
+    return line.getLength() == 0 ? 0.0 : line.atAge (line.getLength() - 1);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/dsp/BiquadSection.h"
+#include "engine/cutting/CoarseSet.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/MinMaxPyramid.h"
+#include "engine/dsp/MovingAverage.h"
+#include "engine/dsp/StereoDelayLine.h"
+
+#include <cstdint>
+
+// The groove's half-width, radius and pitch. In variable pitch the half-width deepens ahead
+// of a large vertical drive, and the groove keeps at least one spacing (the wall excursion
+// plus the land) inside the turn cut one revolution earlier; the drive is delayed by the
+// look-ahead. In fixed pitch the radius falls by the pitch every revolution, by the wider
+// marker-gap pitch for two seconds after each marker. The radius never moves outwards.
+class GroovePitch
+{
+public:
+    // Where the block sits: the side it is cut on and, in sync mode, its first sample.
+    struct Placement
+    {
+        const CoarseSet& side;
+        const CutSide& geometry;
+        bool manualMode;
+        std::int64_t samplePosition;
+        double fixedPitch; // 0 = variable pitch
+    };
+
+    // Sizes the windows and histories for the oversampled rate, the speed and the look-ahead
+    // fraction of a revolution.
+    void prepare (double fs, double rpm, double revolutionFraction);
+
+    // Clears the look-ahead delays and the fixed-pitch smoother.
+    void clearState() noexcept;
+
+    // Starts a blank groove at radius 0 that ramps in by one groove width plus land over
+    // the first revolution.
+    void startBlankGroove (double grooveWidth, double land, double samplesPerRevolution);
+
+    // Settles the fixed-pitch smoother at pitch (cleared when the pitch is 0).
+    void settleFixedPitch (double pitch) noexcept;
+
+    // Fills the half-width windows (b), and the spacing windows (h).
+    void fillHalfWidth (double b);
+    void fillSpacing (double h);
+
+    // Computes the half-width W and radius R of n frames of drive D and delays D by the
+    // look-ahead in variable pitch.
+    void process (StereoFrame* drive, double* halfWidth, double* radius, int n, const Placement& where) noexcept;
+
+    bool isVariablePitch (double fixedPitch) const noexcept { return fixedPitch == 0.0; }
+
+    double lateralScale = 1.0, verticalScale = 1.0;
+
+    MinMaxPyramid halfWidthMinWindow { MinMaxPyramid::Kind::minimum };
+    MovingAverage halfWidthAverage;
+    StereoDelayLine lookAheadFrameDelay;
+    StereoDelayLine lookAheadWallDelay; // (mid + side, mid - side)
+    MinMaxPyramid spacingMaxWindow { MinMaxPyramid::Kind::maximum };
+    MovingAverage spacingAverage;
+    DelayLine previousRevolutionWall;
+    DelayLine previousRevolutionRadius;
+    double grooveRadius = 0.0;
+    double grooveSpacing = 0.0;
+    BiquadSection fixedPitchSmoother;
+    std::int64_t markerGapPoint = -1;
+    bool inMarkerGap = false;
+    std::uint32_t warmupStep = 0;
+    std::uint32_t lookAheadLength = 0;
+
+private:
+    void computeHalfWidth (const StereoFrame* drive, double* halfWidth, int n, const Placement& where) noexcept;
+    void cutFixedPitch (double* radius, int n, const Placement& where) noexcept;
+    void cutVariablePitch (StereoFrame* drive, const double* halfWidth, double* radius, int n,
+                           const Placement& where) noexcept;
+    void updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
+
+    static double oldest (DelayLine& line) noexcept;
+};

@@ -1,0 +1,35 @@
+#include "engine/cutting/GroovePointRecorder.h"
+
+#include <cmath>
+
+namespace
+{
+// Full-scale drive of the point's lateral and vertical displays (m).
+constexpr double lateralScale = 150e-6, verticalScale = 75e-6;
+} // namespace
+
+void GroovePointRecorder::process (GrooveBuffer& buffer, const Frames& frames, const Placement& where) noexcept
+{
+    const bool active = buffer.microscopeActive.load (std::memory_order_relaxed) && ! where.cutterLifted;
+    for (int i = 0; i < frames.count; ++i)
+    {
+        if (warmupCounter < where.warmupFrames)
+        {
+            ++warmupCounter;
+            continue;
+        }
+        const double r = frames.radius[i];
+        if (! active || (! where.manualMode && r < where.innerRadius))
+            continue;
+
+        const std::int64_t pos = where.firstPosition + i;
+        const double spr = buffer.samplesPerRevolution;
+        const double rev = spr > 0.0 ? static_cast<double> (pos) / spr : 0.0;
+        const StereoFrame& d = frames.drive[i];
+        GrooveBuffer::Sample sample;
+        sample.point = { r + frames.inner[i], r + frames.outer[i], rev - std::floor (rev), r };
+        sample.lateral = static_cast<float> ((d.left + d.right) / 2.0 / lateralScale);
+        sample.vertical = static_cast<float> ((d.left - d.right) / 2.0 / verticalScale);
+        buffer.record (pos, ! where.manualMode, sample);
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/dsp/AlignedBuffer.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Circular history of Element values on a 16-byte boundary. Writing stores at the write
+// index and advances it; the element just before the write index is the newest, the one
+// at it the oldest (written length samples ago).
+template <typename Element>
+class DelayBuffer
+{
+public:
+    std::uint32_t getLength() const noexcept { return length; }
+    std::uint32_t getWriteIndex() const noexcept { return writeIndex; }
+
+    // Writes e and returns the value it displaces, e delayed by the length (e itself for
+    // a line of length 0).
+    Element process (Element e) noexcept
+    {
+        if (length == 0)
+            return e;
+        Element& cell = cells[writeIndex];
+        const Element oldest = cell;
+        cell = e;
+        writeIndex = writeIndex + 1 == length ? 0 : writeIndex + 1;
+        return oldest;
+    }
+
+    void process (Element* samples, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            samples[i] = process (samples[i]);
+    }
+
+    // The sample written age writes ago (age 0 = the newest); age < length.
+    Element& atAge (std::uint32_t age) noexcept
+    {
+        const std::uint32_t back = age + 1;
+        return cells[writeIndex >= back ? writeIndex - back : writeIndex + length - back];
+    }
+
+    // Zeroes every cell and the write index; the length stays.
+    void clear() noexcept
+    {
+        cells.clear();
+        writeIndex = 0;
+    }
+
+    // Fills every cell with e; the write index becomes 0.
+    void fill (Element e) noexcept
+    {
+        for (std::uint32_t i = 0; i < length; ++i)
+            cells[i] = e;
+        writeIndex = 0;
+    }
+
+protected:
+    // New length samples + ceil(seconds * rate), keeping the newest samples (newest at the
+    // end, write index 0); cells older than the kept ones get fill. Throws std::bad_alloc and
+    // keeps the line as it was when memory runs out.
+    void resizeTo (std::uint32_t samples, double seconds, double rate, Element fill)
+    {
+        const double extra = seconds * rate;
+        const auto newLength = samples + (std::isfinite (extra) && extra > 0.0 ? static_cast<std::uint32_t> (std::ceil (extra)) : 0u);
+        if (newLength == length)
+            return;
+
+        AlignedBuffer<Element, 16> fresh (roundedUp (newLength));
+        const std::uint32_t kept = std::min (newLength, length);
+        std::uint32_t source = writeIndex == 0 ? length - 1 : writeIndex - 1;
+        for (std::uint32_t i = 0; i < newLength; ++i)
+        {
+            const std::uint32_t destination = newLength - 1 - i;
+            if (i < kept)
+            {
+                fresh[destination] = cells[source];
+                source = source == 0 ? length - 1 : source - 1;
+            }
+            else
+            {
+                fresh[destination] = fill;
+            }
+        }
+        cells = std::move (fresh);
+        length = newLength;
+        writeIndex = 0;
+    }
+
+private:
+    static std::size_t roundedUp (std::uint32_t n) { return (static_cast<std::size_t> (n) + 7) / 8 * 8; }
+
+    AlignedBuffer<Element, 16> cells;
+    std::uint32_t length = 0;
+    std::uint32_t writeIndex = 0;
+};

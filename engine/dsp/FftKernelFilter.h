@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/FftPartition.h"
+#include "engine/dsp/RealFft.h"
+#include "engine/dsp/ResponseGrid.h"
+
+#include <array>
+
+// A linear-phase FIR stage run by FFT convolution: the partition that convolves, and what a
+// kernel design needs at the partition's size N (the bin frequencies, a transform of size N
+// and its work buffers). The kernel is designed as a packed spectrum and centred on tap N/2.
+template <typename Element>
+class FftKernelFilter
+{
+public:
+    // The kernel spans about lengthSeconds.
+    explicit FftKernelFilter (double kernelSeconds) : lengthSeconds (kernelSeconds) {}
+
+    // Sizes everything for rate fs (N from the kernel length) and returns the partition to
+    // pass-through; nothing happens when fs is the rate already. Allocates.
+    void prepare (double fs);
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getFftSize() const noexcept { return fftSize; }
+    int getLatency() const noexcept { return partition.getLatency(); }
+    bool isPassThrough() const noexcept { return partition.isPassThrough(); }
+
+    // The N/2 + 1 bin frequencies k fs / N.
+    const ResponseGrid& getGrid() const noexcept { return grid; }
+
+    // Whether a kernel can be designed: the transform exists.
+    bool canDesign() const noexcept { return fft.isValid(); }
+
+    // N doubles that the design fills with the kernel's spectrum in the ordered layout
+    // [X0, X(N/2), re X1, im X1, ...].
+    double* packedSpectrum() noexcept { return work[0].data(); }
+
+    // Turns the packed spectrum into the kernel (inverse transform, shifted by N/2, scaled
+    // by 1/N, Hann window) and loads it; history and block position are kept, so the new
+    // kernel applies from the next block. Allocates nothing.
+    void loadPackedSpectrum() noexcept;
+
+    Element process (Element e) noexcept { return partition.process (e); }
+    void clearState() noexcept { partition.clearState(); }
+
+private:
+    double sampleRate = 0.0;
+    int fftSize = 0;
+    ResponseGrid grid;
+    RealFft fft;
+    std::array<AlignedBuffer<double, 64>, 3> work; // packed spectrum, transform output, work area
+    FftPartition<Element> partition;
+    double lengthSeconds;
+};
+
+using MonoFftKernelFilter = FftKernelFilter<double>;
+using StereoFftKernelFilter = FftKernelFilter<StereoFrame>;

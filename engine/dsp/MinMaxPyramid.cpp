@@ -1,0 +1,50 @@
+#include "engine/dsp/MinMaxPyramid.h"
+
+#include <algorithm>
+#include <limits>
+
+void MinMaxPyramid::setSize (std::uint32_t n)
+{
+    n = std::max<std::uint32_t> (n, 1);
+    if (n == size)
+        return;
+
+    // Each level is padded to a multiple of 8 so every parent has exactly 8 children.
+    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> used;
+    std::size_t total = 0;
+    for (std::size_t a = n; a > 1; a = (a + 7) / 8)
+    {
+        offsets.push_back (total);
+        used.push_back (a);
+        total += (a + 7) / 8 * 8;
+    }
+    offsets.push_back (total);
+
+    std::vector<double> storage (total + 1, fillerValue());
+    for (std::size_t level = 0; level < used.size(); ++level)
+        std::fill_n (storage.begin() + (std::ptrdiff_t) offsets[level], used[level], 0.0);
+    storage[total] = 0.0;
+
+    cells = std::move (storage);
+    levelOffsets = std::move (offsets);
+    levelCounts = std::move (used);
+    rootIndex = total;
+    size = n;
+    writeIndex = 0;
+}
+
+void MinMaxPyramid::fill (double value) noexcept
+{
+    // Filler cells keep their value: they never win against a real one.
+    for (std::size_t level = 0; level < levelCounts.size(); ++level)
+        std::fill_n (cells.begin() + (std::ptrdiff_t) levelOffsets[level], levelCounts[level], value);
+    if (! cells.empty())
+        cells[rootIndex] = value;
+    writeIndex = 0;
+}
+
+double MinMaxPyramid::fillerValue() const noexcept
+{
+    return kind == Kind::maximum ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+}

@@ -1,0 +1,23 @@
+#include "engine/dsp/MovingAverage.h"
+
+#include <algorithm>
+
+void MovingAverage::setSize (std::uint32_t n)
+{
+    n = std::max<std::uint32_t> (n, 1);
+    if (n == size)
+        return;
+    size = n;
+    ring.assign (size, 0.0);
+    inverseSize = 1.0 / size;
+    fill (0.0);
+}
+
+void MovingAverage::fill (double value) noexcept
+{
+    std::fill (ring.begin(), ring.end(), value);
+    index = 0;
+    counter = 0;
+    newSum = 0.0;
+    oldSum = value * size;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/dsp/FirKernel.h"
+
+// Decimator by factor: the whole kernel runs once per factor input frames over a stereo
+// history kept newest first.
+class PolyphaseDownsampler
+{
+public:
+    PolyphaseDownsampler (const double* kernel, std::uint32_t length, std::uint32_t factor);
+
+    // Consumes factor * outputFrames input frames; allocates nothing.
+    void process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept;
+
+    void clearState() noexcept;
+
+    const FirKernel& getKernel() const noexcept { return kernel; }
+    std::uint32_t getTaps() const noexcept { return kernel.getTaps(); }
+    std::uint32_t getFactor() const noexcept { return factor; }
+
+private:
+    FirKernel kernel;
+    std::uint32_t factor;
+    int position;
+};

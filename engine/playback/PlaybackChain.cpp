@@ -1,0 +1,240 @@
+#include "engine/playback/PlaybackChain.h"
+
+#include "engine/playback/MagneticPickup.h"
+#include "engine/dsp/StereoFrameMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int latheFeedback = 1, firstPickup = 2, lastPickup = 4;
+// Unit-to-unit spread of the playback decoders per pickup type 2..4.
+constexpr double pickupTolerance[] = { 0.01, 0.025, 0.02 };
+// The stylus response follows the radius in steps of 0.1 mm.
+constexpr double stylusRadiusStep = 1e-4;
+
+bool isPickup (int type) { return type >= firstPickup && type <= lastPickup; }
+} // namespace
+
+PlaybackChain::PlaybackChain (PickupFilterBank& bank, CrackleGenerator& crackleL, CrackleGenerator& crackleR,
+                              ClickGenerator& clicksL, ClickGenerator& clicksR, UnevennessProfiles& unevennessProfiles)
+    : pickupFilterBank (bank), defects (crackleL, crackleR, clicksL, clicksR), unevenness (unevennessProfiles)
+{
+}
+
+void PlaybackChain::prepare (double fs, std::int32_t discSeed, int pickupType)
+{
+    seed = discSeed;
+    auto& bank = pickupFilterBank;
+    bank.tracerL.prepare (2.0 * fs);
+    bank.tracerR.prepare (2.0 * fs);
+    for (auto& coil : bank.coils)
+        coil.rate = 2.0 * M_PI * 5.0 / fs;
+    defects.prepare (fs);
+    unevenness.prepare (fs);
+    output.prepare (fs);
+    recordedNoise.prepare (bank, fs);
+    tracer.prepare();
+    pickupLatencyDelay.resize (static_cast<std::uint32_t> (tracer.latency()), 0.0, 0.0, 0.0, 0.0);
+    pickupChangeLength = std::max (1u, static_cast<std::uint32_t> (std::floor (0.15 * fs + 0.5)));
+    monitor.prepare (fs, seed, latency());
+    reset();
+    setPickupType (pickupType, fs);
+}
+
+void PlaybackChain::reset() noexcept
+{
+    auto& bank = pickupFilterBank;
+    monitor.reset();
+    defects.reset();
+    unevenness.reset();
+    output.reset();
+    tracer.reset();
+    recordedNoise.reset (bank);
+    pickupLatencyDelay.clear();
+    for (auto* c : { &bank.eqCascade, &bank.eqInverse })
+        c->clearState();
+    bank.resonanceL.clearState();
+    bank.resonanceR.clearState();
+    bank.stylusFilter.clearState();
+    for (auto& coil : bank.coils)
+        coil.state = PickupFilterBank::coilRestState (coil.d);
+    bank.recomputeRequested = { true, true };
+    pickupChangeCounter = pickupChangeLength;
+    pickupChangeRequested = pickupChangeFading = audioRunning = false;
+}
+
+void PlaybackChain::setPickupType (int type, double rate)
+{
+    auto& bank = pickupFilterBank;
+    feedbackMonitoring = type == latheFeedback;
+    monitor.fade.off = ! isPickup (type);
+    double spread = 0.0;
+    if (isPickup (type))
+    {
+        const bool newRate = rate != bank.sampleRate;
+        bank.requestedPickup = type;
+        bank.seed = seed + 5;
+        bank.sampleRate = rate;
+        if (newRate || ! audioRunning)
+            applyPickupDesign();
+        else
+            pickupChangeRequested = true;
+        spread = pickupTolerance[type - firstPickup];
+    }
+    output.designDecoders (seed, rate, spread);
+}
+
+void PlaybackChain::applyPickupDesign()
+{
+    pickupFilterBank.update();
+    defects.followPickup (pickupFilterBank);
+}
+
+void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMeters& meters) noexcept
+{
+    Frames contact, wear, noise, reference, traced, pickup;
+    Flags plain, fadingOut;
+    double fadeGain[maxModelBlockFrames];
+    const int n = groove.count;
+
+    // The bank may have been redesigned for a new speed since the last block.
+    defects.followPickup (pickupFilterBank);
+    contactPoints (groove, contact);
+    if (monitor.isSettled() || groove.breakerLifted)
+    {
+        idle (groove, contact, out);
+    }
+    else
+    {
+        changePickup (n, plain, fadeGain, fadingOut);
+        defects.process (contact, groove.halfWidth, groove.radius, plain, n, wear, noise);
+        stylus (groove, plain, contact, reference);
+        pickUp (groove, plain, contact, traced, pickup);
+        measure (groove, plain, fadingOut, reference, pickup, wear, noise, meters);
+        writeOutput (groove, plain, fadeGain, reference, traced, pickup, out);
+    }
+    monitor.process (groove.dry, out, n, feedbackMonitoring, groove.breakerLifted);
+}
+
+void PlaybackChain::contactPoints (const Groove& groove, Frames contact) const noexcept
+{
+    // Where the walls cross, both tips rest on their mean.
+    for (int i = 0; i < groove.count; ++i)
+    {
+        const double a = groove.innerWall[i], b = groove.outerWall[i], w = groove.halfWidth[i];
+        const double mid = (a + b) * 0.5;
+        contact[i] = { std::min (a, mid) - w, std::max (b, mid) + w };
+    }
+}
+
+void PlaybackChain::idle (const Groove& groove, Frames contact, StereoFrame* out) noexcept
+{
+    for (int i = 0; i < groove.count; ++i)
+    {
+        const StereoFrame midSide = toMidSide (unevenness.passThrough (contact[i]));
+        pickupLatencyDelay.process (midSide);
+        tracer.push (midSide);
+        out[i] = {};
+    }
+}
+
+void PlaybackChain::changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept
+{
+    auto& bank = pickupFilterBank;
+    for (int i = 0; i < n; ++i)
+    {
+        pickupChangeFading = pickupChangeRequested;
+        if (pickupChangeRequested && pickupChangeCounter == 0)
+        {
+            if (bank.requestedPickup != bank.designedType)
+                applyPickupDesign();
+            pickupChangeRequested = false;
+        }
+        audioRunning = true;
+        plain[i] = pickupChangeFading && pickupChangeCounter == 0;
+        fadingOut[i] = pickupChangeFading;
+        fadeGain[i] = static_cast<double> (pickupChangeCounter) / pickupChangeLength;
+        if (plain[i])
+            continue;
+        if (pickupChangeFading)
+            pickupChangeCounter -= pickupChangeCounter > 0 ? 1 : 0;
+        else
+            pickupChangeCounter += pickupChangeCounter < pickupChangeLength ? 1 : 0;
+    }
+}
+
+void PlaybackChain::stylus (const Groove& groove, const Flags plain, Frames contact, Frames reference) noexcept
+{
+    auto& filter = pickupFilterBank.stylusFilter;
+    const bool noiseActive = defects.noiseActive;
+    for (int i = 0; i < groove.count; ++i)
+    {
+        StereoFrame x = plain[i] || ! noiseActive ? unevenness.passThrough (contact[i]) : unevenness.process (contact[i]);
+        if (! plain[i])
+        {
+            const double r = groove.radius[i];
+            if (std::abs (r - stylusDesignRadius) >= stylusRadiusStep)
+            {
+                stylusDesignRadius = r;
+                filter.radius = r;
+                filter.design();
+            }
+            filter.process (x);
+        }
+        contact[i] = toMidSide (x); // the groove as the stylus meets it, for the tracing
+        reference[i] = pickupLatencyDelay.process (contact[i]);
+    }
+}
+
+void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frames played, Frames traced, Frames pickup) noexcept
+{
+    for (int i = 0; i < groove.count; ++i)
+        if (! plain[i])
+            traced[i] = tracer.process (played[i], groove.radius[i]);
+    for (int i = 0; i < groove.count; ++i)
+        if (! plain[i])
+            pickup[i] = MagneticPickup::process (pickupFilterBank, fromMidSide (traced[i]));
+}
+
+void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
+                             const Frames wear, const Frames noise, PlaybackMeters& meter) noexcept
+{
+    auto& bank = pickupFilterBank;
+    for (int i = 0; i < groove.count; ++i)
+    {
+        if (plain[i])
+            continue;
+        const bool designChanged = bank.recomputeRequested[0] || bank.recomputeRequested[1];
+        bank.recomputeRequested = { false, false };
+        meter.measureDistortion (reference[i], pickup[i], wear[i], designChanged, fadingOut[i]);
+        if (pickupDelta)
+            continue;
+        StereoFrame surface = toMidSide (noise[i]);
+        if (defects.noiseActive)
+        {
+            const StereoFrame recorded = recordedNoise.process (bank) * defects.noiseGain;
+            pickup[i] = pickup[i] + recorded;
+            surface = surface + recorded;
+        }
+        meter.measureNoise (surface);
+    }
+}
+
+void PlaybackChain::writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,
+                                 const Frames traced, const Frames pickup, StereoFrame* out) noexcept
+{
+    for (int i = 0; i < groove.count; ++i)
+    {
+        // A pickup change crossfades with the unplayed groove (silence in delta mode).
+        const StereoFrame unplayed = pickupDelta ? StereoFrame {} : reference[i];
+        StereoFrame x = unplayed;
+        if (! plain[i])
+        {
+            const StereoFrame played = pickupDelta ? traced[i] - reference[i] : pickup[i];
+            x = PlaybackOutput::equalise (pickupFilterBank, played) * fadeGain[i] + unplayed * (1.0 - fadeGain[i]);
+        }
+        out[i] = output.decode (x, groove.excursionScale);
+    }
+}

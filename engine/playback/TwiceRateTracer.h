@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/dsp/StereoDelayLine.h"
+#include "engine/dsp/StereoFrame.h"
+
+class PickupFilterBank;
+
+// Traces the two groove walls with the stylus tips at twice the model rate: the (mid,
+// side) groove is interpolated by the bank's half-band interpolator, each wall (mid + side,
+// mid - side) is traced by its tracer, and the traced frames are decimated back by the
+// bank's half-band decimator.
+class TwiceRateTracer
+{
+public:
+    explicit TwiceRateTracer (PickupFilterBank& pickupBank) : bank (pickupBank) {}
+
+    // Sizes for the tracers' window; call after the tracers are prepared.
+    void prepare();
+    void reset() noexcept;
+
+    // Model frames by which the traced output lags its input.
+    int latency() const noexcept { return frameLatency; }
+
+    // The traced (mid, side) of one (mid, side) frame at radius r.
+    StereoFrame process (StereoFrame midSide, double radius) noexcept;
+
+    // Keeps the interpolator's history running without tracing.
+    void push (StereoFrame midSide) noexcept;
+
+private:
+    StereoFrame traceWalls (StereoFrame midSide, double radius) noexcept;
+    StereoFrame decimate (StereoFrame first, StereoFrame second) noexcept;
+
+    PickupFilterBank& bank;
+    StereoDelayLine decimatorCentre;
+    StereoFrame previousSecond;
+    bool exchange = false;
+    int frameLatency = 0;
+};

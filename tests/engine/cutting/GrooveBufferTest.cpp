@@ -1,0 +1,223 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/cutting/GrooveBuffer.h"
+#include "support/RealtimeGuard.h"
+
+namespace
+{
+GrooveBuffer::Sample sampleAt (double centre)
+{
+    GrooveBuffer::Sample s;
+    s.point = { centre - 1.0e-5, centre + 1.0e-5, 0.25, centre };
+    s.lateral = (float) centre;
+    s.vertical = -(float) centre;
+    return s;
+}
+
+// A one-second buffer of a few points, so that rings wrap quickly.
+struct SmallBuffer : GrooveBuffer
+{
+    explicit SmallBuffer (double points)
+    {
+        durationSeconds = 1.0;
+        setSampleRate (points);
+    }
+};
+} // namespace
+
+TEST (GrooveBuffer, SizesBothRingsByRateAndDuration)
+{
+    GrooveBuffer buffer;
+    EXPECT_EQ (buffer.recording->size(), 0u);
+    EXPECT_EQ (buffer.recording->lastPosition, 0);
+
+    ASSERT_TRUE (buffer.setSampleRate (176400.0));
+    EXPECT_DOUBLE_EQ (buffer.samplesPerRevolution, 317520.0);
+    for (auto* ring : { buffer.recording.get(), buffer.snapshot.get() })
+    {
+        EXPECT_EQ (ring->points.size(), 3175200u);
+        EXPECT_EQ (ring->lateral.size(), 3175200u);
+        EXPECT_EQ (ring->vertical.size(), 3175200u);
+        EXPECT_EQ (ring->lastPosition, -1);
+        EXPECT_EQ (ring->count, 0);
+    }
+}
+
+TEST (GrooveBuffer, StatisticsStartEmptyWithTheirDirections)
+{
+    GrooveBuffer buffer;
+    const bool tracksMaximum[] = { false, true, false, true, true };
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const auto& tracker = buffer.snapshot->statistics[i];
+        EXPECT_EQ (tracker.tracksMaximum(), tracksMaximum[i]) << i;
+        for (int entry = 0; entry < 3; ++entry)
+        {
+            EXPECT_EQ (tracker[entry].index, -1);
+            EXPECT_EQ (tracker[entry].value, 0.0);
+        }
+    }
+}
+
+TEST (GrooveBuffer, TheConstructionRateStillGetsARing)
+{
+    GrooveBuffer buffer;
+    ASSERT_TRUE (buffer.setSampleRate (44100.0));
+    EXPECT_EQ (buffer.recording->size(), 793800u);
+    EXPECT_TRUE (buffer.record (0, true, sampleAt (0.1)));
+}
+
+TEST (GrooveBuffer, TheSameRateOnlyRefreshesSamplesPerRevolution)
+{
+    SmallBuffer buffer (8.0);
+    buffer.record (0, true, sampleAt (0.1));
+    buffer.record (1, true, sampleAt (0.1));
+    const auto* ring = buffer.recording.get();
+
+    buffer.rpm = 45.0;
+    ASSERT_TRUE (buffer.setSampleRate (8.0));
+    EXPECT_DOUBLE_EQ (buffer.samplesPerRevolution, 60.0 / 45.0 * 8.0);
+    EXPECT_EQ (buffer.recording.get(), ring);
+    EXPECT_EQ (buffer.recording->count, 2);
+    EXPECT_EQ (buffer.writeIndex, 2);
+}
+
+TEST (GrooveBuffer, RefusesRatesThatAreNotFiniteAndPositive)
+{
+    for (double rate : { 0.0, -48000.0, std::nan (""), HUGE_VAL })
+    {
+        SmallBuffer buffer (4.0);
+        EXPECT_FALSE (buffer.setSampleRate (rate)) << rate;
+        EXPECT_EQ (buffer.sampleRate, 4.0);
+        EXPECT_EQ (buffer.recording->size(), 4u);
+    }
+}
+
+TEST (GrooveBuffer, NeverRecordsIntoAnEmptyRing)
+{
+    GrooveBuffer buffer;
+    EXPECT_FALSE (buffer.record (0, true, sampleAt (0.1)));
+
+    SmallBuffer tiny (0.25); // floor (0.25 + 0.5) = 0 points
+    EXPECT_EQ (tiny.recording->size(), 0u);
+    EXPECT_FALSE (tiny.record (0, true, sampleAt (0.1)));
+    EXPECT_EQ (tiny.takeSnapshot (1)->count, 0);
+}
+
+TEST (GrooveBuffer, CountSaturatesAndDiscontinuityOrModeChangeRestarts)
+{
+    SmallBuffer buffer (4.0);
+    for (int pos = 10; pos < 16; ++pos)
+        buffer.record (pos, true, sampleAt (0.1));
+    EXPECT_EQ (buffer.recording->count, 4);
+    EXPECT_EQ (buffer.recording->lastPosition, 15);
+    EXPECT_EQ (buffer.writeIndex, 2);
+
+    buffer.record (20, true, sampleAt (0.1));
+    EXPECT_EQ (buffer.recording->count, 1);
+    EXPECT_EQ (buffer.writeIndex, 1);
+
+    buffer.record (21, false, sampleAt (0.1));
+    EXPECT_FALSE (buffer.syncModeFlag);
+    EXPECT_EQ (buffer.recording->count, 1);
+    EXPECT_EQ (buffer.recording->lastPosition, 21);
+
+    buffer.emptyRecording();
+    EXPECT_EQ (buffer.recording->count, 0);
+    EXPECT_EQ (buffer.recording->lastPosition, -1);
+    EXPECT_EQ (buffer.writeIndex, 0);
+}
+
+TEST (GrooveBuffer, SnapshotIsTimeOrderedAcrossAWrap)
+{
+    SmallBuffer buffer (5.0);
+    for (int pos = 0; pos < 8; ++pos) // wraps: slots hold 5, 6, 7, 3, 4
+        buffer.record (pos, true, sampleAt (pos));
+
+    const auto shot = buffer.takeSnapshot (42);
+    ASSERT_EQ (shot->count, 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (shot->points[(size_t) i].centre, 3 + i);
+        EXPECT_EQ (shot->lateral[(size_t) i], (float) (3 + i));
+        EXPECT_EQ (shot->vertical[(size_t) i], -(float) (3 + i));
+    }
+    EXPECT_EQ (shot->lastPosition, 7);
+    EXPECT_EQ (shot->pointRate, 5.0);
+    EXPECT_EQ (shot->seed, 42);
+    EXPECT_FALSE (shot->seedFlag);
+}
+
+TEST (GrooveBuffer, PartlyFilledSnapshotStartsAtTheOldestPoint)
+{
+    SmallBuffer buffer (5.0);
+    for (int pos = 0; pos < 3; ++pos)
+        buffer.record (pos, true, sampleAt (pos));
+    const auto shot = buffer.takeSnapshot (0);
+    ASSERT_EQ (shot->count, 3);
+    EXPECT_EQ (shot->points[0].centre, 0.0);
+    EXPECT_EQ (shot->points[2].centre, 2.0);
+}
+
+TEST (GrooveBuffer, ManualModeSnapshotIsMovedToTheManualRadius)
+{
+    SmallBuffer buffer (4.0);
+    buffer.record (0, false, sampleAt (0.10));
+    buffer.record (1, false, sampleAt (0.11));
+    buffer.manualRadius = 0.05;
+
+    const auto shot = buffer.takeSnapshot (0);
+    EXPECT_EQ (shot->lastPosition, 1);
+    EXPECT_NEAR (shot->points[0].centre, 0.05, 1e-15);
+    EXPECT_NEAR (shot->points[1].centre, 0.06, 1e-15);
+    EXPECT_NEAR (shot->points[1].innerEdge, 0.06 - 1.0e-5, 1e-15);
+    EXPECT_EQ (shot->points[1].revolution, 0.25);
+
+    buffer.emptyRecording();
+    EXPECT_EQ (buffer.takeSnapshot (0)->lastPosition, -1);
+}
+
+TEST (GrooveBuffer, AnEditorsSnapshotSurvivesAResize)
+{
+    SmallBuffer buffer (4.0);
+    buffer.record (0, true, sampleAt (0.1));
+    const auto held = buffer.takeSnapshot (0);
+
+    buffer.setSampleRate (400.0);
+    EXPECT_NE (buffer.snapshot.get(), held.get());
+    EXPECT_EQ (held->points.size(), 4u);
+    EXPECT_EQ (held->points[0].centre, 0.1);
+    EXPECT_EQ (buffer.snapshot->size(), 400u);
+}
+
+TEST (GrooveBuffer, RecordingAllocatesNothing)
+{
+    SmallBuffer buffer (64.0);
+    testsupport::RealtimeGuard guard;
+    for (int pos = 0; pos < 200; ++pos)
+        buffer.record (pos, true, sampleAt (0.1));
+    EXPECT_TRUE (guard.stop().isClean());
+}
+
+TEST (GrooveBuffer, AWriterWaitsWhileAReaderHoldsTheLock)
+{
+    SmallBuffer buffer (4.0);
+    std::atomic<bool> written { false };
+    std::thread writer;
+    {
+        const GrooveBuffer::ScopedLock hold (buffer);
+        writer = std::thread ([&] {
+            buffer.record (0, true, sampleAt (0.1));
+            written = true;
+        });
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        EXPECT_FALSE (written.load());
+    }
+    writer.join();
+    EXPECT_TRUE (written.load());
+    EXPECT_EQ (buffer.recording->count, 1);
+}

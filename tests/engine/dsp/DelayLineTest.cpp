@@ -1,0 +1,113 @@
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/StereoDelayLine.h"
+#include "tests/support/RealtimeGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+// A line of length 5 holding, newest first, 5, 4, 3, 2, 1.
+DelayLine fiveToOne()
+{
+    DelayLine line;
+    line.resize (5, 0.0, 0.0, 0.0);
+    for (int v = 1; v <= 5; ++v)
+        line.process (v);
+    return line;
+}
+
+std::vector<double> newestFirst (DelayLine& line)
+{
+    std::vector<double> values;
+    for (std::uint32_t age = 0; age < line.getLength(); ++age)
+        values.push_back (line.atAge (age));
+    return values;
+}
+} // namespace
+
+TEST (DelayLine, ResizeKeepsTheNewestSamples)
+{
+    struct Case { std::uint32_t length; double fill; std::vector<double> expected; };
+    const Case cases[] {
+        { 3, 0.0, { 5, 4, 3 } },
+        { 8, 0.5, { 5, 4, 3, 2, 1, 0.5, 0.5, 0.5 } },
+        { 5, 9.0, { 5, 4, 3, 2, 1 } },
+        { 0, 0.0, {} },
+    };
+    for (const auto& c : cases)
+    {
+        auto line = fiveToOne();
+        line.resize (c.length, 0.0, 0.0, c.fill);
+        EXPECT_EQ (newestFirst (line), c.expected) << c.length;
+    }
+
+    // The same from a write index in the middle of the line.
+    auto wrapped = fiveToOne();
+    wrapped.process (6.0);
+    wrapped.process (7.0);
+    wrapped.resize (3, 0.0, 0.0, 0.0);
+    EXPECT_EQ (newestFirst (wrapped), (std::vector<double> { 7, 6, 5 }));
+
+    auto line = fiveToOne();
+    line.resize (3, 0.0, 0.0, 0.0);
+    EXPECT_EQ (line.getWriteIndex(), 0u);
+    EXPECT_EQ (line.atAge (0), 5.0);
+    EXPECT_EQ (line.process (0.0), 3.0); // index 0 holds the oldest
+
+    auto same = fiveToOne();
+    same.process (6.0);
+    same.resize (5, 0.0, 0.0, 0.0);
+    EXPECT_EQ (same.getWriteIndex(), 1u);
+}
+
+TEST (DelayLine, SecondsAreRoundedUpAndBadValuesAddNothing)
+{
+    DelayLine line;
+    line.resize (10, 0.001, 44100.0, 0.0);
+    EXPECT_EQ (line.getLength(), 10u + 45u);
+    line.resize (3, std::nan (""), 44100.0, 0.0);
+    EXPECT_EQ (line.getLength(), 3u);
+    line.resize (3, -1.0, 44100.0, 0.0);
+    EXPECT_EQ (line.getLength(), 3u);
+}
+
+TEST (DelayLine, DelaysByItsLengthWithoutAllocating)
+{
+    DelayLine line;
+    line.resize (7, 0.0, 0.0, 0.0);
+    DelayLine empty;
+    std::vector<double> out;
+    out.reserve (32);
+    testsupport::RealtimeGuard guard;
+    for (int i = 0; i < 20; ++i)
+    {
+        out.push_back (line.process (i + 1.0));
+        EXPECT_EQ (empty.process (i + 1.0), i + 1.0);
+    }
+    EXPECT_TRUE (guard.stop().isClean());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (out[static_cast<std::size_t> (i)], i < 7 ? 0.0 : i - 6.0);
+
+    line.clear();
+    EXPECT_EQ (line.getLength(), 7u);
+    EXPECT_EQ (line.getWriteIndex(), 0u);
+    EXPECT_EQ (line.atAge (3), 0.0);
+}
+
+TEST (StereoDelayLine, ResizeKeepsPairs)
+{
+    StereoDelayLine line;
+    line.resize (4, 0.0, 0.0, 0.0, 0.0);
+    for (int i = 1; i <= 6; ++i)
+        line.process ({ double (i), -double (i) * 10 });
+    line.resize (6, 0.0, 0.0, 0.25, -0.75);
+    const StereoFrame expected[] { { 6, -60 }, { 5, -50 }, { 4, -40 }, { 3, -30 }, { 0.25, -0.75 }, { 0.25, -0.75 } };
+    for (std::uint32_t age = 0; age < 6; ++age)
+    {
+        EXPECT_EQ (line.atAge (age).left, expected[age].left) << age;
+        EXPECT_EQ (line.atAge (age).right, expected[age].right) << age;
+    }
+}

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+
+#include "engine/dsp/MinMaxPyramid.h"
+
+TEST (MinMaxPyramid, LevelsArePaddedToEightChildrenUpToOneRoot)
+{
+    struct Case
+    {
+        std::uint32_t size;
+        std::size_t cells;
+    };
+    // 9: levels of 16 and 8 cells and a root; 177: 184 + 24 + 8 + root.
+    for (const auto& c : { Case { 1, 1 }, Case { 8, 9 }, Case { 9, 25 }, Case { 64, 73 }, Case { 177, 217 } })
+    {
+        MinMaxPyramid pyramid;
+        pyramid.setSize (c.size);
+        EXPECT_EQ (pyramid.getNumCells(), c.cells) << "size " << c.size;
+        EXPECT_EQ (pyramid.root(), 0.0);
+    }
+}
+
+TEST (MinMaxPyramid, RootIsTheExtremumOfTheLastNValues)
+{
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<double> value (-1.0, 1.0);
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const std::uint32_t n : { 1u, 2u, 8u, 9u, 65u, 177u })
+        {
+            MinMaxPyramid pyramid (kind);
+            pyramid.setSize (n);
+            std::deque<double> window (n, 0.0); // cells never pushed count as 0
+            for (int i = 0; i < 1000; ++i)
+            {
+                const double v = value (rng);
+                pyramid.push (v);
+                window.pop_front();
+                window.push_back (v);
+                const double expected = kind == MinMaxPyramid::Kind::maximum ? *std::max_element (window.begin(), window.end())
+                                                                             : *std::min_element (window.begin(), window.end());
+                ASSERT_EQ (pyramid.root(), expected) << "size " << n << " push " << i;
+            }
+        }
+}
+
+TEST (MinMaxPyramid, FillSetsTheWholeWindowAndSameSizeKeepsIt)
+{
+    MinMaxPyramid pyramid;
+    pyramid.setSize (20);
+    pyramid.push (5.0);
+    pyramid.setSize (20); // unchanged size: nothing happens
+    EXPECT_EQ (pyramid.root(), 5.0);
+    pyramid.fill (-3.0);
+    EXPECT_EQ (pyramid.root(), -3.0);
+    pyramid.setSize (21);
+    EXPECT_EQ (pyramid.root(), 0.0);
+}

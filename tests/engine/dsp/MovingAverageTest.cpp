@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <numeric>
+#include <random>
+
+#include "engine/dsp/MovingAverage.h"
+
+TEST (MovingAverage, IsTheMeanOfTheLastNValuesStartingFromTheFill)
+{
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<double> value (-2.0, 2.0);
+    for (const std::uint32_t n : { 1u, 3u, 176u })
+    {
+        MovingAverage mean;
+        mean.setSize (n);
+        mean.fill (0.5);
+        EXPECT_DOUBLE_EQ (mean.average(), 0.5);
+        std::deque<double> window (n, 0.5);
+        for (int i = 0; i < 2000; ++i)
+        {
+            const double v = value (rng);
+            mean.add (v);
+            window.pop_front();
+            window.push_back (v);
+            ASSERT_NEAR (mean.average(), std::accumulate (window.begin(), window.end(), 0.0) / n, 1e-12);
+        }
+    }
+}
+
+TEST (MovingAverage, DoesNotDriftOverLongRuns)
+{
+    // Large values with small changes: a single running sum would lose the small part.
+    MovingAverage mean;
+    mean.setSize (7);
+    mean.fill (1.0e6);
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<double> noise (-1.0e-3, 1.0e-3);
+    for (int i = 0; i < 2000000; ++i)
+        mean.add (1.0e6 + noise (rng));
+    for (int i = 0; i < 7; ++i)
+        mean.add (0.25);
+    EXPECT_NEAR (mean.average(), 0.25, 1e-9);
+}
