@@ -9,7 +9,8 @@ namespace testsupport
 // Records the areas a component asks to repaint, in order. It takes the place of the
 // component's cached image (the component owns and deletes it) and makes the component
 // visible, since a hidden component drops its repaints. A repaint of the whole component
-// is recorded as its local bounds. Setting bounds records one too: clear areas after setup.
+// is recorded as its local bounds and counted. Setting bounds records one too: clear
+// after setup.
 class RepaintRecorder final : public juce::CachedComponentImage
 {
 public:
@@ -22,7 +23,11 @@ public:
     }
 
     void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+    bool invalidateAll() override
+    {
+        ++wholeRepaints;
+        return invalidate (owner.getLocalBounds());
+    }
     bool invalidate (const juce::Rectangle<int>& area) override
     {
         areas.push_back (area);
@@ -30,11 +35,26 @@ public:
     }
     void releaseResources() override {}
 
+    void clear()
+    {
+        areas.clear();
+        wholeRepaints = 0;
+    }
+
     std::vector<juce::Rectangle<int>> areas;
+    int wholeRepaints = 0;
 
 private:
     explicit RepaintRecorder (juce::Component& component) : owner (component) {}
 
     juce::Component& owner;
 };
+
+// Installs a recorder and forgets the repaint that installing it caused.
+inline RepaintRecorder& recordRepaints (juce::Component& component)
+{
+    auto& recorder = RepaintRecorder::attachTo (component);
+    recorder.clear();
+    return recorder;
+}
 } // namespace testsupport
