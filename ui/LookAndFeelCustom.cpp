@@ -155,9 +155,7 @@ bool isBar (juce::Slider::SliderStyle style)
 
 juce::Typeface::Ptr LookAndFeelCustom::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto face = EmbeddedFonts::getFace (EmbeddedFonts::regular))
-        return face;
-    return LookAndFeel_V4::getTypefaceForFont (font);
+    return regularTypefaceFor (font);
 }
 
 std::unique_ptr<juce::DropShadower> LookAndFeelCustom::createDropShadowerForComponent (juce::Component&)
