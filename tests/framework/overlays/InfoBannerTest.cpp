@@ -43,10 +43,18 @@ TEST (InfoBanner, PaintsItsMixedColourBehindItsTextAtEveryScale)
         testsupport::expectPixels (image, { { 400, 1, juce::Colour (0xffaaaaff) },
                                             { 400, blue->getHeight() - 2, juce::Colour (0xffaaaaff) } });
 
-        int dark = 0;
-        for (int x = 6; x < 200; ++x)
-            dark += image.getPixelAt (x, blue->getHeight() / 2).getBrightness() < 0.3f ? 1 : 0;
-        EXPECT_GT (dark, 5);
+        // Dark pixels of the text and of the cross inside the close button.
+        const auto darkPixelsIn = [&image] (juce::Rectangle<int> area)
+        {
+            int dark = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    dark += image.getPixelAt (x, y).getBrightness() < 0.3f ? 1 : 0;
+            return dark;
+        };
+        EXPECT_GT (darkPixelsIn ({ 6, 0, 200, blue->getHeight() }), 20);
+        EXPECT_GT (darkPixelsIn (blue->closeButton.getBounds()), 5);
+        EXPECT_EQ (darkPixelsIn ({ 300, 0, 200, blue->getHeight() }), 0);
 
         // A translucent colour stays translucent, so the banner is not opaque.
         auto faint = banner (scale, juce::Colour (0x800000ff));
