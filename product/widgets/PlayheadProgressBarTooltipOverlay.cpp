@@ -1,5 +1,7 @@
 #include "product/widgets/PlayheadProgressBarTooltipOverlay.h"
 
+#include <optional>
+
 #include "product/processor/MarkerTime.h"
 #include "product/widgets/PlayheadProgressBar.h"
 #include "ui/EmbeddedFonts.h"

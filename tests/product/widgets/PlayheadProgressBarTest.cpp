@@ -193,6 +193,13 @@ struct Callout
 
     juce::StringArray texts() const { return testsupport::recordedStrings (rec.renderer, alphabet); }
 
+    // What the callout reads: labels (spaces draw nothing), then values.
+    static juce::StringArray reading (const char* title, const char* number, const char* start, const char* end,
+                                      const char* duration)
+    {
+        return { title, "Start:", "End:", "Duration:", number, start, end, duration };
+    }
+
     testsupport::Recording rec { 800, 120 };
     std::vector<testsupport::RecordingRenderer::Operation> shapes;
 };
@@ -208,9 +215,11 @@ TEST (PlayheadProgressBarTooltipOverlay, NamesTheSectionWithItsTimes)
         juce::StringArray expected;
     };
     const Case cases[] = {
-        { "no markers", {}, 300, { "ContentSection", "Start:", "End:", "Duration:", "1", "0:00:00.000", "0:01:00.000", "0:01:00.000" } },
-        { "overlapping strips", { 10.0, 11.0 }, 115, { "MarkerSection", "Start:", "End:", "Duration:", "1", "0:00:10.000", "0:00:12.000", "0:00:02.000" } },
-        { "second content", { 10.0, 11.0 }, 130, { "ContentSection", "Start:", "End:", "Duration:", "2", "0:00:13.000", "0:01:00.000", "0:00:47.000" } },
+        { "no markers", {}, 300, Callout::reading ("ContentSection", "1", "0:00:00.000", "0:01:00.000", "0:01:00.000") },
+        { "overlapping strips", { 10.0, 11.0 }, 115,
+          Callout::reading ("MarkerSection", "1", "0:00:10.000", "0:00:12.000", "0:00:02.000") },
+        { "second content", { 10.0, 11.0 }, 130,
+          Callout::reading ("ContentSection", "2", "0:00:13.000", "0:01:00.000", "0:00:47.000") },
     };
 
     for (const auto& c : cases)
@@ -231,8 +240,7 @@ TEST (PlayheadProgressBarTooltipOverlay, DrawsNothingWithoutASectionAndReadsASta
     // The sections were rebuilt with fewer entries while the callout was up.
     timeline.bar.contentSectionIndex = 5;
     EXPECT_EQ (Callout (timeline, 1.0f).texts(),
-               juce::StringArray ({ "ContentSection", "Start:", "End:", "Duration:", "6", "0:00:00.000", "0:00:00.000",
-                                    "0:00:00.000" }));
+               Callout::reading ("ContentSection", "6", "0:00:00.000", "0:00:00.000", "0:00:00.000"));
 
     timeline.overlay.bar = nullptr;
     EXPECT_TRUE (Callout (timeline, 1.0f).rec.renderer.operations.empty());

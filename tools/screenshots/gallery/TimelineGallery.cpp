@@ -1,6 +1,8 @@
 // The play-head timeline with its callout as the editor places them, and the
 // coarse-model progress bar in each of its states.
 
+#include <iterator>
+
 #include "Gallery.h"
 #include "product/widgets/DiscModelProgressBar.h"
 #include "product/widgets/PlayheadProgressBar.h"
