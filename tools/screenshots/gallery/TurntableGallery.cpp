@@ -36,7 +36,7 @@ juce::Image render (float scale, const DiscState& state)
 }
 
 const GalleryRegistration twelveInch ("turntable_12inch_cutting", [] (float scale) {
-    return render (scale, { 1.0f, 106.4f, 292.6f, 0.45f, 268.0f, -35.0f, true, { 290.0f, 270.0f, 247.0f }, { 288.6f, 268.5f, 245.2f } });
+    return render (scale, { 1.0f, 106.4f, 292.6f, 0.45f, 269.0f, -35.0f, true, { 290.0f, 270.0f, 247.0f }, { 288.6f, 268.5f, 245.2f } });
 });
 
 const GalleryRegistration tenInch ("turntable_10inch_noModel", [] (float scale) {
