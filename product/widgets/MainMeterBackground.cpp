@@ -1,5 +1,7 @@
 #include "product/widgets/MainMeterBackground.h"
 
+#include <cmath>
+
 namespace
 {
 struct Layer
@@ -82,7 +84,6 @@ void MainMeterBackground::Background::paint (juce::Graphics& g)
 MainMeterBackground::MainMeterBackground()
 {
     addAndMakeVisible (background);
-    background.toBack();
 }
 
 void MainMeterBackground::resized()

@@ -17,6 +17,8 @@ public:
         Background();
 
         void paint (juce::Graphics&) override;
+        // The buffered image is drawn afresh, since enabling or disabling alone repaints nothing.
+        void enablementChanged() override { repaint(); }
         using ScalableComp::setScale;
         void setScale (float s) override;
 

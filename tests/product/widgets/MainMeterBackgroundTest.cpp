@@ -2,6 +2,7 @@
 
 #include "product/widgets/MainMeterBackground.h"
 #include "support/RecordingRenderer.h"
+#include "support/RepaintRecorder.h"
 
 using testsupport::RecordingRenderer;
 
@@ -79,7 +80,10 @@ TEST (MainMeterBackground, DisabledPanelFadesEveryLayerToThreeTenths)
     MainMeterBackground panel;
     parent.addAndMakeVisible (panel);
     panel.setSize (378, 436);
+
+    auto& repaints = testsupport::recordRepaints (panel.background);
     parent.setEnabled (false);
+    EXPECT_EQ (repaints.wholeRepaints, 1) << "the buffered image is drawn afresh";
 
     testsupport::Recording r (378, 436);
     panel.background.paint (r.g);
