@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "support/TempConfigDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ private:
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    testsupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     testing::UnitTest::GetInstance()->listeners().Append (new IsolatedConfigListener());
     return RUN_ALL_TESTS();

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <vector>
+
+namespace testsupport
+{
+struct ColourPair
+{
+    int colourId;
+    juce::uint32 argb;
+};
+
+// The framework's colour list with the light menu colours, written out by number so that
+// a test checks the library's constants as well as the colours.
+inline const std::vector<ColourPair> lightMenuColours {
+    { 0x1000100, 0xffffffff },
+    { 0x1000101, 0xffffffff },
+    { 0x1000103, 0xffffffff },
+    { 0x1000102, 0xffffffff },
+    { 0x1006501, 0xffffffff },
+    { 0x1000200, 0xffe0e0e0 },
+    { 0x1000201, 0xff000000 },
+    { 0x1000202, 0xffaaaaaa },
+    { 0x1000203, 0xff000000 },
+    { 0x1000205, 0x00000000 },
+    { 0x1000206, 0x00000000 },
+    { 0x1000207, 0x38000000 },
+    { 0x1000204, 0xff000000 },
+    { 0x1000280, 0x00000000 },
+    { 0x1000281, 0xffffffff },
+    { 0x1000282, 0x00000000 },
+    { 0x1000300, 0x00000000 },
+    { 0x1000400, 0xffffffff },
+    { 0x1000501, 0x4c000000 },
+    { 0x1000500, 0x00000000 },
+    { 0x1000502, 0x80ff0000 },
+    { 0x1000700, 0xffffffff },
+    { 0x1000600, 0xff000000 },
+    { 0x1000601, 0xff000000 },
+    { 0x1000800, 0xff000000 },
+    { 0x1000900, 0xffe0e0e0 },
+    { 0x1000d00, 0xffbbbbff },
+    { 0x1000c00, 0xb2808080 },
+    { 0x1000a00, 0xffffffff },
+    { 0x1000b00, 0xff000000 },
+    { 0x1000e00, 0x99000000 },
+    { 0x100e401, 0xffffffff },
+    { 0x100e402, 0xff000000 },
+    { 0x100e403, 0xb2808080 },
+    { 0x1002800, 0xffffffff },
+    { 0x1002810, 0xb2808080 },
+    { 0x1002820, 0xff000000 },
+    { 0x1001200, 0x00000000 },
+    { 0x1001300, 0xffffffff },
+    { 0x1001310, 0x7fffffff },
+    { 0x1001311, 0x7f0000ff },
+    { 0x1001312, 0x66000000 },
+    { 0x1001400, 0xff000000 },
+    { 0x1001500, 0xffffffff },
+    { 0x1001600, 0xffaaaaaa },
+    { 0x1001700, 0xb2808080 },
+    { 0x1005700, 0xff777777 },
+    { 0x1001800, 0xffededed },
+    { 0x1001810, 0xff000000 },
+    { 0x1001820, 0xff666666 },
+    { 0x1001900, 0xffeeeeee },
+    { 0x1001a00, 0xffaaaaee },
+    { 0x1001b00, 0xffffffff },
+    { 0x1001c00, 0xff000000 },
+    { 0x1001c10, 0x4c000000 },
+    { 0x1005800, 0x00000000 },
+    { 0x1005801, 0xff777777 },
+    { 0x1005812, 0x80000000 },
+    { 0x1005814, 0x90000000 },
+    { 0x1003200, 0xfff6f8f9 },
+    { 0x1003210, 0x4c000000 },
+    { 0x1003220, 0x4c0000ff },
+    { 0x1003230, 0x800000ff },
+    { 0x1003240, 0xff000000 },
+    { 0x1003250, 0xffff0000 },
+    { 0x1004010, 0xff000000 },
+    { 0x1004013, 0xff000000 },
+    { 0x1004011, 0x00000000 },
+    { 0x1004012, 0xaabbbbff },
+    { 0x1001f00, 0xcc1111ee },
+    { 0x1005400, 0x66000000 },
+    { 0x1005410, 0xff000000 },
+    { 0x1000af0, 0xeeeeeebb },
+    { 0x1000af1, 0x77000000 },
+    { 0x1000540, 0xffaaaaaa },
+    { 0x1000541, 0xff000000 },
+    { 0x1000284, 0xff000000 },
+    { 0x1000440, 0x66dddddd },
+    { 0x1000441, 0x99111111 },
+    { 0x1005000, 0xffffffff },
+    { 0x1005001, 0xff000000 },
+    { 0x1005002, 0x66000000 },
+    { 0x1005003, 0x80ffff00 },
+    { 0x1005004, 0xffb6b600 },
+    { 0x1005005, 0xff000000 },
+    // The keyboard's up-down button colours, numbered 0x1004000 and 0x1004001 since JUCE 7.
+    { 0x1004000, 0xffd3d3d3 },
+    { 0x1004001, 0xff000000 },
+    { 0x1004500, 0xffffffff },
+    { 0x1004502, 0xffaaaaaa },
+    { 0x1004503, 0xff000000 },
+    { 0x1004504, 0x44999999 },
+    { 0x1004505, 0x44000000 },
+    { 0x1007000, 0xffe5e5e5 },
+    { 0x1007001, 0xffffffff },
+    { 0x100ad00, 0x00000000 },
+    { 0x100ad01, 0xff000000 },
+    { 0x1004100, 0xffffffff },
+    { 0x1000850, 0xff000000 },
+};
+
+// The light list with some colours replaced; the order of the ids stays.
+inline std::vector<ColourPair> lightMenuColoursWith (const std::map<int, juce::uint32>& overrides)
+{
+    auto table = lightMenuColours;
+
+    for (auto& pair : table)
+        if (auto o = overrides.find (pair.colourId); o != overrides.end())
+            pair.argb = o->second;
+
+    return table;
+}
+} // namespace testsupport

@@ -1,0 +1,11 @@
+#include "ui/BetterTextEditor.h"
+
+void BetterTextEditor::focusGained (FocusChangeType cause)
+{
+    juce::TextEditor::focusLost (cause);
+}
+
+void BetterTextEditor::focusLost (FocusChangeType cause)
+{
+    juce::TextEditor::focusLost (cause);
+}

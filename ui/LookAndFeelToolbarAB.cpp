@@ -1,0 +1,6 @@
+#include "ui/LookAndFeelToolbarAB.h"
+
+void LookAndFeelToolbarAB::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool down)
+{
+    drawLetterPair (g, button, down, true);
+}

@@ -1,0 +1,6 @@
+#include "ui/LookAndFeelToolbarBA.h"
+
+void LookAndFeelToolbarBA::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool down)
+{
+    drawLetterPair (g, button, down, false);
+}
