@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Gallery.h"
+#include "support/VirtualDisplay.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    testsupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const juce::String filter = argc > 2 ? juce::String (argv[2]) : juce::String();

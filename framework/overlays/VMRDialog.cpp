@@ -1,0 +1,67 @@
+#include "framework/overlays/VMRDialog.h"
+
+VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
+    : juce::DocumentWindow (overlay.getTitle(), juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true)
+{
+    setLookAndFeel (&lookAndFeel);
+    setResizable (false, false);
+    setScale (newScale);
+    overlay.setScale (newScale);
+    setTitleBarTextCentred (false);
+    setUsingNativeTitleBar (false);
+    setContentNonOwned (&overlay, true);
+    setResizable (false, false);
+    setDropShadowEnabled (true);
+    setOpaque (true);
+    setAlwaysOnTop (true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+    enterModalState (false, nullptr, false);
+}
+
+VMRDialog::~VMRDialog()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    clearContentComponent();
+    setLookAndFeel (nullptr);
+}
+
+void VMRDialog::setScale (float newScale)
+{
+    scale = newScale;
+    lookAndFeel.scale = newScale;
+    setTitleBarHeight ((int) (30.5f * newScale));
+}
+
+void VMRDialog::addListener (Listener* listener)
+{
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void VMRDialog::removeListener (Listener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+int VMRDialog::getDesktopWindowStyleFlags() const
+{
+    return juce::DocumentWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowAppearsOnTaskbar;
+}
+
+void VMRDialog::closeButtonPressed()
+{
+    juce::Component::SafePointer<VMRDialog> alive (this);
+
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        i = juce::jmin (i, listeners.size() - 1);
+
+        if (i < 0)
+            return;
+
+        listeners.getUnchecked (i)->dialogClosed (this);
+
+        if (alive == nullptr)
+            return;
+    }
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "framework/overlays/CannotCreatePresetOverlay.h"
+#include "framework/overlays/DeleteUserPresetOverlay.h"
+#include "framework/overlays/InfoBanner.h"
+#include "framework/overlays/OverlayDialogHost.h"
+#include "OverlayTestSupport.h"
+#include "support/ComponentPainter.h"
+
+using overlaytest::click;
+using overlaytest::MessageLog;
+using overlaytest::pump;
+
+namespace
+{
+int openDialogs()
+{
+    int count = 0;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        count += dynamic_cast<VMRDialog*> (juce::Desktop::getInstance().getComponent (i)) != nullptr ? 1 : 0;
+    return count;
+}
+
+struct Editor : juce::Component
+{
+    Editor()
+    {
+        setBounds (100, 100, 700, 450);
+        addToDesktop (0);
+        setVisible (true);
+    }
+};
+} // namespace
+
+TEST (VMRDialog, ShowsItsOverlayModalAboveEverythingAndNeverOnTheTaskbar)
+{
+    const struct { float scale; int titleBar, width, height; } cases[] = {
+        { 1.0f, 30, 322, 142 }, { 1.25f, 38, 402, 178 }, { 1.5f, 45, 482, 212 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
+        {
+            VMRDialog dialog (overlay, c.scale);
+            EXPECT_EQ (dialog.getDesktopWindowStyleFlags(),
+                       juce::ComponentPeer::windowHasDropShadow | juce::ComponentPeer::windowHasCloseButton);
+            ASSERT_NE (dialog.getPeer(), nullptr);
+            EXPECT_EQ (dialog.getPeer()->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+            EXPECT_EQ (dialog.getName(), "DELETE USER PRESET");
+            EXPECT_EQ (dialog.getTitleBarHeight(), c.titleBar);
+            EXPECT_EQ (dialog.getContentComponent(), &overlay);
+            EXPECT_EQ (overlay.getScale(), c.scale);
+            EXPECT_EQ (dialog.getWidth(), c.width);
+            EXPECT_EQ (dialog.getHeight(), c.height);
+            EXPECT_TRUE (dialog.isVisible());
+            EXPECT_TRUE (dialog.isAlwaysOnTop());
+            EXPECT_TRUE (dialog.isCurrentlyModal (false));
+            EXPECT_FALSE (dialog.isResizable());
+        }
+        // The window never owned its overlay.
+        EXPECT_EQ (overlay.getParentComponent(), nullptr);
+        EXPECT_FALSE (overlay.isOnDesktop());
+    }
+}
+
+TEST (VMRDialog, TheCloseButtonTellsTheListenersLastFirstUntilTheWindowIsGone)
+{
+    struct Recorder : VMRDialog::Listener
+    {
+        Recorder (std::vector<int>& l, int n) : log (l), id (n) {}
+        void dialogClosed (VMRDialog*) override
+        {
+            log.push_back (id);
+            if (then)
+                then();
+        }
+        std::vector<int>& log;
+        int id;
+        std::function<void()> then;
+    };
+
+    CannotCreatePresetOverlay overlay ("ALL USER PRESET SLOTS IN USE");
+    auto dialog = std::make_unique<VMRDialog> (overlay, 1.0f);
+    std::vector<int> log;
+    Recorder a (log, 1), b (log, 2), c (log, 3);
+    for (auto* listener : { &a, &b, &c, &b })
+        dialog->addListener (listener);
+
+    click (*dialog->getCloseButton());
+    EXPECT_EQ (log, (std::vector<int> { 3, 2, 1 }));
+
+    // Listeners removed during a call: it goes on with the last index that still exists.
+    log.clear();
+    c.then = [&] { dialog->removeListener (&c); dialog->removeListener (&b); };
+    dialog->closeButtonPressed();
+    EXPECT_EQ (log, (std::vector<int> { 3, 1 }));
+
+    // A listener that deletes the window ends the notification.
+    log.clear();
+    dialog->addListener (&b);
+    b.then = [&] { dialog.reset(); };
+    dialog->addListener (&c);
+    c.then = nullptr;
+    dialog->closeButtonPressed();
+    EXPECT_EQ (log, (std::vector<int> { 3, 2 }));
+    EXPECT_EQ (dialog, nullptr);
+}
+
+TEST (OverlayDialogHost, ShowsOneDialogAtATimeCentredOnTheEditorAndBlockingIt)
+{
+    Editor editor;
+    MessageLog actions;
+    OverlayDialogHost host (editor, actions);
+
+    host.show (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"), 1.0f);
+    juce::Component::SafePointer<VMRDialog> first (host.getDialog());
+    ASSERT_NE (first, nullptr);
+    EXPECT_TRUE (editor.isCurrentlyBlockedByAnotherModalComponent());
+    EXPECT_LE (first->getScreenBounds().getCentre().getDistanceFrom (editor.getScreenBounds().getCentre()), 1);
+
+    host.show (std::make_unique<DeleteUserPresetOverlay> ("DELETE USER PRESET"), 1.25f);
+    EXPECT_EQ (first, nullptr);
+    EXPECT_EQ (openDialogs(), 1);
+    EXPECT_EQ (host.getDialog()->getContentComponent(), host.getOverlay());
+
+    // A new UI scale reaches the window and its overlay.
+    host.setScale (1.5f);
+    EXPECT_EQ (host.getDialog()->getTitleBarHeight(), 45);
+    EXPECT_EQ (host.getOverlay()->getScale(), 1.5f);
+    EXPECT_EQ (host.getOverlay()->getWidth(), 480);
+    EXPECT_EQ (host.getDialog()->getWidth(), 482);
+
+    host.closeDialog();
+    EXPECT_EQ (openDialogs(), 0);
+    EXPECT_FALSE (editor.isCurrentlyBlockedByAnotherModalComponent());
+}
+
+TEST (OverlayDialogHost, OnlyTheDialogsOwnOverlayClosesItAndTheOverlayOutlivesTheWindow)
+{
+    Editor editor;
+    MessageLog actions;
+    OverlayDialogHost host (editor, actions);
+    host.show (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"), 1.0f);
+
+    // A banner timing out while the user works in the dialog: the editor deletes the
+    // banner, and the dialog stays.
+    InfoBanner banner (juce::Colours::orange, "The plugin latency has been changed to 512 samples.", {}, 0);
+    MessageLog bannerLog;
+    bannerLog.listenTo (banner);
+    banner.timerCallback();
+    pump();
+    EXPECT_EQ (bannerLog.entries, (std::vector<std::string> { "change" }));
+    EXPECT_NE (host.getDialog(), nullptr);
+
+    // A press on the panel closes nothing.
+    auto* overlay = dynamic_cast<CannotCreatePresetOverlay*> (host.getOverlay());
+    ASSERT_NE (overlay, nullptr);
+    overlay->mouseDown (overlaytest::mouseEventAt (*overlay, { 40.0f, 40.0f }));
+    pump();
+    EXPECT_NE (host.getDialog(), nullptr);
+
+    click (overlay->okButton);
+    EXPECT_EQ (host.getDialog(), nullptr);
+    EXPECT_EQ (host.getOverlay(), overlay);
+    EXPECT_TRUE (actions.entries.empty());
+}
+
+TEST (OverlayDialogHost, TheWindowsCloseButtonClosesWithoutAnyMessage)
+{
+    Editor editor;
+    MessageLog actions;
+    OverlayDialogHost host (editor, actions);
+    host.show (std::make_unique<DeleteUserPresetOverlay> ("DELETE USER PRESET"), 1.0f);
+    MessageLog log;
+    log.listenTo (*host.getOverlay());
+
+    click (*host.getDialog()->getCloseButton());
+    EXPECT_EQ (host.getDialog(), nullptr);
+    EXPECT_NE (host.getOverlay(), nullptr);
+    EXPECT_TRUE (log.entries.empty());
+    EXPECT_TRUE (actions.entries.empty());
+}
