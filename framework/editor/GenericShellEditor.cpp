@@ -7,6 +7,7 @@ GenericShellEditor::GenericShellEditor (VeltmoorAudioProcessor& p, platform::Clo
 {
     baseWidth = 520;
     baseHeight = 420;
+    parameterList.setLookAndFeel (&listLookAndFeel);
     addAndMakeVisible (parameterList);
     curtain.toFront (false);
     setUIScale (uiScale);
@@ -15,6 +16,7 @@ GenericShellEditor::GenericShellEditor (VeltmoorAudioProcessor& p, platform::Clo
 GenericShellEditor::~GenericShellEditor()
 {
     removeChildComponent (&parameterList);
+    parameterList.setLookAndFeel (nullptr);
 }
 
 void GenericShellEditor::resized()

@@ -12,5 +12,7 @@ public:
 
     void resized() override;
 
+    // The library's dark look for the list, declared before the list it draws.
+    juce::LookAndFeel_V4 listLookAndFeel;
     juce::GenericAudioProcessorEditor parameterList;
 };
