@@ -88,17 +88,24 @@ std::vector<double> BetterSlider::snapPositions() const
     return positions;
 }
 
-size_t BetterSlider::nearestSnapIndex (const std::vector<double>& positions, double v)
+BetterSlider::Nearest BetterSlider::nearestSnap (const std::vector<double>& positions, double v)
 {
-    const auto distance = [v] (double p) { return std::abs (p - v); };
-    size_t best = 0;
-    for (size_t k = 1; k < positions.size(); ++k)
-        if (distance (positions[k]) < distance (positions[best]))
-            best = k;
+    Nearest best { 0.0, 0 };
+    bool endWins = true;
+    for (size_t k = 0; k < positions.size(); ++k)
+        if (std::abs (positions[k] - v) < std::abs (best.value - v))
+        {
+            best = { positions[k], k };
+            endWins = false;
+        }
 
-    const bool endIsNearer = distance (0.0) <= distance (positions[best]) || distance (1.0) < distance (positions[best]);
-    if (endIsNearer)
-        return v < 0.5 ? 0 : positions.size() - 1;
+    if (std::abs (1.0 - v) < std::abs (best.value - v))
+    {
+        best.value = 1.0;
+        endWins = true;
+    }
+    if (endWins)
+        best.index = v < 0.5 ? 0 : positions.size() - 1;
     return best;
 }
 
@@ -108,17 +115,7 @@ double BetterSlider::snapValue (double attemptedValue, DragMode)
         return attemptedValue;
 
     const auto positions = snapPositions();
-    if (positions.empty())
-        return attemptedValue;
-
-    // 0 first, then each snap position when strictly nearer, then 1 when strictly nearer.
-    double best = 0.0;
-    for (const double p : positions)
-        if (std::abs (p - attemptedValue) < std::abs (best - attemptedValue))
-            best = p;
-    if (std::abs (1.0 - attemptedValue) < std::abs (best - attemptedValue))
-        best = 1.0;
-    return best;
+    return positions.empty() ? attemptedValue : nearestSnap (positions, attemptedValue).value;
 }
 
 //==============================================================================
@@ -147,7 +144,7 @@ double BetterSlider::steppingWheelTarget (const juce::MouseWheelDetails& wheel, 
     const auto positions = snapPositions();
     const double v = getValue();
     const int last = (int) positions.size() - 1;
-    int k = (int) nearestSnapIndex (positions, v);
+    int k = (int) nearestSnap (positions, v).index;
 
     const double direction = wheel.isSmooth ? 0.0 : sign * (wheel.deltaY > 0.0 ? 1.0 : -1.0);
     if (direction > 0.0 && v >= positions[(size_t) k])

@@ -66,9 +66,15 @@ private:
     bool snapsWhilePressed() const;
     // The snap values' normalised positions, ascending.
     std::vector<double> snapPositions() const;
-    // Index of the snap position nearest v; when 0 or 1 is nearer than every snap
-    // position, the first or the last by the side of the middle v lies on.
-    static size_t nearestSnapIndex (const std::vector<double>& positions, double v);
+    // The nearest of 0, the snap positions and 1 to v (0 wins ties, the others must be
+    // strictly nearer), with the index of the snap position it is; when an end wins, the
+    // first or the last position by the side of the middle v lies on.
+    struct Nearest
+    {
+        double value;
+        size_t index;
+    };
+    static Nearest nearestSnap (const std::vector<double>& positions, double v);
     double continuousWheelTarget (const juce::MouseWheelDetails& wheel, bool shiftOnly, double sign) const;
     double steppingWheelTarget (const juce::MouseWheelDetails& wheel, double sign) const;
 };

@@ -94,6 +94,13 @@ juce::Font makeRegularFont (float height) { return makeFont (EmbeddedFonts::regu
 juce::Font makeSemiBoldFont (float height) { return makeFont (EmbeddedFonts::semiBold, height); }
 juce::Font makeBoldFont (float height) { return makeFont (EmbeddedFonts::bold, height); }
 
+juce::Typeface::Ptr regularTypefaceFor (const juce::Font& requested)
+{
+    if (auto face = EmbeddedFonts::getFace (EmbeddedFonts::regular))
+        return face;
+    return juce::Font::getDefaultTypefaceForFont (requested);
+}
+
 void releaseEmbeddedTypefaces()
 {
     EmbeddedFonts::deleteInstance();

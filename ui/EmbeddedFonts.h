@@ -40,6 +40,10 @@ juce::Font makeRegularFont (float height);
 juce::Font makeSemiBoldFont (float height);
 juce::Font makeBoldFont (float height);
 
+// The typeface the look-and-feels give every font: the embedded Regular face, whatever
+// the font asks for, or the library's default face for it when the store is unavailable.
+juce::Typeface::Ptr regularTypefaceFor (const juce::Font& requested);
+
 // Releases the process-wide typefaces of the user interface: the store and the
 // FontAwesome face. Installed in the live-processor registry on first use.
 void releaseEmbeddedTypefaces();

@@ -13,10 +13,7 @@ LookAndFeelContextMenu::LookAndFeelContextMenu()
 
 juce::Typeface::Ptr LookAndFeelContextMenu::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto face = EmbeddedFonts::getFace (EmbeddedFonts::regular))
-        return face;
-
-    return LookAndFeel_V4::getTypefaceForFont (font);
+    return regularTypefaceFor (font);
 }
 
 void LookAndFeelContextMenu::drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) {}

@@ -129,7 +129,7 @@ juce::Colour LookAndFeelCustom::shade (juce::Colour c, int n)
 
 namespace
 {
-int trunc (float v) { return (int) v; }
+int truncToInt (float v) { return (int) v; }
 
 // A rounded rectangle filled with a vertical gradient from top to bottom, or plainly
 // when both colours are the same.
@@ -155,9 +155,7 @@ bool isBar (juce::Slider::SliderStyle style)
 
 juce::Typeface::Ptr LookAndFeelCustom::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto face = EmbeddedFonts::getFace (EmbeddedFonts::regular))
-        return face;
-    return LookAndFeel_V4::getTypefaceForFont (font);
+    return regularTypefaceFor (font);
 }
 
 std::unique_ptr<juce::DropShadower> LookAndFeelCustom::createDropShadowerForComponent (juce::Component&)
@@ -183,7 +181,7 @@ void LookAndFeelCustom::drawButtonBackground (juce::Graphics& g, juce::Button& b
     juce::Path shadowShape;
     shadowShape.addRoundedRectangle (layer1, 6.0f);
     const juce::DropShadow shadow (juce::Colour (enabled ? 0x26000000u : 0x04000000u), 2,
-                                   { trunc (s), trunc (isDown ? s : 2.5f * s) });
+                                   { truncToInt (s), truncToInt (isDown ? s : 2.5f * s) });
 
     fillLayer (g, { x0, x0, w, juce::jmax (0.0f, h - 1.0f) }, 6.0f, juce::Colour (0x48000000), juce::Colour (0x48000000));
     shadow.drawForPath (g, shadowShape);
@@ -201,8 +199,8 @@ void LookAndFeelCustom::drawButtonText (juce::Graphics& g, juce::TextButton& but
 {
     const auto s = scale;
     const auto on = button.getToggleState();
-    const auto e = isDown ? trunc (2.5f * s) : 1;
-    const juce::Rectangle<int> area (trunc (2.5f * s), e, button.getWidth() - trunc (6.5f * s), button.getHeight() - trunc (8.5f * s));
+    const auto e = isDown ? truncToInt (2.5f * s) : 1;
+    const juce::Rectangle<int> area (truncToInt (2.5f * s), e, button.getWidth() - truncToInt (6.5f * s), button.getHeight() - truncToInt (8.5f * s));
     const auto text = button.getButtonText();
 
     g.setFont (makeBoldFont (15.0f * s));
@@ -318,7 +316,7 @@ void LookAndFeelCustom::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     if (hasSubMenu)
     {
         const auto a = 0.6f * getPopupMenuFont().getAscent();
-        const auto ax = (float) r.removeFromRight (juce::jmin (trunc (a), r.getWidth())).getX();
+        const auto ax = (float) r.removeFromRight (juce::jmin (truncToInt (a), r.getWidth())).getX();
         const auto cy = (float) (r.getY() + r.getHeight() / 2);
 
         juce::Path arrow;
@@ -348,8 +346,8 @@ void LookAndFeelCustom::getIdealPopupMenuItemSize (const juce::String& text, boo
 {
     if (isSeparator)
     {
-        idealWidth = trunc (50.5f * scale);
-        idealHeight = standardHeight > 0 ? standardHeight / 2 : trunc (10.5f * scale);
+        idealWidth = truncToInt (50.5f * scale);
+        idealHeight = standardHeight > 0 ? standardHeight / 2 : truncToInt (10.5f * scale);
         return;
     }
 
@@ -385,7 +383,7 @@ juce::Font LookAndFeelCustom::getComboBoxFont (juce::ComboBox&) { return makeReg
 
 void LookAndFeelCustom::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (trunc (4.5f * scale), 0, box.getWidth(), box.getHeight());
+    label.setBounds (truncToInt (4.5f * scale), 0, box.getWidth(), box.getHeight());
     label.setFont (getComboBoxFont (box));
     label.setJustificationType (juce::Justification::left);
 }
@@ -404,7 +402,7 @@ void LookAndFeelCustom::drawLabel (juce::Graphics& g, juce::Label& label)
 
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
     g.setFont (makeSemiBoldFont (15.0f * s));
-    g.drawFittedText (label.getText(), trunc (4.5f * s), 0, width - trunc (8.5f * s), height, label.getJustificationType(), 1, 1.0f);
+    g.drawFittedText (label.getText(), truncToInt (4.5f * s), 0, width - truncToInt (8.5f * s), height, label.getJustificationType(), 1, 1.0f);
 }
 
 juce::Font LookAndFeelCustom::getLabelFont (juce::Label& label) { return label.getFont(); }
@@ -426,7 +424,7 @@ void LookAndFeelCustom::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     drawKnob (g, x, y, width, height, slider, knobFromStart);
 }
 
-int LookAndFeelCustom::getSliderThumbRadius (juce::Slider&) { return trunc (8.5f * scale); }
+int LookAndFeelCustom::getSliderThumbRadius (juce::Slider&) { return truncToInt (8.5f * scale); }
 
 juce::Label* LookAndFeelCustom::createSliderTextBox (juce::Slider& slider)
 {
@@ -447,7 +445,7 @@ juce::Label* LookAndFeelCustom::createSliderTextBox (juce::Slider& slider)
     box->setColour (juce::TextEditor::textColourId, MainPalette[0]);
     box->setColour (juce::TextEditor::highlightedTextColourId, MainPalette[0]);
     box->setColour (juce::TextEditor::backgroundColourId, boxBackground.withAlpha ((juce::uint8) (bar ? 0xb2 : 0xff)));
-    box->setSize (trunc (64.5f * scale), trunc (20.5f * scale));
+    box->setSize (truncToInt (64.5f * scale), truncToInt (20.5f * scale));
     return box;
 }
 
@@ -460,7 +458,7 @@ juce::Slider::SliderLayout LookAndFeelCustom::getSliderLayout (juce::Slider& sli
     const auto style = slider.getSliderStyle();
     const auto sideways = position == S::TextBoxLeft || position == S::TextBoxRight;
 
-    const auto tbw = juce::jmin (juce::jmax (0, juce::jmin (slider.getTextBoxWidth(), width - (sideways ? 30 : 0))), trunc (64.5f * scale));
+    const auto tbw = juce::jmin (juce::jmax (0, juce::jmin (slider.getTextBoxWidth(), width - (sideways ? 30 : 0))), truncToInt (64.5f * scale));
     const auto tbh = juce::jmax (0, juce::jmin (slider.getTextBoxHeight(), height - (sideways ? 0 : 15)));
 
     S::SliderLayout layout;
@@ -537,7 +535,7 @@ void LookAndFeelCustom::drawTabButtonText (juce::TabBarButton& button, juce::Gra
     g.setFont (font);
     g.addTransform (transform);
 
-    const auto depthPixels = trunc (depth);
-    g.drawFittedText (button.getButtonText().trim(), 0, 0, trunc (length), depthPixels, juce::Justification::centred,
+    const auto depthPixels = truncToInt (depth);
+    g.drawFittedText (button.getButtonText().trim(), 0, 0, truncToInt (length), depthPixels, juce::Justification::centred,
                       juce::jmax (1, depthPixels / 12));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ui/ScalableLookAndFeel.h"
 
 // The product's own look for the controls of its editor: bevelled dark push buttons that

@@ -55,7 +55,8 @@ void LookAndFeelCustom::drawKnob (juce::Graphics& g, int x, int y, int width, in
     g.setColour (slider.findColour (juce::Slider::trackColourId));
     fillPie (g, knob, trackStart, trackEnd, 0.87f);
 
-    const auto v = (float) slider.getValue();
+    // The position in the slider's range, so that a bound slider with any range stays on the track.
+    const auto v = (float) slider.valueToProportionOfLength (slider.getValue());
     const auto angle = v * trackSpan + trackStart;
     const auto start = arcStart[juce::jlimit (0, 2, mode)];
     const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId);

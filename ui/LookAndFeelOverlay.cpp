@@ -80,10 +80,7 @@ LookAndFeelOverlay::LookAndFeelOverlay()
 
 juce::Typeface::Ptr LookAndFeelOverlay::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto face = EmbeddedFonts::getFace (EmbeddedFonts::regular))
-        return face;
-
-    return LookAndFeel_V4::getTypefaceForFont (font);
+    return regularTypefaceFor (font);
 }
 
 std::unique_ptr<juce::DropShadower> LookAndFeelOverlay::createDropShadowerForComponent (juce::Component&)
@@ -252,6 +249,12 @@ int LookAndFeelOverlay::getAlertBoxWindowFlags() { return 0; }
 
 int LookAndFeelOverlay::getAlertWindowButtonHeight() { return trunc (22.5f * scale); }
 
+juce::Font LookAndFeelOverlay::getAlertWindowTitleFont()
+{
+    auto font = LookAndFeel_V4::getAlertWindowTitleFont();
+    return font.withHeight (font.getHeight() * scale);
+}
+
 juce::Font LookAndFeelOverlay::getAlertWindowMessageFont() { return makeRegularFont (14.0f * scale); }
 
 juce::Font LookAndFeelOverlay::getAlertWindowFont() { return makeRegularFont (14.0f * scale); }
@@ -319,10 +322,10 @@ void LookAndFeelOverlay::getIdealPopupMenuItemSize (const juce::String& text, bo
 }
 
 //==============================================================================
-void LookAndFeelOverlay::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX,
-                                       int buttonY, int, int, juce::ComboBox& box)
+void LookAndFeelOverlay::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int, int,
+                                       juce::ComboBox& box)
 {
-    drawOverlayBox (g, false, isButtonDown, box.isEnabled(), (float) buttonX, (float) buttonY, (float) width, (float) height);
+    drawOverlayBox (g, false, isButtonDown, box.isEnabled(), 0.0f, 0.0f, (float) width, (float) height);
 }
 
 juce::Font LookAndFeelOverlay::getComboBoxFont (juce::ComboBox& box)

@@ -40,10 +40,7 @@ LookAndFeelToolbar::LookAndFeelToolbar()
 
 juce::Typeface::Ptr LookAndFeelToolbar::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto face = EmbeddedFonts::getFace (EmbeddedFonts::regular))
-        return face;
-
-    return LookAndFeel_V4::getTypefaceForFont (font);
+    return regularTypefaceFor (font);
 }
 
 void LookAndFeelToolbar::drawToolbarButtonBackground (juce::Graphics& g, bool pressed, bool enabled, juce::Colour c,

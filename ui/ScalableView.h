@@ -17,4 +17,10 @@ public:
 
 protected:
     void updateContentArea();
+
+    // A span that is zero, negative or not finite maps no value: views then draw no values.
+    bool hasDrawableRange() const;
+    float pixelsPerUnit() const;
+    // rangeMax lies at insetTop; lower values lie further down.
+    float valueToY (float value) const;
 };

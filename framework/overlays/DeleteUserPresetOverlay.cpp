@@ -8,9 +8,13 @@ DeleteUserPresetOverlay::DeleteUserPresetOverlay (const juce::String& titleText)
     setDesignSize (320.5f, 110.5f);
 }
 
+juce::String DeleteUserPresetOverlay::question() const
+{
+    return "You are about to delete \"" + presetName + "\", are you sure?";
+}
+
 void DeleteUserPresetOverlay::paintQuestion (juce::Graphics& g)
 {
-    const auto question = "You are about to delete \"" + presetName + "\", are you sure?";
     // The baseline stays 30 pixels below the text top at every scale.
-    drawShadowedText (g, question, textX, textY + 30, paragraphWidth(), juce::Colours::black);
+    drawShadowedText (g, question(), textX, textY + 30, paragraphWidth(), juce::Colours::black);
 }

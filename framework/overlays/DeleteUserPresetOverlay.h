@@ -9,6 +9,9 @@ class DeleteUserPresetOverlay : public ConfirmOverlay
 public:
     explicit DeleteUserPresetOverlay (const juce::String& title);
 
+    // The question, with the preset name between double quotes.
+    juce::String question() const;
+
     juce::String presetName;
     int presetSlot = -1;
 

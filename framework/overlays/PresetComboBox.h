@@ -6,10 +6,11 @@
 
 #include "ui/LookAndFeelContextMenu.h"
 
-// The toolbar's preset box. A plain click opens the list of presets; a popup-menu
-// click (right button or control key) on an enabled box opens the preset management
-// menu, whose items the five flags enable. The editor sets the flags at every tick and
-// receives the chosen item's id through onMenuResult; a dismissed menu chooses nothing.
+// The toolbar's preset box. A plain click opens the list of presets; a popup-menu click
+// (the right button; on the Mac also a control-click) on an enabled box opens the preset
+// management menu, whose items the five flags enable. The editor sets the flags at every
+// tick and receives the chosen item's id through onMenuResult; a dismissed menu chooses
+// nothing.
 class PresetComboBox : public juce::ComboBox
 {
 public:

@@ -34,8 +34,9 @@ protected:
     int paragraphWidth() const { return juce::jmin (contentWidth, getWidth() - scaled (30.5f)); }
 
     // A confirm button at the bottom right with "Cancel" to its left. Wide rows: the
-    // confirm button 120.5 wide, 13.5 above the bottom edge. Narrow rows: 110.5 wide
-    // but placed 105.5 from the margin, so it reaches into the right margin.
+    // confirm button 120.5 wide, its top 13.5 + 25.5 above the bottom edge. Narrow rows:
+    // its top the margin + 23.5 above the bottom edge, 110.5 wide but placed 105.5 from
+    // the margin, so it reaches into the right margin.
     enum class ButtonRow { wide, narrow };
     void placeButtonPair (juce::Button& confirm, juce::Button& cancel, ButtonRow row);
 

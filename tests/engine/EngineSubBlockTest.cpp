@@ -1,4 +1,5 @@
 #include "engine/LatheEngine.h"
+#include "engine/defects/DefectRandom.h"
 #include "product/processor/CoarsePlacementSet.h"
 
 #include "tests/engine/playback/PlaybackTestSupport.h"
@@ -53,6 +54,13 @@ struct SubBlockFixture : ::testing::Test
         run (in, out, offline);
         return out;
     }
+
+    // The defect generators draw their seeds from a process-wide counter: start it afresh,
+    // before the engine is built, so each test sees the seeds of a fresh process whatever ran before.
+    struct FreshDefectSeeds
+    {
+        FreshDefectSeeds() { DefectSeedCounter::reset(); }
+    } freshDefectSeeds;
 
     LatheEngine engine { [] { return std::make_unique<CoarsePlacementSet>(); } };
     std::int64_t position = 0;

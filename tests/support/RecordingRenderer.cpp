@@ -61,6 +61,13 @@ void RecordingRenderer::fillRect (const juce::Rectangle<float>& r)
     LowLevelGraphicsSoftwareRenderer::fillRect (r);
 }
 
+void RecordingRenderer::fillRectList (const juce::RectangleList<float>& list)
+{
+    for (const auto& r : list)
+        record (Kind::fillRect, r);
+    LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+}
+
 void RecordingRenderer::fillPath (const juce::Path& path, const juce::AffineTransform& t)
 {
     juce::Path transformed (path);

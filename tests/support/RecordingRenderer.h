@@ -35,6 +35,7 @@ public:
     void restoreState() override;
     void fillRect (const juce::Rectangle<int>& r, bool replace) override;
     void fillRect (const juce::Rectangle<float>& r) override;
+    void fillRectList (const juce::RectangleList<float>& list) override; // each recorded as a fillRect
     void fillPath (const juce::Path& path, const juce::AffineTransform& t) override;
     void drawImage (const juce::Image& image, const juce::AffineTransform& t) override;
     void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override;

@@ -6,20 +6,32 @@
 
 namespace testsupport
 {
-// Takes the place of a component's cached image to record the areas the component
-// repaints (in its own coordinates). The component then paints nothing itself.
-struct RepaintRecorder : juce::CachedComponentImage
+// Records the areas a component asks to repaint, in order. It takes the place of the
+// component's cached image (the component owns and deletes it) and makes the component
+// visible, since a hidden component drops its repaints. A repaint of the whole component
+// is recorded as its local bounds and counted. Setting bounds records one too: clear
+// after setup.
+class RepaintRecorder final : public juce::CachedComponentImage
 {
-    void paint (juce::Graphics&) override {}
+public:
+    static RepaintRecorder& attachTo (juce::Component& component)
+    {
+        auto* recorder = new RepaintRecorder (component);
+        component.setVisible (true);
+        component.setCachedComponentImage (recorder);
+        return *recorder;
+    }
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
     bool invalidateAll() override
     {
         ++wholeRepaints;
-        return true;
+        return invalidate (owner.getLocalBounds());
     }
     bool invalidate (const juce::Rectangle<int>& area) override
     {
         areas.push_back (area);
-        return true;
+        return false;
     }
     void releaseResources() override {}
 
@@ -31,15 +43,18 @@ struct RepaintRecorder : juce::CachedComponentImage
 
     std::vector<juce::Rectangle<int>> areas;
     int wholeRepaints = 0;
+
+private:
+    explicit RepaintRecorder (juce::Component& component) : owner (component) {}
+
+    juce::Component& owner;
 };
 
-// Installs a recorder on a visible component, which owns it from then on.
+// Installs a recorder and forgets the repaint that installing it caused.
 inline RepaintRecorder& recordRepaints (juce::Component& component)
 {
-    auto* recorder = new RepaintRecorder;
-    component.setVisible (true);
-    component.setCachedComponentImage (recorder);
-    recorder->clear(); // the installation itself repaints
-    return *recorder;
+    auto& recorder = RepaintRecorder::attachTo (component);
+    recorder.clear();
+    return recorder;
 }
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "framework/core/BooleanParameter.h"
 #include "framework/core/DiscreteParameter.h"
 #include "framework/core/TestProcessor.h"
+#include "support/RecordingRenderer.h"
 #include "support/SyntheticMouse.h"
 #include "ui/BetterSlider.h"
 #include "ui/SliderParameterLink.h"
@@ -364,4 +365,28 @@ TEST (BetterSlider, UnboundSlidersAndOtherSlidersDoNotReachTheProcessor)
 
     EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
     processor.removeListener (&host);
+}
+
+TEST (BetterSlider, ThePointerSitsAtItsValuesPlaceOnTheKnobsSweep)
+{
+    struct NoKnob : juce::LookAndFeel_V4
+    {
+        void drawRotarySlider (juce::Graphics&, int, int, int, int, float, float, float, juce::Slider&) override {}
+    } look;
+
+    // Display range 20..60 of 0..100: 40 lies in the middle of the knob's sweep, at the top.
+    Parameter mix ("Mix", "", "%", 0, "", 0.0, 100.0, 40.0, 0);
+    mix.setDisplayRange (0, 20.0, 60.0, 40.0);
+    Knob knob (&mix);
+    knob.slider.setLookAndFeel (&look);
+    knob.slider.pointerOn = true;
+    knob.slider.pointerValue = mix.valueToNormalised (40.0);
+
+    testsupport::Recording r (60, 80);
+    knob.slider.paintOverChildren (r.g);
+    const auto fills = r.renderer.ofKind (testsupport::RecordingRenderer::Kind::fillPath);
+    ASSERT_EQ (fills.size(), 2u);
+    EXPECT_NEAR (fills[1].bounds.getCentreX(), 30.0f, 0.01f);
+    EXPECT_NEAR (fills[1].bounds.getY(), 0.0f, 0.01f);
+    knob.slider.setLookAndFeel (nullptr);
 }

@@ -59,21 +59,25 @@ struct Knob
     {
         lf->scale = scale;
         slider.setName (name);
-        slider.setRange (-2.0, 3.0);
+        slider.setRange (low, high); // a range other than 0..1: the knob draws the position in it
         slider.setLookAndFeel (lf.get());
     }
 
     ~Knob() { slider.setLookAndFeel (nullptr); }
 
-    std::unique_ptr<Recording> draw (double value, int x, int y, int width, int height, int imageWidth, int imageHeight)
+    static constexpr double low = 10.0, high = 20.0;
+    static double valueAt (double position) { return low + (high - low) * position; }
+
+    // Draws the knob with its value at a position (0..1) of the slider's range.
+    std::unique_ptr<Recording> draw (double position, int x, int y, int width, int height, int imageWidth, int imageHeight)
     {
-        slider.setValue (value, juce::dontSendNotification);
+        slider.setValue (valueAt (position), juce::dontSendNotification);
         auto r = std::make_unique<Recording> (imageWidth, imageHeight);
         lf->drawRotarySlider (r->g, x, y, width, height, 0.3f, 1.0f, 5.0f, slider);
         return r;
     }
 
-    std::unique_ptr<Recording> draw (double value, int size = 60) { return draw (value, 0, 0, size, size, size, size); }
+    std::unique_ptr<Recording> draw (double position, int size = 60) { return draw (position, 0, 0, size, size, size, size); }
 
     std::unique_ptr<LookAndFeelCustom> lf;
     juce::Slider slider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
@@ -194,7 +198,7 @@ TEST (KnobPainter, ValueArcAndPointerPerMode)
     struct Case
     {
         Look look;
-        double value;
+        double position;
         std::optional<Arc> arc;
         Arc pointer;
     };
@@ -208,17 +212,12 @@ TEST (KnobPainter, ValueArcAndPointerPerMode)
         { gainReduction, 0.5, std::nullopt, { -4, 4 } },
         { gainReduction, 0.25, Arc { 0, -70 }, { -74, -66 } },
         { gainReduction, 0.75, Arc { 0, 70 }, { 66, 74 } },
-        // Out of range, the arc runs past the track's ends; the pointer stays on it.
-        { custom, 1.5, Arc { -140, 280 }, { 136, 140 } },
-        { custom, -0.5, Arc { -140, -280 }, { -140, -136 } },
-        { custom, 2.0, Arc { -140, 420 }, { 136, 140 } },
-        { gainReduction, -1.0, Arc { 0, -420 }, { -140, -136 } },
     };
 
     for (const auto scale : testsupport::uiScales)
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (testing::Message() << "scale " << scale << " look " << (int) c.look << " value " << c.value);
+            SCOPED_TRACE (testing::Message() << "scale " << scale << " look " << (int) c.look << " position " << c.position);
             std::unique_ptr<LookAndFeelCustom> lf;
             if (c.look == custom)
                 lf = std::make_unique<LookAndFeelCustom>();
@@ -227,7 +226,7 @@ TEST (KnobPainter, ValueArcAndPointerPerMode)
             else
                 lf = std::make_unique<LookAndFeelGRSlider>();
             Knob knob (std::move (lf), scale);
-            const auto recording = knob.draw (c.value);
+            const auto recording = knob.draw (c.position);
             const auto& r = *recording;
 
             const auto m = (float) (int) (4.5f * scale);
@@ -293,7 +292,7 @@ TEST (KnobPainter, TheSlidersRotaryAnglesAndPositionHaveNoEffect)
 
     Knob turned (std::make_unique<LookAndFeelCustom>());
     turned.slider.setRotaryParameters (0.5f, 2.0f, true);
-    turned.slider.setValue (0.3, juce::dontSendNotification);
+    turned.slider.setValue (Knob::valueAt (0.3), juce::dontSendNotification);
     Recording r (60, 60);
     turned.lf->drawRotarySlider (r.g, 0, 0, 60, 60, 0.9f, 0.5f, 2.0f, turned.slider);
 

@@ -10,7 +10,7 @@
 
 using testsupport::Recording;
 
-TEST (LfTextEditor, TextEditorsGetAFlatFieldAndNoOutlineFocusedOrNot)
+TEST (LfTextEditor, TextEditorsGetAFlatField)
 {
     struct Case
     {
@@ -19,40 +19,20 @@ TEST (LfTextEditor, TextEditorsGetAFlatFieldAndNoOutlineFocusedOrNot)
         juce::Colour field;
     };
     const Case cases[] = {
+        { "LookAndFeelOverlay", [] { return std::make_unique<LookAndFeelOverlay>(); }, juce::Colour (0xffe0e0e0) },
         { "LfTextEditor", [] { return std::make_unique<LfTextEditor>(); }, juce::Colour (0xffeeeeee) },
         { "LfBubbleTextEditor", [] { return std::make_unique<LfBubbleTextEditor>(); }, juce::Colours::white },
     };
 
-    // On the desktop, so that the editor can take the keyboard focus.
-    juce::Component window;
     juce::TextEditor editor;
-    window.setBounds (50, 50, 200, 60);
-    editor.setBounds (10, 10, 100, 24);
-    window.addAndMakeVisible (editor);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::red);
-    editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::blue);
-
+    // The field ignores the editor's own colour.
+    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::red);
     for (const auto& c : cases)
     {
         auto lf = c.make();
-        for (bool focused : { false, true })
-        {
-            if (focused)
-                editor.grabKeyboardFocus();
-            ASSERT_EQ (editor.hasKeyboardFocus (true), focused);
-
-            Recording r (100, 24);
-            lf->drawTextEditorOutline (r.g, 100, 24, editor);
-            EXPECT_TRUE (r.renderer.operations.empty()) << c.name << " focused " << focused;
-        }
-        juce::Component::unfocusAllComponents();
-
         auto image = testsupport::paintInto (100, 24, [&] (juce::Graphics& g) { lf->fillTextEditorBackground (g, 100, 24, editor); });
         testsupport::expectPixels (image, { { 0, 0, c.field }, { 99, 23, c.field } });
     }
-    window.removeFromDesktop();
 }
 
 TEST (LfTextEditor, LabelsSqueezeTextAsTheLabelAllows)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/ComponentPainter.h"
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
+#include "support/TooltipHost.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/LookAndFeelContextMenu.h"
 
@@ -379,7 +381,6 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
     editor.setVisible (true);
     editor.toFront (true);
     editor.grabKeyboardFocus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     const std::pair<float, int> itemHeights[] = { { 1.0f, 21 }, { 1.25f, 26 }, { 1.5f, 32 } };
 
@@ -400,9 +401,10 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
         menu.addSubMenu ("More", sub);
 
         int result = -1;
+        // The menu's window is made at once; it is looked at before the message loop runs,
+        // as another process on the display may take the focus, which closes menus.
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (editor),
                             [&result] (int r) { result = r; });
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
         juce::Component* window = nullptr;
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
@@ -420,39 +422,27 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
         EXPECT_EQ (heights[3], 10);
         EXPECT_EQ (heights[4], itemHeight);
         EXPECT_EQ (heights[5], itemHeight);
+        testsupport::expectPixels (window->createComponentSnapshot (window->getLocalBounds()),
+                                   { { window->getWidth() - 3, 3, juce::Colours::white } });
 
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         EXPECT_EQ (result, 0);
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 1);
     }
 }
 
-TEST (LookAndFeelContextMenu, ATooltipWindowShowsItsTipBesideTheMouseInsideItsParent)
+TEST (LookAndFeelContextMenu, ATooltipWindowShowsItsTipAtTheMouseInsideItsParent)
 {
     LookAndFeelContextMenu lf;
-    juce::Component parent;
-    parent.setBounds (50, 50, 300, 200);
-    parent.addToDesktop (0);
-    parent.setVisible (true);
+    testsupport::TooltipHost host (lf);
 
-    juce::TooltipWindow tips (&parent, 100);
-    tips.setLookAndFeel (&lf);
+    const auto tip = host.show ({ 40, 30 }, "Copies the state");
+    EXPECT_TRUE (host.tips.isVisible());
+    EXPECT_EQ (tip.getPosition(), juce::Point<int> (40, 30));
 
-    for (auto local : { juce::Point<int> (40, 30), juce::Point<int> (295, 195) })
-    {
-        tips.displayTip (parent.localPointToGlobal (local), "Copies the state");
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-        const auto bounds = tips.getBounds();
-        EXPECT_TRUE (tips.isVisible());
-        EXPECT_FALSE (bounds.isEmpty());
-        EXPECT_TRUE (parent.getLocalBounds().contains (bounds)) << bounds.toString();
-        if (local.x < 100)
-            EXPECT_EQ (bounds.getPosition(), local);
-        else
-            EXPECT_EQ (bounds.getBottomRight(), juce::Point<int> (300, 200));
-    }
-
-    tips.setLookAndFeel (nullptr);
+    const auto cornered = host.show ({ 295, 195 }, "Copies the state");
+    EXPECT_EQ (cornered.getBottomRight(), juce::Point<int> (300, 200));
+    EXPECT_EQ (cornered.getWidth(), tip.getWidth());
 }

@@ -381,6 +381,10 @@ TEST (LookAndFeelOverlay, AlertWindowsGetTheirButtonsAndKeys)
 
     LookAndFeelOverlay lf;
     lf.scale = 1.5f;
+    // The title grows with the message below it.
+    EXPECT_FLOAT_EQ (lf.getAlertWindowTitleFont().getHeight(), 27.0f);
+    EXPECT_FLOAT_EQ (lf.getAlertWindowMessageFont().getHeight(), 21.0f);
+
     for (const auto& c : cases)
     {
         std::unique_ptr<juce::AlertWindow> window (lf.createAlertWindow ("Title", "Message", c.texts[0], c.texts[1], c.texts[2],
@@ -418,7 +422,6 @@ TEST (LookAndFeelOverlay, TextEditorOutlineFollowsFocusAndReadOnly)
     window.addToDesktop (0);
     window.setVisible (true);
 
-    LookAndFeelOverlay lf;
     editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::red);
     editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::blue);
     editor.setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
@@ -431,19 +434,25 @@ TEST (LookAndFeelOverlay, TextEditorOutlineFollowsFocusAndReadOnly)
         { true, false, false, juce::Colours::transparentBlack },
     };
 
-    for (const auto& c : cases)
-    {
-        editor.setReadOnly (c.readOnly);
-        editor.setEnabled (c.enabled);
-        if (c.focused)
-            editor.grabKeyboardFocus();
-        else
-            juce::Component::unfocusAllComponents();
-        ASSERT_EQ (editor.hasKeyboardFocus (true), c.focused && c.enabled);
+    // The overlay outlines its editors; the text-editor and bubble looks never do.
+    LookAndFeelOverlay overlay;
+    LfTextEditor textEditor;
+    LfBubbleTextEditor bubble;
+    for (auto* lf : std::initializer_list<LookAndFeelOverlay*> { &overlay, &textEditor, &bubble })
+        for (const auto& c : cases)
+        {
+            editor.setReadOnly (c.readOnly);
+            editor.setEnabled (c.enabled);
+            if (c.focused)
+                editor.grabKeyboardFocus();
+            else
+                juce::Component::unfocusAllComponents();
+            ASSERT_EQ (editor.hasKeyboardFocus (true), c.focused && c.enabled);
 
-        auto image = testsupport::paintInto (100, 24, [&] (juce::Graphics& g) { lf.drawTextEditorOutline (g, 100, 24, editor); });
-        testsupport::expectPixels (image, { { 0, 12, c.edge }, { 99, 12, c.edge }, { 50, 12, juce::Colours::transparentBlack } });
-    }
+            const auto edge = lf == &overlay ? c.edge : juce::Colours::transparentBlack;
+            auto image = testsupport::paintInto (100, 24, [&] (juce::Graphics& g) { lf->drawTextEditorOutline (g, 100, 24, editor); });
+            testsupport::expectPixels (image, { { 0, 12, edge }, { 99, 12, edge }, { 50, 12, juce::Colours::transparentBlack } });
+        }
     window.removeFromDesktop();
 }
 
@@ -477,7 +486,7 @@ TEST (LookAndFeelOverlay, MenuItemSizesFollowTheScale)
     EXPECT_EQ (w, (int) std::ceil (makeRegularFont (10.0f).getStringWidthFloat ("Export")) + 26);
 }
 
-TEST (LookAndFeelOverlay, TheComboBoxBoxSitsAtTheArrowWithTheWholeSize)
+TEST (LookAndFeelOverlay, TheWholeComboBoxIsAnOverlayBox)
 {
     LookAndFeelOverlay lf;
     juce::ComboBox box;
@@ -487,7 +496,7 @@ TEST (LookAndFeelOverlay, TheComboBoxBoxSitsAtTheArrowWithTheWholeSize)
 
     const auto fills = r.renderer.ofKind (Kind::fillPath);
     ASSERT_EQ (fills.size(), 3u) << "pressed: one shadow";
-    EXPECT_EQ (fills[0].bounds, Rect (100, 0, 120, 24));
+    EXPECT_EQ (fills[0].bounds, Rect (0, 0, 120, 24));
     EXPECT_EQ (gradientOf (fills[2]).getColour (0), argb (0xffe7e7e7));
 
     juce::Label label;
@@ -717,4 +726,34 @@ TEST (LookAndFeelOverlay, LabelsOfTheFamilyDifferInFontFrameAndEmbossing)
             testsupport::expectPixels (image, { { 0, 30, c.framed ? juce::Colours::black : background }, { 190, 50, background } });
             label.setLookAndFeel (nullptr);
         }
+}
+
+TEST (LookAndFeelOverlay, ASliderTextBoxIsSeeThroughOnABar)
+{
+    struct Case { juce::Slider::SliderStyle style; juce::Colour background; float editorAlpha; };
+    const Case cases[] = {
+        { juce::Slider::LinearBar, juce::Colours::transparentBlack, 0.7f },
+        { juce::Slider::LinearHorizontal, juce::Colours::green.withAlpha (0.2f), 1.0f },
+    };
+
+    LookAndFeelOverlay lf;
+    lf.scale = 1.5f;
+    for (const auto& c : cases)
+    {
+        juce::Slider slider (c.style, juce::Slider::TextBoxLeft);
+        slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::green.withAlpha (0.2f));
+        slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::blue);
+        slider.setColour (juce::Label::textColourId, juce::Colours::red);
+
+        std::unique_ptr<juce::Label> label (lf.createSliderTextBox (slider));
+        EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (0, 0, 50, 20));
+        EXPECT_FLOAT_EQ (label->getFont().getHeight(), 14.0f) << "not scaled";
+        EXPECT_EQ (label->getJustificationType(), juce::Justification (juce::Justification::centred));
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colours::red);
+        EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), c.background);
+        EXPECT_EQ (label->findColour (juce::Label::outlineColourId), juce::Colours::transparentBlack);
+        EXPECT_EQ (label->findColour (juce::TextEditor::textColourId), juce::Colours::blue);
+        EXPECT_EQ (label->findColour (juce::TextEditor::backgroundColourId), juce::Colours::green.withAlpha (c.editorAlpha));
+        EXPECT_EQ (label->findColour (juce::TextEditor::outlineColourId), juce::Colours::transparentBlack);
+    }
 }

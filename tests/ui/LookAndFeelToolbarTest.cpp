@@ -3,6 +3,7 @@
 #include "support/ComponentPainter.h"
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
+#include "support/TooltipHost.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/LookAndFeelToolbar.h"
 #include "ui/LookAndFeelToolbarAB.h"
@@ -318,11 +319,11 @@ TEST (LookAndFeelToolbar, TextEditorOutlineFollowsFocusReadOnlyAndEnablement)
     {
         editor.setReadOnly (c.readOnly);
         editor.setEnabled (c.enabled);
+        // Focus is taken and drawn at once, before another process on the display could take it.
         if (c.focused)
             editor.grabKeyboardFocus();
         else
             editor.giveAwayKeyboardFocus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         ASSERT_EQ (editor.hasKeyboardFocus (true), c.focused && c.enabled);
 
         auto image = testsupport::paintInto (100, 24, [&] (juce::Graphics& g) { lf.drawTextEditorOutline (g, 100, 24, editor); });
@@ -383,24 +384,12 @@ TEST (LookAndFeelToolbar, ATooltipWindowShowsItsTipBesideTheMouseInsideItsParent
 {
     LookAndFeelToolbar lf;
     lf.scale = 1.25f;
-    juce::Component parent;
-    parent.setBounds (50, 50, 300, 200);
-    parent.addToDesktop (0);
-    parent.setVisible (true);
+    testsupport::TooltipHost host (lf);
 
-    juce::TooltipWindow tips (&parent, 100);
-    tips.setLookAndFeel (&lf);
+    EXPECT_EQ (host.show ({ 40, 30 }, "Redo").getPosition(), juce::Point<int> (53, 43));
+    EXPECT_TRUE (host.tips.isVisible());
+    EXPECT_EQ (host.show ({ 295, 195 }, "Redo").getBottomRight(), juce::Point<int> (300, 200));
 
-    tips.displayTip (parent.localPointToGlobal (juce::Point<int> (40, 30)), "Redo");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_TRUE (tips.isVisible());
-    EXPECT_EQ (tips.getPosition(), juce::Point<int> (53, 43));
-
-    tips.displayTip (parent.localPointToGlobal (juce::Point<int> (295, 195)), "Redo");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (tips.getBounds().getBottomRight(), juce::Point<int> (300, 200));
-
-    auto image = testsupport::paintComponent (tips);
+    auto image = testsupport::paintComponent (host.tips);
     testsupport::expectPixels (image, { { 1, 1, juce::Colours::white } });
-    tips.setLookAndFeel (nullptr);
 }

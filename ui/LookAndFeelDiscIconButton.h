@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/LookAndFeelIconButton.h"
+
+// The product's push button with a disc icon.
+class LookAndFeelDiscIconButton : public LookAndFeelIconButton
+{
+public:
+    void drawIcon (juce::Graphics&, juce::Rectangle<int> area) override;
+};

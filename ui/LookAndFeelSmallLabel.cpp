@@ -1,0 +1,9 @@
+#include "ui/LookAndFeelSmallLabel.h"
+
+#include "ui/EmbeddedFonts.h"
+#include "ui/LookAndFeelVariantPainting.h"
+
+void LookAndFeelSmallLabel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    variantpainting::drawShadowedLabel (g, label, makeBoldFont (15.0f * scale), 0.75f, scale);
+}
