@@ -202,6 +202,7 @@ TEST_F (VeltmoorEditorTest, SliderEditsReachTheHostInsideOneGestureAndOneUndoSte
     EXPECT_FLOAT_EQ (log.valueChanges.back().value, 0.8f);
     EXPECT_EQ (processor.controller.getHistory().getTop(), top + 1);
     EXPECT_FALSE (processor.controller.isGestureOpen (tone));
+    EXPECT_EQ (editor->getControlParameterIndex (slider), tone);
 
     // Unbound and foreign sliders change nothing.
     BetterSlider unbound;
@@ -214,6 +215,8 @@ TEST_F (VeltmoorEditorTest, SliderEditsReachTheHostInsideOneGestureAndOneUndoSte
     }
     EXPECT_EQ (log.gestures.size(), 2u);
     EXPECT_EQ (log.valueChanges.size(), 3u);
+    EXPECT_EQ (editor->getControlParameterIndex (unbound), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (plain), -1);
     processor.removeListener (&log);
 }
 
