@@ -1,0 +1,156 @@
+#include "framework/editor/ToolbarCommands.h"
+
+#include "framework/core/VeltmoorAudioProcessor.h"
+
+using Kind = HistoryEntry::Kind;
+
+void ToolbarCommands::recomputeFlags()
+{
+    auto& manager = processor.controller.getManager();
+    processor.controller.abStatesEqual = manager.abStatesEqual();
+    processor.controller.presetModified = manager.isCurrentPresetModified();
+}
+
+void ToolbarCommands::catchUp()
+{
+    processor.flushParameterChanges();
+    processor.notifyParametersChanged();
+}
+
+// The controller's own undo and redo take the parameter lock, so the audio side and
+// other instances never see a half-restored state.
+void ToolbarCommands::undo()
+{
+    if (! processor.controller.canUndo())
+        return;
+
+    processor.controller.undo();
+    catchUp();
+}
+
+void ToolbarCommands::redo()
+{
+    if (! processor.controller.canRedo())
+        return;
+
+    processor.controller.redo();
+    catchUp();
+}
+
+int ToolbarCommands::findPresetSlot (int direction)
+{
+    auto& controller = processor.controller;
+    const juce::ScopedLock lock (controller.getLock());
+    auto& manager = controller.getManager();
+
+    for (int slot = manager.currentSlot + direction; juce::isPositiveAndBelow (slot, manager.slotCount()); slot += direction)
+        if (! manager.isUserSlot (slot) || manager.slots[(size_t) slot].stored)
+            return slot;
+
+    return -1;
+}
+
+bool ToolbarCommands::stepPreset (int direction)
+{
+    auto& controller = processor.controller;
+    bool found = false;
+
+    {
+        const juce::ScopedLock lock (controller.getLock());
+        auto& manager = controller.getManager();
+        const int slot = findPresetSlot (direction);
+        found = slot >= 0;
+
+        if (found)
+        {
+            if (controller.historyEnabled)
+            {
+                controller.getHistory().pushPresetChange (manager.currentSlot);
+                controller.historyChanged = true;
+            }
+
+            manager.captureCurrentState();
+            manager.applyState (manager.slots[(size_t) slot]);
+            manager.setCurrentSlot (slot);
+            manager.presetTouched = true;
+            recomputeFlags();
+            controller.changeReasons |= ParamController::presetSelected;
+        }
+    }
+
+    if (found)
+        catchUp();
+
+    return found;
+}
+
+void ToolbarCommands::switchAb()
+{
+    auto& controller = processor.controller;
+
+    {
+        const juce::ScopedLock lock (controller.getLock());
+        auto& manager = controller.getManager();
+        auto& history = controller.getHistory();
+
+        if (controller.historyEnabled)
+        {
+            history.pushAbSwitch (manager.bActive);
+            controller.historyChanged = true;
+        }
+
+        // The history's A/B entry restores a selector: applying one that names the
+        // inactive state is the switch itself.
+        auto entry = history.makeEntry (Kind::abSwitch);
+        entry.abSelector = ! manager.bActive;
+        controller.applyHistoryEntry (entry);
+
+        controller.presetModified = manager.isCurrentPresetModified();
+        controller.changeReasons |= ParamController::abSwitched;
+    }
+
+    processor.flushParameterChanges();
+}
+
+void ToolbarCommands::copyAb (bool aToB)
+{
+    auto& controller = processor.controller;
+
+    {
+        const juce::ScopedLock lock (controller.getLock());
+        auto& manager = controller.getManager();
+
+        // Captured before the entry is made, so the entry holds the target as the user
+        // saw it: an active target's unsaved edits come back with undo.
+        manager.captureCurrentState();
+
+        if (controller.historyEnabled)
+        {
+            // The counterpart of a copy records what the copy overwrites: the link
+            // and, while unlinked, the target's values.
+            controller.getHistory().push (controller.makeUndoCounterpart (
+                controller.getHistory().makeEntry (aToB ? Kind::copyAToB : Kind::copyBToA)));
+            controller.historyChanged = true;
+        }
+
+        auto& target = aToB ? manager.stateB : manager.stateA;
+        target = aToB ? manager.stateA : manager.stateB;
+
+        if (manager.bActive == aToB)
+        {
+            for (int i = 0; i < manager.size(); ++i)
+            {
+                auto& parameter = manager.getParameter (i);
+                parameter.setValue (true, target.valueAt (i));
+                parameter.setDefaultValue (target.defaultAt (i));
+            }
+
+            manager.currentStrings = target.stringStates;
+        }
+
+        manager.abLinked = false;
+        controller.abStatesEqual = true;
+    }
+
+    processor.flushParameterChanges();
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "framework/core/ParamController.h"
+#include "framework/editor/EditorTimerThread.h"
+#include "framework/editor/LiveEditorRegistry.h"
+#include "framework/editor/SharedDefaultLookAndFeel.h"
+#include "framework/editor/ToolbarCommands.h"
+#include "framework/overlays/InfoBanner.h"
+#include "framework/overlays/OverlayDialogHost.h"
+#include "framework/overlays/PresetComboBox.h"
+#include "ui/BetterSlider.h"
+#include "ui/LookAndFeelContextMenu.h"
+#include "ui/LookAndFeelOverlay.h"
+#include "ui/LookAndFeelToolbar.h"
+#include "ui/LookAndFeelToolbarAB.h"
+#include "ui/LookAndFeelToolbarBA.h"
+#include "ui/LookAndFeelToolbarSymbol.h"
+
+class VeltmoorAudioProcessor;
+
+// The maker's editor base: the toolbar across the top (undo and redo, the preset box
+// with previous and next, the A/B state and copy buttons, help and settings), the frame
+// clock and its per-frame work, the UI scale, the banner and the one dialog. Product
+// editors derive from it, lay out their own area below the toolbar and extend the
+// virtual operations, calling the base first.
+class VeltmoorEditor : public juce::AudioProcessorEditor,
+                       public juce::Slider::Listener,
+                       public juce::Button::Listener,
+                       public juce::TextEditor::Listener,
+                       public juce::ComboBox::Listener,
+                       public juce::ChangeListener,
+                       public juce::KeyListener,
+                       public juce::ActionListener,
+                       private LiveEditorRegistry::Member
+{
+public:
+    using TimerThread = EditorTimerThread;
+    using TimerThreadMessage = EditorTimerThread::TickMessage;
+
+    // clock: the frame clock's millisecond counter (tests inject their own).
+    explicit VeltmoorEditor (VeltmoorAudioProcessor& processor, platform::Clock& clock = platform::Clock::system());
+    ~VeltmoorEditor() override;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    int getControlParameterIndex (juce::Component& component) override;
+
+    //==============================================================================
+    // The interface a product editor extends (base first where it adds work).
+
+    virtual void editorTick();
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void actionListenerCallback (const juce::String& message) override;
+    virtual void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu);
+    virtual void setUIScale (float scale);
+    virtual void applyScaleToControls();
+    virtual void refreshUIScale();
+    virtual void copyStateToClipboard();
+    virtual void pasteStateFromClipboard();
+    virtual void pasteStateText (const juce::String& text);
+    virtual void updateControlStates() {}
+    virtual void applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode);
+    virtual void setControlTextBoxesReadOnly();
+    virtual void handleMenuResult (int menuId);
+    virtual void registerHelpRegions (AbstractOverlay& overlay);
+    virtual void startUpdateCheck() {}
+    virtual bool extraQuery() { return false; }
+    virtual void extraHook() {}
+
+    //==============================================================================
+    // Banners and dialogs.
+
+    // Shows a banner across the toolbar in place of the current one; timeoutMs 0 keeps
+    // it until it is closed. closeOnPrepare: the next prepareToPlay removes it.
+    void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& link, int timeoutMs,
+                         bool closeOnPrepare);
+    void closeInfoBanner();
+    // Shows overlay in the editor's one dialog window, closing the open one.
+    void showOverlayInDialog (std::unique_ptr<WindowOverlay> overlay);
+
+    //==============================================================================
+    // The frame rate (5..100), the frame clock restarted at its interval.
+    void setFrameRate (int framesPerSecond);
+    int getFrameRate() const { return frameRate; }
+    int getTickInterval() const { return timerThread.getInterval(); }
+    int getTickCount() const { return tickCount; }
+    std::uint64_t getGeneration() const { return generation; }
+
+    static constexpr const char* buildVersion = "1.1.1";
+
+protected:
+    // Product settings through the processor's settings location; nullopt when absent.
+    std::optional<juce::String> readSetting (const juce::String& section, const juce::String& key);
+    void writeSetting (const juce::String& section, const juce::String& key, const juce::String& value);
+    // Milliseconds since 1970, for the once-a-day banner rule.
+    virtual juce::int64 wallClockMillis() const { return juce::Time::currentTimeMillis(); }
+
+    VeltmoorAudioProcessor& processor;
+    ToolbarCommands commands;
+
+public:
+    // Members in construction order; destroyed in reverse.
+    LookAndFeelToolbar toolbarLookAndFeel;
+    LookAndFeelToolbarAB toolbarABLookAndFeel;
+    LookAndFeelToolbarBA toolbarBALookAndFeel;
+    LookAndFeelToolbarSymbol toolbarSymbolLookAndFeel;
+    LookAndFeelOverlay overlayLookAndFeel;
+    LookAndFeelContextMenu contextMenuLookAndFeel;
+    SharedDefaultLookAndFeel sharedDefaultLookAndFeel;
+    juce::String latestVersion { buildVersion };
+    bool updateAvailable = false;
+    int toolbarInsetLeft = 0, toolbarInsetRight = 0;
+    int baseWidth = 400, baseHeight = 300;
+    int toolbarHeight = 28;
+    float uiScale = 1.0f;
+    juce::Array<BetterSlider*> registeredControls;
+    bool sliderSettingsPending = true;
+
+    class Curtain : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff000000)); }
+    };
+
+    juce::TooltipWindow tooltipWindow;
+    Curtain curtain;
+    juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton, stateAButton,
+        stateBButton, previousPresetButton, nextPresetButton;
+    PresetComboBox presetBox;
+    int presetBoxMaxWidth = -1;
+    std::unique_ptr<AbstractOverlay> fullSizeOverlay;
+    std::unique_ptr<InfoBanner> infoBanner;
+    bool bannerClosesOnPrepare = false;
+    OverlayDialogHost dialogHost;
+    ParamController* paramController;
+    int tickCount = 0;
+    int updateBannerPhase = 0;
+    int frameRate = 25;
+
+private:
+    TimerThread timerThread;
+    std::uint64_t generation = 0;
+
+    void runTick() override { editorTick(); }
+
+    void bookKeepVersion();
+    void readStoredScale();
+    void setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& buttonLook, const juce::String& text,
+                             const juce::String& tooltip);
+    void fillPresetBox();
+    void refreshPresetItems();
+
+    // The steps of editorTick.
+    void tickStartUp();
+    void tickScaleSetting();
+    void tickParameterDispatch();
+    void tickSliderSettings();
+    void tickToolbarStates();
+    void tickPresetBox();
+    void tickLatencyNotice();
+    void tickUpdateBanner();
+    void tickChangedDefaults();
+
+    // A slider the shell edits parameters through: a bound BetterSlider.
+    BetterSlider* boundSlider (juce::Slider* slider) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltmoorEditor)
+};

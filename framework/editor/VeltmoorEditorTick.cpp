@@ -1,0 +1,241 @@
+#include "framework/core/SettingsStore.h"
+#include "framework/core/VeltmoorAudioProcessor.h"
+#include "framework/editor/UIScale.h"
+#include "framework/editor/VeltmoorEditor.h"
+
+namespace
+{
+constexpr int lastCountedTick = 50;
+constexpr juce::int64 updateBannerSpacingMs = 86400000;
+} // namespace
+
+void VeltmoorEditor::editorTick()
+{
+    tickStartUp();
+    tickScaleSetting();
+    tickParameterDispatch();
+    processor.globalSettings.checkForFileChange();
+    tickSliderSettings();
+    tickToolbarStates();
+    tickPresetBox();
+    updateControlStates();
+
+    if (processor.editorOpenAtPrepare.exchange (false) && infoBanner != nullptr && bannerClosesOnPrepare)
+        closeInfoBanner();
+
+    tickLatencyNotice();
+    tickUpdateBanner();
+
+    if (fullSizeOverlay != nullptr)
+        registerHelpRegions (*fullSizeOverlay);
+
+    tickChangedDefaults();
+    processor.sendDataRequests();
+}
+
+void VeltmoorEditor::tickStartUp()
+{
+    if (tickCount >= lastCountedTick)
+        return;
+
+    ++tickCount;
+
+    if (tickCount == 3)
+        curtain.setAlpha (0.5f);
+    else if (tickCount == 4)
+        removeChildComponent (&curtain);
+    else if (tickCount == 30
+             && processor.globalSettings.getParameter (GlobalParamList::checkForUpdate).getIntValue() == 1)
+        startUpdateCheck();
+}
+
+// Another instance (or this one) wrote a product setting: follow its scale.
+void VeltmoorEditor::tickScaleSetting()
+{
+    const int settingsGeneration = SettingsStore::shared().getSettingsGeneration();
+
+    if (settingsGeneration == paramController->seenSettingsGeneration)
+        return;
+
+    paramController->seenSettingsGeneration = settingsGeneration;
+    const auto stored = readSetting ("ui_scale", "scale");
+    setUIScale (stored ? UIScale::parse (*stored, 2.0f) : 1.0f);
+}
+
+// The audio thread dispatches while it runs; the tick only helps when the audio
+// callback lock is free, and never waits for it.
+void VeltmoorEditor::tickParameterDispatch()
+{
+    auto& manager = paramController->getManager();
+    bool pending = false;
+
+    for (int i = 0; i < manager.size() && ! pending; ++i)
+        pending = manager.getParameter (i).testChangeBits (Parameter::dspChange);
+
+    if (! pending)
+        return;
+
+    const juce::ScopedTryLock lock (processor.getCallbackLock());
+
+    if (lock.isLocked())
+        processor.updateDspParameters();
+}
+
+void VeltmoorEditor::tickSliderSettings()
+{
+    auto& settings = processor.globalSettings;
+    auto& mode = settings.getParameter (GlobalParamList::sliderMode);
+    auto& sensitivity = settings.getParameter (GlobalParamList::mouseSensitivity);
+    const bool changed = mode.consumeChangeBits (Parameter::controlChange)
+                      || sensitivity.consumeChangeBits (Parameter::controlChange);
+
+    if (! changed && ! sliderSettingsPending)
+        return;
+
+    const int increment = readSetting ("sliderIncrement", "mode").value_or ("0").getIntValue();
+    applySliderSettings (mode.getIntValue(), sensitivity.getIntValue(), increment);
+    sliderSettingsPending = false;
+}
+
+void VeltmoorEditor::tickToolbarStates()
+{
+    auto& controller = *paramController;
+    undoButton.setEnabled (controller.canUndo());
+    redoButton.setEnabled (controller.canRedo());
+
+    bool linked = false, bActive = false, userSlotInUse = false, defaultStored = false;
+    int userSlots = 0;
+
+    {
+        const juce::ScopedLock lock (controller.getLock());
+        auto& manager = controller.getManager();
+        linked = manager.abLinked;
+        bActive = manager.bActive;
+        userSlotInUse = manager.isUserSlot (manager.currentSlot) && manager.currentState().stored;
+        defaultStored = manager.slots[0].stored;
+        presetBox.isUserPreset = manager.isUserSlot (manager.currentSlot);
+
+        const juce::ScopedLock fileLock (SettingsStore::shared().getPresetFileLock());
+        userSlots = manager.userSlotCount;
+    }
+
+    const bool copyEnabled = ! (controller.abStatesEqual && ! linked);
+    copyAToBButton.setEnabled (copyEnabled);
+    copyBToAButton.setEnabled (copyEnabled);
+    stateAButton.setEnabled (! linked);
+    stateBButton.setEnabled (! linked);
+    stateAButton.setVisible (! bActive);
+    copyAToBButton.setVisible (! bActive);
+    stateBButton.setVisible (bActive);
+    copyBToAButton.setVisible (bActive);
+
+    presetBox.canReset = controller.presetModified;
+    presetBox.canDelete = userSlotInUse;
+    presetBox.hasUserSlots = userSlots > 0;
+    presetBox.canRevertDefault = defaultStored;
+
+    previousPresetButton.setEnabled (commands.findPresetSlot (-1) >= 0);
+    nextPresetButton.setEnabled (commands.findPresetSlot (1) >= 0);
+
+    if (controller.historyChanged.exchange (false))
+    {
+        undoButton.setTooltip (controller.describeUndo());
+        redoButton.setTooltip (controller.describeRedo());
+    }
+}
+
+void VeltmoorEditor::refreshPresetItems()
+{
+    auto& manager = paramController->getManager();
+
+    for (int slot = 0; slot < manager.slotCount(); ++slot)
+    {
+        presetBox.changeItemText (slot + 1, paramController->getPresetName (slot));
+        presetBox.setItemEnabled (slot + 1, ! manager.isUserSlot (slot) || manager.slots[(size_t) slot].stored);
+    }
+}
+
+void VeltmoorEditor::tickPresetBox()
+{
+    auto& manager = paramController->getManager();
+    const juce::ScopedLock lock (paramController->getLock());
+
+    if (manager.presetListChanged)
+    {
+        manager.presetListChanged = false;
+        refreshPresetItems();
+        presetBox.setText (paramController->getPresetName (manager.currentSlot), juce::dontSendNotification);
+    }
+
+    if (manager.presetSelectionChanged)
+    {
+        manager.presetSelectionChanged = false;
+        presetBox.setSelectedId (manager.currentSlot + 1, juce::dontSendNotification);
+    }
+}
+
+// A latency change the host has not been told yet: VST hosts take it at once, every
+// other host only after playback restarts.
+void VeltmoorEditor::tickLatencyNotice()
+{
+    if (! processor.latencyPending.exchange (false))
+        return;
+
+    const int pending = processor.requestedLatency;
+
+    if (pending == processor.getLatencySamples())
+    {
+        closeInfoBanner();
+        return;
+    }
+
+    const auto colour = juce::Colours::greenyellow.withSaturation (0.5f);
+    auto text = juce::String::formatted ("The plugin latency has been changed to %d samples.", pending);
+    const auto wrapper = processor.getHostInfo().wrapperType();
+
+    if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3)
+    {
+        showInfoBanner (colour, text, {}, 2000, false);
+        processor.setLatencySamples (pending);
+        processor.notifyParametersChanged();
+        return;
+    }
+
+    text << " Please restart playback to refresh DAW latency compensation.";
+    showInfoBanner (colour, text, {}, 6000, true);
+}
+
+// At most one update banner a day across every instance sharing the settings file.
+void VeltmoorEditor::tickUpdateBanner()
+{
+    updateBannerPhase = (updateBannerPhase + 1) % 200;
+
+    if (updateBannerPhase != 100 || fullSizeOverlay != nullptr || infoBanner != nullptr || ! updateAvailable
+        || processor.globalSettings.getParameter (GlobalParamList::showUpdateNotifications).getIntValue() != 1)
+        return;
+
+    const auto lastShown = readSetting ("last_update_check", "last_popup_time").value_or ("").getLargeIntValue();
+    const auto now = wallClockMillis();
+
+    if (now <= lastShown + updateBannerSpacingMs)
+        return;
+
+    writeSetting ("last_update_check", "last_popup_time", juce::String (now));
+    showInfoBanner (juce::Colours::yellowgreen,
+                    "Version " + latestVersion + " now available! Click here to open the product page.",
+                    "updateNotificationBanner_download", 0, false);
+    updateAvailable = false;
+}
+
+void VeltmoorEditor::tickChangedDefaults()
+{
+    for (auto* control : registeredControls)
+    {
+        if (control->parameter == nullptr || ! control->parameter->consumeChangeBits (Parameter::defaultChange))
+            continue;
+
+        control->attachParameter (control->parameter, control->parameterIndex);
+        control->ruler.repaint();
+        control->repaint();
+    }
+}

@@ -1,0 +1,447 @@
+#include "EditorFixture.h"
+
+#include "framework/overlays/CannotCreatePresetOverlay.h"
+#include "support/SyntheticMouse.h"
+#include "tests/framework/core/ProcessorListenerLog.h"
+
+using namespace testprocessor;
+
+namespace
+{
+using VeltmoorEditorTest = EditorFixture;
+} // namespace
+
+TEST_F (VeltmoorEditorTest, StoredScaleIsReadClampedAndSnappedByTheDerivedEditor)
+{
+    struct Case { const char* stored; float read; float snapped; };
+    const Case cases[] = { { "1,25", 1.25f, 1.25f }, { "2", 1.5f, 1.5f }, { "0.5", 1.0f, 1.0f }, { "1.3", 1.3f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        writeSetting ("ui_scale", "scale", c.stored);
+        VeltmoorEditor editor (processor);
+        EXPECT_FLOAT_EQ (editor.uiScale, c.read) << c.stored;
+        editor.setUIScale (editor.uiScale);
+        EXPECT_FLOAT_EQ (editor.uiScale, c.snapped) << c.stored;
+    }
+}
+
+TEST_F (VeltmoorEditorTest, MissingSettingsAreWrittenWithTheirDefaults)
+{
+    {
+        VeltmoorEditor editor (processor);
+        EXPECT_EQ (editor.getFrameRate(), 25);
+        EXPECT_EQ (readSetting ("refreshRate", "fps"), "25");
+        EXPECT_EQ (readSetting ("current_version", "version"), "1.1.1");
+    }
+
+    writeSetting ("refreshRate", "fps", "200");
+    VeltmoorEditor editor (processor);
+    EXPECT_EQ (editor.getFrameRate(), 100);
+    EXPECT_EQ (editor.getTickInterval(), 10);
+
+    editor.setFrameRate (30);
+    EXPECT_EQ (editor.getTickInterval(), 33);
+}
+
+TEST_F (VeltmoorEditorTest, SetUIScaleSizesTheWindowAndStoresTheScale)
+{
+    struct Case { float scale; int width, height, toolbar; const char* stored; };
+    const Case cases[] = { { 1.25f, 500, 410, 35, "1.25" }, { 1.5f, 600, 492, 42, "1.50" }, { 1.3f, 400, 328, 28, "1.00" } };
+    auto editor = makeEditor();
+
+    for (const auto& c : cases)
+    {
+        editor->setUIScale (c.scale);
+        EXPECT_EQ (editor->getWidth(), c.width) << c.scale;
+        EXPECT_EQ (editor->getHeight(), c.height) << c.scale;
+        EXPECT_EQ (editor->toolbarHeight, c.toolbar) << c.scale;
+        EXPECT_EQ (readSetting ("ui_scale", "scale"), c.stored) << c.scale;
+        EXPECT_FLOAT_EQ (editor->toolbarSymbolLookAndFeel.scale, editor->uiScale);
+        EXPECT_FLOAT_EQ (editor->presetBox.scale, editor->uiScale);
+    }
+}
+
+TEST_F (VeltmoorEditorTest, ToolbarBoundsOnAnEditor800WideAt125)
+{
+    auto editor = makeEditor();
+    editor->baseWidth = 640;
+    editor->setUIScale (1.25f);
+    ASSERT_EQ (editor->getWidth(), 800);
+
+    EXPECT_EQ (editor->settingsButton.getX(), 734);
+    EXPECT_EQ (editor->helpButton.getX(), 703);
+    EXPECT_EQ (editor->undoButton.getX(), 4);
+    EXPECT_EQ (editor->redoButton.getX(), 35);
+    EXPECT_EQ (editor->presetBox.getBounds(), juce::Rectangle<int> (83, 4, 268, 28));
+    EXPECT_EQ (editor->curtain.getBounds(), editor->getLocalBounds());
+}
+
+TEST_F (VeltmoorEditorTest, StartUpSequenceWithTheLoopPumped)
+{
+    processor.globalSettings.getParameter (GlobalParamList::checkForUpdate).setValue (true, 1.0);
+    writeSetting ("refreshRate", "fps", "100");
+    auto editor = makeEditor();
+    EXPECT_EQ (editor->curtain.getParentComponent(), editor.get());
+    EXPECT_TRUE (editor->curtain.isAlwaysOnTop());
+
+    pumpUntil ([&] { return editor->getTickCount() >= 31; });
+    ASSERT_GE (editor->curtainAlpha.size(), 4u);
+    EXPECT_FLOAT_EQ (editor->curtainAlpha[1], 1.0f);
+    EXPECT_NEAR (editor->curtainAlpha[2], 0.5f, 0.01f); // tick 3
+    EXPECT_FLOAT_EQ (editor->curtainAlpha[3], -1.0f); // tick 4: gone
+    EXPECT_EQ (editor->updateChecks, std::vector<int> { 30 });
+}
+
+TEST_F (VeltmoorEditorTest, NoUpdateCheckWhileItIsSwitchedOff)
+{
+    processor.globalSettings.getParameter (GlobalParamList::checkForUpdate).setValue (true, 0.0);
+    auto editor = makeEditor();
+
+    for (int i = 0; i < 35; ++i)
+        editor->editorTick();
+
+    EXPECT_TRUE (editor->updateChecks.empty());
+    EXPECT_EQ (editor->getTickCount(), 35);
+}
+
+TEST_F (VeltmoorEditorTest, ToolbarStatesFollowTheController)
+{
+    struct Case { bool linked, bActive, equal; bool copyEnabled, stateEnabled; };
+    const Case cases[] = {
+        { true, false, true, true, false },  { false, false, true, false, true }, { false, true, false, true, true },
+        { true, true, false, true, false },
+    };
+    auto editor = makeEditor();
+    auto& manager = processor.controller.getManager();
+
+    for (const auto& c : cases)
+    {
+        manager.abLinked = c.linked;
+        manager.bActive = c.bActive;
+        processor.controller.abStatesEqual = c.equal;
+        editor->editorTick();
+
+        EXPECT_EQ (editor->copyAToBButton.isEnabled(), c.copyEnabled);
+        EXPECT_EQ (editor->copyBToAButton.isEnabled(), c.copyEnabled);
+        EXPECT_EQ (editor->stateAButton.isEnabled(), c.stateEnabled);
+        EXPECT_EQ (editor->stateAButton.isVisible(), ! c.bActive);
+        EXPECT_EQ (editor->copyAToBButton.isVisible(), ! c.bActive);
+        EXPECT_EQ (editor->stateBButton.isVisible(), c.bActive);
+        EXPECT_EQ (editor->copyBToAButton.isVisible(), c.bActive);
+    }
+}
+
+TEST_F (VeltmoorEditorTest, UndoRedoStatesAndTooltipsFollowTheHistory)
+{
+    auto editor = makeEditor();
+    editor->editorTick();
+    EXPECT_FALSE (editor->undoButton.isEnabled());
+    EXPECT_FALSE (editor->redoButton.isEnabled());
+    EXPECT_FALSE (editor->previousPresetButton.isEnabled()); // slot 0 is the first
+    EXPECT_TRUE (editor->nextPresetButton.isEnabled());
+
+    processor.setParameterValue (tone, 0.9f);
+    editor->editorTick();
+    EXPECT_TRUE (editor->undoButton.isEnabled());
+    EXPECT_EQ (editor->undoButton.getTooltip(), processor.controller.describeUndo());
+    EXPECT_TRUE (editor->undoButton.getTooltip().isNotEmpty());
+
+    editor->undoButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    editor->editorTick();
+    EXPECT_FALSE (editor->undoButton.isEnabled());
+    EXPECT_TRUE (editor->redoButton.isEnabled());
+    EXPECT_TRUE (editor->undoButton.getTooltip().isEmpty());
+    EXPECT_EQ (editor->redoButton.getTooltip(), processor.controller.describeRedo());
+}
+
+TEST_F (VeltmoorEditorTest, PresetBoxListsFactorySlotsAndDisabledUserSlots)
+{
+    auto editor = makeEditor();
+    auto& box = editor->presetBox;
+    ASSERT_EQ (box.getNumItems(), 4);
+    EXPECT_EQ (box.getItemText (0), "Default");
+    EXPECT_TRUE (box.isItemEnabled (1));
+    EXPECT_TRUE (box.isItemEnabled (2));
+    EXPECT_FALSE (box.isItemEnabled (3));
+    EXPECT_FALSE (box.isItemEnabled (4));
+    EXPECT_EQ (box.getSelectedId(), 1);
+
+    editor->editorTick();
+    EXPECT_TRUE (box.hasUserSlots);
+    EXPECT_FALSE (box.canDelete);
+
+    // A selection from the box loads the slot; id 0 does nothing.
+    box.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (processor.controller.getManager().currentSlot, 1);
+    box.setSelectedId (0, juce::sendNotificationSync);
+    EXPECT_EQ (processor.controller.getManager().currentSlot, 1);
+}
+
+TEST_F (VeltmoorEditorTest, SliderEditsReachTheHostInsideOneGestureAndOneUndoStep)
+{
+    auto editor = makeEditor();
+    ProcessorListenerLog log;
+    processor.addListener (&log);
+    BetterSlider slider;
+    slider.attachParameter (&processor.parameter (tone), tone);
+    const int top = processor.controller.getHistory().getTop();
+
+    editor->sliderDragStarted (&slider);
+    for (double v : { 0.6, 0.7, 0.8 })
+    {
+        slider.setValue (v, juce::dontSendNotification);
+        editor->sliderValueChanged (&slider);
+    }
+    editor->sliderDragEnded (&slider);
+
+    const int position = processor.getHostPosition (tone);
+    EXPECT_EQ (log.gestures, (std::vector<int> { position, -1 - position }));
+    ASSERT_EQ (log.valueChanges.size(), 3u);
+    EXPECT_FLOAT_EQ (log.valueChanges.back().value, 0.8f);
+    EXPECT_EQ (processor.controller.getHistory().getTop(), top + 1);
+    EXPECT_FALSE (processor.controller.isGestureOpen (tone));
+    EXPECT_EQ (editor->getControlParameterIndex (slider), tone);
+
+    // Unbound and foreign sliders change nothing.
+    BetterSlider unbound;
+    juce::Slider plain;
+    for (juce::Slider* s : { (juce::Slider*) &unbound, &plain })
+    {
+        editor->sliderDragStarted (s);
+        editor->sliderValueChanged (s);
+        editor->sliderDragEnded (s);
+    }
+    EXPECT_EQ (log.gestures.size(), 2u);
+    EXPECT_EQ (log.valueChanges.size(), 3u);
+    EXPECT_EQ (editor->getControlParameterIndex (unbound), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (plain), -1);
+    processor.removeListener (&log);
+}
+
+TEST_F (VeltmoorEditorTest, OnlyCommandCAndCommandVAreConsumed)
+{
+    using K = juce::KeyPress;
+    using M = juce::ModifierKeys;
+    struct Case { K key; bool used; int copies, pastes; };
+    const Case cases[] = {
+        { K ('c', M::commandModifier, 0), true, 1, 0 },  { K ('v', M::commandModifier, 0), true, 1, 1 },
+        { K ('C', M::commandModifier | M::shiftModifier, 0), true, 2, 1 },
+        { K ('c', M::noModifiers, 0), false, 2, 1 },     { K ('v', M::altModifier, 0), false, 2, 1 },
+        { K ('x', M::commandModifier, 0), false, 2, 1 },
+    };
+    auto editor = makeEditor();
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (editor->keyPressed (c.key, editor.get()), c.used) << c.key.getTextDescription();
+        EXPECT_EQ (editor->copies, c.copies);
+        EXPECT_EQ (editor->pastes, c.pastes);
+    }
+}
+
+TEST_F (VeltmoorEditorTest, PopupClickOpensTheMenuOnlyOnAnEnabledEditor)
+{
+    auto editor = makeEditor();
+    const auto popup = testsupport::mouseEvent (*editor, { 100.0f, 200.0f }, juce::ModifierKeys::rightButtonModifier);
+    const auto left = testsupport::mouseEvent (*editor, { 100.0f, 200.0f });
+
+    editor->mouseDown (left);
+    EXPECT_EQ (editor->menus, 0);
+    editor->mouseDown (popup);
+    EXPECT_EQ (editor->menus, 1);
+    editor->setEnabled (false);
+    editor->mouseDown (popup);
+    EXPECT_EQ (editor->menus, 1);
+}
+
+TEST_F (VeltmoorEditorTest, LatencyNoticeBannersPerWrapper)
+{
+    using P = juce::AudioProcessor;
+    struct Case { P::WrapperType wrapper; int timeout; bool restartText; bool reported; };
+    const Case cases[] = {
+        { P::wrapperType_VST3, 2000, false, true }, { P::wrapperType_VST, 2000, false, true },
+        { P::wrapperType_LV2, 6000, true, false },  { P::wrapperType_Standalone, 6000, true, false },
+        { P::wrapperType_AudioUnit, 6000, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestProcessor p;
+        auto info = std::make_unique<testsupport::FakeHostInfo>();
+        info->wrapper = c.wrapper;
+        p.setHostInfo (std::move (info));
+        RecordingEditor editor (p);
+        p.requestedLatency = 512;
+        p.latencyPending = true;
+        editor.editorTick();
+
+        ASSERT_NE (editor.infoBanner, nullptr);
+        const juce::String expected = juce::String ("The plugin latency has been changed to 512 samples.")
+                                    + (c.restartText ? " Please restart playback to refresh DAW latency compensation." : "");
+        EXPECT_EQ (editor.infoBanner->text, expected);
+        EXPECT_EQ (editor.infoBanner->getTimerInterval(), c.timeout);
+        EXPECT_EQ (editor.bannerClosesOnPrepare, c.restartText);
+        EXPECT_EQ (editor.infoBanner->colour, juce::Colours::greenyellow.withSaturation (0.5f));
+        EXPECT_EQ (editor.infoBanner->getBounds(), juce::Rectangle<int> (0, 0, editor.getWidth(), editor.toolbarHeight));
+        EXPECT_EQ (p.getLatencySamples(), c.reported ? 512 : 0);
+        EXPECT_FALSE (p.latencyPending);
+
+        // A re-preparation removes only a close-on-prepare banner.
+        p.editorOpenAtPrepare = true;
+        editor.editorTick();
+        EXPECT_EQ (editor.infoBanner == nullptr, c.restartText);
+    }
+}
+
+TEST_F (VeltmoorEditorTest, PendingLatencyEqualToTheHostsRemovesTheBanner)
+{
+    auto editor = makeEditor();
+    editor->showInfoBanner (juce::Colours::red, "old", {}, 0, false);
+    processor.requestedLatency = processor.getLatencySamples();
+    processor.latencyPending = true;
+    editor->editorTick();
+    EXPECT_EQ (editor->infoBanner, nullptr);
+}
+
+TEST_F (VeltmoorEditorTest, UpdateBannerAtMostOnceADayAndNeverOverAnotherBanner)
+{
+    processor.globalSettings.getParameter (GlobalParamList::showUpdateNotifications).setValue (true, 1.0);
+    auto editor = makeEditor();
+    editor->latestVersion = "1.2.0";
+    const auto runPhase = [&] { for (int i = 0; i < 200; ++i) editor->editorTick(); };
+
+    editor->updateAvailable = true;
+    runPhase();
+    ASSERT_NE (editor->infoBanner, nullptr);
+    EXPECT_EQ (editor->infoBanner->text, "Version 1.2.0 now available! Click here to open the product page.");
+    EXPECT_EQ (editor->infoBanner->link, "updateNotificationBanner_download");
+    EXPECT_EQ (editor->infoBanner->getTimerInterval(), 0);
+    EXPECT_FALSE (editor->updateAvailable);
+    EXPECT_EQ (readSetting ("last_update_check", "last_popup_time"), juce::String (editor->now));
+
+    editor->closeInfoBanner();
+    editor->updateAvailable = true;
+    editor->now += 86400000; // not later than a day
+    runPhase();
+    EXPECT_EQ (editor->infoBanner, nullptr);
+
+    editor->now += 1;
+    editor->showInfoBanner (juce::Colours::red, "busy", {}, 0, false);
+    runPhase();
+    EXPECT_EQ (editor->infoBanner->text, "busy");
+    editor->closeInfoBanner();
+    runPhase();
+    ASSERT_NE (editor->infoBanner, nullptr);
+    EXPECT_TRUE (editor->infoBanner->text.startsWith ("Version"));
+}
+
+// A banner that closes (its time-out or its cross) leaves the dialog the user works in.
+TEST_F (VeltmoorEditorTest, BannerClosingKeepsTheOpenDialog)
+{
+    auto editor = makeEditor();
+    editor->showOverlayInDialog (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"));
+    editor->showInfoBanner (juce::Colours::red, "note", {}, 0, false);
+    ASSERT_NE (editor->dialogHost.getDialog(), nullptr);
+
+    editor->changeListenerCallback (editor->infoBanner.get());
+    EXPECT_EQ (editor->infoBanner, nullptr);
+    EXPECT_NE (editor->dialogHost.getDialog(), nullptr);
+
+    // Its own overlay's change message closes the dialog.
+    editor->dialogHost.getOverlay()->sendSynchronousChangeMessage();
+    EXPECT_EQ (editor->dialogHost.getDialog(), nullptr);
+}
+
+TEST_F (VeltmoorEditorTest, ScaleReachesTheOpenDialogAndTheBanner)
+{
+    auto editor = makeEditor();
+    editor->showOverlayInDialog (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"));
+    editor->showInfoBanner (juce::Colours::red, "note", {}, 0, false);
+    editor->setUIScale (1.5f);
+
+    EXPECT_FLOAT_EQ (editor->dialogHost.getDialog()->getScale(), 1.5f);
+    EXPECT_EQ (editor->dialogHost.getDialog()->getTitleBarHeight(), 45);
+    EXPECT_FLOAT_EQ (editor->dialogHost.getOverlay()->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ (editor->infoBanner->getScale(), 1.5f);
+}
+
+// The tooltip window lives inside its editor: two editors never share or leave one
+// on the desktop.
+TEST_F (VeltmoorEditorTest, TooltipWindowIsTheEditorsChild)
+{
+    auto first = makeEditor();
+    auto second = makeEditor();
+    EXPECT_EQ (first->tooltipWindow.getParentComponent(), first.get());
+    EXPECT_EQ (second->tooltipWindow.getParentComponent(), second.get());
+    EXPECT_FALSE (first->tooltipWindow.isOnDesktop());
+}
+
+// Closing one of two editors keeps the overlay look as the default for the other;
+// closing the last restores the default that was there before.
+TEST_F (VeltmoorEditorTest, OverlayLookIsTheDefaultWhileAnyEditorIsOpen)
+{
+    auto* before = &juce::LookAndFeel::getDefaultLookAndFeel();
+    auto first = makeEditor();
+    auto* shared = SharedDefaultLookAndFeel::current();
+    ASSERT_NE (shared, nullptr);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
+    EXPECT_NE (shared, &first->overlayLookAndFeel);
+
+    {
+        auto second = makeEditor();
+        EXPECT_EQ (SharedDefaultLookAndFeel::holders(), 2);
+    }
+
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
+    juce::Label label;
+    EXPECT_EQ (&label.getLookAndFeel(), shared);
+
+    first.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), before);
+    EXPECT_EQ (SharedDefaultLookAndFeel::current(), nullptr);
+}
+
+TEST_F (VeltmoorEditorTest, EditorDeletedInsideItsOwnTickNeitherHangsNorTicksAgain)
+{
+    struct SelfClosing : RecordingEditor
+    {
+        using RecordingEditor::RecordingEditor;
+        void editorTick() override
+        {
+            RecordingEditor::editorTick();
+
+            if (getTickCount() == 2)
+            {
+                *closed = true;
+                delete this;
+            }
+        }
+        bool* closed = nullptr;
+    };
+
+    writeSetting ("refreshRate", "fps", "100");
+    bool closed = false;
+    auto* editor = new SelfClosing (processor);
+    editor->closed = &closed;
+    const auto generation = editor->getGeneration();
+
+    pumpUntil ([&] { return closed; });
+    ASSERT_TRUE (closed);
+    EXPECT_FALSE (LiveEditorRegistry::instance().contains (generation));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+TEST_F (VeltmoorEditorTest, TickForAClosedEditorMissesTheNextOne)
+{
+    auto first = makeEditor();
+    const auto oldGeneration = first->getGeneration();
+    first.reset();
+    auto second = makeEditor();
+    const int ticks = second->getTickCount();
+
+    VeltmoorEditor::TimerThreadMessage stale (oldGeneration);
+    stale.messageCallback();
+    EXPECT_EQ (second->getTickCount(), ticks);
+}

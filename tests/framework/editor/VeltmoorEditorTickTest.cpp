@@ -1,0 +1,151 @@
+#include <thread>
+
+#include "EditorFixture.h"
+
+using namespace testprocessor;
+
+namespace
+{
+using VeltmoorEditorTickTest = EditorFixture;
+
+// A bound slider that counts how often it is bound.
+struct CountingSlider : BetterSlider
+{
+    void attachParameter (Parameter* p, int index) override
+    {
+        ++attachments;
+        BetterSlider::attachParameter (p, index);
+    }
+
+    int attachments = 0;
+};
+} // namespace
+
+TEST_F (VeltmoorEditorTickTest, ScaleReachesRegisteredSlidersOnlyWhenItChanged)
+{
+    auto editor = makeEditor();
+    BetterSlider slider;
+    editor->registeredControls.add (&slider);
+
+    editor->setUIScale (1.5f);
+    EXPECT_FLOAT_EQ (slider.scale, 1.5f);
+    EXPECT_FLOAT_EQ (slider.ruler.scale, 1.5f);
+    EXPECT_FLOAT_EQ (editor->contextMenuLookAndFeel.scale, 1.5f);
+    EXPECT_FLOAT_EQ (editor->overlayLookAndFeel.scale, 1.5f);
+
+    slider.ruler.scale = 1.0f; // a changed ruler is left alone while its slider already matches
+    editor->setUIScale (1.5f);
+    EXPECT_FLOAT_EQ (slider.ruler.scale, 1.0f);
+
+    editor->setControlTextBoxesReadOnly();
+    EXPECT_FALSE (slider.isTextBoxEditable());
+}
+
+TEST_F (VeltmoorEditorTickTest, SliderSettingsAreAppliedWhenPendingOrWhenAGlobalSettingChanges)
+{
+    auto editor = makeEditor();
+    BetterSlider slider;
+    editor->registeredControls.add (&slider);
+    auto& mode = processor.globalSettings.getParameter (GlobalParamList::sliderMode);
+    mode.setValue (true, 0.0);
+    mode.consumeChangeBits (Parameter::allChanges);
+
+    editor->editorTick(); // pending from construction
+    EXPECT_TRUE (slider.getVelocityBasedMode());
+    EXPECT_FALSE (editor->sliderSettingsPending);
+
+    mode.setValue (true, 1.0); // linear, from the settings panel or another instance
+    editor->editorTick();
+    EXPECT_FALSE (slider.getVelocityBasedMode());
+
+    mode.setValue (true, 0.0);
+    mode.consumeChangeBits (Parameter::allChanges);
+    writeSetting ("sliderIncrement", "mode", "1");
+    editor->editorTick();
+    EXPECT_FALSE (slider.getVelocityBasedMode()); // nothing changed, nothing pending
+
+    editor->sliderSettingsPending = true;
+    editor->editorTick();
+    EXPECT_TRUE (slider.snapByDefault);
+    EXPECT_FALSE (slider.getVelocityBasedMode());
+}
+
+TEST_F (VeltmoorEditorTickTest, AScaleWrittenByAnotherInstanceIsFollowed)
+{
+    auto editor = makeEditor();
+    editor->editorTick();
+    writeSetting ("ui_scale", "scale", "1,5");
+    editor->editorTick();
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.5f);
+    EXPECT_EQ (editor->getHeight(), 492);
+
+    writeSetting ("ui_scale", "scale", "1.75"); // read up to 2.0, then snapped
+    editor->editorTick();
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.0f);
+}
+
+TEST_F (VeltmoorEditorTickTest, PendingDspChangesAreDispatchedOnlyWhenTheAudioLockIsFree)
+{
+    auto editor = makeEditor();
+    editor->editorTick();
+    processor.changedParameters.clear();
+
+    {
+        juce::WaitableEvent locked, release;
+        std::thread audio ([&]
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            locked.signal();
+            release.wait (5000);
+        });
+        locked.wait (5000);
+        processor.parameter (tone).setChangeBits (Parameter::dspChange);
+        editor->editorTick(); // returns at once, dispatches nothing
+        EXPECT_TRUE (processor.changedParameters.empty());
+        release.signal();
+        audio.join();
+    }
+
+    editor->editorTick();
+    EXPECT_EQ (processor.changedParameters, std::vector<int> { tone });
+}
+
+TEST_F (VeltmoorEditorTickTest, PresetBoxFollowsRenamesAndSelections)
+{
+    auto editor = makeEditor();
+    auto& manager = processor.controller.getManager();
+    editor->editorTick();
+
+    processor.controller.selectPreset (1);
+    processor.controller.renamePreset (1, "Bright");
+    {
+        const juce::ScopedLock lock (processor.controller.getLock());
+        manager.slots[2].stored = true;
+        manager.slots[2].name = "Mine";
+        manager.presetListChanged = true;
+    }
+    editor->editorTick();
+
+    EXPECT_EQ (editor->presetBox.getSelectedId(), 2);
+    EXPECT_EQ (editor->presetBox.getText(), "Bright");
+    EXPECT_EQ (editor->presetBox.getItemText (2), "Mine");
+    EXPECT_TRUE (editor->presetBox.isItemEnabled (3));
+    EXPECT_FALSE (editor->presetBox.isItemEnabled (4));
+    EXPECT_TRUE (editor->nextPresetButton.isEnabled()); // slot 2 is now in use
+}
+
+TEST_F (VeltmoorEditorTickTest, ControlsAreBoundAgainWhenTheirDefaultChanges)
+{
+    auto editor = makeEditor();
+    CountingSlider slider;
+    slider.attachParameter (&processor.parameter (tone), tone);
+    editor->registeredControls.add (&slider);
+    editor->editorTick();
+    EXPECT_EQ (slider.attachments, 1);
+
+    processor.parameter (tone).setDefaultValue (7.0);
+    editor->editorTick();
+    EXPECT_EQ (slider.attachments, 2);
+    editor->editorTick();
+    EXPECT_EQ (slider.attachments, 2);
+}
