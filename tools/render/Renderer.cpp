@@ -1,8 +1,11 @@
 #include "Renderer.h"
 
 #include <cstdio>
+#include <unistd.h>
 
+#include "ParameterDomain.h"
 #include "PluginLoader.h"
+#include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "WavFile.h"
 
@@ -20,6 +23,18 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
+// Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
+bool canWrite (const juce::File& file, juce::String& error)
+{
+    if (file.isDirectory())
+        error = "cannot write " + file.getFullPathName() + ": it is a folder";
+    else if (! file.getParentDirectory().isDirectory())
+        error = "cannot write " + file.getFullPathName() + ": its folder does not exist";
+    else if (! (file.exists() ? file : file.getParentDirectory()).hasWriteAccess())
+        error = "cannot write " + file.getFullPathName() + ": permission denied";
+    return error.isEmpty();
+}
+
 // Copies a block of the file into the plug-in's channels; a mono file feeds every channel.
 void spreadInput (const juce::AudioBuffer<float>& fileBlock, juce::AudioBuffer<float>& pluginBlock, int frames)
 {
@@ -30,6 +45,10 @@ void spreadInput (const juce::AudioBuffer<float>& fileBlock, juce::AudioBuffer<f
 
 bool Renderer::run (const RenderOptions& options, juce::String& error)
 {
+    if (! options.listOnly
+        && (! canWrite (options.output, error)
+            || (options.stateOutput != juce::File() && ! canWrite (options.stateOutput, error))))
+        return false;
     auto reader = wav::openForReading (options.input, error);
     if (reader == nullptr && ! options.listOnly)
         return false;
@@ -84,10 +103,15 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
             error = "unknown parameter: " + name;
             return false;
         }
-        const float normalised = param->getValueForText (text);
+        const auto domain = ParameterDomain::of (*param);
+        const auto value = domain.read (text, error);
+        if (! value.has_value())
+            return false;
+        const float normalised =
+            value->step >= 0 ? domain.positionOfStep (value->step) : param->getValueForText (value->number);
         if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
         {
-            error = "value not understood for " + name + ": " + text;
+            error = "the plug-in did not read \"" + text + "\" for " + name;
             return false;
         }
         param->setValueNotifyingHost (normalised);
@@ -113,8 +137,9 @@ void Renderer::list (juce::AudioPluginInstance& plugin)
 {
     std::printf ("%s (%s)\n", plugin.getName().toRawUTF8(), plugin.getPluginDescription().pluginFormatName.toRawUTF8());
     for (auto* param : plugin.getParameters())
-        std::printf ("parameter %d: %s = %s %s\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
-                     param->getCurrentValueAsText().toRawUTF8(), param->getLabel().toRawUTF8());
+        std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
+                     (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
+                     ParameterDomain::of (*param).describe().toRawUTF8());
     for (int i = 0; i < plugin.getNumPrograms(); ++i)
         std::printf ("program %d: %s\n", i, plugin.getProgramName (i).toRawUTF8());
 }
@@ -141,8 +166,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
     plugin.prepareToPlay (reader.sampleRate, block);
 
     const auto total = reader.lengthInSamples;
-    const bool showProgress = (double) total / reader.sampleRate > 30.0;
-    int lastDecile = 0;
+    RenderProgress progress (STDERR_FILENO);
     const auto started = juce::Time::getMillisecondCounterHiRes();
 
     for (juce::int64 done = 0; done < total;)
@@ -155,15 +179,10 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
         playHead.advance (frames);
         writer->writeFromAudioSampleBuffer (pluginBlock, 0, frames);
         done += frames;
-
-        const int decile = (int) (done * 10 / total);
-        if (showProgress && decile > lastDecile)
-        {
-            std::printf ("progress %d%%\n", decile * 10);
-            std::fflush (stdout);
-            lastDecile = decile;
-        }
+        progress.update ((double) done / (double) total, (double) done / reader.sampleRate,
+                         (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
     }
+    progress.finish();
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
     writer.reset();
