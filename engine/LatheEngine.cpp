@@ -86,7 +86,7 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
     StereoFrameBlock dry = block;
     modelDryDelay.process (dry.frames.data(), dry.count);
 
-    if ((offline && model.pickupType == 0) || modelFade.isFullyOff())
+    if (skipsGroove (offline) || modelFade.isFullyOff())
     {
         // The input meters keep moving while the groove simulation is skipped.
         StereoFrameBlock metered = block;

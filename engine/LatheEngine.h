@@ -43,8 +43,22 @@ public:
     // Host samples by which the engine delays its input, with or without the look-ahead.
     int getLatencySamples (bool withPreview) const noexcept { return chain.getLatency (withPreview); }
 
-    // Whether the reference path carries the look-ahead: a pickup plays a variable-pitch groove.
-    bool usesPreview() const noexcept { return model.pickupType != 0 && model.fixedPitch == 0.0; }
+    // Whether the output carries the look-ahead: the lathe cuts a variable-pitch groove, whose
+    // delayed input every monitor plays, unless an offline render only monitors the input.
+    bool outputCarriesPreview() const noexcept
+    {
+        return ! modelFade.off && model.fixedPitch == 0.0 && ! skipsGroove (rendersOffline);
+    }
+
+    // Whether the reference path carries the look-ahead as the output does: always for the
+    // feedback monitor and the pickups, for the input monitor only while it is reported.
+    bool usesPreview() const noexcept
+    {
+        return outputCarriesPreview() && (model.pickupType != 0 || reportPreviewLatency);
+    }
+
+    // Whether a block goes around the groove simulation: an offline render monitoring the input.
+    bool skipsGroove (bool offline) const noexcept { return offline && model.pickupType == 0; }
 
     // The selected side's span (host samples) and the disc speed; a new speed re-prepares and
     // resets the model. False when the side's set refuses the range (nothing changed).
@@ -64,6 +78,8 @@ public:
     StereoDelayLine modelDryDelay;
     double hostSampleRate = 44100.0;
     int oversamplingMode = 1; // 0 Eco, 1 Precise, 2 highest; set before prepare
+    bool rendersOffline = false; // the host renders offline; set before prepare
+    bool reportPreviewLatency = false; // the host is told the look-ahead
     int oversamplingFactor = 4;
     int firWindowType = 2;
     std::array<int, 6> firLengths { 173, 345, 51, 689, 101, 23 };

@@ -117,7 +117,6 @@ public:
     bool playheadValid = false, playheadPlaying = false;
     double playheadSeconds = 0.0;
     double inputTrimGain = 1.0;
-    bool reportPreviewLatency = false;
     DiscSideList sides;
     int lastAutoSide = -1;
     RefreshThread refreshThread;
@@ -162,8 +161,8 @@ public:
     void parameterChanged (int index) override;
 
     // The latency the host is told: the engine path with the preprocessors, plus the
-    // look-ahead while ReportPreviewLatency is on and the lathe's groove is played by a
-    // pickup at variable pitch.
+    // look-ahead while ReportPreviewLatency is on and the output carries it (the lathe
+    // cuts at variable pitch, in every monitor mode).
     int getReportedLatency() const;
 
     // The millisecond clock of the driver and the automated play head; not owned.
@@ -181,6 +180,9 @@ private:
     void addToLevelHistory (const StereoFrame* x, int c, std::int64_t position);
     // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
     void reportLatency();
+    // Re-sizes the look-ahead after a change of monitor, pitch mode or lathe activity and
+    // reports it when asked to.
+    void updatePreviewLatency();
     void resizeHostBypassDelay (int latency);
 
     Parameter& parameter (int index) { return controller.getManager().getParameter (index); }

@@ -76,6 +76,7 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     auto& quality = parameter (ProductParameters::Quality);
     quality.consumeChangeBits (Parameter::dspChange);
     setQualityMode (isNonRealtime() && alwaysHighestQuality ? highestQualityMode : quality.getIntValue());
+    engine.rendersOffline = isNonRealtime();
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
     processedSamples = 0;
@@ -109,8 +110,14 @@ CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
 
 int VmrGravoraVeAudioProcessor::getReportedLatency() const
 {
-    // The engine's preview delay is non-zero only while a pickup plays a variable-pitch groove.
-    return engine.getLatencySamples (reportPreviewLatency && ! engine.modelFade.off);
+    return engine.getLatencySamples (engine.reportPreviewLatency);
+}
+
+void VmrGravoraVeAudioProcessor::updatePreviewLatency()
+{
+    engine.updateLatencyDelays();
+    if (engine.reportPreviewLatency)
+        reportLatency();
 }
 
 void VmrGravoraVeAudioProcessor::reportLatency()

@@ -73,9 +73,7 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
             break;
         case LatheActive:
             engine.modelFade.off = ! changed.getBoolValue();
-            engine.updateLatencyDelays();
-            if (reportPreviewLatency)
-                reportLatency();
+            updatePreviewLatency();
             break;
         case LatheGain:
         case LatheWidth: applyGeometry(); break;
@@ -110,7 +108,8 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
         case AutomatedPlayhead: automatedPlayhead = changed.getBoolValue(); break;
         case AutomatedPlayheadPosition: applyAutomatedPosition(); break;
         case ReportPreviewLatency:
-            reportPreviewLatency = changed.getBoolValue();
+            engine.reportPreviewLatency = changed.getBoolValue();
+            engine.updateLatencyDelays();
             reportLatency();
             break;
         default:
@@ -194,7 +193,7 @@ void VmrGravoraVeAudioProcessor::applyGeometry()
         set->setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width, groove.land,
                                 fixedPitch, gain, width, DiscGeometry::excursionScale, 1.0, 1.0);
     applyFixedPitch (fixedPitch);
-    engine.updateLatencyDelays();
+    updatePreviewLatency();
 }
 
 // Between variable and fixed pitch the groove so far no longer fits: manual mode starts a
@@ -260,9 +259,7 @@ void VmrGravoraVeAudioProcessor::applyPickup()
 {
     // The model designs the pickup bank and the playback equalisers for its rate.
     engine.model.setPickupType (parameter (PickupType).getIntValue());
-    engine.updateLatencyDelays();
-    if (reportPreviewLatency)
-        reportLatency();
+    updatePreviewLatency();
 }
 
 void VmrGravoraVeAudioProcessor::applyWear()

@@ -217,6 +217,7 @@ TEST_F (EngineFixture, ReportedLatencyEqualsTheMeasuredDelay)
 TEST_F (EngineFixture, BypassGivesTheTrimmedInputDelayedByTheLatency)
 {
     engine.model.pickupType = 3; // a pickup on a variable-pitch groove: the look-ahead counts
+    engine.modelFade.off = false;
     prepareInMode (1, 48000.0);
     const int latency = engine.getLatencySamples (true);
     EXPECT_EQ (latency - engine.getLatencySamples (false), engine.model.getLookAheadLength() / 4);
@@ -237,15 +238,25 @@ TEST_F (EngineFixture, LookAheadDelayFollowsPickupPitchAndSpeed)
     {
         int pickupType;
         double fixedPitch;
-        bool preview;
-    } cases[] { { 0, 0.0, false }, { 3, 0.0, true }, { 3, 100e-6, false }, { 2, 0.0, true } };
+        bool latheOff, reported, offline, preview;
+    } cases[] {
+        { 0, 0.0, false, false, false, false }, { 3, 0.0, false, false, false, true },
+        { 3, 100e-6, false, false, false, false }, { 2, 0.0, false, false, false, true },
+        { 1, 0.0, false, false, false, true }, { 2, 0.0, true, false, false, false },
+        { 0, 0.0, false, true, false, true }, { 0, 100e-6, false, true, false, false },
+        { 0, 0.0, false, true, true, false }, { 2, 0.0, false, true, true, true },
+    };
     for (const auto& c : cases)
     {
         engine.model.pickupType = c.pickupType;
         engine.model.fixedPitch = c.fixedPitch;
+        engine.modelFade.off = c.latheOff;
+        engine.reportPreviewLatency = c.reported;
+        engine.rendersOffline = c.offline;
         engine.updateLatencyDelays();
         // Half a revolution at 33 1/3 rpm and 4 x 44.1 kHz is 158760 samples.
-        EXPECT_EQ (engine.chain.previewDelay.getLength(), c.preview ? 158760u / 4 : 0u);
+        EXPECT_EQ (engine.chain.previewDelay.getLength(), c.preview ? 158760u / 4 : 0u)
+            << c.pickupType << " " << c.fixedPitch << " " << c.latheOff << " " << c.reported << " " << c.offline;
     }
 
     // A new speed re-prepares the model and with it the look-ahead.

@@ -365,6 +365,122 @@ TEST_F (ReportedLatency, PreviewLatencyAddsTheLookAhead)
     EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), l0);
 }
 
+//==============================================================================
+struct PreviewCase
+{
+    double fs;
+    int quality, monitor, pitchMode;
+};
+
+// The lathe rolls with the host's play head over one long side, the preview reported.
+class PreviewLatency : public drivertest::ProcessorFixture, public ::testing::WithParamInterface<PreviewCase>
+{
+protected:
+    FakePlayHead playHead;
+
+    void prepareRolling (const PreviewCase& c)
+    {
+        processor.sides.discSides.assign (1, DiscSideEntry {});
+        processor.sides.discSides[0].end = 600.0;
+        processor.applySideSettings();
+        processor.setPlayHead (&playHead);
+        playHead.sampleRate = c.fs;
+        playHead.seconds = 1.0;
+        set (HostPlayHeadSync, 1.0);
+        set (PickupType, c.monitor);
+        set (PitchModePreset, c.pitchMode);
+        set (Quality, c.quality);
+        set (ReportPreviewLatency, 1.0);
+        prepare (c.fs);
+    }
+
+    // Frames from a unit impulse, sent after 0.3 s, to the output's largest sample.
+    int measuredDelay()
+    {
+        const int lead = (int) (0.3 * processor.preparedSampleRate);
+        return peakIndex (impulseResponse (lead, lead + processor.getLatencySamples() + 1024, false, &playHead)) - lead;
+    }
+};
+
+// The input monitor plays the input itself; the feedback monitor and the pickups filter
+// it, which moves the peak by up to a sample of fractional delay.
+TEST_P (PreviewLatency, ReportedLatencyIsTheDelayOfTheOutput)
+{
+    const auto c = GetParam();
+    prepareRolling (c);
+    const int latency = processor.getLatencySamples();
+    const int lookAhead = c.pitchMode == 0 ? processor.engine.model.getLookAheadLength() / processor.engine.oversamplingFactor : 0;
+    EXPECT_EQ (latency, processor.engine.getLatencySamples (false) + lookAhead);
+    if (c.monitor == 0)
+        EXPECT_EQ (measuredDelay(), latency);
+    else
+        EXPECT_NEAR (measuredDelay(), latency, 1);
+
+    set (Bypass, 1.0); // the Bypass parameter's path follows the report too
+    EXPECT_EQ (measuredDelay(), latency);
+
+    const int lead = (int) (0.3 * c.fs);
+    EXPECT_EQ (peakIndex (impulseResponse (lead, lead + latency + 1024, true)) - lead, latency);
+}
+
+std::vector<PreviewCase> previewCases()
+{
+    std::vector<PreviewCase> cases;
+    for (int pitchMode : { 0, 1 })
+        for (int monitor = 0; monitor < 5; ++monitor)
+            cases.push_back ({ 48000.0, 1, monitor, pitchMode });
+    for (double fs : { 44100.0, 96000.0 })
+        for (int quality : { 0, 1 })
+            for (int monitor : { 0, 1, 2 })
+                cases.push_back ({ fs, quality, monitor, 0 });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (MonitorsPitchModesAndRates, PreviewLatency, ::testing::ValuesIn (previewCases()),
+                          [] (const auto& testInfo) {
+                              const auto& c = testInfo.param;
+                              return juce::String ((int) c.fs).toStdString() + (c.quality == 0 ? "Eco" : "Precise")
+                                     + "Monitor" + std::to_string (c.monitor)
+                                     + (c.pitchMode == 0 ? "Variable" : "Fixed");
+                          });
+
+// An offline render that only monitors the input skips the groove and so the look-ahead.
+TEST_F (PreviewLatency, OfflineInputMonitorReportsNoLookAhead)
+{
+    processor.setNonRealtime (true);
+    prepareRolling ({ 48000.0, 1, 0, 0 });
+    EXPECT_EQ (processor.getLatencySamples(), processor.engine.getLatencySamples (false));
+    EXPECT_EQ (measuredDelay(), processor.getLatencySamples());
+}
+
+// A change of pitch mode, monitor or lathe activity reports the look-ahead it brings or
+// removes, and the host-bypass delay follows; with the option off the report stays short.
+TEST_F (PreviewLatency, SettingsThatMoveTheLookAheadReportIt)
+{
+    prepareRolling ({ 48000.0, 1, 0, 0 });
+    processor.releaseResources(); // a stopped transport takes the latency at once
+    const int shortest = processor.engine.getLatencySamples (false);
+    const int withLookAhead = shortest + processor.engine.model.getLookAheadLength() / processor.engine.oversamplingFactor;
+    struct Step
+    {
+        int parameter;
+        double value;
+        int expected;
+    };
+    const Step steps[] {
+        { PitchModePreset, 1.0, shortest }, { PitchModePreset, 0.0, withLookAhead },
+        { PickupType, 2.0, withLookAhead }, { LatheActive, 0.0, shortest },
+        { LatheActive, 1.0, withLookAhead }, { ReportPreviewLatency, 0.0, shortest },
+        { PickupType, 0.0, shortest },
+    };
+    for (const auto& step : steps)
+    {
+        set (step.parameter, step.value);
+        EXPECT_EQ (processor.requestedLatency, step.expected) << step.parameter << " = " << step.value;
+        EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), step.expected) << step.parameter << " = " << step.value;
+    }
+}
+
 TEST_F (ReportedLatency, QualityChangeReportsTheNewLatency)
 {
     prepareWithBypass (48000.0, 1);

@@ -69,8 +69,9 @@ struct ProcessorFixture : public ::testing::Test
         return block;
     }
 
-    // The left output of a unit impulse after lead frames of silence, total frames long.
-    std::vector<double> impulseResponse (int lead, int total, bool bypassed)
+    // The left output of a unit impulse after lead frames of silence, total frames long; a
+    // rolling play head moves on by each block.
+    std::vector<double> impulseResponse (int lead, int total, bool bypassed, FakePlayHead* rolling = nullptr)
     {
         std::vector<double> out;
         const int blockSize = 512;
@@ -85,6 +86,8 @@ struct ProcessorFixture : public ::testing::Test
                 processor.processBlockBypassed (block, midi);
             else
                 processor.processBlock (block, midi);
+            if (rolling != nullptr)
+                rolling->seconds += blockSize / rolling->sampleRate;
             out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
         }
         return out;
