@@ -2,6 +2,7 @@
 
 #include "Ratios.h"
 #include "support/RepaintRecorder.h"
+#include "product/widgets/LatheMeterTables.h"
 #include "ui/LevelMeterComponent.h"
 #include "ui/Palettes.h"
 
@@ -17,20 +18,7 @@ struct Meter
     {
         meter.setScale (uiScale);
         meter.setSize (juce::roundToInt (52 * uiScale), juce::roundToInt (292 * uiScale));
-        meter.rangeMin = -30.1f;
-        meter.rangeMax = 18.0f;
-        meter.rangeSpan = 48.1f;
-        meter.insetTop = 10.0f * uiScale;
-        meter.insetBottom = 8.0f * uiScale;
-        meter.innerWidth = 10;
-        meter.outerWidth = 12;
-        meter.swapWidths = 1;
-        meter.outerColour = MainPalette[0];
-        meter.innerColour = MainPalette[18];
-        meter.outerOverColour = meter.innerOverColour = MainPalette[19];
-        meter.trackColour = MainPalette[9];
-        meter.outerThreshold = meter.innerThreshold = 0.0;
-        meter.resized();
+        lathemeters::configureOutputLevelMeter (meter, uiScale);
         image = juce::Image (juce::Image::ARGB, meter.getWidth(), meter.getHeight(), true);
     }
 

@@ -1,5 +1,6 @@
 #include "product/widgets/LatheMeterTables.h"
 
+#include "ui/LevelMeterComponent.h"
 #include "ui/Palettes.h"
 
 namespace lathemeters
@@ -146,5 +147,23 @@ const MeterZone& stereoZone()
 {
     static const MeterZone zone { -0.5f, -0.1f, 0.0f, 0.1f, 0.5f, MainPalette[19], MainPalette[17], MainPalette[17] };
     return zone;
+}
+
+void configureOutputLevelMeter (LevelMeterComponent& meter, float scale)
+{
+    meter.rangeMin = -30.1f;
+    meter.rangeMax = 18.0f;
+    meter.rangeSpan = 48.1f;
+    meter.insetTop = 10.0f * scale;
+    meter.insetBottom = 8.0f * scale;
+    meter.innerWidth = 10;
+    meter.outerWidth = 12;
+    meter.swapWidths = 1;
+    meter.outerColour = MainPalette[0];
+    meter.innerColour = MainPalette[18];
+    meter.outerOverColour = meter.innerOverColour = MainPalette[19];
+    meter.trackColour = MainPalette[9];
+    meter.outerThreshold = meter.innerThreshold = 0.0;
+    meter.resized();
 }
 } // namespace lathemeters

@@ -2,6 +2,8 @@
 
 #include "product/widgets/MeterZone.h"
 
+class LevelMeterComponent;
+
 // The scales and colour zones that the product editor gives its lathe meters. The width
 // and pitch meters always take micrometres, so every tick position and range of theirs is
 // in micrometres whatever unit the labels show; the velocity meter takes cm/s.
@@ -33,4 +35,9 @@ const MeterZone& temperatureZone();
 const MeterZone& currentZone();
 const MeterZone& distortionZone();
 const MeterZone& stereoZone();
+
+// Gives the editor's output level meter its range (-30.1 to 18 dB), insets at the UI
+// scale, bar widths, colours and over-range thresholds, then lays it out. The owner sets
+// the scale and bounds first.
+void configureOutputLevelMeter (LevelMeterComponent& meter, float scale);
 } // namespace lathemeters

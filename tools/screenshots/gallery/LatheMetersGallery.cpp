@@ -126,20 +126,7 @@ struct LathePanel
 
         level.setScale (s);
         level.setBounds (P - sc (60, s), 0, sc (52, s), height);
-        level.rangeMin = -30.1f;
-        level.rangeMax = 18.0f;
-        level.rangeSpan = 48.1f;
-        level.insetTop = 10.0f * s;
-        level.insetBottom = 8.0f * s;
-        level.innerWidth = 10;
-        level.outerWidth = 12;
-        level.swapWidths = 1;
-        level.outerColour = MainPalette[0];
-        level.innerColour = MainPalette[18];
-        level.outerOverColour = level.innerOverColour = MainPalette[19];
-        level.trackColour = MainPalette[9];
-        level.outerThreshold = level.innerThreshold = 0.0;
-        level.resized();
+        lathemeters::configureOutputLevelMeter (level, s);
         int slot = 0;
         for (float dB : { -9.5f, -8.0f, -3.2f, -2.9f, -14.0f, -12.5f, -9.8f, -9.1f })
             level.setLevel (slot++, dB);

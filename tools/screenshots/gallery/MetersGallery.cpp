@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Gallery.h"
+#include "product/widgets/LatheMeterTables.h"
 #include "ui/LevelMeterComponent.h"
 #include "ui/LevelMeterScale.h"
 #include "ui/Palettes.h"
@@ -29,20 +30,7 @@ void setUpMeter (LevelMeterComponent& meter, float scale, int x, std::initialize
 {
     meter.setScale (scale);
     meter.setBounds (x, 0, sc (52, scale), sc (292, scale));
-    meter.rangeMin = -30.1f;
-    meter.rangeMax = 18.0f;
-    meter.rangeSpan = 48.1f;
-    meter.insetTop = 10.0f * scale;
-    meter.insetBottom = 8.0f * scale;
-    meter.innerWidth = 10;
-    meter.outerWidth = 12;
-    meter.swapWidths = 1;
-    meter.outerColour = MainPalette[0];
-    meter.innerColour = MainPalette[18];
-    meter.outerOverColour = meter.innerOverColour = MainPalette[19];
-    meter.trackColour = MainPalette[9];
-    meter.outerThreshold = meter.innerThreshold = 0.0;
-    meter.resized();
+    lathemeters::configureOutputLevelMeter (meter, scale);
     int slot = 0;
     for (float level : levels)
         meter.setLevel (slot++, level);
