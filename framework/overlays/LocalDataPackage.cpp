@@ -4,13 +4,26 @@
 
 #include "framework/core/LiveProcessorRegistry.h"
 #include "framework/core/SettingsStore.h"
+#include "framework/overlays/LocalDataFiles.h"
 
 namespace
 {
 const char* const validityMarker = "global.conf";
 
+// The settings and preset writers of this process wait while the folder is read or
+// swapped; otherwise a write could recreate the data folder between two renames.
+struct SettingsWritersPaused
+{
+    juce::ScopedLock settings { SettingsStore::shared().getSettingsLock() };
+    juce::ScopedLock presets { SettingsStore::shared().getPresetFileLock() };
+};
+
 bool renameFolder (const juce::File& from, const juce::File& to)
 {
+    // An empty folder at the destination (made by a writer of another process) may
+    // go: removing a folder fails unless it is empty.
+    if (LocalDataFiles::isPlainFolder (to))
+        to.deleteFile();
     if (to.exists() || to.isSymbolicLink())
         return false;
     return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
@@ -31,6 +44,7 @@ LocalDataPackage::ExportResult LocalDataPackage::exportTo (const juce::File& tar
 {
     if (! hasLocalData())
         return ExportResult::noLocalData;
+    const SettingsWritersPaused paused;
     if (! PackageArchive::writeFolder (folders.data, target))
         return ExportResult::writeFailed;
     // Leftovers of an import that was interrupted.
@@ -44,11 +58,13 @@ LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& p
         return ImportResult::folderNotUsable;
 
     auto result = unpackIntoTemporary (package);
-    if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data) && ! backUpDataFolder())
-        result = ImportResult::backupFailed;
-    if (result == ImportResult::imported && ! swapInTemporary())
-        result = ImportResult::replaceFailed;
-
+    {
+        const SettingsWritersPaused paused;
+        if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data) && ! backUpDataFolder())
+            result = ImportResult::backupFailed;
+        if (result == ImportResult::imported && ! swapInTemporary())
+            result = ImportResult::replaceFailed;
+    }
     LocalDataFiles::removeAll (folders.temporary);
     if (result == ImportResult::imported)
         reloadSettingsOfLiveProcessors();
@@ -59,6 +75,7 @@ LocalDataPackage::DeleteResult LocalDataPackage::deleteAll() const
 {
     DeleteResult result;
     result.folderUsable = folders.isUsable();
+    const SettingsWritersPaused paused;
     if (! result.folderUsable || LocalDataFiles::removeAll (folders.data))
         return result;
 

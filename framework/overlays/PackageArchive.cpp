@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "framework/overlays/LocalDataFolders.h"
+#include "framework/overlays/LocalDataFiles.h"
 
 namespace
 {

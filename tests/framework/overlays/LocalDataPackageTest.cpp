@@ -167,6 +167,26 @@ TEST_F (LocalDataPackageTest, ABackupThatCannotBeMadeLeavesTheDataFolderAlone)
     EXPECT_FALSE (folders.temporary.exists());
 }
 
+TEST_F (LocalDataPackageTest, AnUnreadableFileFailsTheBackupAndTheExport)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    writeFile (data ("unreadable"), "x");
+    const auto before = snapshot (folders.data);
+    localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+    ::chmod (data ("unreadable").getFullPathName().toRawUTF8(), 0);
+
+    EXPECT_EQ (package.importFrom (packageFile), Import::backupFailed);
+    EXPECT_FALSE (folders.previous.exists()) << "a partial copy is no backup";
+    ::chmod (data ("unreadable").getFullPathName().toRawUTF8(), 0644);
+    EXPECT_EQ (snapshot (folders.data), before);
+    ::chmod (data ("unreadable").getFullPathName().toRawUTF8(), 0);
+
+    const auto other = config.home().getChildFile ("other.zip");
+    EXPECT_EQ (package.exportTo (other), Export::writeFailed);
+    EXPECT_FALSE (other.exists());
+    EXPECT_EQ (config.home().getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "no temporary file left";
+}
+
 TEST_F (LocalDataPackageTest, AFailedExportKeepsTheEarlierFile)
 {
     const auto readOnlyFolder = config.home().getChildFile ("read-only");

@@ -11,7 +11,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "framework/overlays/LocalDataFolders.h"
+#include "framework/overlays/LocalDataFiles.h"
 
 // Folders, files and hand-made packages for the local data tests.
 namespace localdatatest
