@@ -47,8 +47,9 @@ LocalDataPackage::ExportResult LocalDataPackage::exportTo (const juce::File& tar
     const SettingsWritersPaused paused;
     if (! PackageArchive::writeFolder (folders.data, target))
         return ExportResult::writeFailed;
-    // Leftovers of an import that was interrupted.
-    LocalDataFiles::removeAll (folders.temporary);
+    // Leftovers of an import that was interrupted, unless the user chose to put the package there.
+    if (! target.isAChildOf (folders.temporary))
+        LocalDataFiles::removeAll (folders.temporary);
     return ExportResult::exported;
 }
 
@@ -56,6 +57,9 @@ LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& p
 {
     if (! folders.isUsable())
         return ImportResult::folderNotUsable;
+    // Emptying the temporary folder would delete the package itself.
+    if (package.isAChildOf (folders.temporary))
+        return ImportResult::unzipFailed;
 
     auto result = unpackIntoTemporary (package);
     {

@@ -153,6 +153,19 @@ TEST_F (LocalDataPackageTest, LeftoversOfAnInterruptedImportCannotValidateAPacka
     EXPECT_FALSE (folders.temporary.exists());
 }
 
+TEST_F (LocalDataPackageTest, APackageInsideTheTemporaryFolderIsNotDeletedWithIt)
+{
+    const auto inside = folders.temporary.getChildFile ("package.zip");
+    folders.temporary.createDirectory();
+    ASSERT_EQ (package.exportTo (inside), Export::exported);
+    ASSERT_TRUE (inside.existsAsFile());
+
+    const auto before = snapshot (folders.data);
+    EXPECT_EQ (package.importFrom (inside), Import::unzipFailed);
+    EXPECT_TRUE (inside.existsAsFile());
+    EXPECT_EQ (snapshot (folders.data), before);
+}
+
 TEST_F (LocalDataPackageTest, ABackupThatCannotBeMadeLeavesTheDataFolderAlone)
 {
     ASSERT_EQ (package.exportTo (packageFile), Export::exported);
