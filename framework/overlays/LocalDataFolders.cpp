@@ -17,6 +17,7 @@ LocalDataFolders::LocalDataFolders (const ProductInfo& product)
       data (getLocalDataFile (product, {})),
       temporary (applicationData.getChildFile (product.makerName + ".temp")),
       previous (applicationData.getChildFile (product.makerName + ".old")),
+      replaced (applicationData.getChildFile (product.makerName + ".replaced")),
       makerName (product.makerName)
 {
 }

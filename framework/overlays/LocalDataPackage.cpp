@@ -98,11 +98,6 @@ juce::File LocalDataPackage::folderToShow() const
     return folders.isUsable() && LocalDataFiles::isPlainFolder (folders.data) ? folders.data : juce::File();
 }
 
-juce::File LocalDataPackage::replacedFolder() const
-{
-    return folders.applicationData.getChildFile (folders.makerName + ".replaced");
-}
-
 LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce::File& package) const
 {
     // A folder left by an interrupted import could slip its files into this package.
@@ -130,7 +125,7 @@ bool LocalDataPackage::backUpDataFolder() const
 
 bool LocalDataPackage::swapInTemporary() const
 {
-    const auto replaced = replacedFolder();
+    const auto& replaced = folders.replaced;
     if (! LocalDataFiles::removeAll (replaced))
         return false;
 

@@ -31,7 +31,7 @@ public:
     {
         imported,
         folderNotUsable, // the data folder is not one this operation may replace
-        unzipFailed,     // unreadable entry, unsafe entry or too large; nothing changed
+        unzipFailed,     // unreadable or unsafe entry, too large, or the package lies in ".temp"; nothing changed
         invalidPackage,  // no "global.conf" file at the package's top level; nothing changed
         backupFailed,    // the data folder could not be copied into ".old"; data folder unchanged
         replaceFailed    // the folders could not be swapped; the previous data is back in place
@@ -60,9 +60,6 @@ private:
     ProductInfo product;
     LocalDataFolders folders;
     juce::int64 maxUnpackedBytes;
-
-    // The folder where a replaced data folder waits until the swap has succeeded.
-    juce::File replacedFolder() const;
 
     ImportResult unpackIntoTemporary (const juce::File& package) const;
     bool backUpDataFolder() const;

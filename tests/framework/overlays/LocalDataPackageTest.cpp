@@ -180,6 +180,23 @@ TEST_F (LocalDataPackageTest, ABackupThatCannotBeMadeLeavesTheDataFolderAlone)
     EXPECT_FALSE (folders.temporary.exists());
 }
 
+TEST_F (LocalDataPackageTest, ASwapThatCannotStartLeavesTheDataFolderInPlace)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    writeFile (data ("changed since export"), "x");
+    const auto before = snapshot (folders.data);
+    // What an earlier swap could not clean up, and cannot be removed now.
+    const auto replaced = folders.replaced;
+    writeFile (replaced.getChildFile ("stuck"), "x");
+
+    localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+    const localdatatest::ReadOnly readOnly (replaced);
+    EXPECT_EQ (package.importFrom (packageFile), Import::replaceFailed);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_EQ (snapshot (folders.previous), before);
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
 TEST_F (LocalDataPackageTest, AnUnreadableFileFailsTheBackupAndTheExport)
 {
     ASSERT_EQ (package.exportTo (packageFile), Export::exported);
