@@ -115,7 +115,7 @@ private:
 class ReadOnly
 {
 public:
-    explicit ReadOnly (const juce::File& path) : path (path)
+    explicit ReadOnly (const juce::File& target) : path (target)
     {
         struct stat info;
         ::stat (path.getFullPathName().toRawUTF8(), &info);
