@@ -24,11 +24,18 @@ public:
 
 private:
     // Output is not read, so the child writes to /dev/null and never blocks on a pipe.
-    static void launch (const juce::String& argument)
+    // Children are kept until they have ended, so each is reaped and none stays a zombie.
+    void launch (const juce::String& argument)
     {
-        juce::ChildProcess process;
-        process.start (juce::StringArray { "xdg-open", argument }, 0);
+        running.erase (std::remove_if (running.begin(), running.end(), [] (auto& p) { return ! p->isRunning(); }),
+                       running.end());
+
+        auto process = std::make_unique<juce::ChildProcess>();
+        if (process->start (juce::StringArray { "xdg-open", argument }, 0))
+            running.push_back (std::move (process));
     }
+
+    std::vector<std::unique_ptr<juce::ChildProcess>> running; // message thread only
 };
 } // namespace
 
