@@ -7,6 +7,7 @@
 #include "framework/core/TestProcessor.h"
 #include "framework/overlays/MakerPages.h"
 #include "framework/overlays/SettingsOverlay.h"
+#include "support/ComponentPainter.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeHostInfo.h"
 
@@ -170,6 +171,31 @@ TEST_F (SettingsOverlayTest, GeometryAtOneAndAQuarter)
     };
     for (const auto& [control, bounds] : controls)
         EXPECT_EQ (control->getBounds(), bounds) << control->getName();
+}
+
+// At every scale: the panel's grey, the update marker's blue disc beside "Updates",
+// and the mouse picture's dark outline on the first page.
+TEST_F (SettingsOverlayTest, PaintsTheMarkerAndTheMouseAtEveryScale)
+{
+    updateAvailable = true;
+    for (float scale : testsupport::uiScales)
+    {
+        auto panel = open (scale);
+        panel->setScale (scale);
+        const auto image = testsupport::paintComponent (*panel);
+        const auto marker = panel->updateMarker.getBounds().getCentre();
+        const auto mouse = panel->mousePicture.getBounds() + panel->pageArea.getPosition();
+        const int gap = panel->getHeight() - 3;
+
+        testsupport::expectPixels (image, { { 5, gap, juce::Colour (0xffeeeeee) },
+                                            { marker.x - panel->updateMarker.getWidth() / 3, marker.y, juce::Colour (0xff0084f2) } });
+
+        // The outline's left edge crosses the middle row of the picture's centre half.
+        int dark = 0;
+        for (int x = mouse.getX() + mouse.getWidth() / 4; x < mouse.getCentreX(); ++x)
+            dark += image.getPixelAt (x, mouse.getY() + (int) (45 * scale)) == juce::Colour (0xff202020) ? 1 : 0;
+        EXPECT_GT (dark, 0) << scale;
+    }
 }
 
 TEST_F (SettingsOverlayTest, TabsShowOnePageAndTheNextPanelOpensOnTheLastShown)
