@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "OverlayTestSupport.h"
@@ -409,8 +411,18 @@ TEST_F (SettingsOverlayTest, AnUnwritableDataFolderIsReportedAndShownButNotChang
     ASSERT_TRUE (folder.getChildFile ("global.conf").create().wasOk());
     ASSERT_TRUE (folder.getChildFile ("mine.conf").create().wasOk());
     const auto before = folder.getChildFile ("global.conf").getLastModificationTime();
+    const auto mode = [] (const juce::File& f) {
+        struct stat info {};
+        stat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_mode & 07777;
+    };
+    chmod (folder.getChildFile ("global.conf").getFullPathName().toRawUTF8(), 0444);
+    chmod (folder.getFullPathName().toRawUTF8(), 0555);
 
     panel->checkDataFolderOwner (ForeignAccess());
+    EXPECT_EQ (mode (folder), 0555u) << "permissions stay as they were";
+    EXPECT_EQ (mode (folder.getChildFile ("global.conf")), 0444u);
+    chmod (folder.getFullPathName().toRawUTF8(), 0755);
 
     ASSERT_EQ (desktop.notices.size(), 1u);
     const auto& text = desktop.notices[0].text;
