@@ -15,7 +15,9 @@ public:
     virtual ~DesktopOpener() = default;
 
     // False when xdg-open could not be started.
-    virtual bool open (const juce::File& fileOrFolder);
+    virtual bool open (const juce::File& fileOrFolder) { return launch (fileOrFolder.getFullPathName()); }
+    // The same for a web or "mailto:" address.
+    bool launch (const juce::String& pathOrAddress);
 
 private:
     // Kept until a later call finds them finished, so that each child is reaped

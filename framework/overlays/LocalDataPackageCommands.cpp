@@ -2,16 +2,15 @@
 
 #include "platform/UserName.h"
 
-LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product)
-    : LocalDataPackageCommands (product, std::make_unique<DesktopLocalDataDialogs>(),
-                                std::make_unique<platform::DesktopOpener>())
+LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product, platform::DesktopServices& desktopToUse)
+    : LocalDataPackageCommands (product, std::make_unique<DesktopLocalDataDialogs>(), desktopToUse)
 {
 }
 
 LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product,
                                                     std::unique_ptr<LocalDataDialogs> dialogsToUse,
-                                                    std::unique_ptr<platform::DesktopOpener> openerToUse)
-    : package (product), dialogs (std::move (dialogsToUse)), opener (std::move (openerToUse))
+                                                    platform::DesktopServices& desktopToUse)
+    : package (product), dialogs (std::move (dialogsToUse)), desktop (desktopToUse)
 {
 }
 
@@ -70,7 +69,7 @@ void LocalDataPackageCommands::showLocalDataFolder()
 {
     const auto folder = package.folderToShow();
     if (folder != juce::File())
-        opener->open (folder);
+        desktop.revealFolder (folder);
 }
 
 void LocalDataPackageCommands::exportTo (const juce::File& target, Parent parent)

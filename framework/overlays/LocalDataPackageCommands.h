@@ -4,7 +4,7 @@
 
 #include "framework/overlays/LocalDataDialogs.h"
 #include "framework/overlays/LocalDataPackage.h"
-#include "platform/DesktopOpener.h"
+#include "platform/DesktopServices.h"
 
 // What the settings panel's four local data buttons start: the choosers and
 // questions around the operations of LocalDataPackage, and the message that reports
@@ -14,9 +14,10 @@
 class LocalDataPackageCommands
 {
 public:
-    explicit LocalDataPackageCommands (const ProductInfo& product);
+    explicit LocalDataPackageCommands (const ProductInfo& product,
+                                       platform::DesktopServices& desktop = platform::DesktopServices::system());
     LocalDataPackageCommands (const ProductInfo& product, std::unique_ptr<LocalDataDialogs> dialogs,
-                              std::unique_ptr<platform::DesktopOpener> opener);
+                              platform::DesktopServices& desktop);
 
     // "Export Zip": checks for local data, asks for the target file, writes the package.
     void exportLocalDataPackage (juce::Component& parent);
@@ -34,7 +35,7 @@ private:
 
     LocalDataPackage package;
     std::unique_ptr<LocalDataDialogs> dialogs;
-    std::unique_ptr<platform::DesktopOpener> opener;
+    platform::DesktopServices& desktop;
 
     void exportTo (const juce::File& target, Parent parent);
     void importFrom (const juce::File& packageFile, Parent parent);

@@ -80,7 +80,8 @@ SettingsOverlay::SettingsOverlay (const juce::String& titleText, juce::AudioProc
       wrapperType (wrapper),
       controller (paramController),
       compareUpdateVersion (std::move (compareVersion)),
-      desktop (desktopServices)
+      desktop (desktopServices),
+      localDataCommands (productInfo(), desktopServices)
 {
     buildSliders();
     buildGraphics();
@@ -443,8 +444,7 @@ float SettingsOverlay::chosenScale() const
 
 void SettingsOverlay::checkDataFolderOwner (const DataFolderCheck::Access& access)
 {
-    const auto product = controller != nullptr ? controller->settingsFile.product : ProductInfo { productName, "Veltmoor" };
-    const juce::File folder (getLocalDataFile (product, {}));
+    const juce::File folder (getLocalDataFile (productInfo(), {}));
     const auto report = DataFolderCheck::inspect (folder, access);
 
     if (report.isFine())
@@ -452,6 +452,11 @@ void SettingsOverlay::checkDataFolderOwner (const DataFolderCheck::Access& acces
 
     desktop.showNotice (productName, DataFolderCheck::describe (folder, report));
     desktop.revealFolder (folder);
+}
+
+ProductInfo SettingsOverlay::productInfo() const
+{
+    return controller != nullptr ? controller->settingsFile.product : ProductInfo { productName, "Veltmoor" };
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "framework/overlays/DataFolderCheck.h"
+#include "framework/overlays/LocalDataPackageCommands.h"
 #include "framework/overlays/MenuMarker.h"
 #include "framework/overlays/MouseToggleButton.h"
 #include "framework/overlays/WindowOverlay.h"
@@ -149,6 +150,7 @@ private:
     ParamController* controller;
     std::function<bool()> compareUpdateVersion;
     platform::DesktopServices& desktop;
+    LocalDataPackageCommands localDataCommands;
     juce::Slider* draggedSlider = nullptr;
     bool dragChangedValue = false;
 
@@ -176,7 +178,8 @@ private:
     // The frame rate is stored, the sensitivity reported: once per finished change.
     void commitSlider (juce::Slider& slider);
     void setAaxFlag (juce::ToggleButton& box, const char* key, const juce::String& notice);
-    void reportLocalDataUnavailable (const juce::String& operation);
+    // The controller's product; a panel without a controller stands for this product.
+    ProductInfo productInfo() const;
     bool dispatchPageButton (juce::Button* button);
     juce::String readSetting (const juce::String& section, const juce::String& key, const juce::String& fallback);
     void writeSetting (const juce::String& section, const juce::String& key, const juce::String& value);

@@ -6,6 +6,7 @@
 #include "LocalDataTestSupport.h"
 #include "OverlayTestSupport.h"
 #include "platform/UserName.h"
+#include "support/FakeDesktop.h"
 #include "support/TempConfigDir.h"
 
 using localdatatest::writeFile;
@@ -48,26 +49,16 @@ struct ScriptedDialogs : LocalDataDialogs
     std::function<void (bool)> pendingAnswer;
 };
 
-struct RecordingOpener : platform::DesktopOpener
-{
-    bool open (const juce::File& folder) override
-    {
-        opened.add (folder.getFullPathName());
-        return true;
-    }
-    juce::StringArray opened;
-};
-
 class LocalDataPackageCommandsTest : public testing::Test
 {
 protected:
     testsupport::TempConfigDir config;
     juce::Component panel;
     ScriptedDialogs* dialogs = new ScriptedDialogs();
-    RecordingOpener* opener = new RecordingOpener();
+    testsupport::FakeDesktop desktop;
     std::unique_ptr<LocalDataPackageCommands> commands = std::make_unique<LocalDataPackageCommands> (
         ProductInfo { "VMR Gravora REF", "Veltmoor" }, std::unique_ptr<LocalDataDialogs> (dialogs),
-        std::unique_ptr<platform::DesktopOpener> (opener));
+        desktop);
     const juce::File dataFolder = commands->getPackage().getFolders().data;
     const juce::File packageFile = config.home().getChildFile ("package.zip");
 
@@ -167,7 +158,7 @@ TEST_F (LocalDataPackageCommandsTest, DeleteNeedsBothConfirmations)
     EXPECT_EQ (dialogs->shown[0].owner, nullptr);
 
     commands->showLocalDataFolder();
-    EXPECT_TRUE (opener->opened.isEmpty()) << "nothing to show after a delete";
+    EXPECT_TRUE (desktop.revealed.empty()) << "nothing to show after a delete";
 }
 
 TEST_F (LocalDataPackageCommandsTest, AnAnswerAfterThePanelHasGoneDoesNothing)
@@ -183,7 +174,7 @@ TEST_F (LocalDataPackageCommandsTest, AnAnswerAfterThePanelHasGoneDoesNothing)
 TEST_F (LocalDataPackageCommandsTest, ShowFolderOpensTheDataFolder)
 {
     commands->showLocalDataFolder();
-    EXPECT_EQ (opener->opened.joinIntoString ("|"), dataFolder.getFullPathName());
+    EXPECT_EQ (desktop.revealed, std::vector<juce::File> { dataFolder });
 }
 
 // The desktop's question box: only its confirming button confirms.

@@ -358,17 +358,14 @@ TEST_F (SettingsOverlayTest, TheSensitivityIsReportedOncePerDrag)
     EXPECT_EQ (panel->sensitivityValue(), 140);
 }
 
-TEST_F (SettingsOverlayTest, LocalDataButtonsSayTheyAreNotAvailableYet)
+TEST_F (SettingsOverlayTest, TheFolderButtonShowsTheProductsDataFolder)
 {
+    store ("ui_scale", "scale", "1.00"); // makes sure the data folder exists
     auto panel = open();
-    for (auto* button : { &panel->exportButton, &panel->importButton, &panel->trashButton, &panel->folderButton })
-    {
-        desktop.notices.clear();
-        EXPECT_EQ (click (*button), Strings {});
-        ASSERT_EQ (desktop.notices.size(), 1u);
-        EXPECT_TRUE (desktop.notices[0].text.endsWith ("this operation is not available in this version."));
-    }
-    EXPECT_TRUE (desktop.opened.empty());
+    EXPECT_EQ (click (panel->folderButton), Strings {});
+    EXPECT_EQ (desktop.revealed,
+               std::vector<juce::File> { juce::File (getLocalDataFile (processor.controller.settingsFile.product, {})) });
+    EXPECT_TRUE (desktop.notices.empty());
 }
 
 TEST_F (SettingsOverlayTest, UpdateStatusFollowsTheStoredCheckAndTheMarkerTheComparison)
