@@ -67,7 +67,9 @@ public:
 
     // The preset store, in the product settings file fileName (see PresetFile).
     // Callers hold the preset-file lock. False when nothing could be written.
-    bool writeCurrentPresetToFile (const juce::String& fileName);
+    // onlyIntoFreeSlot: refuses (false, nothing written) when the file, read just before
+    // the write, already holds a live preset under the current slot's number.
+    bool writeCurrentPresetToFile (const juce::String& fileName, bool onlyIntoFreeSlot = false);
     void reloadCurrentPresetFromFile (const juce::String& fileName);
     bool markPresetDeleted (const juce::String& fileName, int slot);
     // The first user slot without a live preset in the file; -1 when all are used.

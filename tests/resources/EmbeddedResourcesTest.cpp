@@ -40,8 +40,7 @@ TEST (EmbeddedResourcesTest, EveryEntryIsFoundByItsNameWithAZeroByteAfterIt)
 
 TEST (EmbeddedResourcesTest, KeysDifferFromEachOtherAndFromTheNamesLookedUpLater)
 {
-    std::set<std::int32_t> keys { hashResourceName ("help_json"), hashResourceName ("defaultHelp_json"),
-                                  hashResourceName ("authors_txt") };
+    std::set<std::int32_t> keys { hashResourceName ("help_json"), hashResourceName ("authors_txt") };
     for (const auto& entry : getEmbeddedResources())
         EXPECT_TRUE (keys.insert (hashResourceName (entry.name)).second) << entry.name;
 }
@@ -66,9 +65,9 @@ TEST (EmbeddedResourcesTest, ANameThatOnlySharesTheHashFindsNothing)
 
 TEST (EmbeddedResourcesTest, MissingNullAndEmptyNamesFindNothing)
 {
-    // The help tables and the credits come later; until then they are missing like any name.
-    for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help_json", "defaultHelp_json",
-                              "authors_txt", "FontAwesome_otf" })
+    // The product's help table and the credits come later; until then they are missing like any name.
+    for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help_json", "authors_txt",
+                              "FontAwesome_otf" })
     {
         int size = 123;
         EXPECT_EQ (findEmbeddedResource (name, size), nullptr) << (name == nullptr ? "null" : name);
