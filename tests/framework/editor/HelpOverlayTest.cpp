@@ -199,7 +199,38 @@ TEST_F (HelpOverlayTest, TheTipWidthFollowsTheOverlayWidth)
 namespace
 {
 using HelpModeTest = EditorFixture;
+
+juce::Component* findAlert (const juce::String& title)
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            if (alert->getName() == title)
+                return alert;
+
+    return nullptr;
+}
 } // namespace
+
+// The user's help file does not parse: each switch-on says so; the framework's texts still show.
+TEST_F (HelpModeTest, ABrokenHelpFileIsReportedInABox)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("TestMaker/Test Product_help.json");
+    ASSERT_TRUE (file.create().wasOk());
+    file.replaceWithText ("{\"help\": {");
+
+    auto editor = makeEditor();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->helpButton.setToggleState (true, juce::dontSendNotification);
+    editor->buttonClicked (&editor->helpButton);
+    pumpUntil ([] { return findAlert ("Help.json Error") != nullptr; });
+    auto* alert = dynamic_cast<juce::AlertWindow*> (findAlert ("Help.json Error"));
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getNumButtons(), 1);
+    alert->exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
 
 TEST_F (HelpModeTest, TheToolbarRegionsAndATipBesideSettings)
 {

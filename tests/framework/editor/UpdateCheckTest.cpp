@@ -20,6 +20,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         route = self.path.split("/")[1]
         if route == "slow":
             time.sleep(20); return
+        if route == "moved":
+            self.send_response(302)
+            self.send_header("Location", self.path.replace("/moved/", "/ok/", 1))
+            self.send_header("Content-Length", "0")
+            self.end_headers(); return
         status, body = answers.get(route, (500, b""))
         self.send_response(status)
         self.send_header("Content-Length", str(len(body)))
@@ -109,6 +114,7 @@ TEST_F (UpdateCheckTest, RepliesOfTheLocalService)
     };
     const Case cases[] {
         { local ("ok"), "1.2.0", "", true },
+        { local ("moved"), "1.2.0", "", true }, // a redirect is followed
         { local ("invalid"), "1.1.1", "invalid reply", false },
         { local ("missing"), "1.1.1", "http error status: 404", false },
         { local ("unknown"), "1.1.1", "none", false },
