@@ -138,7 +138,6 @@ TEST_F (ActionHubTest, DeletingAUserPresetReturnsToTheSlotItWasReachedFrom)
     controller.selectPreset (1);
     controller.selectPreset (user);
     setTone (7.0);
-    juce::Thread::sleep (60); // a separate history entry
     setTone (8.0);
     controller.undo();
     ASSERT_TRUE (controller.canRedo());
