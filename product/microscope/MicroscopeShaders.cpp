@@ -24,12 +24,6 @@ juce::String extractPart (const juce::String& text, const char* marker, const ch
     return part;
 }
 
-// The language the context compiles: the texts declare 3.30; a 3.2 context gets 1.50.
-juce::String forContext (const juce::String& shader, bool lowerVersion)
-{
-    return lowerVersion ? shader.replaceFirstOccurrenceOf ("#version 330", "#version 150") : shader;
-}
-
 // A line #include "name.glsl" stands for that embedded part.
 juce::String withIncludes (const juce::String& shader)
 {
@@ -75,6 +69,13 @@ juce::StringArray withLights (juce::StringArray names)
     return names;
 }
 } // namespace
+
+juce::String prepareShader (const juce::String& part, bool lowerVersion)
+{
+    // The texts declare 3.30 and use nothing 1.50 lacks, so a 3.2 context compiles them too.
+    const auto shader = withIncludes (part);
+    return lowerVersion ? shader.replaceFirstOccurrenceOf ("#version 330", "#version 150") : shader;
+}
 
 juce::String extractVertexShader (const juce::String& text) { return extractPart (text, "#vertex___", "#fragment___"); }
 juce::String extractFragmentShader (const juce::String& text) { return extractPart (text, "#fragment___", "#vertex___"); }
@@ -227,8 +228,8 @@ bool buildMicroscopeProgram (juce::OpenGLContext& context, MicroscopeProgramLabe
 {
     const auto lower = juce::OpenGLShaderProgram::getLanguageVersion() < 3.3;
     auto program = std::make_unique<juce::OpenGLShaderProgram> (context);
-    const auto built = program->addVertexShader (forContext (withIncludes (extractVertexShader (sourceText)), lower))
-                       && program->addFragmentShader (forContext (withIncludes (extractFragmentShader (sourceText)), lower))
+    const auto built = program->addVertexShader (prepareShader (extractVertexShader (sourceText), lower))
+                       && program->addFragmentShader (prepareShader (extractFragmentShader (sourceText), lower))
                        && program->link();
     if (! built)
     {

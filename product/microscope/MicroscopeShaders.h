@@ -101,12 +101,14 @@ struct MicroscopeProgram
     void release();
 };
 
+// One shader part ready to compile: its includes filled in, and its version lowered to 1.50
+// for a context whose language is older than 3.30 (a 3.2 core context).
+juce::String prepareShader (const juce::String& part, bool lowerVersion);
+
 // The embedded source text of a program.
 juce::String embeddedShaderSource (MicroscopeProgramLabel label);
 
 // Builds a program from its source text into slot, replacing what the slot holds only when
 // compiling and linking succeed. On failure returns false with the driver's log in error.
-// A context whose language is older than 3.30 (a 3.2 core context) compiles the texts as
-// version 1.50, which they are written to be valid as.
 bool buildMicroscopeProgram (juce::OpenGLContext& context, MicroscopeProgramLabel label, const juce::String& sourceText,
                              MicroscopeProgram& slot, juce::String& error);

@@ -203,6 +203,43 @@ TEST_F (RenderedMicroscope, FailedProgramIsReportedOnceAndKeepsItsPreviousBuild)
     EXPECT_GT (lit, 50);
 }
 
+// A driver that gives exactly a 3.2 core context compiles GLSL 1.50: every program builds
+// from its texts lowered to that version as well.
+TEST_F (RenderedMicroscope, ProgramsAlsoBuildAsVersion150)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    microscope.openGLContext.executeOnGLThread ([] (juce::OpenGLContext& context)
+    {
+        for (int label = 0; label < microscopeProgramCount; ++label)
+        {
+            const auto source = embeddedShaderSource ((MicroscopeProgramLabel) label);
+            const auto vertex = prepareShader (extractVertexShader (source), true);
+            EXPECT_TRUE (vertex.startsWith ("#version 150\n"));
+            juce::OpenGLShaderProgram program (context);
+            EXPECT_TRUE (program.addVertexShader (vertex) && program.addFragmentShader (prepareShader (extractFragmentShader (source), true))
+                         && program.link())
+                << label << ": " << program.getLastError();
+        }
+    }, true);
+}
+
+// Closing the context releases every GL object there, while the context is current.
+TEST_F (RenderedMicroscope, ShutdownReleasesEveryGLObject)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    ASSERT_NE (microscope.environmentMap.textureId, 0u);
+    microscope.openGLContext.detach();
+    for (const auto& p : microscope.programs)
+        EXPECT_FALSE (p.program || p.attributes || p.uniforms);
+    for (const auto* mesh : { &microscope.grooveMesh, &microscope.discModelMesh, &microscope.discRimMesh, &microscope.discTopMesh,
+                              &microscope.labelMesh, &microscope.spindleMesh, &microscope.backgroundMesh })
+        EXPECT_EQ (mesh->get(), nullptr);
+    for (const auto* texture : { &microscope.environmentMap, &microscope.reflectivityMap, &microscope.labelTexture })
+        EXPECT_EQ (texture->textureId, 0u);
+}
+
 TEST_F (RenderedMicroscope, TexturesUploadPaddedAndReuseTheirName)
 {
     show();
