@@ -6,6 +6,7 @@
 
 #include "Ratios.h"
 #include "support/TempConfigDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace bench
 {
@@ -39,6 +40,8 @@ int main (int argc, char** argv)
     // Benchmarks change product settings (the highest quality for offline renders); they
     // must not reach the user's own settings file.
     const testsupport::TempConfigDir configDir;
+    // The microscope's frames are drawn in a window, on a virtual display in CI.
+    testsupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     RatioReporter reporter;
