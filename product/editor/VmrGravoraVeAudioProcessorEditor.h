@@ -82,6 +82,8 @@ public:
     // The automatic tracking angle (degrees, within +-6) of pickup type 2, 3 or 4 at a
     // groove radius in metres.
     static double automaticTrackingAngle (int pickupType, double radius);
+    // The bubble's text when the breaker trips, by the CircuitBreaker setting.
+    static juce::String breakerMessage (int circuitBreaker);
     void applyScaleToControls() override;
 
     // Places the side buttons (at most the two there are) and the add and delete buttons.

@@ -356,18 +356,21 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreaker()
     if (! breakerTripped)
         return;
 
+    juce::AttributedString message;
+    message.append (breakerMessage (parameterAt (P::CircuitBreaker).getIntValue()), makeRegularFont (18.0f),
+                    juce::Colour (0xff000000));
+    // The bubble lives on the desktop: its target is in screen coordinates.
+    messageBubble.showAt (breakerIndicator.getScreenBounds(), message, 0, true, false);
+}
+
+juce::String VmrGravoraVeAudioProcessorEditor::breakerMessage (int circuitBreaker)
+{
     const juce::String advice ("Reduce the input gain and check that the head temperature / current stays within "
                                "reasonable limits.\r\n\r\n");
-    const auto text = parameterAt (P::CircuitBreaker).getIntValue() == 1
-                          ? "Warning: The circuit breaker would now trip.\r\n\r\n" + advice
-                                + "Circuit breaker preferences be adjusted in the toolbar's quality menu."
-                          : "The circuit breaker tripped, lathe deactivated.\r\n\r\n" + advice
-                                + "Circuit breaker preferences can be adjusted in the toolbar's quality menu.";
-    juce::AttributedString message;
-    message.append (text, makeRegularFont (18.0f), juce::Colour (0xff000000));
-    // The bubble lives on the desktop: its target is in screen coordinates.
-    if (breakerIndicator.isShowing() || mainPage.isShowing())
-        messageBubble.showAt (breakerIndicator.getScreenBounds(), message, 0, true, false);
+    return circuitBreaker == 1 ? "Warning: The circuit breaker would now trip.\r\n\r\n" + advice
+                                     + "Circuit breaker preferences be adjusted in the toolbar's quality menu."
+                               : "The circuit breaker tripped, lathe deactivated.\r\n\r\n" + advice
+                                     + "Circuit breaker preferences can be adjusted in the toolbar's quality menu.";
 }
 
 double VmrGravoraVeAudioProcessorEditor::automaticTrackingAngle (int pickupType, double radius)

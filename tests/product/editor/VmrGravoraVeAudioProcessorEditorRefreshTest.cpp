@@ -385,3 +385,90 @@ TEST_F (ProductEditorRefreshTest, SideButtonsFollowTheProcessorsSides)
     EXPECT_EQ (editor->inspectionPage.sideBox.getItemText (1), "Side B");
     EXPECT_EQ (editor->addDiscSideButton.getX(), 324);
 }
+
+TEST_F (ProductEditorRefreshTest, TheBreakerMessageFollowsTheBreakerSetting)
+{
+    const struct
+    {
+        int setting;
+        const char* opening;
+    } cases[] = { { 0, "The circuit breaker tripped, lathe deactivated." },
+                  { 1, "Warning: The circuit breaker would now trip." },
+                  { 2, "The circuit breaker tripped, lathe deactivated." } };
+
+    for (const auto& c : cases)
+    {
+        const auto text = VmrGravoraVeAudioProcessorEditor::breakerMessage (c.setting);
+        EXPECT_TRUE (text.startsWith (c.opening)) << c.setting;
+        EXPECT_TRUE (text.contains ("\r\n\r\nReduce the input gain")) << c.setting;
+    }
+}
+
+TEST_F (ProductEditorRefreshTest, TheMicroscopeButtonNamesTheInspectableStretch)
+{
+    const struct
+    {
+        juce::var seconds;
+        juce::String text;
+        bool enabled;
+    } cases[] = { { 7.46, "Inspect last 7.4 s", true }, { 0.4, "Inspect last 0.4 s", false },
+                  { 0.0, "...", false },                { juce::var(), "...", false } };
+
+    for (const auto& c : cases)
+    {
+        processor.published[Id::ModelPositionSec] = c.seconds;
+        frames();
+        EXPECT_EQ (editor->microscopeButton.getButtonText(), c.text);
+        EXPECT_EQ (editor->microscopeButton.isEnabled(), c.enabled) << c.text;
+    }
+}
+
+// A programme cut through the lathe: a second later the meters and the disc show otherwise.
+TEST (ProductEditorPlaying, TwoPicturesASecondApartDifferInTheMetersAndTheDisc)
+{
+    VmrGravoraVeAudioProcessor processor;
+    processor.controller.setStringStates (
+        { { "project_begin_time_sec", "0:00:00.000" }, { "project_end_time_sec", "0:12:00.000" } }, false);
+    VmrGravoraVeAudioProcessorEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    constexpr int block = 1920;
+    processor.prepareToPlay (48000.0, block);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    std::int64_t sample = 0;
+
+    const auto playSeconds = [&] (int seconds)
+    {
+        for (int frame = 0; frame < seconds * 25; ++frame)
+        {
+            for (int i = 0; i < block; ++i, ++sample)
+            {
+                const double t = (double) sample / 48000.0;
+                const auto level = (float) (0.25 + 0.2 * std::sin (t * 2.3));
+                buffer.setSample (0, i, level * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi * 220.0));
+                buffer.setSample (1, i, level * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi * 330.0));
+            }
+            processor.processBlock (buffer, midi);
+            editor.editorTick();
+        }
+        return editor.createComponentSnapshot (editor.getLocalBounds());
+    };
+
+    const auto before = playSeconds (3);
+    const auto after = playSeconds (1);
+    const auto differs = [&] (juce::Component& c)
+    {
+        const auto area = editor.getLocalArea (&c, c.getLocalBounds());
+        int changed = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+        return changed;
+    };
+
+    EXPECT_GT (differs (editor.meterBackground), 50);
+    EXPECT_GT (differs (editor.turntable), 50);
+    editor.removeFromDesktop();
+    processor.releaseResources();
+}
