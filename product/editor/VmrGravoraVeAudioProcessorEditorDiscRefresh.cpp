@@ -274,9 +274,6 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostDisc (Frame& frame)
 
     if (isValid (Id::PlayheadInfo))
         refreshHostPosition (frame);
-
-    const double d = projectEnd - projectBegin;
-    coarseModelButton.setEnabled (d > 1.0 && d < 2100.0);
 }
 
 void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
@@ -353,6 +350,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
         playheadProgressBar.repaint();
     }
     refreshMarkerCountdown (o, positionValid);
+    coarseModelButton.setEnabled (d > 1.0 && d < 2100.0);
 }
 
 void VmrGravoraVeAudioProcessorEditor::colourMarkerRows (double position)
