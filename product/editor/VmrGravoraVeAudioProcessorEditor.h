@@ -219,6 +219,8 @@ public:
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
     juce::Array<int> segmentStates;
     ReaperRegionMirror reaperRegions { platform::ReaperApi::shared() };
+    using MirrorUpdate = std::function<void (const Parameter&)>;
+    std::vector<std::pair<int, MirrorUpdate>> parameterMirror; // built on the first frame
 
 private:
     // Construction steps.
@@ -266,6 +268,7 @@ private:
     const juce::var& valueOf (int id) const;
     double element (int id, int index) const;
     void mirrorParameters();
+    void buildParameterMirror();
     void mirrorImperialDistances (Frame& frame);
     void refreshProjectRange();
     void refreshSyncMode();
@@ -282,6 +285,7 @@ private:
     void refreshMarkerCountdown (double offset, bool positionValid);
     void refreshMicroscopeButton();
     void refreshInspectionFrame();
+    void followPlayheadOnPage (double position);
     void refreshStereo();
     void refreshResponseCurve();
     void refreshGrooveMeters (const Frame& frame);

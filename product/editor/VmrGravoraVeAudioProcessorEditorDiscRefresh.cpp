@@ -444,33 +444,39 @@ void VmrGravoraVeAudioProcessorEditor::refreshMicroscopeButton()
     microscopeButton.setEnabled (v > 0.5);
 }
 
-// Views 1 and 2: only the page's play-head follows the host.
+// Views 1 and 2: only the page's play-head follows the host. The play position is asked
+// for in every such frame, so that one answer missing never stops the following.
 void VmrGravoraVeAudioProcessorEditor::refreshInspectionFrame()
 {
-    if (! hostSync() || ! isValid (Id::PlayheadInfo))
+    if (! hostSync())
         return;
 
-    const double p = element (Id::PlayheadInfo, 0);
-    const double o = p - projectBegin;
-    if (o != playheadOffset)
-    {
-        playheadOffset = o;
-        const auto& microscope = inspectionPage.microscope;
-        const double revolution = 60.0 / microscope.rpm;
-        if (inspectionPage.microscopeMode)
-        {
-            const double end = microscope.grooveStartSeconds
-                             + (double) microscope.grooveSampleCount / juce::jmax (1.0, product.getSampleRate());
-            if (p >= microscope.grooveStartSeconds && p <= end && inspectionPage.playheadReadGrooveButton.getToggleState())
-                inspectionPage.setPlayheadPosition (0, revolution * inspectionPage.prerollGroove
-                                                           + (p - microscope.grooveStartSeconds));
-        }
-        else if (inspectionPage.playheadReadCoarseButton.getToggleState())
-        {
-            inspectionPage.setPlayheadPosition (0, o + revolution * inspectionPage.prerollCoarse);
-        }
-    }
+    if (isValid (Id::PlayheadInfo))
+        followPlayheadOnPage (element (Id::PlayheadInfo, 0));
     product.markDataRequest (Id::PlayheadInfo);
+}
+
+void VmrGravoraVeAudioProcessorEditor::followPlayheadOnPage (double p)
+{
+    const double o = p - projectBegin;
+    if (o == playheadOffset)
+        return;
+
+    playheadOffset = o;
+    const auto& microscope = inspectionPage.microscope;
+    const double revolution = 60.0 / microscope.rpm;
+    if (inspectionPage.microscopeMode)
+    {
+        const double end = microscope.grooveStartSeconds
+                         + (double) microscope.grooveSampleCount / juce::jmax (1.0, product.getSampleRate());
+        if (p >= microscope.grooveStartSeconds && p <= end && inspectionPage.playheadReadGrooveButton.getToggleState())
+            inspectionPage.setPlayheadPosition (0, revolution * inspectionPage.prerollGroove
+                                                       + (p - microscope.grooveStartSeconds));
+    }
+    else if (inspectionPage.playheadReadCoarseButton.getToggleState())
+    {
+        inspectionPage.setPlayheadPosition (0, o + revolution * inspectionPage.prerollCoarse);
+    }
 }
 
 //==============================================================================

@@ -40,7 +40,21 @@ constexpr double speedTable[] = { 33.333333333333336, 45.0, 16.666666666666668, 
 
 void VmrGravoraVeAudioProcessorEditor::mirrorParameters()
 {
-    using Update = std::function<void (const Parameter&)>;
+    if (parameterMirror.empty())
+        buildParameterMirror();
+
+    for (const auto& [index, update] : parameterMirror)
+    {
+        auto& parameter = parameterAt (index);
+        if (parameter.consumeChangeBits (Parameter::controlChange))
+            update (parameter);
+    }
+}
+
+// The controls of the parameters, in the order a frame looks at them.
+void VmrGravoraVeAudioProcessorEditor::buildParameterMirror()
+{
+    using Update = MirrorUpdate;
     const auto slider = [] (juce::Slider& s) { return Update ([&s] (const Parameter& p) { slide (s, p); }); };
     const auto button = [] (juce::Button& b) { return Update ([&b] (const Parameter& p) { toggle (b, p); }); };
     const auto box = [] (juce::ComboBox& c) { return Update ([&c] (const Parameter& p) { combo (c, p); }); };
@@ -53,7 +67,7 @@ void VmrGravoraVeAudioProcessorEditor::mirrorParameters()
         });
     };
 
-    const std::pair<int, Update> rows[] = {
+    parameterMirror = {
         { P::HostPlayheadDiscPos, [this] (const Parameter& p)
           {
               fixedPositionValue.setText (juce::String (p.getNormalisedValue() * 10.0f * 10.0f, 1) + " %",
@@ -127,13 +141,6 @@ void VmrGravoraVeAudioProcessorEditor::mirrorParameters()
           } },
         { P::PickupTrackingAngleValue, slider (trackingAngleSlider) },
     };
-
-    for (const auto& [index, update] : rows)
-    {
-        auto& parameter = parameterAt (index);
-        if (parameter.consumeChangeBits (Parameter::controlChange))
-            update (parameter);
-    }
 }
 
 void VmrGravoraVeAudioProcessorEditor::mirrorImperialDistances (Frame& frame)

@@ -472,3 +472,22 @@ TEST (ProductEditorPlaying, TwoPicturesASecondApartDifferInTheMetersAndTheDisc)
     editor.removeFromDesktop();
     processor.releaseResources();
 }
+
+// In the disc-statistics view only the page's play head follows the host, also when the
+// editor has not shown the main page since the position was last asked for.
+TEST_F (ProductEditorRefreshTest, TheStatisticsViewFollowsThePlayHeadWithItsPreRoll)
+{
+    setSide ("0:01:00.000", "0:11:00.000");
+    setParameter (P::DiscSpeedRPM, 1); // 45 rpm: 4/3 s a revolution
+    editor->mainPage.setVisible (false);
+    editor->inspectionPage.setVisible (true);
+    editor->inspectionPage.microscopeMode = false;
+    editor->inspectionPage.playheadReadCoarseButton.setToggleState (true, juce::dontSendNotification);
+    editor->inspectionPage.prerollCoarse = 3.0;
+    publishPlayhead (75.0);
+
+    frames (3);
+
+    EXPECT_NEAR (editor->inspectionPage.playheadSeconds, 15.0 + 4.0, 1e-9);
+    EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+}
