@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+// Fresh rings rather than resized ones: their zeros come from untouched pages.
 void GrooveBuffer::Buffer::resize (std::size_t n)
 {
-    points.resize (n);
-    lateral.resize (n);
-    vertical.resize (n);
+    Ring<GroovePoint> (n).swap (points);
+    Ring<float> (n).swap (lateral);
+    Ring<float> (n).swap (vertical);
     empty();
 }
 

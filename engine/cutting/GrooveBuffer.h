@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/dsp/PeakTracker.h"
+#include "engine/dsp/ZeroPageAllocator.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint
@@ -24,14 +25,18 @@ static_assert (sizeof (GroovePoint) == 32, "groove points are four packed double
 class GrooveBuffer
 {
 public:
+    // A ring of many megabytes whose pages are touched only as points are written.
+    template <typename T>
+    using Ring = std::vector<T, ZeroPageAllocator<T>>;
+
     class Buffer : public juce::ReferenceCountedObject
     {
     public:
         using Ptr = juce::ReferenceCountedObjectPtr<Buffer>;
 
-        std::vector<GroovePoint> points;
-        std::vector<float> lateral;  // lateral drive (L + R)/2 over 150 um
-        std::vector<float> vertical; // vertical drive (L - R)/2 over 75 um
+        Ring<GroovePoint> points;
+        Ring<float> lateral;  // lateral drive (L + R)/2 over 150 um
+        Ring<float> vertical; // vertical drive (L - R)/2 over 75 um
         std::int64_t lastPosition = 0; // model sample position of the newest point; -1 = empty
         std::int64_t count = 0;        // valid points, at most points.size()
         double pointRate = 0.0;        // points per second, set on a handed-out snapshot

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
 
 #include "Ratios.h"
 #include "framework/core/SettingsStore.h"
@@ -234,7 +237,50 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
     state.counters["budget_us"] = budget * 1e6;
     state.counters["worst_of_budget"] = worst / budget;
 }
+// Bytes the heap hands out (allocated, touched or not) and the pages the process holds.
+struct MemoryUse
+{
+    double heapBytes = 0.0, residentBytes = 0.0;
+
+    static MemoryUse now()
+    {
+        const auto info = mallinfo2();
+        long pages = 0, resident = 0;
+        std::ifstream ("/proc/self/statm") >> pages >> resident;
+        return { (double) (info.uordblks + info.hblkhd), (double) resident * (double) sysconf (_SC_PAGESIZE) };
+    }
+};
+
+// One instance at 48 kHz, 512-frame blocks, per quality (argument 0: 0 Eco, 1 Precise,
+// 2 highest): the time a prepareToPlay takes, and the memory the instance holds after it,
+// counted from before its construction, as allocated heap and as pages touched.
+void BM_PrepareTimeAndMemory (benchmark::State& state)
+{
+    double prepareSeconds = 0.0, heap = 0.0, resident = 0.0;
+    for (auto _ : state)
+    {
+        const auto before = MemoryUse::now();
+        auto processor = std::make_unique<VmrGravoraVeAudioProcessor>();
+        setQuality (*processor, (int) state.range (0));
+        const auto start = std::chrono::steady_clock::now();
+        processor->prepareToPlay (48000.0, 512);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const auto after = MemoryUse::now();
+        prepareSeconds += took.count();
+        heap = std::max (heap, after.heapBytes - before.heapBytes);
+        resident = std::max (resident, after.residentBytes - before.residentBytes);
+    }
+    state.counters["prepare_ms"] = 1e3 * prepareSeconds / (double) state.iterations();
+    state.counters["heap_MB"] = heap / 1e6;
+    state.counters["resident_MB"] = resident / 1e6;
+}
 } // namespace
+
+BENCHMARK (BM_PrepareTimeAndMemory)
+    ->DenseRange (0, highestMode)
+    ->ArgName ("mode")
+    ->Iterations (3)
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_PluginRealtime)
     ->ArgsProduct ({ { 44100, 48000, 96000 }, { 0, 1, highestMode }, { 64, 512 }, { 0, 1 } })
@@ -265,8 +311,7 @@ BENCHMARK (BM_QualityChangeOnTheAudioThread)->Arg (64)->Arg (512)->ArgName ("blo
 // A single worst time catches the machine's own interruptions as well: repeated, the median
 // is the plug-in's, the largest what a busy machine may add.
 BENCHMARK (BM_WorstBlockThroughSeekAndSideSwitch)
-    ->Arg (0)
-    ->Arg (1)
+    ->DenseRange (0, highestMode)
     ->ArgName ("mode")
     ->Iterations (3)
     ->Repetitions (5)
