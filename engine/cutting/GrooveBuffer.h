@@ -93,7 +93,9 @@ public:
     void emptyRecording();
 
     // Copies the recording into the snapshot oldest first and fills in the snapshot's
-    // rate, speed and seed; outside sync mode the points are moved to manualRadius.
+    // rate, speed and seed; outside sync mode the points are moved to manualRadius. The copy
+    // runs newest first in stretches, each under the lock, so that a writer waits for one
+    // stretch at most; points the writer overwrites meanwhile are left out at the old end.
     Buffer::Ptr takeSnapshot (std::int32_t processorSeed);
 
     double durationSeconds = 18.0;
@@ -108,10 +110,13 @@ public:
     std::atomic<bool> microscopeActive { false };
 
 private:
-    void copyRecordingToSnapshot();
-    void moveSnapshotToManualRadius();
+    void restartRecording() noexcept;
+    void moveToManualRadius (Buffer& shot) const;
 
     static constexpr int spinAttemptsBeforeYield = 21;
+    static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the lock
+    std::int64_t written = 0;  // points recorded since the ring last restarted
+    std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
     std::atomic<std::int32_t> lock { 0 };
     bool sized = false;
 };
