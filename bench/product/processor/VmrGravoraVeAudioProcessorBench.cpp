@@ -180,13 +180,23 @@ void BM_QualityChangeOnTheAudioThread (benchmark::State& state)
     state.counters["block_ms"] = host.blockSeconds() * 1e3;
 }
 
-// The worst 64-frame render call at 48 kHz (argument 0: quality 0 Eco, 1 Precise) while a
-// host plays a disc of two sides, [0, 2] s and [3, 1203] s, in two legs: from 0.5 s for a
-// quarter second, then a seek within side 1 to 1.5 s and on for a second, across 2 s, where
-// the play head leaves side 1 and the audio thread switches to side 2. From the second
+// The worst 64-frame render call at 48 kHz (argument 0: quality 0 Eco, 1 Precise, 2 the
+// highest, an offline render) while a host plays a disc of two sides, [0, 2] s and
+// [3, 1203] s, in two legs: from 0.5 s for a quarter second, then a seek within side 1 to
+// 1.5 s and on for a second, across 2 s, where the play head leaves side 1 and the audio
+// thread switches to side 2. From the second
 // iteration on, the first leg seeks back into side 1, which switches back. Counters: the
 // worst block, the worst first block of a leg without a switch (a seek), the worst block
-// that switched sides, and the block's duration.
+// that switched sides, the median seek and switch blocks (a busy machine's interruptions
+// hit single blocks), and the block's duration.
+double median (std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
 {
     struct Leg
@@ -203,6 +213,7 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
     processor.setDataValue (ProcessorCommandId::AddSide, 3.0);
 
     double worst = 0.0, worstSeek = 0.0, worstSwitch = 0.0;
+    std::vector<double> seekBlocks, switchBlocks;
     bool seekWithinSide = true, switchWhileRolling = true;
     for (auto _ : state)
     {
@@ -217,9 +228,15 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
                 const int now = processor.sides.selectedSide;
                 worst = std::max (worst, took);
                 if (side != now)
+                {
                     worstSwitch = std::max (worstSwitch, took);
+                    switchBlocks.push_back (took);
+                }
                 else if (b == 0)
+                {
                     worstSeek = std::max (worstSeek, took);
+                    seekBlocks.push_back (took);
+                }
                 seeked = seeked || (b == 0 && now == 0 && processor.playheadSeconds == legs[1].from);
                 switched = switched || (b > 0 && side == 0 && now == 1);
             }
@@ -234,6 +251,8 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
     state.counters["worst_block_us"] = worst * 1e6;
     state.counters["seek_block_us"] = worstSeek * 1e6;
     state.counters["switch_block_us"] = worstSwitch * 1e6;
+    state.counters["seek_block_median_us"] = median (seekBlocks) * 1e6;
+    state.counters["switch_block_median_us"] = median (switchBlocks) * 1e6;
     state.counters["budget_us"] = budget * 1e6;
     state.counters["worst_of_budget"] = worst / budget;
 }
