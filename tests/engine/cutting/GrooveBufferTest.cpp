@@ -221,3 +221,36 @@ TEST (GrooveBuffer, AWriterWaitsWhileAReaderHoldsTheLock)
     EXPECT_TRUE (written.load());
     EXPECT_EQ (buffer.recording->count, 1);
 }
+
+// A snapshot taken while the audio thread records is one unbroken run of the newest points:
+// what the writer overwrites during the stretched copy is left out at the old end, and
+// nothing is torn or out of order.
+TEST (GrooveBuffer, ASnapshotTakenWhileRecordingIsAnUnbrokenRun)
+{
+    SmallBuffer buffer (300000.0);
+    std::atomic<bool> stop { false };
+    std::atomic<std::int64_t> recorded { 0 };
+    std::thread writer ([&] {
+        for (std::int64_t pos = 0; ! stop; ++pos)
+        {
+            buffer.record (pos, true, sampleAt ((double) pos));
+            recorded = pos + 1;
+        }
+    });
+    for (int shotIndex = 0; shotIndex < 40; ++shotIndex)
+    {
+        // The first shots find the ring filling, the later ones full and wrapping.
+        while (recorded < 20000 * (shotIndex + 1))
+            std::this_thread::yield();
+        const auto shot = buffer.takeSnapshot (0);
+        ASSERT_GT (shot->count, 0);
+        for (std::int64_t k = 0; k < shot->count; ++k)
+        {
+            const auto expected = (double) (shot->lastPosition - (shot->count - 1 - k));
+            ASSERT_EQ (shot->points[(size_t) k].centre, expected) << "shot " << shotIndex << ", point " << k;
+            ASSERT_EQ (shot->lateral[(size_t) k], (float) expected);
+        }
+    }
+    stop = true;
+    writer.join();
+}
