@@ -118,7 +118,7 @@ void GrooveBuffer::restartRecording() noexcept
     ++restarts;
 }
 
-GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (std::int32_t processorSeed)
+GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& settings)
 {
     Buffer::Ptr from, to;
     std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
@@ -175,22 +175,22 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (std::int32_t processorSeed
     to->count = kept;
 
     auto& shot = *to;
-    shot.pointRate = sampleRate;
+    shot.pointRate = settings.pointRate;
     if (! sync)
     {
         if (kept != 0)
-            moveToManualRadius (shot);
+            moveToManualRadius (shot, settings.manualRadius);
         shot.lastPosition = kept - 1;
     }
-    shot.rpm = rpm;
-    shot.seed = processorSeed;
+    shot.rpm = settings.rpm;
+    shot.seed = settings.seed;
     shot.seedFlag = false;
     return to;
 }
 
-void GrooveBuffer::moveToManualRadius (Buffer& shot) const
+void GrooveBuffer::moveToManualRadius (Buffer& shot, double radius)
 {
-    const auto shift = manualRadius - shot.points.front().centre;
+    const auto shift = radius - shot.points.front().centre;
     for (std::int64_t i = 0; i < shot.count; ++i)
     {
         auto& p = shot.points[(std::size_t) i];

@@ -96,7 +96,18 @@ public:
     // rate, speed and seed; outside sync mode the points are moved to manualRadius. The copy
     // runs newest first in stretches, each under the lock, so that a writer waits for one
     // stretch at most; points the writer overwrites meanwhile are left out at the old end.
-    Buffer::Ptr takeSnapshot (std::int32_t processorSeed);
+    // The scalars a snapshot carries. The engine writes them on the audio thread, so a
+    // caller on another thread reads them under the lock that guards those writes.
+    struct SnapshotSettings
+    {
+        double pointRate, rpm, manualRadius;
+        std::int32_t seed;
+    };
+    SnapshotSettings snapshotSettings (std::int32_t processorSeed) const
+    {
+        return { sampleRate, rpm, manualRadius, processorSeed };
+    }
+    Buffer::Ptr takeSnapshot (const SnapshotSettings& settings);
 
     double durationSeconds = 18.0;
     double sampleRate = 44100.0;
@@ -111,7 +122,7 @@ public:
 
 private:
     void restartRecording() noexcept;
-    void moveToManualRadius (Buffer& shot) const;
+    static void moveToManualRadius (Buffer& shot, double radius);
 
     static constexpr int spinAttemptsBeforeYield = 21;
     static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the lock

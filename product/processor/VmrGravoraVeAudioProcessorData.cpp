@@ -152,7 +152,19 @@ bool VmrGravoraVeAudioProcessor::isServedWithoutProcessorLock (int id) const
 juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
 {
     if (id == ProcessorDataId::GrooveBufferData)
-        return hasRemoteLink() ? juce::var() : juce::var (engine.model.grooveBuffer.takeSnapshot (seed).get());
+    {
+        if (hasRemoteLink())
+            return {};
+
+        auto& grooves = engine.model.grooveBuffer;
+        GrooveBuffer::SnapshotSettings settings;
+        {
+            // A few scalars the audio thread writes; the copy itself runs without this lock.
+            const juce::ScopedLock lock (getCallbackLock());
+            settings = grooves.snapshotSettings (seed);
+        }
+        return juce::var (grooves.takeSnapshot (settings).get());
+    }
 
     // The channel holds the lock already; a direct caller gets the same guarantee.
     const juce::ScopedLock lock (getCallbackLock());
