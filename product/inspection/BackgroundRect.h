@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/Palettes.h"
+
+// A dark panel background; also the underline of the selected series.
+class BackgroundRect : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override { g.fillAll (MainPalette[10]); }
+};

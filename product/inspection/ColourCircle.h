@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A filled circle in one colour: the swatch of the selected heat-map zone.
+class ColourCircle : public juce::Component
+{
+public:
+    void setColour (juce::Colour c)
+    {
+        if (c == colour)
+            return;
+        colour = c;
+        repaint();
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (colour);
+        g.fillEllipse (getLocalBounds().toFloat());
+    }
+
+    juce::Colour colour { 0x00000000 };
+};

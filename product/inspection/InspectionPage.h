@@ -1,0 +1,230 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "product/inspection/BackgroundButton.h"
+#include "product/inspection/BackgroundRect.h"
+#include "product/inspection/ColourCircle.h"
+#include "product/inspection/CutterIllustration.h"
+#include "product/inspection/HistogramComponent.h"
+#include "product/inspection/HistogramMarker.h"
+#include "product/inspection/InspectionMicroscope.h"
+#include "product/inspection/LightIllustration.h"
+#include "product/inspection/PlayHeadOverlay.h"
+#include "product/inspection/SeriesHistogram.h"
+#include "product/inspection/StatsPanel.h"
+#include "ui/ComboSlider.h"
+#include "ui/LookAndFeelCustom.h"
+#include "ui/LookAndFeelCustomSymbol.h"
+#include "ui/LookAndFeelLargeLabel.h"
+#include "ui/LookAndFeelList.h"
+#include "ui/ScalableComp.h"
+#include "ui/ThumbnailComponent.h"
+#include "ui/ThumbnailRulers.h"
+
+class ParamController;
+class PeakTracker;
+class VmrGravoraVeAudioProcessor;
+
+// The page the product editor shows instead of its main page in two views: the groove
+// microscope (groove mode: the last cut stretch of groove with the waveform of its two
+// channels) and the disc statistics (disc mode: the coarse model of a disc side with
+// histograms, heat-map thresholds and the project report). One set of children serves
+// both; the mode decides which show and how the right-hand block is laid out.
+class InspectionPage : public ScalableComp,
+                       public juce::Button::Listener,
+                       public StatsPanel::Listener,
+                       public juce::Slider::Listener,
+                       public juce::ComboBox::Listener,
+                       public juce::TextEditor::Listener,
+                       public juce::ChangeListener,
+                       public PlayHeadOverlay::Listener,
+                       public juce::ScrollBar::Listener,
+                       public InspectionMicroscope::Listener,
+                       public juce::Timer
+{
+public:
+    // What the product editor hears from the page, last registered listener first.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void backToLatheClicked() = 0;
+        virtual void coarseModelRefreshClicked() = 0;
+        virtual void projectNameChanged() = 0;
+        virtual void requestContextMenu (const juce::MouseEvent&) = 0;
+    };
+
+    // The series of the disc statistics, in channel order.
+    enum Series : int { excursionSeries = 0, widthSeries = 1, velocitySeries = 2, landSeries = 3 };
+
+    // Neither is owned; both outlive the page.
+    InspectionPage (ParamController* paramController, VmrGravoraVeAudioProcessor* processor);
+    ~InspectionPage() override;
+
+    void addListener (Listener* l) { listeners.addIfNotAlreadyThere (l); }
+    void removeListener (Listener* l) { listeners.removeFirstMatchingValue (l); }
+
+    //==============================================================================
+    // Operations of the product editor.
+
+    using ScalableComp::setScale;
+    void setScale (float newScale) override;
+    // Shows the groove microscope (true) or the disc statistics (false).
+    void setMicroscopeMode (bool groove);
+
+    void setSeriesData (const juce::AudioBuffer<float>& series, double pointsPerSecond, double startSec);
+    void setStatistics (const PeakTracker& landMin, const PeakTracker& excursionMax, const PeakTracker& widthMin,
+                        const PeakTracker& widthMax, const PeakTracker& velocityMax, double pointsPerSecond);
+    void clearStatistics();
+    // Re-reads the threshold of one of the microscope's zones from its parameter.
+    void setThreshold (HeatMapZone& zone);
+    void setImperialUnits (bool imperial);
+    void updateZoneLegend();
+    void updateHistogramMarker();
+
+    // The help key of each region the editor registers while the page shows, with its
+    // bounds in the page, for the current mode.
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> getHelpRegions() const;
+
+    // The selected series: the first series button that is on, or -1.
+    int selectedSeries() const;
+    // The series' button, panel and zone.
+    juce::Button& seriesButton (int series);
+    StatsPanel& seriesPanel (int series);
+    HeatMapZone& seriesZone (int series);
+
+    //==============================================================================
+    // juce::Component and the listener callbacks.
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+    void scrollBarMoved (juce::ScrollBar*, double) override;
+    void microscopeMouseDown (const juce::MouseEvent&) override;
+    void microscopeMouseDrag (const juce::MouseEvent&) override;
+    void microscopeAltDrag (const juce::MouseEvent&) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void playHeadPositionChanged (PositionOrigin origin, double seconds) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override;
+    void statsPanelMouseDown (StatsPanel*) override {}
+    void statsPanelJumpRequested (StatsPanel*, const std::vector<double>&) override;
+    void timerCallback() override;
+
+    //==============================================================================
+    // Members in construction order.
+
+    LookAndFeelCustom customLookAndFeel;
+    LookAndFeelList listLookAndFeel;
+    LookAndFeelCustomSymbol symbolLookAndFeel;
+    LookAndFeelLargeLabel largeLabelLookAndFeel;
+
+    InspectionMicroscope microscope;
+    juce::TextButton coarseModelRefreshButton, wireframeButton, zoomModeButton, dollyModeButton;
+    juce::Label markerLabel;
+    ComboSlider markerCombo;
+    juce::TextButton viewZoomDiscButton, viewZoomThreeButton, viewZoomOneButton;
+    juce::TextButton viewAngle10Button, viewAngle15Button, viewAngle90Button;
+    juce::Slider viewZoomSlider, playheadSpeedSlider;
+    juce::Label playheadSpeedIcon, meshQualityLabel;
+    ComboSlider meshQualityCombo;
+    juce::TextButton grooveStepLeftButton, grooveStepRightButton, jumpToStartButton, jumpToEndButton;
+    juce::Label playheadSyncLabel;
+    juce::TextButton playheadReadCoarseButton, playheadWriteCoarseButton, playheadReadGrooveButton, playheadWriteGrooveButton;
+    std::array<double, 2> prerollRevolutions { 0.0, 0.0 }; // index 0 disc mode, 1 groove mode
+    juce::Label magnificationLabel, lightLabel, heatmapLabel, greaterThanLabel, camAngleLabel;
+    juce::Slider camAngleSlider, lightAngleSlider;
+    LightIllustration lightIllustration;
+
+    juce::Label titleLabel;
+    juce::TextButton backToLatheButton;
+    juce::TextEditor projectNameEditor;
+    juce::TextButton viewReportButton, exportReportButton;
+    ComboSlider discSideCombo;
+    ScalableComp statsPanelHolder;
+    StatsPanel excursionPanel { 2 }, widthPanel { 2 }, velocityPanel { 4 }, landPanel { 2 };
+    CutterIllustration cutterIllustration;
+    std::array<SeriesHistogram, 4> seriesHistograms;
+    HistogramComponent histogram;
+    HistogramMarker histogramMarker;
+    juce::Label histogramValueLabel;
+    BackgroundRect infoBackground, selectionUnderline;
+    BackgroundButton excursionButton;
+    juce::Label excursionNameLabel, excursionValueLabel;
+    BackgroundButton widthButton;
+    juce::Label widthNameLabel, widthValueLabel;
+    BackgroundButton velocityButton;
+    juce::Label velocityNameLabel, velocityValueLabel;
+    BackgroundButton landButton;
+    juce::Label landNameLabel, landValueLabel;
+
+    ThumbnailComponent waveform;
+    ThumbnailRulers waveformRulers { waveform };
+    PlayHeadOverlay playHeadOverlay;
+    juce::Label positionCaptionLabel, positionValueLabel, lengthLabel;
+    juce::Label revolutionCaptionLabel, revolutionValueLabel, revolutionCountLabel;
+    juce::Label distanceRightLabel, distanceCentreLabel, distanceLeftLabel;
+    juce::ScrollBar waveformScrollBar { false };
+    juce::Slider waveformZoomSlider;
+    double thumbnailZoom = 1.0;
+    int dragAnchorY = 0;
+    float rememberedCameraAngle = 90.0f;
+    std::array<float, 4> seriesFactor { 1.0f, 1.0f, 1.0f, 1.0f };
+    ColourCircle zoneColourCircle;
+
+    std::array<juce::Slider*, 4> zoneThresholdControls { nullptr, nullptr, nullptr, nullptr }; // not owned
+    double startDiameter = 0.0, endDiameter = 0.0, currentDiameter = 0.0;
+    double seriesStartSec = 0.0;
+    bool grooveMode = true;
+    bool imperialUnits = false;
+    bool viewStateRestored = false;
+    // Written by the editor with each disc model.
+    double nominalGrooveWidth = 0.0; // metres
+    double usedDiscFraction = 0.0;
+
+private:
+    juce::Array<Listener*> listeners;
+
+public:
+    ParamController* const paramController;
+    VmrGravoraVeAudioProcessor* const processor;
+    double lastTickMs = 0.0;
+    bool animating = false;
+    double animationPos = 0.0, animationTarget = 0.0;
+
+private:
+    void setUpControls();
+    void setUpQuantityBlock();
+    void setUpWaveform();
+    void addChildrenInOrder();
+    void applyModeVisibility();
+    void layoutControlColumn();
+    void layoutTransportRow();
+    void layoutWaveform();
+    void layoutRightBlock();
+    void layoutDiscStatistics (int p2);
+
+    // The thumbnail's length in seconds (0 without a positive rate).
+    double thumbnailLength() const;
+    // The threshold of a series in the series' SI unit, from its parameter.
+    double seriesThreshold (int series) const;
+    // Where a value of the shown histogram's series lies on its scale, 0..1; 0 without one.
+    float histogramPosition (double value) const;
+    void selectSeries (int series);
+    // Calls every listener, last registered first; a listener may remove itself.
+    template <typename Call>
+    void callListeners (Call&& call);
+
+    JUCE_DECLARE_NON_COPYABLE (InspectionPage)
+};
