@@ -26,7 +26,7 @@ VmrGravoraVeAudioProcessorEditor::VmrGravoraVeAudioProcessorEditor (VmrGravoraVe
                                                                     platform::Clock& clock)
     : VeltmoorEditor (p, clock),
       product (p),
-      inspectionPage (&p.controller.getManager(), p)
+      inspectionPage (&p.controller, &p)
 {
     baseWidth = contentWidth;
     baseHeight = contentHeight;
@@ -459,7 +459,7 @@ void VmrGravoraVeAudioProcessorEditor::buildThresholdSliders()
     int index = P::ExcursionThreshold;
     for (auto* slider : thresholds)
         setUpBarSlider (*slider, customLook, index++, inspectionPage);
-    inspectionPage.setThresholdSliders (thresholds);
+    std::copy (thresholds.begin(), thresholds.end(), inspectionPage.zoneThresholdControls.begin());
 }
 
 //==============================================================================

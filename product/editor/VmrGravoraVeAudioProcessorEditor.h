@@ -7,7 +7,7 @@
 
 #include "framework/editor/VeltmoorEditor.h"
 #include "product/editor/Background.h"
-#include "product/editor/InspectionPageStandIn.h"
+#include "product/inspection/InspectionPage.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/widgets/BoxMeter.h"
 #include "product/widgets/BreakerIndicator.h"
@@ -38,9 +38,6 @@
 #include "ui/RotaryVUSlider2.h"
 
 class VmrGravoraVeAudioProcessor;
-
-// The inspection page of the microscope and disc-statistics views.
-using InspectionPage = InspectionPageStandIn;
 
 // The product's window: the main page with its preprocessor, disc cut and monitor
 // sections and the disc area, the two pop-up panels of lathe settings and playback
