@@ -195,3 +195,21 @@ void MicroscopeStandIn::repaintOverlayStrips()
     if (reticle != 3)
         repaint (juce::Rectangle<int> (0, h / 2 - band, w, 2 * band).getIntersection (getLocalBounds()));
 }
+
+void MicroscopeStandIn::setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count, double rate,
+                                         double startSeconds)
+{
+    ownedGroovePoints = std::move (points);
+    groovePoints = &ownedGroovePoints;
+    groovePointCount = juce::jmin (count, (std::uint64_t) ownedGroovePoints.size());
+    pointsPerSecond = rate;
+    grooveStartSeconds = startSeconds;
+    dataChanged = true;
+}
+
+void MicroscopeStandIn::setCoarseModelPoints (std::vector<CoarseModelPoint> points)
+{
+    ownedCoarseModelPoints = std::move (points);
+    coarseModelPoints = &ownedCoarseModelPoints;
+    dataChanged = true;
+}

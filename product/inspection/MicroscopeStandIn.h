@@ -89,6 +89,14 @@ public:
     int heatMapMode = 0;
     bool imperialUnits = false;
     float displayPixelsPerMm = 1.0f, viewPixelsPerMm = 1.0f, magnification = 1.0f;
+    // The groove stretch and the coarse model, taken as copies the microscope owns (the
+    // same operations as the OpenGL microscope's); each sets dataChanged.
+    void setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count, double rate, double startSeconds);
+    void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
+
+    std::vector<GroovePoint> ownedGroovePoints;
+    std::vector<CoarseModelPoint> ownedCoarseModelPoints;
+    double grooveStartSeconds = 0.0;
     const std::vector<GroovePoint>* groovePoints = nullptr;
     std::uint64_t groovePointCount = 0;
     const std::vector<CoarseModelPoint>* coarseModelPoints = nullptr;
