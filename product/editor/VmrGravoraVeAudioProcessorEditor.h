@@ -107,7 +107,6 @@ public:
     //==============================================================================
     // Control events, commands, views, partial states and help regions.
 
-    void mouseDown (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
@@ -130,6 +129,12 @@ public:
     // Asks before an action that cannot be undone; onConfirm runs only after "Delete".
     // Asynchronous; tests replace it.
     virtual void askToConfirm (const juce::String& title, const juce::String& text, std::function<void()> onConfirm);
+
+    // The quality menu; a meter's own menu section (the pitch choices for the pitch meter,
+    // else empty); the product's submenus of the context menu.
+    juce::PopupMenu buildQualityMenu();
+    juce::PopupMenu buildMeterMenu (const GenericMeter* meter);
+    static void addSpecialMenus (juce::PopupMenu& menu);
 
     // The double-click rectangles in editor coordinates: new seed, clear the map overflow.
     juce::Rectangle<int> seedRectangle() const;

@@ -32,12 +32,6 @@ void VmrGravoraVeAudioProcessorEditor::post (int commandId, const juce::var& val
 }
 
 //==============================================================================
-void VmrGravoraVeAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
-{
-    if (isEnabled() && event.mods.isPopupMenu())
-        openStandardContextMenu (event, nullptr);
-}
-
 void VmrGravoraVeAudioProcessorEditor::openStandardContextMenu (const juce::MouseEvent& event, juce::LookAndFeel* look)
 {
     juce::PopupMenu menu;
@@ -309,9 +303,8 @@ void VmrGravoraVeAudioProcessorEditor::addMarkerAtPosition()
 }
 
 //==============================================================================
-void VmrGravoraVeAudioProcessorEditor::showQualityMenu()
+juce::PopupMenu VmrGravoraVeAudioProcessorEditor::buildQualityMenu()
 {
-    qualityButton.setToggleState (false, juce::dontSendNotification);
     juce::PopupMenu menu;
     menu.setLookAndFeel (&toolbarLookAndFeel);
     menu.addSectionHeader ("Quality");
@@ -328,9 +321,14 @@ void VmrGravoraVeAudioProcessorEditor::showQualityMenu()
     menu.addSeparator();
     auto& latency = parameterAt (P::ReportPreviewLatency);
     menu.addItem (30, latency.getID(), true, latency.getBoolValue());
+    return menu;
+}
 
+void VmrGravoraVeAudioProcessorEditor::showQualityMenu()
+{
+    qualityButton.setToggleState (false, juce::dontSendNotification);
     juce::Component::SafePointer<VmrGravoraVeAudioProcessorEditor> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&qualityButton), [safe] (int result) {
+    buildQualityMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&qualityButton), [safe] (int result) {
         if (safe != nullptr)
             safe->qualityMenuCallback (result);
     });

@@ -30,17 +30,23 @@ juce::String singleLine (const juce::XmlElement& element)
 }
 } // namespace
 
-void VmrGravoraVeAudioProcessorEditor::showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu)
+void VmrGravoraVeAudioProcessorEditor::addSpecialMenus (juce::PopupMenu& menu)
 {
-    juce::PopupMenu shown (menu);
     juce::PopupMenu copy, paste;
     copy.addItem (copyProcessors, "Copy Processors State");
     copy.addItem (copyLathe, "Copy Lathe State");
     paste.addItem (pasteProcessors, "Paste Processors State");
     paste.addItem (pasteLathe, "Paste Lathe State");
-    shown.addSubMenu ("Copy Special", copy);
-    shown.addSubMenu ("Paste Special", paste);
-    shown.addSeparator();
+    menu.addSubMenu ("Copy Special", copy);
+    menu.addSubMenu ("Paste Special", paste);
+    menu.addSeparator();
+}
+
+// The product's items come before the shell's.
+void VmrGravoraVeAudioProcessorEditor::showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu)
+{
+    juce::PopupMenu shown (menu);
+    addSpecialMenus (shown);
     VeltmoorEditor::showContextMenu (event, shown);
 }
 

@@ -59,18 +59,23 @@ void VmrGravoraVeAudioProcessorEditor::meterClicked (GenericMeter*)
         meter->resetHolds (true);
 }
 
-void VmrGravoraVeAudioProcessorEditor::requestContextMenu (const juce::MouseEvent& event, GenericMeter* meter)
+juce::PopupMenu VmrGravoraVeAudioProcessorEditor::buildMeterMenu (const GenericMeter* meter)
 {
     juce::PopupMenu menu;
-    if (meter == &latheMeterPitch)
-    {
-        menu.setLookAndFeel (&customLook);
-        menu.addSectionHeader ("Pitch Meter");
-        auto& pitchType = parameterAt (P::LatheMeterPitchType);
-        for (int v = pitchType.getMinimumInt(); v <= pitchType.getMaximumInt(); ++v)
-            menu.addItem (pitchMenuFirstId + v, pitchType.valueToText (v), true, v == pitchType.getIntValue());
-        menu.addSeparator();
-    }
+    if (meter != &latheMeterPitch)
+        return menu;
+    menu.setLookAndFeel (&customLook);
+    menu.addSectionHeader ("Pitch Meter");
+    auto& pitchType = parameterAt (P::LatheMeterPitchType);
+    for (int v = pitchType.getMinimumInt(); v <= pitchType.getMaximumInt(); ++v)
+        menu.addItem (pitchMenuFirstId + v, pitchType.valueToText (v), true, v == pitchType.getIntValue());
+    menu.addSeparator();
+    return menu;
+}
+
+void VmrGravoraVeAudioProcessorEditor::requestContextMenu (const juce::MouseEvent& event, GenericMeter* meter)
+{
+    auto menu = buildMeterMenu (meter);
     showContextMenu (event, menu);
 }
 

@@ -408,3 +408,46 @@ TEST_F (EditorEventsTest, DimmingFollowsSectionsBypassAndBreaker)
     }
     EXPECT_EQ (e.defectsPanel.titleLabel.getText(), "PLAYBACK DEFECTS (bypassed)");
 }
+
+namespace
+{
+// Each item as "id:text" with "*" when ticked; submenus as "[text]" followed by their items.
+juce::StringArray describe (const juce::PopupMenu& menu)
+{
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.subMenu != nullptr)
+        {
+            items.add ("[" + item.text + "]");
+            items.addArray (describe (*item.subMenu));
+        }
+        else if (item.itemID != 0)
+            items.add (juce::String (item.itemID) + ":" + item.text + (item.isTicked ? "*" : ""));
+    }
+    return items;
+}
+} // namespace
+
+TEST_F (EditorEventsTest, MenusCarryTheirIdsTextsAndTicks)
+{
+    auto& e = *editor;
+    setParameter (P::Quality, 1);
+    setParameter (P::CircuitBreaker, 2);
+    setParameter (P::ReportPreviewLatency, 1);
+    EXPECT_EQ (describe (e.buildQualityMenu()),
+               (juce::StringArray { "1:Eco", "2:Precise*", "[Virtual Circuit Breaker]", "20:Off", "21:Indication",
+                                    "22:Action*", "30:Report Preview Latency*" }));
+
+    setParameter (P::LatheMeterPitchType, 1);
+    EXPECT_EQ (describe (e.buildMeterMenu (&e.latheMeterPitch)), (juce::StringArray { "100001:Lines", "100002:Distance*" }));
+    EXPECT_TRUE (describe (e.buildMeterMenu (&e.latheMeterWidth)).isEmpty());
+
+    juce::PopupMenu context;
+    context.addItem (5, "Own item");
+    VmrGravoraVeAudioProcessorEditor::addSpecialMenus (context);
+    EXPECT_EQ (describe (context), (juce::StringArray { "5:Own item", "[Copy Special]", "9000:Copy Processors State",
+                                                        "9001:Copy Lathe State", "[Paste Special]",
+                                                        "8000:Paste Processors State", "8001:Paste Lathe State" }));
+}
