@@ -125,6 +125,12 @@ TEST_F (EditorEventsTest, CommandButtonsSendTheirCommandsInOrder)
         { "add side with two sides", [&] { e.lastSideCount = 2; click (e.addDiscSideButton, false); }, {} },
         { "add side with one side", [&] { e.lastSideCount = 1; click (e.addDiscSideButton, false); }, { Cmd::AddSide } },
         { "delete without sides", [&] { e.lastSideCount = 0; click (e.deleteDiscSideButton, false); }, {} },
+        { "alt-click on the microscope button", [&] {
+             juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+             click (e.microscopeButton, false);
+             juce::ModifierKeys::currentModifiers = {};
+         },
+          { Cmd::ResetGrooveBuffer } },
     };
     for (auto& row : rows)
     {
@@ -133,6 +139,7 @@ TEST_F (EditorEventsTest, CommandButtonsSendTheirCommandsInOrder)
         EXPECT_EQ (commandIds(), row.expected) << row.name;
         EXPECT_FALSE (e.breakerTripped) << row.name;
     }
+    EXPECT_EQ (processor.editorViewMode, 0); // the alt-click stayed on the main page
 }
 
 TEST_F (EditorEventsTest, AddSideSendsThePlayheadTimeAndSideButtonsTheirIndex)
