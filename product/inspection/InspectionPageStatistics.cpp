@@ -97,6 +97,9 @@ void InspectionPage::setSeriesData (const juce::AudioBuffer<float>& series, doub
             computeHistogram (seriesHistograms[(size_t) i], series, i);
             seriesPanel (i).displayFactor = seriesFactor[(size_t) i];
         }
+        // New data bring new peaks: the histogram shown scales by the selected series' one.
+        if (selectedSeries() >= 0)
+            histogram.factor = seriesFactor[(size_t) selectedSeries()];
     }
     updateZoneLegend();
 

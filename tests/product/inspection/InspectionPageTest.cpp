@@ -162,13 +162,18 @@ TEST (InspectionPage, TheModeSwitchSortsTheControls)
     }
 
     // A threshold control shows only in disc mode, and only under its own series button.
-    p.widthButton.setToggleState (true, juce::dontSendNotification);
+    auto shown = [&f] {
+        return std::array<bool, 4> { f.thresholds[0].isVisible(), f.thresholds[1].isVisible(), f.thresholds[2].isVisible(),
+                                     f.thresholds[3].isVisible() };
+    };
     p.setMicroscopeMode (false);
-    EXPECT_EQ ((std::array<bool, 4> { f.thresholds[0].isVisible(), f.thresholds[1].isVisible(), f.thresholds[2].isVisible(),
-                                      f.thresholds[3].isVisible() }),
-               (std::array<bool, 4> { false, true, false, false }));
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (shown(), (std::array<bool, 4> { true, false, false, false })) << "the restored series";
+    p.widthButton.triggerClick();
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (shown(), (std::array<bool, 4> { false, true, false, false }));
     p.setMicroscopeMode (true);
-    EXPECT_FALSE (f.thresholds[1].isVisible());
+    EXPECT_EQ (shown(), (std::array<bool, 4> { false, false, false, false }));
 
     PageFixture without (false);
     without.page.setMicroscopeMode (false);
@@ -263,6 +268,12 @@ TEST (InspectionPageStatistics, TheHistogramMarkerReadsTheSelectedSeriesThreshol
 
     f.setParameter (ProductParameters::LandThreshold, 15.0);
     f.page.setThreshold (f.page.microscope.landZone);
+    // Refreshed data with a new peak rescale the histogram shown without another click.
+    f.page.seriesFactor[2] = 0.45f;
+    f.page.setSeriesData (discSeries (100), 195.0, 0.0);
+    EXPECT_EQ (f.page.histogram.factor, 0.45f);
+    EXPECT_NEAR (f.page.histogramMarker.threshold, 1.0f, 1e-5f);
+
     f.page.landButton.triggerClick();
     inspectiontest::deliverMessages();
     EXPECT_EQ (f.page.greaterThanLabel.getText(), "Smaller than");

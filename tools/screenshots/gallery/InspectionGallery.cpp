@@ -156,10 +156,12 @@ struct Scene
     InspectionPage page { &processor.controller, &processor };
 };
 
+// The play head at seconds with the readouts a timer tick writes.
 void showPosition (InspectionPage& page, double seconds)
 {
-    page.playHeadOverlay.position = seconds;
-    page.playHeadOverlay.updateLine();
+    page.currentModifiers = [] { return juce::ModifierKeys(); };
+    page.updateVisibleRange (false, seconds);
+    page.timerCallback();
 }
 
 const GalleryRegistration discStatistics ("inspection_discStatistics", [] (float scale) {
@@ -177,10 +179,9 @@ const GalleryRegistration discStatistics ("inspection_discStatistics", [] (float
     makeDiscSeries (model.points, series, page.seriesFactor);
     page.projectNameEditor.setText ("Night Drive LP", false);
     page.setSeriesData (series, 195.0, 0.0);
-    showPosition (page, 212.0);
     page.setStatistics (model.land, model.excursion, model.widthMin, model.widthMax, model.velocity, 195.0);
-    page.excursionPanel.currentValue = (float) std::abs (model.points[212 * 195].outerWallOffset);
-    page.excursionButton.setToggleState (true, juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the series click the mode switch posted
+    showPosition (page, 212.0);
     page.histogramMarker.position.current = page.histogramMarker.position.target; // where its glide ends
     return scene.render();
 });
@@ -197,11 +198,10 @@ const GalleryRegistration grooveMicroscope ("inspection_grooveMicroscope", [] (f
     page.microscope.pointsPerSecond = 2000.0;
     page.clearStatistics();
     page.setSeriesData (stretch.series, 2000.0, 184.5);
-    showPosition (page, 0.8);
     page.setStatistics (stretch.land, stretch.excursion, stretch.widthMin, stretch.widthMax, stretch.velocity, 2000.0);
-    page.widthButton.setToggleState (true, juce::sendNotificationSync);
-    const auto& p = stretch.points[1600];
-    page.cutterIllustration.setGroove (p.outerEdge - p.innerEdge, (p.innerEdge + p.outerEdge) / 2 - p.centre);
+    page.widthButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    showPosition (page, 1.9);
     return scene.render();
 });
 
