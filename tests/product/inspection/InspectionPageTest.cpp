@@ -8,6 +8,7 @@
 #include "ui/Palettes.h"
 
 using inspectiontest::PageFixture;
+using inspectiontest::RecordingListener;
 
 namespace
 {
@@ -107,6 +108,9 @@ TEST (InspectionPage, ControlsStartWithTheirTextsRangesAndValues)
     EXPECT_EQ (p.velocityPanel.unitKind, 4);
     EXPECT_EQ (p.landPanel.icon.kind, 3);
     EXPECT_EQ (p.statsPanelHolder.getChildComponent (0), &p.excursionPanel);
+    EXPECT_EQ (p.lightIllustration.lightAngle, -2.0f);
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (p.lightIllustration.lightAngle, 50.0f) << "the initial 40 reaches the page once, later";
     EXPECT_TRUE (p.isTimerRunning());
     EXPECT_EQ (p.getTimerInterval(), 50);
     EXPECT_EQ (p.rememberedCameraAngle, 90.0f);
@@ -412,4 +416,27 @@ TEST (InspectionPageStatistics, ClearingResetsGrooveReadoutsAndLeavesDiscReadout
         EXPECT_EQ (f.page.excursionPanel.currentText, groove ? "-" : "3.0");
         EXPECT_EQ (f.page.excursionPanel.maxValue, groove ? -99999.0f : 7e-6f);
     }
+}
+
+TEST (InspectionPage, ScalingReachesEveryScaledPartAndRefreshesAShowingDiscView)
+{
+    PageFixture f;
+    RecordingListener editor;
+    f.page.addListener (&editor);
+    f.layOut (false, 1.0f);
+    f.page.setScale (1.25f);
+    EXPECT_TRUE (editor.calls.isEmpty()) << "not showing";
+
+    f.page.addToDesktop (0);
+    f.page.setVisible (true);
+    f.page.setScale (1.5f);
+    EXPECT_EQ (editor.calls, juce::StringArray ("refresh"));
+    for (auto* scaled : std::initializer_list<ScalableComp*> { &f.page.statsPanelHolder, &f.page.waveformRulers, &f.page.playHeadOverlay,
+                                                               &f.page.cutterIllustration, &f.page.landPanel, &f.page.histogramMarker })
+        EXPECT_EQ (scaled->scale, 1.5f);
+    EXPECT_EQ (f.page.lightIllustration.scale, 1.5f);
+    EXPECT_EQ (f.page.microscope.uiScale, 1.5f);
+    EXPECT_EQ (f.page.largeLabelLookAndFeel.scale, 1.5f);
+    EXPECT_EQ (f.page.microscope.getBounds(), juce::Rectangle<int> (11, 9, 900, 719));
+    f.page.removeFromDesktop();
 }
