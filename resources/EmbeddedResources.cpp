@@ -10,6 +10,7 @@ const EmbeddedResourceTable& getEmbeddedResources()
 {
     static const EmbeddedResourceTable table {
         GRAVORA_RESOURCE (factoryPresets_xml),
+        GRAVORA_RESOURCE (authors_txt),
         GRAVORA_RESOURCE (OpenSansLight_ttf),
         GRAVORA_RESOURCE (OpenSansLightItalic_ttf),
         GRAVORA_RESOURCE (OpenSansRegular_ttf),

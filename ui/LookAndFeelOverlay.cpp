@@ -348,6 +348,12 @@ void LookAndFeelOverlay::positionComboBoxText (juce::ComboBox& box, juce::Label&
 //==============================================================================
 void LookAndFeelOverlay::drawLabel (juce::Graphics& g, juce::Label& label)
 {
+    // JUCE 7's alert window lays a fully transparent label over its message for screen
+    // readers; it must stay invisible rather than get this look's black frame.
+    if (label.findColour (juce::Label::textColourId).isTransparent()
+        && label.findColour (juce::Label::backgroundColourId).isTransparent())
+        return;
+
     drawFramedLabel (g, label, true, labelTextColour (label), 1.0f);
 }
 

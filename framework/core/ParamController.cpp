@@ -12,6 +12,8 @@ ParamController::ParamController (std::unique_ptr<ParamManager> managerToOwn, pl
       touchedParameters ((size_t) manager->size(), false),
       history (clock)
 {
+    const juce::ScopedLock fileLock (SettingsStore::shared().getPresetFileLock());
+    manager->loadStoredUserPresets (settingsFile.settingsFileName);
 }
 
 ParamController::~ParamController() = default;

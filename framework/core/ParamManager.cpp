@@ -385,6 +385,35 @@ void ParamManager::reloadCurrentPresetFromFile (const juce::String& fileName)
     currentStrings = slot.stringStates;
 }
 
+void ParamManager::loadStoredUserPresets (const juce::String& fileName)
+{
+    const PresetFile file (product, fileName);
+    const auto root = file.read();
+    const auto* presets = root != nullptr && SettingsXml::hasTagIgnoringCase (*root, product.makerName)
+                              ? PresetFile::findPresets (*root)
+                              : nullptr;
+
+    if (presets == nullptr)
+        return;
+
+    for (int slot = factorySlotCount; slot < slotCount(); ++slot)
+    {
+        const auto* preset = PresetFile::findPreset (*presets, presetNumber (slot), true);
+        const auto name = preset != nullptr ? PresetName::clean (preset->getStringAttribute ("_Name_")) : juce::String();
+
+        if (name.isEmpty())
+            continue;
+
+        auto& state = slots[(size_t) slot];
+        state.name = name;
+        readPresetXml (state, *preset);
+        state.stored = true;
+        state.modified = false;
+        savedCopies[(size_t) slot] = state;
+        presetListChanged = true;
+    }
+}
+
 bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
 {
     const PresetFile file (product, fileName);

@@ -69,6 +69,9 @@ public:
     // Callers hold the preset-file lock. False when nothing could be written.
     bool writeCurrentPresetToFile (const juce::String& fileName);
     void reloadCurrentPresetFromFile (const juce::String& fileName);
+    // Fills the user slots from the live presets of the file, marked stored, so that the
+    // global user presets saved by any instance are listed in a new one.
+    void loadStoredUserPresets (const juce::String& fileName);
     bool markPresetDeleted (const juce::String& fileName, int slot);
     // The first user slot without a live preset in the file; -1 when all are used.
     int findFreeUserPresetSlot (const juce::String& fileName) const;

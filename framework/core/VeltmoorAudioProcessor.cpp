@@ -194,6 +194,7 @@ void VeltmoorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     editorOpenAtPrepare = getActiveEditor() != nullptr;
     alwaysHighestQuality = readAlwaysHighestQuality();
     dispatchFrameCounter = 0;
+    hostTransport = HostTransport::unknown;
     isPrepared = true;
 }
 
@@ -206,6 +207,7 @@ void VeltmoorAudioProcessor::releaseResources()
 
     requestedLatency = getLatencySamples();
     latencyPending = false;
+    hostTransport = HostTransport::unknown;
 }
 
 //==============================================================================
@@ -218,21 +220,25 @@ bool VeltmoorAudioProcessor::isBypassParameterOn() const
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    followHostTransport();
     floatToDoubleProcess (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    followHostTransport();
     processDoubleBlock (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    followHostTransport();
     floatToDoubleProcess (buffer, midi, true);
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    followHostTransport();
     processDoubleBlock (buffer, midi, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -167,6 +168,10 @@ public:
     std::vector<int> priorityList;
     int requestedLatency = 0;
     std::atomic<bool> latencyPending { false };
+    // The host's transport as its play head last told a render call; unknown until
+    // then and after releaseResources.
+    enum class HostTransport { unknown, stopped, playing };
+    std::atomic<HostTransport> hostTransport { HostTransport::unknown };
     std::atomic<bool> alwaysHighestQuality { false };
     juce::String instanceName;
     bool autoInstanceName = true;
@@ -193,6 +198,14 @@ private:
     bool dispatchIfChanged (int index);
     void dispatchPriorityParameters();
     int dispatchBudget();
+    // REAPER's answer where its API is available.
+    std::optional<bool> isReaperAudioRunning() const;
+    // Whether a latency change must wait: never in hosts that take it while playing;
+    // else REAPER's transport, or what the host's play head said in the last render
+    // call that it answered, or without either whether prepared (except in LV2).
+    bool latencyChangeMustWait() const;
+    // Audio thread, at the start of each render call.
+    void followHostTransport();
     void tryUpdateDspParameters();
     void notifyHost (int index);
     void adoptReaperContext (std::unique_ptr<platform::ReaperHostContext> context);

@@ -25,14 +25,19 @@ void VeltmoorAudioProcessor::dispatchPriorityParameters()
         dispatchIfChanged (index);
 }
 
-bool VeltmoorAudioProcessor::isTransportRunning() const
+std::optional<bool> VeltmoorAudioProcessor::isReaperAudioRunning() const
 {
     const auto& reaper = platform::ReaperApi::shared();
 
     if (reaperContext != nullptr && reaper.Audio_IsRunning != nullptr)
         return reaper.Audio_IsRunning() != 0;
 
-    return isPrepared;
+    return std::nullopt;
+}
+
+bool VeltmoorAudioProcessor::isTransportRunning() const
+{
+    return isReaperAudioRunning().value_or (isPrepared);
 }
 
 int VeltmoorAudioProcessor::dispatchBudget()
@@ -164,8 +169,6 @@ void VeltmoorAudioProcessor::notifyParametersChanged()
 }
 
 //==============================================================================
-// AAX, and AudioUnit hosts known to take a latency change while playing, are told
-// at once; every other host only while its transport stands still.
 void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
 {
     if (samples == requestedLatency)
@@ -173,12 +176,7 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
 
     requestedLatency = samples;
 
-    const auto wrapper = hostInfo->wrapperType();
-    const bool takesLatencyWhilePlaying =
-        wrapper == wrapperType_AAX
-        || (wrapper == wrapperType_AudioUnit && (hostInfo->isReaper() || hostInfo->isLogic()));
-
-    if (! takesLatencyWhilePlaying && isTransportRunning())
+    if (latencyChangeMustWait())
     {
         latencyPending = true;
         return;
@@ -186,6 +184,44 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
 
     setLatencySamples (samples);
     latencyPending = false;
+}
+
+// AAX, and AudioUnit hosts known to take a latency change while playing, are told at
+// once; every other host only while its transport stands still. A host that tells
+// nothing of its transport counts as playing while it keeps the plug-in prepared, as it
+// prepares again before it plays; JUCE's LV2 wrapper prepares only once, so there a
+// change held until then would never arrive.
+bool VeltmoorAudioProcessor::latencyChangeMustWait() const
+{
+    const auto wrapper = hostInfo->wrapperType();
+
+    if (wrapper == wrapperType_AAX || (wrapper == wrapperType_AudioUnit && (hostInfo->isReaper() || hostInfo->isLogic())))
+        return false;
+
+    if (const auto reaperRunning = isReaperAudioRunning())
+        return *reaperRunning;
+
+    switch (hostTransport.load())
+    {
+        case HostTransport::playing: return true;
+        case HostTransport::stopped: return false;
+        case HostTransport::unknown: break;
+    }
+
+    return isPrepared && wrapper != wrapperType_LV2;
+}
+
+// JUCE lets the play head be read only inside the render call. A host whose play head
+// answers only when its transport changes (LV2) leaves the last answer standing. A
+// latency change that waited goes to the host in the first render call that may take it.
+void VeltmoorAudioProcessor::followHostTransport()
+{
+    if (const auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            hostTransport = position->getIsPlaying() ? HostTransport::playing : HostTransport::stopped;
+
+    if (latencyPending && ! latencyChangeMustWait() && latencyPending.exchange (false))
+        setLatencySamples (requestedLatency);
 }
 
 void VeltmoorAudioProcessor::setHostInfo (std::unique_ptr<platform::HostInfo> info)

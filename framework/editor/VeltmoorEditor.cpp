@@ -5,6 +5,7 @@
 #include "framework/editor/SliderSettings.h"
 #include "framework/editor/ToolbarLayout.h"
 #include "framework/editor/UIScale.h"
+#include "framework/overlays/SettingsOverlay.h"
 
 namespace
 {
@@ -287,6 +288,13 @@ void VeltmoorEditor::buttonClicked (juce::Button* button)
         commands.copyAb (true);
     else if (button == &copyBToAButton)
         commands.copyAb (false);
+    else if (button == &settingsButton)
+        openSettingsPanel();
+}
+
+void VeltmoorEditor::openSettingsPanel()
+{
+    showOverlayInDialog (SettingsOverlay::open (processor, uiScale, [this] { return updateAvailable; }));
 }
 
 void VeltmoorEditor::comboBoxChanged (juce::ComboBox* box)

@@ -89,6 +89,8 @@ public:
     void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& link, int timeoutMs,
                          bool closeOnPrepare);
     void closeInfoBanner();
+    // The settings panel, freshly read from the settings, in the dialog window.
+    void openSettingsPanel();
     // Shows overlay in the editor's one dialog window, closing the open one.
     void showOverlayInDialog (std::unique_ptr<WindowOverlay> overlay);
 

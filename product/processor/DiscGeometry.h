@@ -17,6 +17,24 @@ struct DiscSize
 };
 inline constexpr std::array<DiscSize, 3> discSizes { { { 97.4, 168.3 }, { 106.4, 241.8 }, { 106.4, 292.6 } } };
 
+// Where the microscope's lead-in spiral starts and its lead-out spiral ends, in millimetres
+// of diameter by "DiscDiameterType".
+struct LeadDiameters
+{
+    double leadOutEnd, leadInStart;
+};
+inline constexpr std::array<LeadDiameters, 3> leadDiameters { { { 91.0, 172.8 }, { 100.0, 249.9 }, { 100.0, 297.7 } } };
+
+// The innermost groove and the disc's own diameter in millimetres by "DiscDiameterType".
+struct DiscOutline
+{
+    double innermostGroove, discDiameter;
+};
+inline constexpr std::array<DiscOutline, 3> discOutlines { { { 97.4, 175.0 }, { 106.4, 250.0 }, { 106.4, 300.0 } } };
+
+// A diameter in millimetres as a radius in metres.
+constexpr double radiusInMetres (double diameterMm) { return diameterMm * 0.0005; }
+
 // Groove width and land in metres by "GrooveWidthPreset", in metric and imperial sizes.
 struct GrooveSize
 {

@@ -4,7 +4,7 @@
 
 #include "framework/core/DefaultSnap.h"
 #include "framework/core/LiveProcessorRegistry.h"
-#include "framework/editor/GenericShellEditor.h"
+#include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/DiscGeometry.h"
 #include "product/processor/MarkerTime.h"
 
@@ -133,7 +133,7 @@ juce::AudioProcessorEditor* VmrGravoraVeAudioProcessor::createEditor()
 {
     // A new editor asks for the coarse model afresh.
     lastCoarseModel = nullptr;
-    return new GenericShellEditor (*this);
+    return new VmrGravoraVeAudioProcessorEditor (*this);
 }
 
 //==============================================================================

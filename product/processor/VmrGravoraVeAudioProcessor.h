@@ -49,7 +49,6 @@ public:
 
     static std::unique_ptr<ParamManager> createParameters();
 
-    // A generic editor of the parameters until the product's own editor exists.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     // Mono in and out, or stereo in and out.
@@ -134,6 +133,7 @@ public:
     std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
     bool automationStalled = false;
     std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
+    int editorViewMode = 0; // kept for the editor: the view it shows
 
 private:
     void applyDefaultSnaps();

@@ -40,8 +40,7 @@ TEST (EmbeddedResourcesTest, EveryEntryIsFoundByItsNameWithAZeroByteAfterIt)
 
 TEST (EmbeddedResourcesTest, KeysDifferFromEachOtherAndFromTheNamesLookedUpLater)
 {
-    std::set<std::int32_t> keys { hashResourceName ("help_json"), hashResourceName ("defaultHelp_json"),
-                                  hashResourceName ("authors_txt") };
+    std::set<std::int32_t> keys { hashResourceName ("help_json"), hashResourceName ("defaultHelp_json") };
     for (const auto& entry : getEmbeddedResources())
         EXPECT_TRUE (keys.insert (hashResourceName (entry.name)).second) << entry.name;
 }
@@ -66,9 +65,9 @@ TEST (EmbeddedResourcesTest, ANameThatOnlySharesTheHashFindsNothing)
 
 TEST (EmbeddedResourcesTest, MissingNullAndEmptyNamesFindNothing)
 {
-    // The help tables and the credits come later; until then they are missing like any name.
+    // The help tables come later; until then they are missing like any name.
     for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help_json", "defaultHelp_json",
-                              "authors_txt", "FontAwesome_otf" })
+                              "FontAwesome_otf" })
     {
         int size = 123;
         EXPECT_EQ (findEmbeddedResource (name, size), nullptr) << (name == nullptr ? "null" : name);
@@ -123,3 +122,16 @@ TEST (EmbeddedResourcesTest, FontsAreTheOpenSansFacesAndFontAwesome)
     EXPECT_EQ (findEmbeddedResource ("FontAwesome_otf", size), nullptr);
 }
 } // namespace
+
+TEST (EmbeddedResourcesTest, CreditsAreAPlainTextThatNamesTheFontsUsed)
+{
+    int size = 0;
+    const char* text = findEmbeddedResource ("authors_txt", size);
+    ASSERT_NE (text, nullptr);
+
+    const auto credits = juce::String::fromUTF8 (text, size);
+    EXPECT_EQ (text[size], 0);
+    EXPECT_TRUE (credits.startsWith ("Credits"));
+    EXPECT_TRUE (credits.contains ("Open Sans"));
+    EXPECT_TRUE (credits.contains ("FontAwesome"));
+}

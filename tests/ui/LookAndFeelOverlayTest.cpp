@@ -728,6 +728,20 @@ TEST (LookAndFeelOverlay, LabelsOfTheFamilyDifferInFontFrameAndEmbossing)
         }
 }
 
+TEST (LookAndFeelOverlay, AnAlertWindowShowsNoFrameAroundItsMessage)
+{
+    // The window's screen-reader label lies over the message area; it must not be framed.
+    LookAndFeelOverlay lf;
+    juce::AlertWindow alert ("Replace the preset?", "A preset with this name exists.",
+                             juce::MessageBoxIconType::NoIcon);
+    alert.setLookAndFeel (&lf);
+    alert.addButton ("Replace", 1);
+    const auto image = testsupport::paintComponent (alert);
+    // Where the label's left edge runs, below the title band: the face colour.
+    testsupport::expectPixels (image, { { 10, alert.getHeight() - 20, juce::Colour (0xffeeeeee) } });
+    alert.setLookAndFeel (nullptr);
+}
+
 TEST (LookAndFeelOverlay, ASliderTextBoxIsSeeThroughOnABar)
 {
     struct Case { juce::Slider::SliderStyle style; juce::Colour background; float editorAlpha; };

@@ -24,10 +24,12 @@ std::vector<Well> wellsOf (Design design)
 {
     const juce::Colour deep (0xf016171a), display (0xf0121316);
     if (design == Design::main)
-        return { { { 6.0f, 72.0f, 536.0f, 128.0f }, display },   // play-head and disc time
-                 { { 572.0f, 72.0f, 518.0f, 128.0f }, display }, // turntable
-                 { { 6.0f, 214.0f, 478.0f, 444.0f }, deep },     // pre-processing filters and the sine graph
-                 { { 618.0f, 214.0f, 378.0f, 444.0f }, deep } }; // lathe meters
+        return { { { 6.0f, 72.0f, 536.0f, 128.0f }, display },    // play-head and disc time
+                 { { 572.0f, 72.0f, 518.0f, 128.0f }, display },  // turntable
+                 { { 6.0f, 214.0f, 480.0f, 444.0f }, deep },      // preprocessor filters and the sine graph
+                 { { 493.0f, 525.0f, 118.0f, 60.0f }, display },  // disc cut: the stereo meter
+                 { { 620.0f, 214.0f, 376.0f, 444.0f }, deep },    // lathe meters
+                 { { 1011.0f, 252.0f, 76.0f, 294.0f }, deep } };  // monitor and defect switches
     return { { { 3.0f, 2.0f, 608.0f, 487.0f }, display },      // microscope
              { { 728.0f, 2.0f, 364.0f, 487.0f }, deep },       // statistics and report
              { { 2.0f, 520.0f, 1092.0f, 142.0f }, display } }; // waveform
@@ -51,6 +53,32 @@ void paintBase (juce::Graphics& g, Design design, juce::Rectangle<float> content
     g.fillRect (header);
 }
 
+// The disc cut and monitor columns stand a little proud of the surface, as fitted plates.
+const juce::Rectangle<float> plates[] = { { 489.0f, 212.0f, 127.0f, 448.0f }, { 1001.0f, 212.0f, 92.0f, 448.0f } };
+
+void paintPlate (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    constexpr float corner = 5.0f;
+    g.setColour (juce::Colours::black.withAlpha (0.45f)); // the seam around the plate
+    g.drawRoundedRectangle (area.expanded (0.5f), corner, 1.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2e3035), 0.0f, area.getY(), juce::Colour (0xff222428), 0.0f,
+                                             area.getBottom(), false));
+    g.fillRoundedRectangle (area, corner);
+    g.setColour (juce::Colours::white.withAlpha (0.08f)); // the lit top edge
+    g.fillRect (area.reduced (corner, 0.0f).withHeight (1.0f));
+    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.fillRect (area.reduced (corner, 0.0f).withY (area.getBottom() - 1.0f).withHeight (1.0f));
+}
+
+// An engraved rule under a section title.
+void paintTitleRule (juce::Graphics& g, float x, float y, float width)
+{
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.fillRect (x, y, width, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.06f));
+    g.fillRect (x, y + 1.0f, width, 1.0f);
+}
+
 // Hairlines between the three filter columns and above the sine graph.
 void paintFilterRules (juce::Graphics& g)
 {
@@ -58,6 +86,14 @@ void paintFilterRules (juce::Graphics& g)
     for (float x : { 166.0f, 321.0f })
         g.fillRect (x, 262.0f, 1.0f, 160.0f);
     g.fillRect (16.0f, 427.0f, 458.0f, 1.0f);
+}
+
+void paintSectionFurniture (juce::Graphics& g)
+{
+    for (const auto& plate : plates)
+        paintPlate (g, plate);
+    paintTitleRule (g, 506.0f, 305.0f, 92.0f);   // under "DISC CUT"
+    paintTitleRule (g, 1013.0f, 246.0f, 72.0f);  // under "MONITOR"
 }
 
 void paintEdges (juce::Graphics& g, Design design, juce::Rectangle<float> content)
@@ -72,6 +108,8 @@ void paintEdges (juce::Graphics& g, Design design, juce::Rectangle<float> conten
                                                  juce::Colours::transparentBlack, 0.0f, headerHeight + 9.0f, false));
         g.fillRect (content.withY (headerHeight + 1.0f).withHeight (8.0f));
     }
+    if (design == Design::main)
+        paintSectionFurniture (g);
     for (const auto& well : wellsOf (design))
         Surfaces::paintWell (g, well.area, 6.0f, well.floor);
     if (design == Design::main)

@@ -6,6 +6,7 @@
 #include "EditorBackgrounds.h"
 #include "GeneratorFonts.h"
 #include "LedStrips.h"
+#include "LogoPaths.h"
 #include "LogoSvg.h"
 #include "MicroscopeTextures.h"
 #include "ProductIcons.h"
@@ -30,6 +31,7 @@ int main (int argc, char* argv[])
             drawTurntableImages (output);
             drawMicroscopeTextures (output, fonts);
             writeLogoSvg (output, fonts);
+            writeLogoPaths (output, fonts);
             drawProductIcons (output);
         }
         for (const auto& error : { fonts.getError(), output.getError() })

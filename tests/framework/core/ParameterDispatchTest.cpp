@@ -6,6 +6,7 @@
 
 #include "ProcessorListenerLog.h"
 #include "support/FakeHostInfo.h"
+#include "support/FakePlayHead.h"
 #include "support/RealtimeGuard.h"
 #include "TestProcessor.h"
 
@@ -371,7 +372,7 @@ TEST (ParameterDispatch, LatencyWaitsForTheTransportUnlessTheHostTakesItWhilePla
         { juce::AudioProcessor::wrapperType_AudioUnit, false, true, true, true },
         { juce::AudioProcessor::wrapperType_AAX, false, false, true, true },
         { juce::AudioProcessor::wrapperType_VST3, true, false, true, false },
-        { juce::AudioProcessor::wrapperType_LV2, false, true, true, false },
+        { juce::AudioProcessor::wrapperType_VST, false, true, true, false },
         { juce::AudioProcessor::wrapperType_VST3, false, false, false, true },
     };
 
@@ -403,4 +404,106 @@ TEST (ParameterDispatch, LatencyWaitsForTheTransportUnlessTheHostTakesItWhilePla
         EXPECT_EQ (processor.getLatencySamples(), 512) << label;
         EXPECT_FALSE (processor.latencyPending.load()) << label;
     }
+}
+
+//==============================================================================
+namespace
+{
+// One render call, in which the processor reads the host's play head.
+void render (juce::AudioProcessor& processor)
+{
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+}
+
+struct HostedProcessor
+{
+    explicit HostedProcessor (juce::AudioProcessor::WrapperType wrapper)
+    {
+        auto info = std::make_unique<testsupport::FakeHostInfo>();
+        info->wrapper = wrapper;
+        processor.setHostInfo (std::move (info));
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (48000.0, 512);
+    }
+
+    testsupport::FakePlayHead playHead;
+    testprocessor::TestProcessor processor;
+};
+} // namespace
+
+TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
+{
+    using Wrapper = juce::AudioProcessor::WrapperType;
+
+    struct Case
+    {
+        Wrapper wrapper;
+        bool answers, playing;
+        bool reportedAtOnce;
+    };
+
+    // Without an answer a VST3 host is taken to play while it keeps the plug-in prepared;
+    // JUCE's LV2 wrapper never prepares again, so there the change cannot wait for that.
+    const Case cases[] = {
+        { juce::AudioProcessor::wrapperType_VST3, true, false, true },
+        { juce::AudioProcessor::wrapperType_VST3, true, true, false },
+        { juce::AudioProcessor::wrapperType_VST3, false, false, false },
+        { juce::AudioProcessor::wrapperType_LV2, true, false, true },
+        { juce::AudioProcessor::wrapperType_LV2, true, true, false },
+        { juce::AudioProcessor::wrapperType_LV2, false, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        HostedProcessor host (c.wrapper);
+        host.playHead.hasTime = c.answers;
+        host.playHead.playing = c.playing;
+        render (host.processor);
+
+        const auto label = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper)
+                           + (c.answers ? juce::String (c.playing ? " playing" : " stopped") : " no answer");
+        host.processor.setLatencyDeferred (512);
+        EXPECT_EQ (host.processor.getLatencySamples(), c.reportedAtOnce ? 512 : 0) << label;
+        EXPECT_EQ (host.processor.latencyPending.load(), ! c.reportedAtOnce) << label;
+    }
+}
+
+TEST (ParameterDispatch, ALatencyChangeThatWaitedReachesTheHostInTheFirstRenderCallAfterItsTransportStops)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    ProcessorListenerLog log;
+    host.processor.addListener (&log);
+    host.playHead.playing = true;
+    render (host.processor);
+    host.processor.setLatencyDeferred (512);
+
+    render (host.processor);
+    EXPECT_EQ (host.processor.getLatencySamples(), 0);
+    EXPECT_EQ (log.processorChanges, 0);
+
+    // An LV2 host answers only when its transport changes: the last answer stands.
+    host.playHead.hasTime = false;
+    render (host.processor);
+    EXPECT_EQ (host.processor.getLatencySamples(), 0);
+
+    host.playHead.hasTime = true;
+    host.playHead.playing = false;
+    render (host.processor);
+    EXPECT_EQ (host.processor.getLatencySamples(), 512);
+    EXPECT_FALSE (host.processor.latencyPending.load());
+    EXPECT_EQ (log.processorChanges, 1);
+
+    render (host.processor);
+    EXPECT_EQ (log.processorChanges, 1);
+
+    // A host that released the plug-in has stopped, whatever its play head said last.
+    host.playHead.playing = true;
+    render (host.processor);
+    host.processor.releaseResources();
+    host.processor.setLatencyDeferred (256);
+    EXPECT_EQ (host.processor.getLatencySamples(), 256);
+    host.processor.removeListener (&log);
 }

@@ -208,3 +208,32 @@ TEST_F (PresetStoreTest, FullUserSlotsLeaveNoFreeSlot)
     writeFile ("<TestMaker><presets>" + presets + presetXml (5000, "Stray", 1.0) + "</presets></TestMaker>");
     EXPECT_EQ (manager->findFreeUserPresetSlot (fileName), -1);
 }
+
+TEST_F (PresetStoreTest, StartUpListsTheLiveUserPresetsOfTheFile)
+{
+    writeFile ("<TestMaker><presets>" + presetXml (1000, "Bright", 7.5) + presetXml (1001, "Gone", 2.0, true)
+               + presetXml (1002, "%%%", 3.0) + presetXml (3, "Factory override", 6.0) + presetXml (1003, "Dark", 2.5)
+               + "</presets></TestMaker>");
+    manager->loadStoredUserPresets (fileName);
+
+    struct Case { int slot; const char* name; bool stored; double tone; };
+    const auto factoryTone = manager->slots[2].values[tone];
+    const Case cases[] = {
+        { 8, "Bright", true, 7.5 }, { 9, "USER002", false, factoryTone }, { 10, "USER003", false, factoryTone },
+        { 11, "Dark", true, 2.5 },  { 2, nullptr, false, factoryTone },
+    };
+    for (const auto& c : cases)
+    {
+        const auto& slot = manager->slots[(size_t) c.slot];
+        if (c.name != nullptr)
+            EXPECT_EQ (slot.name, c.name) << c.slot;
+        EXPECT_EQ (slot.stored, c.stored) << c.slot;
+        EXPECT_DOUBLE_EQ (slot.values[tone], c.tone) << c.slot;
+        EXPECT_EQ (manager->savedCopies[(size_t) c.slot].name, slot.name) << c.slot;
+    }
+
+    writeFile ("<Other><presets>" + presetXml (1000, "Foreign", 1.0) + "</presets></Other>");
+    manager = makeManager();
+    manager->loadStoredUserPresets (fileName);
+    EXPECT_FALSE (manager->slots[8].stored);
+}

@@ -5,29 +5,12 @@
 #include <cmath>
 
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "support/FakePlayHead.h"
 #include "support/ManualClock.h"
 
 namespace drivertest
 {
-// A host play head at a fixed time; without a time it reports no position.
-class FakePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! hasTime)
-            return {};
-        PositionInfo info;
-        info.setTimeInSamples (std::llround (seconds * sampleRate));
-        info.setTimeInSeconds (seconds);
-        info.setIsPlaying (playing);
-        return info;
-    }
-
-    bool hasTime = true;
-    double seconds = 0.0, sampleRate = 48000.0;
-    bool playing = true;
-};
+using testsupport::FakePlayHead;
 
 // A processor on a manual clock, prepared and fed blocks as a host does.
 struct ProcessorFixture : public ::testing::Test

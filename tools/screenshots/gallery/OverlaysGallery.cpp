@@ -181,6 +181,8 @@ const GalleryRegistration buttons ("overlays_buttons", [] (float scale)
     auto combo = std::make_unique<juce::ComboBox>();
     combo->addItem ("Lacquer", 1);
     combo->setSelectedId (1, juce::dontSendNotification);
+    // The overlay look keeps the menus' white text colour; a combo on its light box sets its own.
+    combo->setColour (juce::ComboBox::textColourId, juce::Colour (0xff222222));
     panel.add (std::move (combo), looks.overlay, { 10, 92, 160, 26 });
     return gallery::snapshot (panel, surface);
 });

@@ -1,0 +1,39 @@
+#include "framework/overlays/LocalDataDialogs.h"
+
+void DesktopLocalDataDialogs::chooseFile (const FileRequest& request, std::function<void (const juce::File&)> done)
+{
+    chooser = std::make_unique<juce::FileChooser> (
+        request.title, juce::File::getSpecialLocation (juce::File::userDesktopDirectory), "*.zip");
+    const int flags = request.forSaving
+                          ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                | juce::FileBrowserComponent::warnAboutOverwriting
+                          : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync (flags, [done = std::move (done)] (const juce::FileChooser& finished) {
+        done (finished.getResult());
+    });
+}
+
+void DesktopLocalDataDialogs::ask (const LocalDataTexts::Question& question, juce::Component* owner,
+                                   std::function<void (bool confirmed)> done)
+{
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                      .withTitle (question.title)
+                                      .withMessage (question.text)
+                                      .withButton (question.confirm)
+                                      .withButton (question.cancel)
+                                      .withAssociatedComponent (owner),
+                                  // Two buttons: the first returns 1, the second 0.
+                                  [done = std::move (done)] (int result) { done (result == 1); });
+}
+
+void DesktopLocalDataDialogs::tell (const LocalDataTexts::Message& message, juce::Component* owner)
+{
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::NoIcon)
+                                      .withTitle (message.title)
+                                      .withMessage (message.text)
+                                      .withButton (message.button.isEmpty() ? TRANS ("OK") : message.button)
+                                      .withAssociatedComponent (owner),
+                                  [] (int) {});
+}

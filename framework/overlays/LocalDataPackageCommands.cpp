@@ -1,0 +1,110 @@
+#include "framework/overlays/LocalDataPackageCommands.h"
+
+#include "platform/UserName.h"
+
+LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product, platform::DesktopServices& desktopToUse)
+    : LocalDataPackageCommands (product, std::make_unique<DesktopLocalDataDialogs>(), desktopToUse)
+{
+}
+
+LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product,
+                                                    std::unique_ptr<LocalDataDialogs> dialogsToUse,
+                                                    platform::DesktopServices& desktopToUse)
+    : package (product), dialogs (std::move (dialogsToUse)), desktop (desktopToUse)
+{
+}
+
+template <typename... Args, typename Step>
+std::function<void (Args...)> LocalDataPackageCommands::whileAlive (Step step)
+{
+    return [self = juce::WeakReference<LocalDataPackageCommands> (this), step] (Args... args) {
+        if (self.get() != nullptr)
+            step (args...);
+    };
+}
+
+void LocalDataPackageCommands::exportLocalDataPackage (juce::Component& parent)
+{
+    if (! package.hasLocalData())
+    {
+        dialogs->tell (LocalDataTexts::noLocalData(), &parent);
+        return;
+    }
+    dialogs->chooseFile ({ LocalDataTexts::exportChooserTitle, true },
+                         whileAlive<const juce::File&> ([this, p = Parent (&parent)] (const juce::File& target) {
+                             if (target != juce::File())
+                                 exportTo (target, p);
+                         }));
+}
+
+void LocalDataPackageCommands::importLocalDataPackage (juce::Component& parent)
+{
+    dialogs->chooseFile ({ LocalDataTexts::importChooserTitle, false },
+                         whileAlive<const juce::File&> ([this, p = Parent (&parent)] (const juce::File& chosen) {
+                             if (chosen != juce::File())
+                                 importFrom (chosen, p);
+                         }));
+}
+
+void LocalDataPackageCommands::deleteLocalData (juce::Component& parent)
+{
+    if (! package.getFolders().isUsable())
+    {
+        dialogs->tell (LocalDataTexts::noLocalData(), &parent);
+        return;
+    }
+    const Parent p (&parent);
+    dialogs->ask (LocalDataTexts::firstDeleteQuestion (platform::fullUserName()), &parent,
+                  whileAlive<bool> ([this, p] (bool confirmed) {
+                      if (confirmed)
+                          dialogs->ask (LocalDataTexts::secondDeleteQuestion(), p.getComponent(),
+                                        whileAlive<bool> ([this, p] (bool sure) {
+                                            if (sure)
+                                                deleteAfterConfirmation (p);
+                                        }));
+                  }));
+}
+
+void LocalDataPackageCommands::showLocalDataFolder()
+{
+    const auto folder = package.folderToShow();
+    if (folder != juce::File())
+        desktop.revealFolder (folder);
+}
+
+void LocalDataPackageCommands::exportTo (const juce::File& target, Parent parent)
+{
+    using Result = LocalDataPackage::ExportResult;
+    switch (package.exportTo (target))
+    {
+        case Result::exported: dialogs->tell (LocalDataTexts::exportComplete(), parent); break;
+        case Result::noLocalData: dialogs->tell (LocalDataTexts::noLocalData(), parent); break;
+        case Result::writeFailed: dialogs->tell (LocalDataTexts::exportFailed (target), parent); break;
+    }
+}
+
+void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent parent)
+{
+    using Result = LocalDataPackage::ImportResult;
+    const auto previousName = package.getFolders().previous.getFileName();
+    switch (package.importFrom (packageFile))
+    {
+        case Result::imported: dialogs->tell (LocalDataTexts::importComplete (previousName), parent); break;
+        case Result::folderNotUsable: dialogs->tell (LocalDataTexts::noLocalData(), parent); break;
+        case Result::unzipFailed: dialogs->tell (LocalDataTexts::unzipFailed(), parent); break;
+        case Result::invalidPackage: dialogs->tell (LocalDataTexts::invalidPackage(), parent); break;
+        case Result::backupFailed: dialogs->tell (LocalDataTexts::backupFailed (previousName), parent); break;
+        case Result::replaceFailed: dialogs->tell (LocalDataTexts::replaceFailed(), parent); break;
+    }
+}
+
+void LocalDataPackageCommands::deleteAfterConfirmation (Parent parent)
+{
+    const auto result = package.deleteAll();
+    if (! result.folderUsable)
+        dialogs->tell (LocalDataTexts::noLocalData(), parent);
+    else if (result.remaining.isEmpty())
+        dialogs->tell (LocalDataTexts::deleted(), nullptr);
+    else
+        dialogs->tell (LocalDataTexts::deleteIncomplete (result.remaining), parent);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/overlays/LocalDataDialogs.h"
+#include "framework/overlays/LocalDataPackage.h"
+#include "platform/DesktopServices.h"
+
+// What the settings panel's four local data buttons start: the choosers and
+// questions around the operations of LocalDataPackage, and the message that reports
+// each outcome. Every step after the click is asynchronous; an answer that arrives
+// after this object is gone is ignored, and a dialog whose parent is gone is shown
+// without an owner. The panel owns one of these.
+class LocalDataPackageCommands
+{
+public:
+    explicit LocalDataPackageCommands (const ProductInfo& product,
+                                       platform::DesktopServices& desktop = platform::DesktopServices::system());
+    LocalDataPackageCommands (const ProductInfo& product, std::unique_ptr<LocalDataDialogs> dialogs,
+                              platform::DesktopServices& desktop);
+
+    // "Export Zip": checks for local data, asks for the target file, writes the package.
+    void exportLocalDataPackage (juce::Component& parent);
+    // "Import Zip": asks for the package and imports it.
+    void importLocalDataPackage (juce::Component& parent);
+    // Trash symbol: asks twice, then deletes the data folder.
+    void deleteLocalData (juce::Component& parent);
+    // Folder symbol: opens the data folder when it exists.
+    void showLocalDataFolder();
+
+    const LocalDataPackage& getPackage() const { return package; }
+
+private:
+    using Parent = juce::Component::SafePointer<juce::Component>;
+
+    LocalDataPackage package;
+    std::unique_ptr<LocalDataDialogs> dialogs;
+    platform::DesktopServices& desktop;
+
+    void exportTo (const juce::File& target, Parent parent);
+    void importFrom (const juce::File& packageFile, Parent parent);
+    void deleteAfterConfirmation (Parent parent);
+
+    // Wraps step so that it runs only while this object lives.
+    template <typename... Args, typename Step>
+    std::function<void (Args...)> whileAlive (Step step);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (LocalDataPackageCommands)
+};

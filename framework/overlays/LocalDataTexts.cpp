@@ -1,0 +1,83 @@
+#include "framework/overlays/LocalDataTexts.h"
+
+namespace LocalDataTexts
+{
+namespace
+{
+const juce::String ok { "Ok" };
+const juce::String importFailedTitle { "Local data import failed" };
+constexpr int listedPaths = 10;
+} // namespace
+
+Message unzipFailed() { return { "Opening file failed", "Failed to unzip the provided file.", ok }; }
+
+Message invalidPackage()
+{
+    return { "Invalid local data package",
+             "The file doesn't appear to be a valid local data package. Only packages created via the export "
+             "function can be imported.",
+             ok };
+}
+
+Message importComplete (const juce::String& previousFolderName)
+{
+    return { "Local data import complete",
+             "The local data package has been imported. Note that the previous local data has been kept in the "
+             "folder \"" + previousFolderName + "\" next to the local data folder.",
+             ok };
+}
+
+Message backupFailed (const juce::String& previousFolderName)
+{
+    return { importFailedTitle,
+             "The previous local data could not be copied into the folder \"" + previousFolderName
+                 + "\". Nothing has been imported and the local data is unchanged.",
+             ok };
+}
+
+Message replaceFailed()
+{
+    return { importFailedTitle,
+             "The local data folder could not be replaced. Nothing has been imported and the previous local data "
+             "has been kept.",
+             ok };
+}
+
+Message noLocalData() { return { "Can't find local data", "Error: Invalid local data structure.", ok }; }
+
+Message exportComplete() { return { "Local data export complete", "The local data package has been exported.", ok }; }
+
+Message exportFailed (const juce::File& target)
+{
+    return { "Local data export failed",
+             "The local data package could not be written to \"" + target.getFullPathName()
+                 + "\". A file that was there before has been left unchanged.",
+             ok };
+}
+
+Message deleted() { return { "Local data deleted", "Local data has been deleted.", {} }; }
+
+Message deleteIncomplete (const juce::StringArray& remaining)
+{
+    juce::StringArray listed;
+    for (int i = 0; i < juce::jmin (listedPaths, remaining.size()); ++i)
+        listed.add (remaining[i]);
+    if (remaining.size() > listedPaths)
+        listed.add ("and " + juce::String (remaining.size() - listedPaths) + " more");
+    return { "Local data not deleted completely",
+             "These items of the local data could not be removed:\n\n" + listed.joinIntoString ("\n"), {} };
+}
+
+Question firstDeleteQuestion (const juce::String& userFullName)
+{
+    return { "Deletion of local data",
+             "You are about to delete all settings and presets associated with the user \"" + userFullName
+                 + "\".\n\nDo you really want to proceed?",
+             "Yes", "Cancel" };
+}
+
+Question secondDeleteQuestion()
+{
+    return { "Confirm deletion of local data", "You are absolutely sure?", "Yes, totally!", "Cancel" };
+}
+} // namespace LocalDataTexts

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the local data operations show the user.
+namespace LocalDataTexts
+{
+struct Message
+{
+    juce::String title, text;
+    // Empty: the alert window's own "OK".
+    juce::String button;
+};
+
+struct Question
+{
+    juce::String title, text, confirm, cancel;
+};
+
+inline const juce::String exportChooserTitle { "File to be exported" };
+inline const juce::String importChooserTitle { "Select local data package to be imported" };
+
+Message unzipFailed();
+Message invalidPackage();
+// Names the folder that keeps the previous data, since the panel offers no revert.
+Message importComplete (const juce::String& previousFolderName);
+Message backupFailed (const juce::String& previousFolderName);
+Message replaceFailed();
+Message noLocalData();
+Message exportComplete();
+Message exportFailed (const juce::File& target);
+Message deleted();
+// Lists the first few paths that remained.
+Message deleteIncomplete (const juce::StringArray& remaining);
+
+Question firstDeleteQuestion (const juce::String& userFullName);
+Question secondDeleteQuestion();
+} // namespace LocalDataTexts

@@ -1,0 +1,131 @@
+#include "framework/overlays/PackageArchive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "framework/overlays/LocalDataFiles.h"
+
+namespace
+{
+// Moving a finished archive over the target needs only the folder's permission, so
+// a write-protected target is checked by opening it for writing, as its owner would
+// be checked (file permission bits, not the process's privileges).
+bool mayReplace (const juce::File& target)
+{
+    if (! target.exists() && ! target.isSymbolicLink())
+        return true;
+    if (! LocalDataFiles::isPlainFile (target))
+        return false;
+    const int fd = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close (fd);
+    return true;
+}
+
+juce::String entryNameOf (const juce::ZipFile::ZipEntry& entry)
+{
+    // Unpacked the way JUCE's own reader treats names.
+    return entry.filename.replaceCharacter ('\\', '/');
+}
+
+bool isInsideName (const juce::String& name)
+{
+    const bool drivePath = name.length() >= 2 && juce::CharacterFunctions::isLetter (name[0]) && name[1] == ':';
+    if (name.isEmpty() || name.startsWithChar ('/') || drivePath)
+        return false;
+    const auto parts = juce::StringArray::fromTokens (name, "/", {});
+    return ! parts.contains ("..") && ! parts.contains (".");
+}
+
+bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)
+{
+    juce::int64 declared = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (entry == nullptr || entry->isSymbolicLink || ! isInsideName (entryNameOf (*entry))
+            || entry->uncompressedSize < 0)
+            return false;
+        declared += entry->uncompressedSize;
+        if (declared > maxBytes)
+            return false;
+    }
+    return true;
+}
+
+bool unpackEntry (juce::ZipFile& zip, int index, const juce::File& target, juce::int64& budget)
+{
+    std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+    if (in == nullptr || ! target.getParentDirectory().createDirectory() || ! target.deleteFile())
+        return false;
+
+    juce::FileOutputStream out (target);
+    if (out.failedToOpen())
+        return false;
+
+    juce::HeapBlock<char> buffer (65536);
+    juce::int64 written = 0;
+    for (;;)
+    {
+        const auto count = in->read (buffer, 65536);
+        if (count <= 0)
+            break;
+        written += count;
+        budget -= count;
+        if (budget < 0 || ! out.write (buffer, (size_t) count))
+            return false;
+    }
+    out.flush();
+    return out.getStatus().wasOk() && written == zip.getEntry (index)->uncompressedSize;
+}
+} // namespace
+
+namespace PackageArchive
+{
+bool writeFolder (const juce::File& folder, const juce::File& target)
+{
+    if (! mayReplace (target))
+        return false;
+
+    const auto files = LocalDataFiles::plainFilesUnder (folder);
+    juce::ZipFile::Builder builder;
+    for (const auto& file : files)
+        builder.addFile (file, 0, file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+        if (out.failedToOpen() || ! builder.writeToStream (out, nullptr))
+            return false;
+        out.flush();
+        if (! out.getStatus().wasOk())
+            return false;
+    }
+    // A short write or a full disk shows as an archive that does not read back whole.
+    if (juce::ZipFile (temporary.getFile()).getNumEntries() != files.size())
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool extract (const juce::File& archive, const juce::File& destination, juce::int64 maxBytes)
+{
+    juce::ZipFile zip (archive);
+    if (! entriesAreSafe (zip, maxBytes))
+        return false;
+
+    auto budget = maxBytes;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto name = entryNameOf (*zip.getEntry (i));
+        const auto target = destination.getChildFile (name);
+        if (! target.isAChildOf (destination))
+            return false;
+        const bool unpacked = name.endsWithChar ('/') ? target.createDirectory().wasOk()
+                                                      : unpackEntry (zip, i, target, budget);
+        if (! unpacked)
+            return false;
+    }
+    return true;
+}
+} // namespace PackageArchive

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The zip file of a local data package: every plain file of a folder stored without
+// compression under its path relative to the folder, with "/" between names.
+namespace PackageArchive
+{
+// The most an import unpacks; a package is a few settings files.
+inline constexpr juce::int64 defaultMaxUnpackedBytes = 256 * 1024 * 1024;
+
+// Writes the archive to a hidden temporary file beside target and moves it over
+// target only once it is complete and reads back whole. False leaves any earlier
+// target untouched, also when target is read-only.
+bool writeFolder (const juce::File& folder, const juce::File& target);
+
+// Unpacks archive into destination (an existing, empty folder). Refuses, before
+// writing anything, entries named with ".." or an absolute path, symbolic links and
+// a declared total above maxBytes; while writing, stops at maxBytes really unpacked
+// or at an entry that does not unpack to its declared size. A file that is not an
+// archive unpacks as one without entries.
+bool extract (const juce::File& archive, const juce::File& destination,
+              juce::int64 maxBytes = defaultMaxUnpackedBytes);
+} // namespace PackageArchive

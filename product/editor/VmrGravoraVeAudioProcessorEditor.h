@@ -1,0 +1,244 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include "framework/editor/VeltmoorEditor.h"
+#include "product/editor/Background.h"
+#include "product/editor/InspectionPageStandIn.h"
+#include "product/processor/CoarsePlacementModel.h"
+#include "product/widgets/BoxMeter.h"
+#include "product/widgets/BreakerIndicator.h"
+#include "product/widgets/DiscModelProgressBar.h"
+#include "product/widgets/LinearMeter.h"
+#include "product/widgets/MainMeterBackground.h"
+#include "product/widgets/MarkerPanel.h"
+#include "product/widgets/ModelConfigPanel.h"
+#include "product/widgets/PlayheadProgressBar.h"
+#include "product/widgets/PlayheadProgressBarTooltipOverlay.h"
+#include "product/widgets/TempBoxMeter.h"
+#include "product/widgets/Turntable.h"
+#include "ui/ComboSlider.h"
+#include "ui/FrequencyMagnitudeDisplay.h"
+#include "ui/GVPlotLegend.h"
+#include "ui/LEDComponent.h"
+#include "ui/LevelMeterComponent.h"
+#include "ui/LevelMeterScale.h"
+#include "ui/LookAndFeelCustom.h"
+#include "ui/LookAndFeelCustomSymbol.h"
+#include "ui/LookAndFeelDiscIconButton.h"
+#include "ui/LookAndFeelGRSlider.h"
+#include "ui/LookAndFeelInvertedSlider.h"
+#include "ui/LookAndFeelLargeLabel.h"
+#include "ui/LookAndFeelList.h"
+#include "ui/LookAndFeelMicroscopeIconButton.h"
+#include "ui/LookAndFeelNakedButton.h"
+#include "ui/RotaryVUSlider2.h"
+
+class VmrGravoraVeAudioProcessor;
+
+// The inspection page of the microscope and disc-statistics views.
+using InspectionPage = InspectionPageStandIn;
+
+// The product's window: the main page with its preprocessor, disc cut and monitor
+// sections and the disc area, the two pop-up panels of lathe settings and playback
+// defects, and the inspection page of the other two views, over the shell's toolbar.
+// Every control of the main page is a member; parameter-bound sliders are registered
+// with the shell, buttons and combo boxes become parameter edits in the event handlers.
+class VmrGravoraVeAudioProcessorEditor : public VeltmoorEditor,
+                                         public GenericMeter::Listener,
+                                         public MarkerPanelListContent::Listener,
+                                         public InspectionPage::Listener,
+                                         public LevelMeterComponent::Listener,
+                                         public GVPlotLegend::Listener
+{
+public:
+    // Content area at 100 %; the window adds the toolbar above it.
+    static constexpr int contentWidth = 1096, contentHeight = 664;
+
+    explicit VmrGravoraVeAudioProcessorEditor (VmrGravoraVeAudioProcessor& processor,
+                                               platform::Clock& clock = platform::Clock::system());
+    ~VmrGravoraVeAudioProcessorEditor() override;
+
+    //==============================================================================
+    void mouseMove (const juce::MouseEvent&) override {}
+    void mouseExit (const juce::MouseEvent&) override {}
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent&) override {}
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void applyScaleToControls() override;
+
+    // Places the side buttons (at most the two there are) and the add and delete buttons.
+    void layoutSideButtons();
+    // Places the play-head timeline and the disc time controls around it.
+    void layoutTimelineArea();
+    // Gives one of the editor's meters its title, unit, scale and limits for the current
+    // unit system and pitch display; any other component is only repainted.
+    void updateUnitLabel (juce::Component& meter);
+
+    //==============================================================================
+    // Listener callbacks of the child widgets.
+    void meterClicked (GenericMeter*) override {}
+    void requestContextMenu (const juce::MouseEvent&, GenericMeter*) override {}
+    void markersChanged() override {}
+    void jumpToMarker (int) override {}
+    void backToLatheClicked() override {}
+    void coarseModelRefreshClicked() override {}
+    void projectNameChanged() override {}
+    void requestContextMenu (const juce::MouseEvent&) override {}
+    void requestContextMenu (LevelMeterComponent*, const juce::MouseEvent&) override {}
+    void requestContextMenu (GVPlotLegend*, const juce::MouseEvent&) override {}
+
+    //==============================================================================
+    // Members in construction order; destroyed in reverse.
+
+    VmrGravoraVeAudioProcessor& product;
+
+    LookAndFeelCustom customLook;
+    LookAndFeelInvertedSlider invertedSliderLook;
+    LookAndFeelNakedButton nakedButtonLook;
+    LookAndFeelList listLook;
+    LookAndFeelCustomSymbol symbolLook;
+    LookAndFeelDiscIconButton discIconLook;
+    LookAndFeelMicroscopeIconButton microscopeIconLook;
+    LookAndFeelGRSlider grSliderLook;
+    LookAndFeelLargeLabel largeLabelLook;
+
+    Background background;
+    juce::Component mainPage;
+    InspectionPage inspectionPage;
+
+    juce::TextButton qualityButton, metricImperialButton;
+    juce::Label playheadCaption, discTypeCaption, positionCaption, positionValue, discStartCaption, discStartValue,
+        discEndCaption, discEndValue, discPositionValue, discPositionDiameterLabel, discDurationDiameterLabel,
+        discDurationLabel, markerCountdownLabel, discConsumptionCaption, discConsumptionValue, discCapacityCaption,
+        discCapacityValueLabel, discCapacityDistanceLabel, previewBufferLabel, discCutTitle;
+    juce::TextButton discTimeConfirm, discTimeSetup;
+    juce::Label fixedPositionValue;
+    BetterSlider fixedPositionSlider;
+    juce::TextButton dawSyncButton, manualSyncButton, discStartSetButton, discEndSetButton, editMarkerButton,
+        addMarkerButton, microscopeButton, coarseModelButton;
+    PlayheadProgressBar playheadProgressBar;
+    PlayheadProgressBarTooltipOverlay playheadTooltip;
+    FrequencyMagnitudeDisplay sineToGeometryDisplay;
+    GVPlotLegend sineToGeometryGraph;
+    juce::TextButton preprocessorActiveButton;
+    juce::Label preprocessorTitle;
+    juce::TextButton bypassButton;
+    DiscModelProgressBar modelProgressBar;
+    juce::TextButton discSideButton, discSideButtonB, addDiscSideButton, deleteDiscSideButton;
+    ComboSlider discDiameterCombo, discRPMCombo;
+    juce::Label inputTrimCaption;
+    BetterSlider inputTrimSlider;
+    juce::TextButton excursionHPFActiveButton;
+    RotaryVUSlider2 excursionHPFreqSlider;
+    ComboSlider excursionSlopeCombo;
+    juce::TextButton ellipticalHPFActiveButton;
+    RotaryVUSlider2 ellipticalHPFreqSlider;
+    ComboSlider ellipticalSlopeCombo;
+    juce::TextButton velocityLPFActiveButton;
+    RotaryVUSlider2 velocityLPFreqSlider;
+    ComboSlider velocitySlopeCombo;
+    juce::TextButton latheActiveButton, latheModelButton;
+    RotaryVUSlider2 latheGainSlider, latheStereoSlider;
+    LinearMeter latheStereoMeter;
+    MainMeterBackground meterBackground;
+    LinearMeter latheMeterPitch, latheMeterWidth, latheMeterVelocity;
+    juce::Label outputOverCaption;
+    LEDComponent outputOverLED;
+    TempBoxMeter latheMeterBoxTemp;
+    BoxMeter latheMeterBoxCurrentL, latheMeterBoxCurrentR, latheMeterBoxTHD, latheMeterBoxSNR, outputMeterA,
+        outputMeterB;
+    BreakerIndicator breakerIndicator;
+    juce::TextButton& breakerResetButton { breakerIndicator.resetButton };
+    LevelMeterComponent outputLevelMeter;
+    LevelMeterScale outputLevelScale;
+    juce::ToggleButton wearButton, dustButton;
+    RotaryVUSlider2 wearSlider, dustSlider;
+    juce::TextButton defectsActiveButton, defectsEditButton, pickupDeltaButton;
+    juce::Label monitorTitle, monitorLatheCaption, monitorPickupCaption;
+    juce::TextButton monitorAButton, monitorBButton, pickupActiveButton;
+    ComboSlider pickupType;
+    BetterSlider excursionThresholdSlider, widthThresholdSlider, velocityThresholdSlider, landThresholdSlider;
+    MarkerPanel markerPanel;
+    Turntable turntable;
+    juce::TextButton resetButton;
+    juce::BubbleMessageComponent messageBubble { 150 };
+    juce::Label grooveWidthCaption, pitchModeCaption;
+    ComboSlider grooveWidthCombo, pitchModeCombo;
+    juce::ToggleButton trackingAngleButton;
+    juce::Label trackingAngleAutoLabel;
+    BetterSlider trackingAngleSlider;
+    juce::Label dustCrackleCaption, dustClickCaption;
+    BetterSlider dustCrackleSlider, dustClickSlider;
+    juce::ToggleButton noiseButton;
+    BetterSlider noiseSlider;
+    juce::Label riaaDecoderCaption;
+    ComboSlider riaaDecoderCombo;
+
+    // The scalar state of the refresh and the event handlers.
+    bool discTimeSetupOpen = false;
+    bool syncReapplyRequested = true; // the first tick lays out the host/manual controls
+    int lastSelectedSide = -1, lastSideCount = 0;
+    float levelFloor = 0.001f;
+    double levelFloorDb = -60.0;
+    juce::String placeholderText { "..." };
+    double outputHoldADb[2] { -60.0, -60.0 }, outputHoldBDb[2] { -60.0, -60.0 }, overshootHoldDb = -60.0;
+    double projectBegin = -1.0, projectEnd = -1.0;
+    juce::int64 tickStamp = 0, lastTickStamp = 0;
+    double playheadOffset = 0.0;
+    int viewMode = 0;
+
+    ModelConfigPanel simpleConfigPanel, defectsPanel;
+
+    CoarsePlacementModel::Ptr heldCoarseModel;
+    std::vector<double> contentSections;
+    MarkerSet syncedMarkers;
+    bool breakerTripped = false;
+    const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
+    const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
+    juce::Array<int> segmentStates;
+
+private:
+    // Construction steps.
+    void buildEditorChildren();
+    void buildDiscArea();
+    void buildPreprocessorSection();
+    void buildLatheSection();
+    void buildMonitorSection();
+    void wireMeters();
+    void buildPanels();
+    void buildDefectsPanelControls();
+    void buildThresholdSliders();
+
+    // Shared configuration of a class of controls.
+    void setUpLabel (juce::Label& label, juce::LookAndFeel& look, const juce::String& text,
+                     std::optional<juce::Colour> colour, std::optional<juce::Justification> justification,
+                     juce::Component& parent);
+    void setUpButton (juce::TextButton& button, juce::LookAndFeel& look, const juce::String& text, bool toggle,
+                      juce::Component& parent);
+    void setUpToggle (juce::ToggleButton& button, const juce::String& text, juce::Component& parent);
+    void setUpCombo (ComboSlider& combo, juce::LookAndFeel& look, int parameterIndex, juce::Component& parent);
+    void bindSlider (BetterSlider& slider, int parameterIndex, juce::Component& parent);
+    void setUpKnob (RotaryVUSlider2& knob, juce::LookAndFeel& look, const juce::String& name, juce::Colour ring,
+                    float ringWidth, int parameterIndex);
+    void setUpBarSlider (BetterSlider& slider, juce::LookAndFeel& look, int parameterIndex, juce::Component& parent);
+    Parameter& parameterAt (int index);
+
+    // Layout steps of resized.
+    void layoutToolbarRow();
+    void layoutDiscHeader();
+    void layoutPreprocessorSection();
+    void layoutLatheSection();
+    void layoutMeterPanel();
+    void layoutMonitorColumn();
+    void layoutPanels();
+    void layoutSliderTextBoxes();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessorEditor)
+};

@@ -1,0 +1,394 @@
+#include "product/microscope/MicroscopeComponent.h"
+
+#include "product/microscope/MicroscopeMeshBuilders.h"
+#include "product/microscope/MicroscopeOverlay.h"
+#include "product/microscope/MicroscopeView.h"
+#include "product/processor/DiscGeometry.h"
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+std::pair<double, double> dpiAndScaleOfDisplay (const juce::Component& component)
+{
+    const auto* top = component.getTopLevelComponent();
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (top->getScreenBounds()))
+        return { display->dpi, display->scale };
+    return { 96.0, 1.0 };
+}
+
+HeatMapZone initialZone()
+{
+    HeatMapZone zone;
+    zone.t0 = 0.0f;
+    zone.t1 = zone.t2 = zone.t3 = 0.5f;
+    zone.t4 = 1.0f;
+    return zone;
+}
+
+MicroscopeInputs::Zone zoneInputs (const HeatMapZone& zone)
+{
+    return { { zone.t0, zone.t1, zone.t3, zone.t4 }, zone.coldColour.getARGB(), zone.normalColour.getARGB(),
+             zone.hotColour.getARGB() };
+}
+
+int r (float x) { return (int) (x + 0.5f); }
+} // namespace
+
+MicroscopeComponent::MicroscopeComponent()
+{
+    viewTilt.maxStep = 0.07;
+    viewTilt.rate = 3.3624551761665384;
+    cameraDistance.target = 0.4;
+    lensZoom.target = 32.0;
+    lightAzimuth.target = 40.0;
+    lightHeight.target = lightHeight.userValue = 0.46;
+    neutralZone = velocityZone = widthZone = landZone = excursionZone = initialZone();
+    displayLookup = dpiAndScaleOfDisplay;
+
+    juce::OpenGLPixelFormat format (8, 8, 16, 0);
+    format.multisamplingLevel = 8;
+    openGLContext.setPixelFormat (format);
+    openGLContext.setMultisamplingEnabled (true);
+    // JUCE offers no 3.3 request; the shader builder lowers the language version when the
+    // driver gives exactly 3.2.
+    openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
+    openGLContext.setContinuousRepainting (false);
+    publishInputs();
+}
+
+MicroscopeComponent::~MicroscopeComponent()
+{
+    // Stops the OpenGL thread, which runs shutdown and releases every GL object there.
+    shutdownOpenGL();
+}
+
+void MicroscopeComponent::addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
+void MicroscopeComponent::removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
+
+template <typename Call>
+void MicroscopeComponent::callListeners (Call&& call, const juce::MouseEvent& event)
+{
+    // Last registered first; a listener may remove itself or others during its call.
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        call (*listeners.getUnchecked (i), event);
+        i = juce::jmin (i, listeners.size());
+    }
+}
+
+void MicroscopeComponent::mouseDown (const juce::MouseEvent& e)
+{
+    callListeners ([] (Listener& l, const juce::MouseEvent& ev) { l.microscopeMouseDown (ev); }, e);
+}
+
+void MicroscopeComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (e.mods.isAltDown())
+        callListeners ([] (Listener& l, const juce::MouseEvent& ev) { l.microscopeAltDrag (ev); }, e);
+    else
+        callListeners ([] (Listener& l, const juce::MouseEvent& ev) { l.microscopeMouseDrag (ev); }, e);
+}
+
+void MicroscopeComponent::mouseUp (const juce::MouseEvent&)
+{
+    if (altDragOffset != 0)
+    {
+        altDragOffset = 0;
+        repaintOverlayStrips();
+    }
+}
+
+void MicroscopeComponent::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    const auto z = MicroscopeView::wheelZoom (zoom, wheel.deltaY, minZoom, maxZoom);
+    if (z != zoom)
+    {
+        zoom = z;
+        updateView (false, false);
+    }
+}
+
+void MicroscopeComponent::resized() { updateView (false, true); }
+
+void MicroscopeComponent::paint (juce::Graphics& g)
+{
+    MicroscopeOverlayState state;
+    state.width = getWidth();
+    state.height = getHeight();
+    state.uiScale = uiScale;
+    state.viewPixelsPerMm = viewPixelsPerMm;
+    state.magnification = magnification;
+    state.imperialUnits = imperialUnits;
+    state.reticle = reticle;
+    state.altDragOffset = altDragOffset;
+    state.discRadius = discRadius;
+    state.focusRadius = viewCentreRadius.userValue;
+    paintMicroscopeOverlay (g, state);
+}
+
+bool MicroscopeComponent::isFar() const { return MicroscopeView::isFar (getWidth(), viewPixelsPerMm, discRadius); }
+
+void MicroscopeComponent::updateView (bool skipStripRepaint, bool rebuildMesh)
+{
+    auto [dpi, scale] = displayLookup (*this);
+    if (! (dpi > 0.0 && scale > 0.0))
+        std::tie (dpi, scale) = std::pair { 96.0, 1.0 };
+    displayPixelsPerMm = (float) (dpi / (millimetresPerInch / 10.0) / scale * 0.1);
+    viewPixelsPerMm = (float) getWidth() / ((4.0f / zoom) * 1000.0f);
+    magnification = viewPixelsPerMm / displayPixelsPerMm;
+
+    const auto far = isFar();
+    viewCentreRadius.target = far ? 0.0 : viewCentreRadius.userValue;
+    if (! far && grooveMode)
+    {
+        lightAzimuth.target = lightAzimuth.userValue;
+        lightHeight.target = lightHeight.userValue;
+    }
+    else
+    {
+        lightAzimuth.target = 95.0;
+        lightHeight.target = 1.2;
+    }
+    levelOfDetail = MicroscopeView::levelOfDetail (zoom, maxZoom, grooveMode);
+
+    if (rebuildMesh && (grooveMode ? hasGroovePoints : hasCoarseModelPoints))
+        buildMesh();
+    // A new build shows on the next frame too, so a frame is asked for either way.
+    requestFrame();
+
+    if (! skipStripRepaint)
+        repaintOverlayStrips();
+}
+
+void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
+{
+    float rho = 0.0f, phi = 0.0f;
+    if (grooveMode)
+    {
+        const auto n = (std::size_t) std::min<std::uint64_t> (groovePointCount, groovePoints.size());
+        if (! hasGroovePoints || n == 0)
+            return;
+        const auto& point = groovePoints[MicroscopeView::grooveFocusIndex (n, seconds, totalSeconds)];
+        rho = (float) point.centre;
+        phi = -2.0f * (float) pi * (float) point.revolution;
+    }
+    else
+    {
+        if (! hasCoarseModelPoints || coarseModelPoints.empty())
+            return;
+        const auto n = coarseModelPoints.size();
+        rho = (float) coarseModelPoints[MicroscopeView::coarseFocusIndex (n, seconds, totalSeconds)].radius;
+        phi = -2.0f * (float) pi * (float) (seconds / (60.0 / rpm));
+    }
+
+    focusTime = seconds;
+    const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, discSizeIndex);
+    const auto c = juce::jlimit (DiscGeometry::radiusInMetres (size.innerDiameter),
+                                 DiscGeometry::radiusInMetres (size.outerDiameter), (double) rho);
+    const auto jump = juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown();
+    viewCentreRadius.userValue = c;
+    if (! isFar())
+    {
+        viewCentreRadius.target = c;
+        if (jump)
+        {
+            viewCentreRadius.current = c;
+            viewCentreRadius.snapped = true;
+        }
+    }
+    discRotation.target = (double) phi - pi / 2.0;
+    if (jump)
+    {
+        discRotation.current = discRotation.target;
+        discRotation.snapped = true;
+    }
+    updateView (false, false);
+}
+
+void MicroscopeComponent::setLightColours (juce::Colour colourA, juce::Colour colourB)
+{
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto colour = i == 0 ? colourA : colourB;
+        const auto red = colour.getFloatRed(), green = colour.getFloatGreen(), blue = colour.getFloatBlue();
+        keyLights[i] = { { 0.35f * red, 0.34f * green, 0.33f * blue },
+                         { red, 0.928f * green, 0.8925f * blue },
+                         { red, green, blue },
+                         1.5f };
+    }
+    const auto rim = keyLights[0].ambient;
+    lacquer = { { 0.005f, 0.005f, 0.004f }, { 0.013f, 0.013f, 0.012f }, { 0.29f, 0.29f, 0.29f }, 64.0f, 0.06f, rim, 0.9f, 0.1f };
+    spindle = { { 0.25f, 0.25f, 0.25f }, { 0.4f, 0.4f, 0.4f }, { 0.8f, 0.8f, 0.8f }, 64.0f, 0.65f, rim, 0.6f, 0.6f };
+    ++lightSerial;
+    requestFrame();
+}
+
+void MicroscopeComponent::setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count,
+                                           double newPointsPerSecond, double startSeconds)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        groovePoints.swap (points);
+    }
+    hasGroovePoints = true;
+    groovePointCount = std::min<std::uint64_t> (count, groovePoints.size());
+    pointsPerSecond = newPointsPerSecond;
+    grooveStartSeconds = startSeconds;
+    dataChanged = true;
+}
+
+void MicroscopeComponent::setCoarseModelPoints (std::vector<CoarseModelPoint> points)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        coarseModelPoints.swap (points);
+    }
+    hasCoarseModelPoints = true;
+    pointsPerSecond = 195.0;
+    dataChanged = true;
+}
+
+void MicroscopeComponent::buildMesh()
+{
+    const juce::ScopedLock sl (lock);
+    if (grooveMesh != nullptr && grooveMode)
+    {
+        if (meshDetail >= 0 && meshDetail <= 4)
+            levelOfDetail = 5 - meshDetail;
+        buildGrooveRibbon (groovePoints, (std::size_t) groovePointCount, levelOfDetail, grooveMesh->standard);
+    }
+    else if (discModelMesh != nullptr && ! grooveMode)
+    {
+        buildDiscModel (coarseModelPoints, DiscModelGeometry::forDisc (discSizeIndex, rpm, pointsPerSecond),
+                        discModelMesh->coarse);
+    }
+}
+
+void MicroscopeComponent::repaintOverlayStrips()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto strip = r (40.0f * uiScale);
+    for (auto area : { juce::Rectangle<int> (0, 0, w, strip), juce::Rectangle<int> (0, h / 2 - strip, w, r (80.0f * uiScale)) })
+    {
+        if (area.getY() != 0 && reticle == 3)
+            continue;
+        area = area.getIntersection (getLocalBounds());
+        if (! area.isEmpty())
+            repaint (area);
+    }
+}
+
+EasedValue* MicroscopeComponent::viewRecord (MicroscopeInputs::Record record)
+{
+    EasedValue* records[] = { &viewCentreRadius, &discRotation, &viewTilt, &cameraDistance, &lensZoom, &lightAzimuth, &lightHeight };
+    return records[record];
+}
+
+void MicroscopeComponent::publishInputs()
+{
+    auto& in = nextInputs;
+    for (int i = 0; i < MicroscopeInputs::recordCount; ++i)
+    {
+        auto& record = *viewRecord ((MicroscopeInputs::Record) i);
+        in.targets[(size_t) i].target = record.target;
+        if (record.snapped)
+        {
+            in.targets[(size_t) i].jumpSerial = ++jumpSerials[(size_t) i];
+            in.targets[(size_t) i].jumpValue = record.current;
+            record.snapped = false;
+        }
+    }
+    in.width = getWidth();
+    in.height = getHeight();
+    in.grooveMode = grooveMode;
+    in.wireframe = wireframe;
+    in.dollyMode = dollyMode;
+    in.zoom = zoom;
+    in.magnification = magnification;
+    in.heatMapMode = heatMapMode;
+    in.discRadius = discRadius;
+    in.zones = { zoneInputs (excursionZone), zoneInputs (widthZone), zoneInputs (velocityZone), zoneInputs (landZone) };
+    in.keyLights = keyLights;
+    in.lacquer = lacquer;
+    in.spindle = spindle;
+    in.lightSerial = lightSerial;
+    inputChannel.publish (in);
+}
+
+void MicroscopeComponent::requestFrame()
+{
+    publishInputs();
+    openGLContext.triggerRepaint();
+}
+
+void MicroscopeComponent::takeFrameInputs() { renderState.takeInputs (inputChannel.latest()); }
+
+MicroscopeMatrix MicroscopeComponent::computeNormalMatrix (bool withRotation) const
+{
+    using R = MicroscopeInputs;
+    const auto& s = renderState;
+    auto m = MicroscopeMatrix::translation ((float) -s.record (R::viewCentreRadius).current, 0.0f,
+                                            (float) -s.record (R::cameraDistance).current)
+             * MicroscopeMatrix::rotationX ((float) s.record (R::viewTilt).current);
+    if (withRotation)
+        m = m * MicroscopeMatrix::rotationZ ((float) s.record (R::discRotation).current);
+    return m.inverted();
+}
+
+void MicroscopeComponent::initialise()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        grooveMesh = std::make_unique<MicroscopeMesh> (false, false);
+        discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
+        for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+            *mesh = std::make_unique<MicroscopeMesh> (true, false);
+        for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+            (*mesh)->createBuffers();
+    }
+    takeFrameInputs();
+    renderState.applySmoothingConstants();
+    renderState.snapToTargets();
+    openGLContext.triggerRepaint();
+    skipNextFrame = true;
+
+    // The view reads the display and the component's bounds: that is the message thread's.
+    juce::MessageManager::callAsync ([safe = self]
+                                     {
+                                         if (auto* microscope = safe.getComponent())
+                                             microscope->updateView (true, true);
+                                     });
+}
+
+void MicroscopeComponent::shutdown()
+{
+    const juce::ScopedLock sl (lock);
+    for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+        if (*mesh != nullptr)
+        {
+            (*mesh)->releaseBuffers();
+            mesh->reset();
+        }
+}
+
+void MicroscopeComponent::render()
+{
+    using namespace juce::gl;
+    ++framesRendered;
+    takeFrameInputs();
+    const auto& in = renderState.inputs;
+    const auto scale = (float) openGLContext.getRenderingScale();
+    glViewport (0, 0, juce::roundToInt ((float) in.width * scale), juce::roundToInt ((float) in.height * scale));
+    glClearColor (0.13725491f, 0.13725491f, 0.13725491f, 0.0f);
+    glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    if (skipNextFrame.exchange (false))
+    {
+        openGLContext.triggerRepaint();
+        return;
+    }
+    renderState.setCameraTargets();
+    if (renderState.checkMotion())
+        openGLContext.triggerRepaint();
+}

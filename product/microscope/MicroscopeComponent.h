@@ -1,0 +1,147 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <juce_opengl/juce_opengl.h>
+
+#include "engine/cutting/GrooveBuffer.h"
+#include "product/microscope/CoarseModelPoint.h"
+#include "product/microscope/EasedValue.h"
+#include "product/microscope/MicroscopeInputs.h"
+#include "product/microscope/MicroscopeMatrix.h"
+#include "product/microscope/MicroscopeMesh.h"
+#include "product/microscope/MicroscopeRenderState.h"
+#include "ui/HeatMapZone.h"
+
+// The 3D groove microscope: a magnified stretch of the last cut groove (groove mode) or the
+// coarse model of a whole disc side as a heat map (disc mode), drawn by OpenGL, with a 2D
+// overlay of reticle, scale bar and magnification.
+//
+// Threads: the public fields belong to the message thread. Whoever changes one calls
+// requestFrame (updateView, focusOnTime and setLightColours do so themselves), which copies
+// them under the lock into the inputs the OpenGL thread reads at the start of each frame.
+// Point data are handed in by value; the microscope keeps its own copies.
+class MicroscopeComponent : public juce::OpenGLAppComponent
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void microscopeMouseDown (const juce::MouseEvent&) = 0;
+        virtual void microscopeMouseDrag (const juce::MouseEvent&) = 0;
+        virtual void microscopeAltDrag (const juce::MouseEvent&) = 0;
+    };
+
+    MicroscopeComponent();
+    ~MicroscopeComponent() override;
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void initialise() override;
+    void shutdown() override;
+    void render() override;
+
+    // Message thread.
+    void updateView (bool skipStripRepaint, bool rebuildMesh);
+    void focusOnTime (double seconds, double totalSeconds);
+    void setLightColours (juce::Colour colourA, juce::Colour colourB);
+    void buildMesh();
+    void requestFrame();
+    void repaintOverlayStrips();
+
+    // The groove stretch to show: the first count points, their rate and the stretch's
+    // start time; then sets dataChanged.
+    void setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count, double pointsPerSecond,
+                          double startSeconds);
+    // The disc side's coarse model at 195 points per second (empty without a model); then
+    // sets dataChanged.
+    void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
+
+    // OpenGL thread: the inverse of the view matrix, times the disc's rotation withRotation.
+    MicroscopeMatrix computeNormalMatrix (bool withRotation) const;
+    // OpenGL thread, at the start of a frame: copies the published inputs under the lock.
+    void takeFrameInputs();
+
+    // Message-thread fields.
+    bool grooveMode = true;
+    float uiScale = 1.0f;
+    float zoom = 32.0f;
+    float minZoom = 10.0f, maxZoom = 16384.0f;
+    bool dollyMode = false;
+    int altDragOffset = 0;
+    int reticle = 1;
+    bool wireframe = false;
+    int meshDetail = 0;
+    int levelOfDetail = 100;
+    int heatMapMode = 0;
+    bool imperialUnits = false;
+    double millimetresPerInch = 25.4;
+    float displayPixelsPerMm = 1.0f;
+    float viewPixelsPerMm = 1.0f;
+    float magnification = 1.0f;
+    std::uint64_t groovePointCount = 0;
+    double grooveStartSeconds = 0.0;
+    double pointsPerSecond = 44100.0;
+    double rpm = 100.0 / 3.0;
+    float discRadius = 0.0f;
+    int discSizeIndex = 0;
+    double focusTime = 0.0;
+    HeatMapZone neutralZone, velocityZone, widthZone, landZone, excursionZone;
+
+    // The view records as the message thread sets them: targets and user values; a jump
+    // is current with snapped set, taken over by the next requestFrame.
+    EasedValue viewCentreRadius, discRotation, viewTilt, cameraDistance, lensZoom, lightAzimuth, lightHeight;
+
+    // Raised by whoever hands in new disc data; taken by the next frame.
+    std::atomic<bool> dataChanged { false };
+    // Raised to make the next frame blank (a new context, a mode switch).
+    std::atomic<bool> skipNextFrame { true };
+
+    // The display's dots per inch and scale for the component; tests replace it.
+    std::function<std::pair<double, double> (const juce::Component&)> displayLookup;
+
+    juce::CriticalSection lock;
+
+    // Filled on the OpenGL thread: the meshes exist between initialise and shutdown.
+    std::unique_ptr<MicroscopeMesh> grooveMesh, discModelMesh, discRimMesh, discTopMesh, labelMesh, spindleMesh,
+        backgroundMesh;
+
+    // The OpenGL thread's own state (eased current values, lights, materials).
+    MicroscopeRenderState renderState;
+    // Frames drawn since construction (blank ones included).
+    std::atomic<int> framesRendered { 0 };
+
+private:
+    EasedValue* viewRecord (MicroscopeInputs::Record r);
+    void publishInputs();
+    template <typename Call>
+    void callListeners (Call&& call, const juce::MouseEvent& event);
+    bool isFar() const;
+
+    juce::Array<Listener*> listeners;
+    std::vector<GroovePoint> groovePoints;
+    std::vector<CoarseModelPoint> coarseModelPoints;
+    bool hasGroovePoints = false, hasCoarseModelPoints = false;
+
+    // The inputs as the message thread last set them, and their way to the OpenGL thread.
+    MicroscopeInputs nextInputs;
+    MicroscopeInputChannel inputChannel { lock };
+    std::array<LightRecord, 2> keyLights {};
+    MaterialRecord lacquer, spindle;
+    std::uint64_t lightSerial = 0;
+    std::array<std::uint64_t, MicroscopeInputs::recordCount> jumpSerials {};
+    juce::Component::SafePointer<MicroscopeComponent> self { this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicroscopeComponent)
+};

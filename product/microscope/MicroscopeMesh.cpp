@@ -1,0 +1,70 @@
+#include "product/microscope/MicroscopeMesh.h"
+
+using namespace juce::gl;
+
+MicroscopeMesh::MicroscopeMesh (bool isStatic, bool isCoarse) noexcept : staticMesh (isStatic), coarseKind (isCoarse)
+{
+}
+
+MicroscopeMesh::~MicroscopeMesh()
+{
+    // Buffers are released on the OpenGL thread before the mesh goes; a mesh that still has
+    // them here has lost its context, and the context's teardown frees them.
+    jassert (vertexBuffer == 0 && indexBuffer == 0);
+}
+
+void MicroscopeMesh::createBuffers()
+{
+    if (vertexBuffer == 0)
+        glGenBuffers (1, &vertexBuffer);
+    if (indexBuffer == 0)
+        glGenBuffers (1, &indexBuffer);
+}
+
+void MicroscopeMesh::releaseBuffers()
+{
+    if (vertexBuffer != 0)
+        glDeleteBuffers (1, &vertexBuffer);
+    if (indexBuffer != 0)
+        glDeleteBuffers (1, &indexBuffer);
+    vertexBuffer = indexBuffer = 0;
+}
+
+template <typename Vertex>
+void MicroscopeMesh::takeAndUpload (MeshHandOver<Vertex>& handOver)
+{
+    auto* pair = handOver.take();
+    if (pair == nullptr)
+        return;
+
+    indexCount = pair->indices.size();
+    if (! pair->vertices.isEmpty())
+    {
+        glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) ((size_t) pair->vertices.size() * sizeof (Vertex)),
+                      pair->vertices.getRawDataPointer(), GL_STATIC_DRAW);
+        glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData (GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr) ((size_t) indexCount * sizeof (std::uint32_t)),
+                      pair->indices.getRawDataPointer(), GL_STATIC_DRAW);
+    }
+    pair->release();
+}
+
+void MicroscopeMesh::swapAndUpload() { takeAndUpload (standard); }
+void MicroscopeMesh::takeAndUploadCoarse() { takeAndUpload (coarse); }
+void MicroscopeMesh::takeAndUploadTextured() { takeAndUpload (textured); }
+
+void MicroscopeMesh::bindForDrawing()
+{
+    glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    if (! staticMesh)
+    {
+        if (coarseKind)
+            takeAndUploadCoarse();
+        else
+            swapAndUpload();
+        glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    }
+}

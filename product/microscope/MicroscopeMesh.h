@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include "product/microscope/MicroscopeHandOver.h"
+
+// An indexed triangle mesh of the microscope: CPU-side builds of three vertex kinds that
+// cross to the OpenGL thread through hand-overs, and the two GL buffers they are uploaded
+// into. The buffers exist only between createBuffers and releaseBuffers, both called on the
+// OpenGL thread with the context current; everything else of the builder side needs no GL.
+class MicroscopeMesh
+{
+public:
+    // staticMesh: the renderer fills the buffers itself and drawing never takes pending
+    // builds. coarseKind: the mesh draws coarse vertices instead of standard ones.
+    MicroscopeMesh (bool staticMesh, bool coarseKind) noexcept;
+    ~MicroscopeMesh();
+
+    MicroscopeMesh (const MicroscopeMesh&) = delete;
+    MicroscopeMesh& operator= (const MicroscopeMesh&) = delete;
+
+    void createBuffers();
+    void releaseBuffers();
+
+    // Takes the newest standard build, if any, and uploads it. An empty build uploads
+    // nothing and leaves indexCount at 0.
+    void swapAndUpload();
+    // The same for the coarse kind and for the textured kind.
+    void takeAndUploadCoarse();
+    void takeAndUploadTextured();
+
+    // Binds both buffers (and takes pending data unless static), ready for a draw.
+    void bindForDrawing();
+
+    const bool staticMesh;
+    const bool coarseKind;
+    MeshHandOver<StandardVertex> standard;
+    MeshHandOver<CoarseVertex> coarse;
+    MeshHandOver<TexturedVertex> textured;
+
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    int indexCount = 0; // OpenGL thread only: the count of the build taken last
+
+private:
+    template <typename Vertex>
+    void takeAndUpload (MeshHandOver<Vertex>& handOver);
+};

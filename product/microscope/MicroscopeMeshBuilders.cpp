@@ -1,0 +1,364 @@
+#include "product/microscope/MicroscopeMeshBuilders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "product/processor/DiscGeometry.h"
+
+namespace
+{
+// Just the vector arithmetic the builders need, in single precision as the vertices.
+struct Vec
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+
+    Vec operator+ (Vec o) const { return { x + o.x, y + o.y, z + o.z }; }
+    Vec operator- (Vec o) const { return { x - o.x, y - o.y, z - o.z }; }
+    Vec operator* (float f) const { return { x * f, y * f, z * f }; }
+    Vec operator/ (float f) const { return { x / f, y / f, z / f }; }
+    Vec operator^ (Vec o) const { return { y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x }; }
+    bool operator== (Vec o) const { return x == o.x && y == o.y && z == o.z; }
+    float length() const { return std::sqrt (x * x + y * y + z * z); }
+};
+
+constexpr double twoPi = 6.283185307179586;
+
+// A point at radius r and angle theta on the disc: theta 0 is +y, counter-clockwise from +z.
+Vec onDisc (double r, double theta, double z = 0.0)
+{
+    return { (float) (-r * std::sin (theta)), (float) (r * std::cos (theta)), (float) z };
+}
+
+Vec normalised (Vec v)
+{
+    const auto length = v.length();
+    return length > 0.0f ? v / length : Vec { 0.0f, 0.0f, 1.0f };
+}
+
+StandardVertex standardVertex (Vec p, Vec n)
+{
+    return { { p.x, p.y, p.z }, { n.x, n.y, n.z } };
+}
+
+Vec positionOf (const StandardVertex& v) { return { v.position[0], v.position[1], v.position[2] }; }
+
+double fraction (double u) { return u - std::floor (u); }
+
+// The face vector of (p0, p1, p2), unnormalised; straight up when two corners coincide.
+Vec faceVector (Vec p0, Vec p1, Vec p2)
+{
+    if (p0 == p1 || p1 == p2 || p0 == p2)
+        return { 0.0f, 0.0f, 1.0f };
+    return (p1 - p0) ^ (p2 - p0);
+}
+
+struct KeptPoint
+{
+    float inner, outer, turn; // edge radii and revolution fraction
+};
+
+KeptPoint averagePoints (const std::vector<GroovePoint>& points, std::size_t first, std::size_t count)
+{
+    float inner = 0.0f, outer = 0.0f;
+    double sumCos = 0.0, sumSin = 0.0;
+    for (auto i = first; i < first + count; ++i)
+    {
+        inner += (float) (points[i].innerEdge / (double) count);
+        outer += (float) (points[i].outerEdge / (double) count);
+        const auto phi = twoPi * fraction (points[i].revolution);
+        sumCos += std::cos (phi);
+        sumSin += std::sin (phi);
+    }
+    auto turn = std::atan2 (sumSin / (double) count, sumCos / (double) count) / twoPi;
+    if (turn < 0.0)
+        turn += 1.0;
+    return { inner, outer, (float) (turn >= 1.0 ? 0.0 : turn) };
+}
+
+// The length of the run of equal edge steps that starts at c (0 when there is none).
+std::size_t straightRun (const std::vector<GroovePoint>& p, std::size_t c, std::size_t n)
+{
+    const auto da0 = p[c + 1].innerEdge - p[c].innerEdge;
+    const auto db0 = p[c + 1].outerEdge - p[c].outerEdge;
+    std::size_t k = 0;
+    while (k <= 220 && c + k + 2 < n)
+    {
+        const auto da = p[c + k + 2].innerEdge - p[c + k + 1].innerEdge;
+        const auto db = p[c + k + 2].outerEdge - p[c + k + 1].outerEdge;
+        if (std::abs (da0 - da) > 4e-8 || std::abs (db0 - db) > 4e-8)
+            break;
+        k = k == 0 ? 2 : k + 1;
+    }
+    return k;
+}
+
+// The four vertices of a kept point: the edges at the surface and the feet of a groove
+// whose walls slope at 45 degrees down to a flat bottom.
+void appendCrossSection (juce::Array<StandardVertex>& vertices, const KeptPoint& kept)
+{
+    const auto theta = twoPi * (double) kept.turn;
+    const auto a = onDisc (kept.inner, theta);
+    const auto b = onDisc (kept.outer, theta);
+    const auto width = (b - a).length();
+    const auto halfBottom = width >= 5e-6f ? 2.5e-6f : std::max (width - 2.5e-6f, 0.0f);
+    const auto middle = (a + b) * 0.5f;
+    const auto foot = [&] (Vec edge)
+    {
+        const auto toEdge = edge - middle;
+        const auto distance = toEdge.length();
+        auto p = distance > 0.0f ? middle + toEdge * (halfBottom / distance) : middle;
+        p.z = halfBottom - width * 0.5f;
+        return p;
+    };
+    const Vec up { 0.0f, 0.0f, 1.0f };
+    vertices.add (standardVertex (a, up), standardVertex (foot (a), up), standardVertex (foot (b), up),
+                  standardVertex (b, up));
+}
+
+void addRibbonIndices (juce::Array<std::uint32_t>& indices, int keptCount)
+{
+    for (int j = 0; j + 1 < keptCount; ++j)
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto base = (std::uint32_t) (4 * j + k);
+            indices.add (base, base + 1, base + 4, base + 1, base + 5, base + 4);
+        }
+}
+
+// Smooth wall normals: each inner point takes the sum of the face vectors on both sides.
+void setRibbonNormals (juce::Array<StandardVertex>& v, int keptCount)
+{
+    const auto face = [&] (int j, int first, int second, int next)
+    {
+        if (j == 0)
+            return Vec { 0.0f, 0.0f, 1.0f };
+        return faceVector (positionOf (v.getReference (4 * j + first)), positionOf (v.getReference (4 * j + second)),
+                           positionOf (v.getReference (4 * j + next)));
+    };
+    for (int j = 1; j + 1 < keptCount; ++j)
+    {
+        const auto inner = normalised (face (j - 1, 0, 1, 4) + face (j, 0, 1, 4));
+        const auto outer = normalised (face (j - 1, 2, 3, 6) + face (j, 2, 3, 6));
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto n = i < 2 ? inner : outer;
+            auto& vertex = v.getReference (4 * j + i);
+            vertex.normal[0] = n.x;
+            vertex.normal[1] = n.y;
+            vertex.normal[2] = n.z;
+        }
+    }
+}
+} // namespace
+
+DiscModelGeometry DiscModelGeometry::forDisc (int sizeIndex, double rpm, double pointsPerSecond)
+{
+    using namespace DiscGeometry;
+    DiscModelGeometry g;
+    g.rpm = rpm;
+    g.pointsPerSecond = pointsPerSecond;
+    g.innermostGrooveRadius = radiusInMetres (lookup (discOutlines, sizeIndex).innermostGroove);
+    g.leadInStartRadius = radiusInMetres (lookup (leadDiameters, sizeIndex).leadInStart);
+    g.leadOutEndRadius = radiusInMetres (lookup (leadDiameters, sizeIndex).leadOutEnd);
+    return g;
+}
+
+void buildGrooveRibbon (const std::vector<GroovePoint>& points, std::size_t n, int step,
+                        MeshHandOver<StandardVertex>& out)
+{
+    n = std::min (n, points.size());
+    const auto s = (std::size_t) std::max (step, 1);
+    auto& pair = out.writePair();
+    const auto reserve = (int) std::min<std::size_t> (4 * n / s, (std::size_t) std::numeric_limits<int>::max() / 6);
+    pair.vertices.clearQuick();
+    pair.indices.clearQuick();
+    pair.vertices.ensureStorageAllocated (reserve);
+    pair.indices.ensureStorageAllocated (6 * reserve);
+
+    // Nothing to build and no storage from an earlier build: keep the previous build.
+    if (pair.vertices.begin() == nullptr || pair.indices.begin() == nullptr)
+    {
+        pair.release();
+        return;
+    }
+
+    std::size_t c = 0;
+    while (n > 1 && c < n - 1)
+    {
+        const auto u = (c == 0 || c == n - 2) ? std::size_t { 1 } : s;
+        auto d = std::min (n - c - 1, u);
+        if (d > 1 && c + 1 + d == n)
+            --d;
+
+        const auto run = (c > 0 && c + 2 < n) ? straightRun (points, c, n) : 0;
+        if (run > d)
+        {
+            c += std::min (n - c - run, run);
+            const auto& p = points[c - 1];
+            appendCrossSection (pair.vertices, { (float) p.innerEdge, (float) p.outerEdge, (float) fraction (p.revolution) });
+        }
+        else
+        {
+            const auto m = std::min (n - c - d, d);
+            appendCrossSection (pair.vertices, averagePoints (points, c, m));
+            c += m;
+        }
+    }
+
+    const auto kept = pair.vertices.size() / 4;
+    addRibbonIndices (pair.indices, kept);
+    setRibbonNormals (pair.vertices, kept);
+    out.publish();
+}
+
+namespace
+{
+constexpr double leadHalfWidth = 3.5e-5;
+constexpr std::size_t maxSpiralPairs = 2'000'000; // guards the spirals against degenerate radii
+
+void addPair (juce::Array<CoarseVertex>& vertices, double innerRadius, double outerRadius, double theta,
+              const float (&edv)[4])
+{
+    for (const auto r : { innerRadius, outerRadius })
+    {
+        const auto p = onDisc (r, theta);
+        vertices.add ({ { p.x, p.y, p.z }, { edv[0], edv[1], edv[2], edv[3] } });
+    }
+}
+} // namespace
+
+void buildDiscModel (const std::vector<CoarseModelPoint>& q, const DiscModelGeometry& geometry,
+                     MeshHandOver<CoarseVertex>& out)
+{
+    auto& pair = out.writePair();
+    pair.vertices.clearQuick();
+    pair.indices.clearQuick();
+
+    const auto pointsPerRevolution = 60.0 / geometry.rpm * geometry.pointsPerSecond;
+    if (q.empty() || ! std::isfinite (pointsPerRevolution) || pointsPerRevolution <= 0.0)
+    {
+        out.publish();
+        return;
+    }
+    const auto angle = [&] (double t)
+    {
+        const auto a = std::fmod (twoPi * t / pointsPerRevolution, twoPi);
+        return a < 0.0 ? a + twoPi : a;
+    };
+
+    // Lead-in, built outwards from the first point, then laid in front of the rings.
+    const auto r0 = q.front().radius;
+    const auto leadInStep = 0.0012 / pointsPerRevolution;
+    if (geometry.leadInStartRadius > r0 + leadInStep)
+    {
+        juce::Array<CoarseVertex> leadIn;
+        const float edv[4] = { 0.0f, 7e-5f, 0.0f, 1e-4f };
+        for (std::size_t k = 1; k <= maxSpiralPairs; ++k)
+        {
+            const auto rho = r0 + leadInStep * (double) k;
+            addPair (leadIn, rho + leadHalfWidth, rho - leadHalfWidth, angle (-(double) k), edv);
+            if (rho >= geometry.leadInStartRadius)
+                break;
+        }
+        // Reversed pair by pair, so the strip runs from the outermost pair inwards with
+        // each pair's inner vertex first.
+        pair.vertices.ensureStorageAllocated (leadIn.size() + 2 * (int) q.size());
+        for (int i = leadIn.size() - 1; i >= 0; --i)
+            pair.vertices.add (leadIn.getReference (i));
+    }
+
+    pair.vertices.ensureStorageAllocated (pair.vertices.size() + 2 * (int) q.size() + 2 * 1024);
+    std::size_t i = 0;
+    for (; i < q.size() && q[i].radius >= geometry.innermostGrooveRadius; ++i)
+    {
+        const auto& p = q[i];
+        const float edv[4] = { (float) std::max (std::abs (p.innerOffset), std::abs (p.outerOffset)), (float) p.width,
+                               (float) p.velocity, (float) p.land };
+        addPair (pair.vertices, p.radius - (p.width / 2.0 - p.innerOffset), p.radius + p.width / 2.0 + p.outerOffset,
+                 angle ((double) i), edv);
+    }
+
+    if (i > 0 && q[i - 1].radius >= geometry.leadOutEndRadius)
+    {
+        const auto rLast = q[i - 1].radius;
+        const auto leadOutStep = 0.0064 / pointsPerRevolution;
+        const float edv[4] = { 1e-6f, 7e-5f, 0.0f, 1e-4f };
+        int clamped = 0;
+        for (std::size_t l = 0; l <= maxSpiralPairs; ++l)
+        {
+            auto rho = rLast - leadOutStep * (double) l;
+            if (clamped < 360 && rho < geometry.leadOutEndRadius)
+            {
+                rho = geometry.leadOutEndRadius;
+                ++clamped;
+            }
+            addPair (pair.vertices, rho - leadHalfWidth, rho + leadHalfWidth, angle ((double) (i + l)), edv);
+            if (rho < geometry.leadOutEndRadius)
+                break;
+        }
+    }
+
+    // Written in place: a side holds hundreds of thousands of pairs.
+    const auto v = pair.vertices.size();
+    pair.indices.resize (std::max (0, 6 * (v - 3)));
+    auto* index = pair.indices.getRawDataPointer();
+    for (std::uint32_t c = 0; (int) c + 3 < v; ++c, index += 6)
+    {
+        index[0] = c;
+        index[1] = c + 1;
+        index[2] = c + 2;
+        index[3] = c + 1;
+        index[4] = c + 3;
+        index[5] = c + 2;
+    }
+    out.publish();
+}
+
+void buildDiscRimMesh (MeshHandOver<StandardVertex>& out, float discRadius)
+{
+    constexpr int segments = 179;
+    const double d = discRadius;
+    auto& pair = out.writePair();
+    pair.vertices.clearQuick();
+    pair.indices.clearQuick();
+
+    const Vec up { 0.0f, 0.0f, 1.0f };
+    const auto angleOf = [] (int k) { return twoPi / segments * k; };
+    pair.vertices.add (standardVertex ({}, up));
+    for (int k = 0; k < segments; ++k)
+        pair.vertices.add (standardVertex (onDisc (d - 0.0023, angleOf (k)), up));
+    for (std::uint32_t j = 2; j <= segments; ++j)
+        pair.indices.add (0, j - 1, j);
+    pair.indices.add (0, segments, 1);
+
+    // Each band: its inner and outer ring (radius, z) and the normal kinds at each:
+    // 0 = mostly up, tilted inwards; 1 = the 45-degree bevel; 2 = straight out.
+    struct Band
+    {
+        double fromRadius, fromZ, toRadius, toZ;
+        int fromNormal, toNormal;
+    };
+    static constexpr Band bands[] = { { -0.0023, 0.0, -0.0019, 0.0, 0, 0 },
+                                      { -0.0019, 0.0, -0.0005, 1e-4, 0, 0 },
+                                      { -0.0005, 1e-4, -0.0002, -1.8e-4, 0, 1 },
+                                      { -0.0002, -1.8e-4, 0.0, -4e-4, 1, 1 },
+                                      { 0.0, -4e-4, 0.0, -6e-4, 1, 2 } };
+    const auto normalAt = [up] (int kind, double theta)
+    {
+        const Vec outwards { (float) -std::sin (theta), (float) std::cos (theta), 0.0f };
+        return kind == 0 ? normalised (up * 18.0f - outwards) : (kind == 1 ? normalised (outwards + up) : outwards);
+    };
+    for (const auto& band : bands)
+        for (int k = 0; k < segments; ++k)
+        {
+            const auto t0 = angleOf (k), t1 = angleOf (k + 1);
+            const auto from = [&] (double t) { return standardVertex (onDisc (d + band.fromRadius, t, band.fromZ), normalAt (band.fromNormal, t)); };
+            const auto to = [&] (double t) { return standardVertex (onDisc (d + band.toRadius, t, band.toZ), normalAt (band.toNormal, t)); };
+            const auto first = (std::uint32_t) pair.vertices.size();
+            pair.vertices.add (from (t0), to (t0), to (t1), from (t0), to (t1), from (t1));
+            for (std::uint32_t i = 0; i < 6; ++i)
+                pair.indices.add (first + i);
+        }
+    out.publish();
+}

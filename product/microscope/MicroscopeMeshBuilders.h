@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/cutting/GrooveBuffer.h"
+#include "product/microscope/CoarseModelPoint.h"
+#include "product/microscope/MicroscopeHandOver.h"
+
+// The radii (m) and rates a disc-model build needs.
+struct DiscModelGeometry
+{
+    double rpm = 100.0 / 3.0;
+    double pointsPerSecond = 195.0;
+    double innermostGrooveRadius = 0.0;
+    double leadInStartRadius = 0.0;
+    double leadOutEndRadius = 0.0;
+
+    // The radii of a disc size (0 = 7", 1 = 10", 2 = 12"; out-of-range sizes clamp).
+    static DiscModelGeometry forDisc (int sizeIndex, double rpm, double pointsPerSecond);
+};
+
+// The groove ribbon of the first n points, decimated by step (at least 1): three quads per
+// segment (inner wall, bottom, outer wall). Publishes into the hand-over; with nothing to
+// build and no storage left from an earlier build, publishes nothing.
+void buildGrooveRibbon (const std::vector<GroovePoint>& points, std::size_t n, int step,
+                        MeshHandOver<StandardVertex>& out);
+
+// The coarse model of a disc side as one strip of (inner, outer) pairs, with its lead-in
+// and lead-out spirals, drawn from both sides. Always publishes (an empty model too).
+void buildDiscModel (const std::vector<CoarseModelPoint>& points, const DiscModelGeometry& geometry,
+                     MeshHandOver<CoarseVertex>& out);
+
+// The disc's rim solid for the disc radius (m): a flat cap, a bead, a bevel and the edge.
+void buildDiscRimMesh (MeshHandOver<StandardVertex>& out, float discRadius);

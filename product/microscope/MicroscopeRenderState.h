@@ -1,0 +1,40 @@
+#pragma once
+
+#include "product/microscope/EasedValue.h"
+#include "product/microscope/MicroscopeInputs.h"
+
+// What the OpenGL thread owns between frames: the eased current values, the frame's copy of
+// the inputs, and the lights and materials it draws with. Only the OpenGL thread touches it.
+class MicroscopeRenderState
+{
+public:
+    MicroscopeRenderState();
+
+    // Takes a frame's copy of the inputs: new targets, pending jumps, new light colours.
+    void takeInputs (const MicroscopeInputs& copy);
+
+    // The smoothing constants a new context starts with; every record arrives at once.
+    void applySmoothingConstants();
+    void snapToTargets();
+
+    // The camera follows the zoom: by distance in dolly mode, by lens in zoom mode.
+    void setCameraTargets();
+
+    // One smoothing step with the smoothing clock at t seconds (capped at one second).
+    void step (double seconds);
+
+    // True when a record still moves or was snapped since the last check; clears the snaps.
+    bool checkMotion();
+
+    EasedValue& record (MicroscopeInputs::Record r) { return records[(size_t) r]; }
+    const EasedValue& record (MicroscopeInputs::Record r) const { return records[(size_t) r]; }
+
+    MicroscopeInputs inputs;
+    std::array<LightRecord, 4> lights {};
+    std::array<MaterialRecord, 4> materials {};
+
+private:
+    std::array<EasedValue, MicroscopeInputs::recordCount> records {};
+    std::array<std::uint64_t, MicroscopeInputs::recordCount> jumpsSeen {};
+    std::uint64_t lightsSeen = 0;
+};

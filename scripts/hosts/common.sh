@@ -1,0 +1,78 @@
+# Shared by the real-host checks: a work folder that the hosts take as their home, a
+# dummy JACK server of our own name, and the built VST3 installed where Ardour finds it.
+# The caller sets top (the repository) and has `set -euo pipefail`.
+build="${GRAVORA_BUILD_DIR:-$top/build}"
+artefacts="$build/VMRGravoraREF_artefacts/Release"
+render="$build/bin/gravora_render"
+uri="urn:veltmoor:vmr-gravora-ref"
+
+work=$(mktemp -d)
+jackd_pid=""
+clients=()
+# A process that ended but was not yet waited for is a zombie (state Z).
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) && [[ ${stat##*) } != Z* ]]
+}
+# jackd must end by itself: killed, it keeps its slot in JACK's server registry, and
+# after eight such runs on a machine no server starts.
+stop_jackd() {
+    kill "$jackd_pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do running "$jackd_pid" || break; sleep 0.1; done
+    kill -9 "$jackd_pid" 2>/dev/null || true
+    wait "$jackd_pid" 2>/dev/null || true
+}
+cleanup() {
+    # jack_simple_client ignores SIGTERM.
+    for pid in "${clients[@]}"; do kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+    [ -z "$jackd_pid" ] || stop_jackd
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# The hosts must find only the plug-ins just built, and keep their settings here.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$HOME/.vst3"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+wait_for_port() {
+    for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qx "$1" && return 0; sleep 0.2; done
+    return 1
+}
+
+# A server of our own name, apart from any other JACK server on the machine.
+start_jackd() {
+    export JACK_DEFAULT_SERVER="gravora-hosts-$$"
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$work/jack.log" 2>&1 &
+    jackd_pid=$!
+    jack_wait -w -t 10 >/dev/null 2>&1 || { cat "$work/jack.log"; fail "the dummy JACK server did not start"; }
+}
+
+# Writes a state jalv loads with -l (file $2) from the settings given after it, saved by
+# the render tool. JUCE's LV2 host names the state <uri/savedState> and writes no
+# prefixes; jalv reads the state whose subject is the file itself.
+save_jalv_state() {
+    local out=$1
+    shift
+    [ -f "$work/short.wav" ] || "$render" --generate "$work/short.wav" 0.2 48000 >/dev/null
+    "$render" "$@" --save-state "$work/saved.ttl" \
+        "$artefacts/LV2/VMRGravoraREF.lv2" "$work/short.wav" "$work/short-out.wav" >/dev/null
+    {
+        echo "@prefix lv2: <http://lv2plug.in/ns/lv2core#> ."
+        echo "@prefix pset: <http://lv2plug.in/ns/ext/presets#> ."
+        echo "@prefix state: <http://lv2plug.in/ns/ext/state#> ."
+        sed "s|^<$uri/savedState>|<>|" "$work/saved.ttl"
+    } >"$out"
+}
+
+# Copies the VST3 where Ardour looks and scans it into Ardour's cache.
+install_vst3_for_ardour() {
+    cp -r "$artefacts/VST3/VMRGravoraREF.vst3" "$HOME/.vst3/"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$HOME/.vst3/VMRGravoraREF.vst3" >"$work/scan.log" 2>&1 \
+        || { cat "$work/scan.log"; fail "Ardour's scanner refused the VST3"; }
+    # Ardour loads a cached scan only when it is newer than the module it describes.
+    touch -d "+1 minute" "$XDG_CACHE_HOME"/ardour7/vst/*.v3i
+}

@@ -1,0 +1,205 @@
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "framework/overlays/LocalDataPackageCommands.h"
+#include "LocalDataTestSupport.h"
+#include "OverlayTestSupport.h"
+#include "platform/UserName.h"
+#include "support/FakeDesktop.h"
+#include "support/TempConfigDir.h"
+
+using localdatatest::writeFile;
+
+namespace
+{
+// Records every request and holds each answer until the test gives it.
+struct ScriptedDialogs : LocalDataDialogs
+{
+    struct Shown
+    {
+        LocalDataTexts::Message message;
+        juce::Component* owner;
+    };
+
+    void chooseFile (const FileRequest& request, std::function<void (const juce::File&)> done) override
+    {
+        requests.push_back (request);
+        pendingFile = std::move (done);
+    }
+
+    void ask (const LocalDataTexts::Question& question, juce::Component*, std::function<void (bool)> done) override
+    {
+        questions.push_back (question);
+        pendingAnswer = std::move (done);
+    }
+
+    void tell (const LocalDataTexts::Message& message, juce::Component* owner) override
+    {
+        shown.push_back ({ message, owner });
+    }
+
+    void answerFile (const juce::File& file) { std::exchange (pendingFile, nullptr) (file); }
+    void answer (bool confirmed) { std::exchange (pendingAnswer, nullptr) (confirmed); }
+
+    std::vector<FileRequest> requests;
+    std::vector<LocalDataTexts::Question> questions;
+    std::vector<Shown> shown;
+    std::function<void (const juce::File&)> pendingFile;
+    std::function<void (bool)> pendingAnswer;
+};
+
+class LocalDataPackageCommandsTest : public testing::Test
+{
+protected:
+    testsupport::TempConfigDir config;
+    juce::Component panel;
+    ScriptedDialogs* dialogs = new ScriptedDialogs();
+    testsupport::FakeDesktop desktop;
+    std::unique_ptr<LocalDataPackageCommands> commands = std::make_unique<LocalDataPackageCommands> (
+        ProductInfo { "VMR Gravora REF", "Veltmoor" }, std::unique_ptr<LocalDataDialogs> (dialogs),
+        desktop);
+    const juce::File dataFolder = commands->getPackage().getFolders().data;
+    const juce::File packageFile = config.home().getChildFile ("package.zip");
+
+    void SetUp() override { writeFile (dataFolder.getChildFile ("global.conf"), "<Veltmoor/>"); }
+
+    juce::String lastTitle() const { return dialogs->shown.empty() ? juce::String() : dialogs->shown.back().message.title; }
+};
+
+TEST_F (LocalDataPackageCommandsTest, ExportAsksForATargetAndReportsTheOutcome)
+{
+    commands->exportLocalDataPackage (panel);
+    ASSERT_EQ (dialogs->requests.size(), 1u);
+    EXPECT_EQ (dialogs->requests[0].title, "File to be exported");
+    EXPECT_TRUE (dialogs->requests[0].forSaving);
+    dialogs->answerFile (packageFile);
+    ASSERT_EQ (dialogs->shown.size(), 1u);
+    EXPECT_EQ (dialogs->shown[0].message.title, "Local data export complete");
+    EXPECT_EQ (dialogs->shown[0].message.button, "Ok");
+    EXPECT_EQ (dialogs->shown[0].owner, &panel);
+    EXPECT_TRUE (packageFile.existsAsFile());
+
+    commands->exportLocalDataPackage (panel);
+    dialogs->answerFile ({});
+    EXPECT_EQ (dialogs->shown.size(), 1u) << "cancelled: nothing to say";
+
+    commands->exportLocalDataPackage (panel);
+    dialogs->answerFile (config.home());
+    EXPECT_EQ (lastTitle(), "Local data export failed");
+
+    dataFolder.getChildFile ("global.conf").deleteFile();
+    commands->exportLocalDataPackage (panel);
+    EXPECT_EQ (dialogs->requests.size(), 3u) << "no chooser without local data";
+    EXPECT_EQ (lastTitle(), "Can't find local data");
+    EXPECT_EQ (dialogs->shown.back().message.text, "Error: Invalid local data structure.");
+}
+
+TEST_F (LocalDataPackageCommandsTest, ImportReportsEachOutcomeWithItsMessage)
+{
+    struct Case
+    {
+        std::vector<localdatatest::Entry> entries;
+        const char* title;
+        const char* text;
+    };
+    const std::vector<Case> cases {
+        { { { "global.conf", "<Veltmoor imported=\"1\"/>" } }, "Local data import complete",
+          "The local data package has been imported. Note that the previous local data has been kept in the folder "
+          "\"Veltmoor.old\" next to the local data folder." },
+        { { { "sub/global.conf", "x" } }, "Invalid local data package",
+          "The file doesn't appear to be a valid local data package. Only packages created via the export function "
+          "can be imported." },
+        { { { "global.conf", "x" }, { "../x", "x" } }, "Opening file failed", "Failed to unzip the provided file." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        localdatatest::writeZip (packageFile, c.entries);
+        commands->importLocalDataPackage (panel);
+        EXPECT_EQ (dialogs->requests.back().title, "Select local data package to be imported");
+        EXPECT_FALSE (dialogs->requests.back().forSaving);
+        dialogs->answerFile (packageFile);
+        EXPECT_EQ (lastTitle(), c.title);
+        EXPECT_EQ (dialogs->shown.back().message.text, c.text);
+        EXPECT_EQ (dialogs->shown.back().owner, &panel);
+    }
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+}
+
+TEST_F (LocalDataPackageCommandsTest, DeleteNeedsBothConfirmations)
+{
+    commands->deleteLocalData (panel);
+    ASSERT_EQ (dialogs->questions.size(), 1u);
+    EXPECT_EQ (dialogs->questions[0].title, "Deletion of local data");
+    EXPECT_TRUE (dialogs->questions[0].text.endsWith ("\"" + platform::fullUserName()
+                                                      + "\".\n\nDo you really want to proceed?"));
+    EXPECT_EQ (dialogs->questions[0].confirm, "Yes");
+    dialogs->answer (true);
+    ASSERT_EQ (dialogs->questions.size(), 2u);
+    EXPECT_EQ (dialogs->questions[1].title, "Confirm deletion of local data");
+    EXPECT_EQ (dialogs->questions[1].text, "You are absolutely sure?");
+    EXPECT_EQ (dialogs->questions[1].confirm, "Yes, totally!");
+    dialogs->answer (false);
+    EXPECT_TRUE (dataFolder.getChildFile ("global.conf").existsAsFile());
+
+    commands->deleteLocalData (panel);
+    dialogs->answer (false);
+    EXPECT_EQ (dialogs->questions.size(), 3u);
+    EXPECT_TRUE (dialogs->shown.empty());
+
+    commands->deleteLocalData (panel);
+    dialogs->answer (true);
+    dialogs->answer (true);
+    EXPECT_FALSE (dataFolder.exists());
+    ASSERT_EQ (dialogs->shown.size(), 1u);
+    EXPECT_EQ (dialogs->shown[0].message.title, "Local data deleted");
+    EXPECT_EQ (dialogs->shown[0].message.button, "") << "the alert window's own OK";
+    EXPECT_EQ (dialogs->shown[0].owner, nullptr);
+
+    commands->showLocalDataFolder();
+    EXPECT_TRUE (desktop.revealed.empty()) << "nothing to show after a delete";
+}
+
+TEST_F (LocalDataPackageCommandsTest, AnAnswerAfterThePanelHasGoneDoesNothing)
+{
+    commands->deleteLocalData (panel);
+    dialogs->answer (true);
+    auto lateAnswer = std::exchange (dialogs->pendingAnswer, nullptr);
+    commands.reset();
+    lateAnswer (true);
+    EXPECT_TRUE (dataFolder.getChildFile ("global.conf").existsAsFile());
+}
+
+TEST_F (LocalDataPackageCommandsTest, ShowFolderOpensTheDataFolder)
+{
+    commands->showLocalDataFolder();
+    EXPECT_EQ (desktop.revealed, std::vector<juce::File> { dataFolder });
+}
+
+// The desktop's question box: only its confirming button confirms.
+TEST (DesktopLocalDataDialogsTest, OnlyTheConfirmingButtonConfirms)
+{
+    for (const int buttonIndex : { 0, 1 })
+    {
+        DesktopLocalDataDialogs dialogs;
+        std::optional<bool> answer;
+        dialogs.ask (LocalDataTexts::secondDeleteQuestion(), nullptr, [&] (bool confirmed) { answer = confirmed; });
+        overlaytest::pump();
+
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Confirm deletion of local data");
+        juce::Button* pressed = nullptr;
+        for (auto* child : alert->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                if (button->getButtonText() == (buttonIndex == 0 ? "Yes, totally!" : "Cancel"))
+                    pressed = button;
+        ASSERT_NE (pressed, nullptr);
+        overlaytest::click (*pressed);
+        overlaytest::pump();
+        ASSERT_TRUE (answer.has_value());
+        EXPECT_EQ (*answer, buttonIndex == 0);
+    }
+}
+} // namespace

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/SettingsStore.h"
+#include "framework/core/TestProcessor.h"
+#include "framework/overlays/LocalDataPackage.h"
+#include "LocalDataTestSupport.h"
+#include "support/TempConfigDir.h"
+
+using localdatatest::snapshot;
+using localdatatest::writeFile;
+using Import = LocalDataPackage::ImportResult;
+using Export = LocalDataPackage::ExportResult;
+
+namespace
+{
+class LocalDataPackageTest : public testing::Test
+{
+protected:
+    testsupport::TempConfigDir config;
+    ProductInfo product { "VMR Gravora REF", "Veltmoor" };
+    LocalDataPackage package { product };
+    const LocalDataFolders& folders = package.getFolders();
+    juce::File packageFile = config.home().getChildFile ("package.zip");
+
+    void SetUp() override
+    {
+        writeFile (data ("global.conf"), "<Veltmoor/>");
+        writeFile (data ("VMR Gravora REF.conf"), "<Veltmoor><presets/></Veltmoor>");
+        writeFile (data ("Other Plugin/presets/bank 1.xml"), "bank");
+        writeFile (data (".hidden"), "hidden");
+    }
+
+    juce::File data (const juce::String& name) const { return folders.data.getChildFile (name); }
+
+    // What is left beside the data folder once an operation has ended.
+    juce::StringArray siblings() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folders.applicationData, false, "*",
+                                                                juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
+};
+
+TEST_F (LocalDataPackageTest, ExportThenImportRestoresTheFilesAndKeepsThePreviousDataInOld)
+{
+    // A link inside the folder would carry whatever it points at into the package.
+    writeFile (config.root().getChildFile ("outside/secret"), "secret");
+    config.root().getChildFile ("outside/secret").createSymbolicLink (data ("link to secret"), true);
+    config.root().getChildFile ("outside").createSymbolicLink (data ("link to folder"), true);
+    const auto exported = snapshot (folders.data);
+    ASSERT_EQ (exported.size(), 4u);
+
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    juce::ZipFile zip (packageFile);
+    juce::StringArray names;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        names.add (zip.getEntry (i)->filename);
+    names.sort (false);
+    // Stored, not compressed: the bytes appear in the file as they are.
+    juce::MemoryBlock zipBytes;
+    packageFile.loadFileAsData (zipBytes);
+    const std::string bytes (static_cast<const char*> (zipBytes.getData()), zipBytes.getSize());
+    EXPECT_NE (bytes.find ("<Veltmoor><presets/></Veltmoor>"), std::string::npos);
+    EXPECT_EQ (names.joinIntoString ("|"), ".hidden|Other Plugin/presets/bank 1.xml|VMR Gravora REF.conf|global.conf");
+
+    writeFile (data ("global.conf"), "<Veltmoor changed=\"1\"/>");
+    writeFile (data ("new after export"), "new");
+    data ("Other Plugin").deleteRecursively();
+    const auto beforeImport = snapshot (folders.data);
+
+    ASSERT_EQ (package.importFrom (packageFile), Import::imported);
+    EXPECT_EQ (snapshot (folders.data), exported);
+    EXPECT_EQ (snapshot (folders.previous), beforeImport);
+    EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor|Veltmoor.old");
+    EXPECT_EQ (config.root().getChildFile ("outside/secret").loadFileAsString(), "secret");
+}
+
+TEST_F (LocalDataPackageTest, SecondImportReplacesOldWholeWithTheStateBeforeIt)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    writeFile (data ("only before the first import"), "1");
+    ASSERT_EQ (package.importFrom (packageFile), Import::imported);
+    writeFile (data ("only before the second import"), "2");
+    const auto beforeSecond = snapshot (folders.data);
+
+    ASSERT_EQ (package.importFrom (packageFile), Import::imported);
+    EXPECT_EQ (snapshot (folders.previous), beforeSecond);
+    EXPECT_FALSE (folders.previous.getChildFile ("only before the first import").exists());
+}
+
+TEST_F (LocalDataPackageTest, ImportIntoAMissingDataFolderCreatesIt)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    const auto exported = snapshot (folders.data);
+    folders.data.deleteRecursively();
+
+    ASSERT_EQ (package.importFrom (packageFile), Import::imported);
+    EXPECT_EQ (snapshot (folders.data), exported);
+    EXPECT_FALSE (folders.previous.exists());
+}
+
+struct RefusedPackage
+{
+    const char* name;
+    std::vector<localdatatest::Entry> entries; // none: a file that is not a zip
+    Import expected;
+};
+
+TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
+{
+    const std::vector<RefusedPackage> cases {
+        { "nested global.conf", { { "sub/global.conf", "<Veltmoor/>" } }, Import::invalidPackage },
+        { "not a zip", {}, Import::invalidPackage },
+        { "parent entry", { { "global.conf", "x" }, { "../escaped", "x" } }, Import::unzipFailed },
+        { "backslash parent entry", { { "global.conf", "x" }, { "a\\..\\..\\escaped", "x" } }, Import::unzipFailed },
+        { "absolute entry", { { "global.conf", "x" }, { config.root().getChildFile ("escaped").getFullPathName(), "x" } },
+          Import::unzipFailed },
+        { "symbolic link entry", { { "global.conf", "x" }, { "link", "/etc/passwd", true } }, Import::unzipFailed },
+        { "too large", { { "global.conf", "x" }, { "big", juce::String::repeatedString ("x", 2000) } },
+          Import::unzipFailed },
+    };
+    const auto before = snapshot (folders.data);
+    const LocalDataPackage smallPackage (product, 1000);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        if (c.entries.empty())
+            packageFile.replaceWithText ("PK but not really a zip");
+        else
+            localdatatest::writeZip (packageFile, c.entries);
+
+        EXPECT_EQ (smallPackage.importFrom (packageFile), c.expected);
+        EXPECT_EQ (snapshot (folders.data), before);
+        EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor");
+        EXPECT_FALSE (config.root().getChildFile ("escaped").exists());
+        EXPECT_FALSE (config.configHome().getChildFile ("escaped").exists());
+    }
+    EXPECT_EQ (smallPackage.importFrom (config.home().getChildFile ("missing.zip")), Import::invalidPackage);
+}
+
+TEST_F (LocalDataPackageTest, LeftoversOfAnInterruptedImportCannotValidateAPackage)
+{
+    writeFile (folders.temporary.getChildFile ("global.conf"), "<Veltmoor/>");
+    localdatatest::writeZip (packageFile, { { "VMR Gravora REF.conf", "<Veltmoor/>" } });
+    const auto before = snapshot (folders.data);
+
+    EXPECT_EQ (package.importFrom (packageFile), Import::invalidPackage);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
+TEST_F (LocalDataPackageTest, APackageInsideTheTemporaryFolderIsNotDeletedWithIt)
+{
+    const auto inside = folders.temporary.getChildFile ("package.zip");
+    folders.temporary.createDirectory();
+    ASSERT_EQ (package.exportTo (inside), Export::exported);
+    ASSERT_TRUE (inside.existsAsFile());
+
+    const auto before = snapshot (folders.data);
+    EXPECT_EQ (package.importFrom (inside), Import::unzipFailed);
+    EXPECT_TRUE (inside.existsAsFile());
+    EXPECT_EQ (snapshot (folders.data), before);
+}
+
+TEST_F (LocalDataPackageTest, ABackupThatCannotBeMadeLeavesTheDataFolderAlone)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    writeFile (folders.previous.getChildFile ("kept/earlier backup"), "earlier");
+    writeFile (data ("changed since export"), "x");
+    const auto before = snapshot (folders.data);
+
+    localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+    const localdatatest::ReadOnly readOnly (folders.previous);
+    EXPECT_EQ (package.importFrom (packageFile), Import::backupFailed);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
+TEST_F (LocalDataPackageTest, ASwapThatCannotStartLeavesTheDataFolderInPlace)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    writeFile (data ("changed since export"), "x");
+    const auto before = snapshot (folders.data);
+    // What an earlier swap could not clean up, and cannot be removed now.
+    const auto replaced = folders.replaced;
+    writeFile (replaced.getChildFile ("stuck"), "x");
+
+    localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+    const localdatatest::ReadOnly readOnly (replaced);
+    EXPECT_EQ (package.importFrom (packageFile), Import::replaceFailed);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_EQ (snapshot (folders.previous), before);
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
+TEST_F (LocalDataPackageTest, AnUnreadableFileFailsTheBackupAndTheExport)
+{
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    writeFile (data ("unreadable"), "x");
+    const auto before = snapshot (folders.data);
+    localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+    ::chmod (data ("unreadable").getFullPathName().toRawUTF8(), 0);
+
+    EXPECT_EQ (package.importFrom (packageFile), Import::backupFailed);
+    EXPECT_FALSE (folders.previous.exists()) << "a partial copy is no backup";
+    ::chmod (data ("unreadable").getFullPathName().toRawUTF8(), 0644);
+    EXPECT_EQ (snapshot (folders.data), before);
+    ::chmod (data ("unreadable").getFullPathName().toRawUTF8(), 0);
+
+    const auto other = config.home().getChildFile ("other.zip");
+    EXPECT_EQ (package.exportTo (other), Export::writeFailed);
+    EXPECT_FALSE (other.exists());
+    EXPECT_EQ (config.home().getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "no temporary file left";
+}
+
+TEST_F (LocalDataPackageTest, AFailedExportKeepsTheEarlierFile)
+{
+    const auto readOnlyFolder = config.home().getChildFile ("read-only");
+    writeFile (readOnlyFolder.getChildFile ("package.zip"), "earlier package");
+    writeFile (packageFile, "earlier package");
+    localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+
+    for (const auto& target : { packageFile, readOnlyFolder.getChildFile ("package.zip") })
+    {
+        SCOPED_TRACE (target.getFullPathName());
+        const localdatatest::ReadOnly readOnly (target == packageFile ? packageFile : readOnlyFolder);
+        EXPECT_EQ (package.exportTo (target), Export::writeFailed);
+        EXPECT_EQ (target.loadFileAsString(), "earlier package");
+        EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    }
+    EXPECT_EQ (package.exportTo (config.home()), Export::writeFailed) << "a folder as target";
+}
+
+TEST_F (LocalDataPackageTest, ExportNeedsGlobalConfAndLeavesAFolderOfThatNameOut)
+{
+    data ("global.conf").deleteFile();
+    EXPECT_EQ (package.exportTo (packageFile), Export::noLocalData);
+    EXPECT_FALSE (packageFile.exists());
+
+    data ("global.conf").createDirectory();
+    writeFile (folders.temporary.getChildFile ("left over"), "x");
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+    EXPECT_EQ (juce::ZipFile (packageFile).getIndexOfFileName ("global.conf"), -1);
+    EXPECT_EQ (juce::ZipFile (packageFile).getNumEntries(), 3);
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
+TEST_F (LocalDataPackageTest, DeleteRemovesTheFolderOrReportsWhatRemained)
+{
+    const auto locked = data ("Other Plugin/presets");
+    {
+        localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+        const localdatatest::ReadOnly readOnly (locked);
+        const auto result = package.deleteAll();
+        EXPECT_TRUE (result.folderUsable);
+        EXPECT_EQ (result.remaining.joinIntoString ("|"), "Other Plugin|Other Plugin/presets|Other Plugin/presets/bank 1.xml");
+    }
+    const auto result = package.deleteAll();
+    EXPECT_TRUE (result.remaining.isEmpty());
+    EXPECT_FALSE (folders.data.exists());
+    EXPECT_EQ (package.folderToShow(), juce::File());
+}
+
+TEST_F (LocalDataPackageTest, AFolderThatIsNotTheMakersOwnIsNeverTouched)
+{
+    // Everything under the application-data folder, the maker's folder included.
+    const auto everything = snapshot (config.configHome());
+    ASSERT_EQ (package.exportTo (packageFile), Export::exported);
+
+    for (const auto* maker : { "", ".", "..", "Veltmoor/..", "/", "  Veltmoor" })
+    {
+        SCOPED_TRACE (maker);
+        const LocalDataPackage refused ({ "VMR Gravora REF", maker });
+        EXPECT_EQ (refused.deleteAll().folderUsable, false);
+        EXPECT_EQ (refused.importFrom (packageFile), Import::folderNotUsable);
+        EXPECT_EQ (refused.exportTo (config.home().getChildFile ("other.zip")), Export::noLocalData);
+        EXPECT_EQ (refused.folderToShow(), juce::File());
+        EXPECT_EQ (snapshot (config.configHome()), everything);
+    }
+
+    // A data folder that is a link to somewhere else.
+    const auto elsewhere = config.root().getChildFile ("elsewhere");
+    ASSERT_TRUE (folders.data.moveFileTo (elsewhere));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (folders.data, true));
+    const auto linked = snapshot (elsewhere);
+    EXPECT_FALSE (package.deleteAll().folderUsable);
+    EXPECT_EQ (package.importFrom (packageFile), Import::folderNotUsable);
+    EXPECT_EQ (snapshot (elsewhere), linked);
+    EXPECT_TRUE (folders.data.isSymbolicLink());
+}
+
+TEST_F (LocalDataPackageTest, ALiveProcessorReadsTheImportedSettingsAndKeepsThemOnItsNextWrite)
+{
+    ProductInfo testProduct = testproduct::info();
+    const LocalDataPackage testPackage (testProduct);
+    testprocessor::TestProcessor processor;
+    SettingsFileLocation location (testProduct);
+    auto& store = SettingsStore::shared();
+
+    store.setGlobalSetting (location, "ui_scale", "scale", "1.25");
+    ASSERT_EQ (testPackage.exportTo (packageFile), Export::exported);
+    store.setGlobalSetting (location, "ui_scale", "scale", "1.5");
+
+    ASSERT_EQ (testPackage.importFrom (packageFile), Import::imported);
+    juce::String value;
+    ASSERT_TRUE (store.getGlobalSetting (location, "ui_scale", "scale", {}, value));
+    EXPECT_EQ (value, "1.25");
+
+    store.setGlobalSetting (location, "other", "key", "1");
+    const auto written = juce::parseXML (juce::File (location.settingsFilePath));
+    ASSERT_NE (written, nullptr);
+    EXPECT_EQ (written->getChildByName ("ui_scale")->getStringAttribute ("scale"), "1.25");
+}
+} // namespace

@@ -1,0 +1,39 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/DesktopOpener.h"
+#include "support/TempConfigDir.h"
+
+namespace
+{
+// An xdg-open of our own, first on PATH, writes down the arguments it was given.
+TEST (DesktopOpenerTest, HandsThePathToXdgOpenAsOneArgumentWithoutAShell)
+{
+    testsupport::TempConfigDir folder;
+    const auto bin = folder.root().getChildFile ("bin");
+    const auto record = folder.root().getChildFile ("arguments");
+    bin.createDirectory();
+    const auto script = bin.getChildFile ("xdg-open");
+    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + record.getFullPathName() + ".part\"\n"
+                            "mv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
+                            false, false, "\n");
+    script.setExecutePermission (true);
+
+    const juce::String previousPath (std::getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+
+    const auto target = folder.root().getChildFile ("a folder; touch pwned $(touch pwned2) 'q'");
+    platform::DesktopOpener opener;
+    const bool started = opener.open (target);
+    setenv ("PATH", previousPath.toRawUTF8(), 1);
+    ASSERT_TRUE (started);
+
+    // Bounded wait for the child; not a timing check.
+    for (int i = 0; i < 1000 && ! record.existsAsFile(); ++i)
+        juce::Thread::sleep (10);
+    EXPECT_EQ (record.loadFileAsString(), "1\n" + target.getFullPathName() + "\n");
+    EXPECT_FALSE (folder.root().getChildFile ("pwned").exists());
+    EXPECT_FALSE (folder.root().getChildFile ("pwned2").exists());
+}
+} // namespace

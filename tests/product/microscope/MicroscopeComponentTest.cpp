@@ -1,0 +1,284 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "product/microscope/MicroscopeComponent.h"
+#include "product/microscope/MicroscopeView.h"
+#include "support/RepaintRecorder.h"
+#include "support/SyntheticMouse.h"
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+struct Microscope : ::testing::Test
+{
+    Microscope()
+    {
+        microscope.displayLookup = [] (const juce::Component&) { return std::pair { 96.0, 1.0 }; };
+        microscope.setSize (600, 480);
+    }
+
+    // n groove points spiralling inwards from 140 mm to 60 mm over n / 100 turns.
+    void giveGroove (std::size_t n)
+    {
+        std::vector<GroovePoint> points;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const auto centre = 0.14 - 0.08 * (double) i / (double) n;
+            points.push_back ({ centre - 3e-5, centre + 3e-5, (double) i / 100.0, centre });
+        }
+        microscope.setGroovePoints (std::move (points), n, 44100.0, 0.0);
+    }
+
+    MicroscopeComponent microscope;
+};
+} // namespace
+
+TEST (MicroscopeView, LevelOfDetailFallsWithZoom)
+{
+    const std::pair<float, int> table[] = { { 10.0f, 1638 }, { 32.0f, 511 }, { 100.0f, 163 }, { 5000.0f, 1 }, { 16384.0f, 1 } };
+    for (const auto& [zoom, level] : table)
+        EXPECT_EQ (MicroscopeView::levelOfDetail (zoom, 16384.0f, true), level) << zoom;
+    EXPECT_EQ (MicroscopeView::levelOfDetail (10.0f, 16384.0f, false), 1);
+}
+
+TEST (MicroscopeView, WheelZoomsInStepsOfOneFifthWithinItsRange)
+{
+    struct Case
+    {
+        float zoom, deltaY, expected;
+    };
+    for (const auto& c : { Case { 32.0f, 0.1f, 38.4f }, Case { 32.0f, -0.1f, 32.0f / 1.2f }, Case { 16000.0f, 1.0f, 16384.0f },
+                           Case { 11.0f, -1.0f, 10.0f }, Case { 32.0f, 0.0f, 32.0f } }) // a horizontal scroll: no zoom
+        EXPECT_FLOAT_EQ (MicroscopeView::wheelZoom (c.zoom, c.deltaY, 10.0f, 16384.0f), c.expected) << c.zoom << " " << c.deltaY;
+}
+
+TEST (MicroscopeView, FocusIndicesAndTheirGuards)
+{
+    struct Case
+    {
+        std::size_t n;
+        double seconds, total;
+        std::size_t groove, coarse;
+    };
+    for (const auto& c : { Case { 100, 10.0, 10.0, 99, 99 }, Case { 100, 0.0, 10.0, 1, 0 }, Case { 100, 4.96, 10.0, 51, 49 },
+                           Case { 100, -50.0, 10.0, 0, 0 }, Case { 100, 5.0, 0.0, 1, 0 }, Case { 1, 3.0, 10.0, 0, 0 },
+                           Case { 100, 5.0, std::nan (""), 1, 0 } })
+    {
+        EXPECT_EQ (MicroscopeView::grooveFocusIndex (c.n, c.seconds, c.total), c.groove) << c.seconds << "/" << c.total;
+        EXPECT_EQ (MicroscopeView::coarseFocusIndex (c.n, c.seconds, c.total), c.coarse) << c.seconds << "/" << c.total;
+    }
+}
+
+TEST_F (Microscope, MagnificationFollowsTheDisplayAndTheZoom)
+{
+    microscope.updateView (false, false);
+    EXPECT_FLOAT_EQ (microscope.viewPixelsPerMm, 4.8f);
+    EXPECT_NEAR (microscope.magnification, 4.8 / (96.0 / 25.4), 1e-5);
+
+    microscope.displayLookup = [] (const juce::Component&) { return std::pair { 192.0, 2.0 }; };
+    microscope.updateView (false, false);
+    EXPECT_NEAR (microscope.magnification, 4.8 / (96.0 / 25.4), 1e-5); // a scaled display: the same
+
+    microscope.displayLookup = [] (const juce::Component&) { return std::pair { 0.0, 1.0 }; };
+    microscope.updateView (false, false);
+    EXPECT_TRUE (std::isfinite (microscope.magnification));
+}
+
+// Without a disc radius every view is far: centred on the axis, lit from the preset.
+TEST_F (Microscope, FarViewCentresOnTheAxisWithThePresetLight)
+{
+    microscope.viewCentreRadius.userValue = 0.1;
+    microscope.lightAzimuth.userValue = 30.0;
+    microscope.lightHeight.userValue = 0.6;
+    struct Case
+    {
+        float discRadius, zoom;
+        bool grooveMode;
+        double centre, azimuth, height;
+    };
+    for (const auto& c : { Case { 0.0f, 16384.0f, true, 0.0, 95.0, 1.2 }, Case { 0.15f, 10.0f, true, 0.0, 95.0, 1.2 },
+                           Case { 0.15f, 32.0f, true, 0.1, 30.0, 0.6 }, Case { 0.15f, 32.0f, false, 0.1, 95.0, 1.2 } })
+    {
+        microscope.discRadius = c.discRadius;
+        microscope.zoom = c.zoom;
+        microscope.grooveMode = c.grooveMode;
+        microscope.updateView (true, false);
+        EXPECT_EQ (microscope.viewCentreRadius.target, c.centre) << c.discRadius << " " << c.zoom;
+        EXPECT_EQ (microscope.lightAzimuth.target, c.azimuth);
+        EXPECT_EQ (microscope.lightHeight.target, c.height);
+    }
+}
+
+TEST_F (Microscope, FocusClampsToTheRecordedAreaAndTurnsThePointUnderTheView)
+{
+    microscope.discRadius = 0.15f;
+    microscope.discSizeIndex = 2;
+    giveGroove (1000);
+    microscope.updateView (true, false);
+
+    microscope.focusOnTime (0.0, 10.0); // point 1
+    EXPECT_NEAR (microscope.viewCentreRadius.target, 0.14 - 0.08 / 1000.0, 1e-7);
+    EXPECT_NEAR (microscope.discRotation.target, -2.0 * pi * 0.01 - pi / 2.0, 1e-6);
+
+    microscope.focusOnTime (10.0, 10.0); // the last point
+    EXPECT_NEAR (microscope.viewCentreRadius.userValue, 0.14 - 0.08 * 999.0 / 1000.0, 1e-7);
+
+    // Radii outside the recorded area of a 12" disc clamp to 53.2 ... 146.3 mm.
+    std::vector<GroovePoint> outside { { 0.2, 0.2001, 0.0, 0.2 }, { 0.2, 0.2001, 0.0, 0.2 }, { 0.01, 0.0101, 0.0, 0.01 } };
+    microscope.setGroovePoints (outside, 3, 44100.0, 0.0);
+    microscope.focusOnTime (0.0, 1.0);
+    EXPECT_NEAR (microscope.viewCentreRadius.target, 0.1463, 1e-7);
+    microscope.focusOnTime (1.0, 1.0);
+    EXPECT_NEAR (microscope.viewCentreRadius.target, 0.0532, 1e-7);
+
+    microscope.focusOnTime (1.0, 0.0); // no time span: no division by zero
+    EXPECT_TRUE (std::isfinite (microscope.viewCentreRadius.target));
+    EXPECT_EQ (microscope.focusTime, 1.0);
+}
+
+TEST_F (Microscope, FocusInDiscModeTurnsByPlayTime)
+{
+    microscope.grooveMode = false;
+    microscope.discRadius = 0.15f;
+    microscope.discSizeIndex = 2;
+    microscope.rpm = 45.0;
+    microscope.setCoarseModelPoints ({ { 0.14 }, { 0.12 }, { 0.10 }, { 0.08 } });
+    microscope.focusOnTime (2.0, 4.0);
+    EXPECT_NEAR (microscope.viewCentreRadius.userValue, 0.10, 1e-7);
+    EXPECT_NEAR (microscope.discRotation.target, -2.0 * pi * 1.5 - pi / 2.0, 1e-5);
+
+    const auto before = microscope.discRotation.target;
+    microscope.setCoarseModelPoints ({});
+    microscope.focusOnTime (3.0, 4.0); // an empty model: nothing happens
+    EXPECT_EQ (microscope.discRotation.target, before);
+}
+
+// The OpenGL thread sees a change only once it is published, and a jump only once.
+TEST_F (Microscope, FramesSeeOnlyPublishedInputsAndEachJumpOnce)
+{
+    using R = MicroscopeInputs;
+    microscope.viewTilt.target = 0.5;
+    microscope.wireframe = true;
+    microscope.takeFrameInputs();
+    EXPECT_EQ (microscope.renderState.record (R::viewTilt).target, 0.0);
+    EXPECT_FALSE (microscope.renderState.inputs.wireframe);
+
+    microscope.viewCentreRadius.current = 0.12;
+    microscope.viewCentreRadius.snapped = true;
+    microscope.requestFrame();
+    EXPECT_FALSE (microscope.viewCentreRadius.snapped);
+    microscope.takeFrameInputs();
+    EXPECT_EQ (microscope.renderState.record (R::viewTilt).target, 0.5);
+    EXPECT_TRUE (microscope.renderState.inputs.wireframe);
+    EXPECT_EQ (microscope.renderState.record (R::viewCentreRadius).current, 0.12);
+    EXPECT_TRUE (microscope.renderState.checkMotion());
+
+    microscope.renderState.record (R::viewCentreRadius).current = 0.05; // the renderer eases on
+    microscope.takeFrameInputs();
+    EXPECT_EQ (microscope.renderState.record (R::viewCentreRadius).current, 0.05);
+}
+
+TEST_F (Microscope, LightColoursReachTheFrameWithTheirMaterials)
+{
+    microscope.setLightColours (juce::Colour (0xffff8000), juce::Colour (0xff0000ff));
+    microscope.takeFrameInputs();
+    const auto& light = microscope.renderState.lights[0];
+    EXPECT_FLOAT_EQ (light.ambient[0], 0.35f);
+    EXPECT_NEAR (light.diffuse[1], 0.928f * 128.0f / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ (light.maxDistance, 1.5f);
+    EXPECT_FLOAT_EQ (microscope.renderState.lights[1].specular[2], 1.0f);
+    EXPECT_FLOAT_EQ (microscope.renderState.materials[0].reflectivity, 0.06f);
+    EXPECT_FLOAT_EQ (microscope.renderState.materials[2].rimColour[0], 0.35f);
+
+    microscope.renderState.materials[0].reflectivity = 0.05f; // the renderer's own overwrite stays
+    microscope.requestFrame();
+    microscope.takeFrameInputs();
+    EXPECT_FLOAT_EQ (microscope.renderState.materials[0].reflectivity, 0.05f);
+}
+
+// N times the model-view matrix is the identity: the normal matrix is its inverse.
+TEST_F (Microscope, NormalMatrixInvertsTheModelView)
+{
+    using R = MicroscopeInputs;
+    struct Case
+    {
+        double centre, rotation, tilt, distance;
+    };
+    for (const auto& c : { Case { 0.1, 0.3, 0.4, 0.4 }, Case { 0.0, -2.0, 0.0, 0.0125 }, Case { 0.147, 7.0, -1.2, 0.4 } })
+    {
+        auto& s = microscope.renderState;
+        s.record (R::viewCentreRadius).current = c.centre;
+        s.record (R::discRotation).current = c.rotation;
+        s.record (R::viewTilt).current = c.tilt;
+        s.record (R::cameraDistance).current = c.distance;
+        const auto view = MicroscopeMatrix::translation ((float) -c.centre, 0.0f, (float) -c.distance)
+                          * MicroscopeMatrix::rotationX ((float) c.tilt);
+        const auto withDisc = microscope.computeNormalMatrix (true) * (view * MicroscopeMatrix::rotationZ ((float) c.rotation));
+        const auto viewOnly = microscope.computeNormalMatrix (false) * view;
+        for (int i = 0; i < 16; ++i)
+        {
+            EXPECT_NEAR (withDisc.m[(size_t) i], i % 5 == 0 ? 1.0f : 0.0f, 1e-5f) << i;
+            EXPECT_NEAR (viewOnly.m[(size_t) i], i % 5 == 0 ? 1.0f : 0.0f, 1e-5f) << i;
+        }
+    }
+}
+
+TEST_F (Microscope, WheelUpdatesTheViewOnlyWhenTheZoomChanges)
+{
+    microscope.maxZoom = 16384.0f;
+    microscope.zoom = 16384.0f;
+    microscope.viewPixelsPerMm = -1.0f; // a marker: untouched unless the view updates
+    microscope.mouseWheelMove (testsupport::mouseEvent (microscope, {}), testsupport::wheelDetails (1.0f));
+    EXPECT_EQ (microscope.viewPixelsPerMm, -1.0f);
+    microscope.mouseWheelMove (testsupport::mouseEvent (microscope, {}), testsupport::wheelDetails (0.0f));
+    EXPECT_EQ (microscope.zoom, 16384.0f);
+    microscope.mouseWheelMove (testsupport::mouseEvent (microscope, {}), testsupport::wheelDetails (-1.0f));
+    EXPECT_FLOAT_EQ (microscope.zoom, 16384.0f / 1.2f);
+    EXPECT_GT (microscope.viewPixelsPerMm, 0.0f);
+}
+
+TEST_F (Microscope, OverlayStripsAreRepaintedAloneAndTheMiddleOneNotWithoutAReticle)
+{
+    microscope.uiScale = 1.5f;
+    auto& repaints = testsupport::RepaintRecorder::attachTo (microscope);
+    repaints.clear();
+    microscope.updateView (false, false);
+    ASSERT_EQ (repaints.areas.size(), 2u);
+    EXPECT_EQ (repaints.areas[0], juce::Rectangle<int> (0, 0, 600, 60));
+    EXPECT_EQ (repaints.areas[1], juce::Rectangle<int> (0, 180, 600, 120));
+
+    microscope.reticle = 3;
+    repaints.clear();
+    microscope.altDragOffset = 40;
+    microscope.mouseUp (testsupport::mouseEvent (microscope, {}));
+    EXPECT_EQ (microscope.altDragOffset, 0);
+    ASSERT_EQ (repaints.areas.size(), 1u);
+    EXPECT_EQ (repaints.areas[0], juce::Rectangle<int> (0, 0, 600, 60));
+}
+
+namespace
+{
+struct RecordingListener : MicroscopeComponent::Listener
+{
+    RecordingListener (juce::String n, juce::StringArray& l) : name (n), log (l) {}
+    void microscopeMouseDown (const juce::MouseEvent&) override { log.add (name + " down"); }
+    void microscopeMouseDrag (const juce::MouseEvent&) override { log.add (name + " drag"); }
+    void microscopeAltDrag (const juce::MouseEvent&) override { log.add (name + " alt"); }
+    juce::String name;
+    juce::StringArray& log;
+};
+} // namespace
+
+TEST_F (Microscope, ListenersHearTheMouseLastRegisteredFirst)
+{
+    juce::StringArray log;
+    RecordingListener first ("first", log), second ("second", log);
+    microscope.addListener (&first);
+    microscope.addListener (&second);
+    microscope.mouseDown (testsupport::mouseEvent (microscope, {}));
+    microscope.mouseDrag (testsupport::mouseEvent (microscope, { 5, 0 }));
+    microscope.mouseDrag (testsupport::mouseEvent (microscope, { 5, 0 }, juce::ModifierKeys::altModifier));
+    EXPECT_EQ (log.joinIntoString (", "), "second down, first down, second drag, first drag, second alt, first alt");
+}

@@ -1,0 +1,54 @@
+// The message boxes of the local data operations, as the settings panel's overlay
+// look-and-feel draws them.
+
+#include "Gallery.h"
+#include "framework/overlays/LocalDataTexts.h"
+#include "ui/LookAndFeelOverlay.h"
+
+#include <memory>
+
+namespace
+{
+juce::Image alertPicture (float scale, const juce::String& title, const juce::String& text, const juce::String& button1,
+                          const juce::String& button2, juce::MessageBoxIconType icon)
+{
+    LookAndFeelOverlay overlay;
+    overlay.scale = scale;
+    juce::LookAndFeel::setDefaultLookAndFeel (&overlay);
+    const int buttons = button2.isEmpty() ? 1 : 2;
+    std::unique_ptr<juce::AlertWindow> alert (
+        overlay.createAlertWindow (title, text, button1, button2, {}, icon, buttons, nullptr));
+    auto image = gallery::snapshot (*alert, gallery::backdrop);
+    alert->setLookAndFeel (nullptr);
+    alert.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    return image;
+}
+
+juce::Image messagePicture (float scale, const LocalDataTexts::Message& message)
+{
+    return alertPicture (scale, message.title, message.text, message.button.isEmpty() ? "OK" : message.button, {},
+                         juce::MessageBoxIconType::NoIcon);
+}
+
+const GalleryRegistration importComplete ("localData_importComplete", [] (float scale) {
+    return messagePicture (scale, LocalDataTexts::importComplete ("Veltmoor.old"));
+});
+
+const GalleryRegistration backupFailed ("localData_backupFailed", [] (float scale) {
+    return messagePicture (scale, LocalDataTexts::backupFailed ("Veltmoor.old"));
+});
+
+const GalleryRegistration deleteIncomplete ("localData_deleteIncomplete", [] (float scale) {
+    juce::StringArray remaining;
+    for (int i = 1; i <= 12; ++i)
+        remaining.add ("VMR Gravora REF presets/bank " + juce::String (i) + ".xml");
+    return messagePicture (scale, LocalDataTexts::deleteIncomplete (remaining));
+});
+
+const GalleryRegistration deleteQuestion ("localData_deleteQuestion", [] (float scale) {
+    const auto question = LocalDataTexts::firstDeleteQuestion ("Jane Doe");
+    return alertPicture (scale, question.title, question.text, question.confirm, question.cancel,
+                         juce::MessageBoxIconType::QuestionIcon);
+});
+} // namespace
