@@ -52,7 +52,7 @@ const char* const projectNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK
 } // namespace
 
 InspectionPage::InspectionPage (ParamController* controller, VmrGravoraVeAudioProcessor* owner)
-    : microscope (controller), paramController (controller), processor (owner)
+    : paramController (controller), processor (owner)
 {
     setUpControls();
     setUpQuantityBlock();

@@ -54,7 +54,7 @@ void InspectionPage::selectSeries (int series)
         return;
 
     microscope.heatMapMode = series;
-    microscope.openGLContext.triggerRepaint();
+    microscope.requestFrame();
     waveform.channel = series;
     waveform.repaint();
     const auto& h = seriesHistograms[(size_t) series];
@@ -105,14 +105,14 @@ void InspectionPage::buttonClicked (juce::Button* button)
     if (button == &wireframeButton)
     {
         microscope.wireframe = wireframeButton.getToggleState();
-        microscope.openGLContext.triggerRepaint();
+        microscope.requestFrame();
     }
     else if (button == &zoomModeButton || button == &dollyModeButton)
     {
         auto& other = button == &zoomModeButton ? dollyModeButton : zoomModeButton;
         other.setToggleState (! button->getToggleState(), juce::dontSendNotification);
         microscope.dollyMode = dollyModeButton.getToggleState();
-        microscope.openGLContext.triggerRepaint();
+        microscope.requestFrame();
         applyMagnificationMode();
     }
     else if (button == &viewZoomDiscButton)
@@ -326,7 +326,7 @@ void InspectionPage::sliderValueChanged (juce::Slider* slider)
                                          (float) ((camAngleSlider.getValue() - 90.0) * juce::MathConstants<double>::pi / 180.0));
         microscope.viewTilt.target = tilt;
         microscope.viewTilt.userValue = tilt;
-        microscope.openGLContext.triggerRepaint();
+        microscope.requestFrame();
     }
     else if (slider == &lightAngleSlider)
     {
@@ -334,7 +334,7 @@ void InspectionPage::sliderValueChanged (juce::Slider* slider)
         microscope.lightAzimuth.userValue = a;
         if (! wholeDiscInView())
             microscope.lightAzimuth.target = a;
-        microscope.openGLContext.triggerRepaint();
+        microscope.requestFrame();
         lightIllustration.setLightAngle (a);
     }
     else if (slider == &waveformZoomSlider)

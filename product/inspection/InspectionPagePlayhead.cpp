@@ -122,34 +122,34 @@ void InspectionPage::updateVisibleRange (bool fromTimer, double seconds)
     PointValues v;
     if (grooveMode)
     {
-        const auto* points = microscope.groovePoints;
-        const auto n = points != nullptr ? (std::int64_t) juce::jmin ((size_t) microscope.groovePointCount, points->size()) : 0;
+        const auto& points = microscope.getGroovePoints();
+        const auto n = (std::int64_t) juce::jmin ((size_t) microscope.groovePointCount, points.size());
         if (n > 0)
         {
             const auto i = juce::jlimit<std::int64_t> (0, n - 1, index);
-            const auto& p = (*points)[(size_t) i];
+            const auto& p = points[(size_t) i];
             v.width = p.outerEdge - p.innerEdge;
             v.excursion = (p.innerEdge + p.outerEdge) / 2.0 - p.centre;
             v.radius = p.centre;
             if (i > 0)
             {
-                const auto& q = (*points)[(size_t) i - 1];
+                const auto& q = points[(size_t) i - 1];
                 v.velocity = juce::jmax (std::abs (p.innerEdge - q.innerEdge), std::abs (p.outerEdge - q.outerEdge)) * pps;
             }
             const auto j = i - (std::int64_t) (pps * secondsPerRevolution);
             if (j >= 0)
             {
-                v.land = (*points)[(size_t) j].innerEdge - p.outerEdge;
+                v.land = points[(size_t) j].innerEdge - p.outerEdge;
                 v.landKnown = true;
             }
             cutterIllustration.setGroove (v.width, v.excursion);
         }
     }
-    else if (const auto* points = microscope.coarseModelPoints; points != nullptr && ! points->empty())
+    else if (const auto& points = microscope.getCoarseModelPoints(); ! points.empty())
     {
-        const auto& q = (*points)[(size_t) juce::jlimit<std::int64_t> (0, (std::int64_t) points->size() - 1, index)];
+        const auto& q = points[(size_t) juce::jlimit<std::int64_t> (0, (std::int64_t) points.size() - 1, index)];
         v.radius = q.radius;
-        v.excursion = juce::jmax (std::abs (q.innerWallOffset), std::abs (q.outerWallOffset));
+        v.excursion = juce::jmax (std::abs (q.innerOffset), std::abs (q.outerOffset));
         v.width = q.width;
         v.velocity = q.velocity;
         v.landKnown = q.land != -1.0;

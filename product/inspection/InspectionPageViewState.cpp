@@ -69,7 +69,7 @@ void InspectionPage::resetMicroscopeView()
             v->current = v->target;
             v->snapped = true;
         }
-        m.openGLContext.triggerRepaint();
+        m.requestFrame();
     };
     snapAll();
     m.skipNextFrame = true;

@@ -46,7 +46,7 @@ TEST (InspectionPageInteraction, ButtonsActOnTheMicroscopeTheSettingsAndTheEdito
     auto& m = p.microscope;
     m.discRadius = 0.15f;
     const std::vector<CoarseModelPoint> model (10);
-    m.coarseModelPoints = &model;
+    m.setCoarseModelPoints (model);
 
     struct Case
     {
@@ -93,13 +93,13 @@ TEST (InspectionPageInteraction, ButtonsActOnTheMicroscopeTheSettingsAndTheEdito
     for (const auto& c : cases)
     {
         editor.calls.clear();
-        const int repaints = m.openGLContext.repaintRequests;
+        const int repaints = m.frameRequests;
         c.button.triggerClick();
         inspectiontest::deliverMessages();
         SCOPED_TRACE (c.name);
         c.check();
         if (c.button.getButtonText() == "Wireframe")
-            EXPECT_GT (m.openGLContext.repaintRequests, repaints);
+            EXPECT_GT (m.frameRequests, repaints);
     }
 
     m.grooveMode = false;
@@ -236,7 +236,7 @@ TEST (InspectionPageInteraction, LightMeshAndReticleReachTheMicroscope)
     f.layOut (true, 1.0f);
     auto& m = f.page.microscope;
     const std::vector<GroovePoint> points (10);
-    m.groovePoints = &points;
+    m.setGroovePoints (points, points.size(), 1000.0, 0.0);
 
     f.page.lightIllustration.setColourIndex (2);
     inspectiontest::deliverMessages();

@@ -101,9 +101,7 @@ TEST (InspectionPagePlayhead, ValuesAtThePlayheadWithTheLandUnknownInTheFirstRev
     f.layOut (true, 1.0f);
     const auto points = grooveOf (4000);
     auto& m = f.page.microscope;
-    m.groovePoints = &points;
-    m.groovePointCount = points.size();
-    m.pointsPerSecond = 1000.0;
+    m.setGroovePoints (points, points.size(), 1000.0, 0.0);
     f.page.setSeriesData (flatSeries (2, 4000), 1000.0, 0.0);
 
     f.page.updateVisibleRange (false, 1.0);
@@ -121,7 +119,7 @@ TEST (InspectionPagePlayhead, ValuesAtThePlayheadWithTheLandUnknownInTheFirstRev
     // Disc mode: an unknown land (-1) is shown as unknown.
     std::vector<CoarseModelPoint> model (100, CoarseModelPoint { 0.1, -3e-6, 4e-6, 60e-6, 0.2, -1.0 });
     f.page.setMicroscopeMode (false);
-    m.coarseModelPoints = &model;
+    m.setCoarseModelPoints (model);
     m.pointsPerSecond = 195.0;
     f.page.updateVisibleRange (false, 0.1);
     EXPECT_EQ (f.page.landPanel.currentText, "-");
@@ -165,9 +163,7 @@ TEST (InspectionPagePlayhead, ShiftStartsATravelThatTheTimerStepsByRealTime)
     inspectiontest::deliverMessages();
     const auto points = grooveOf (10000);
     auto& m = f.page.microscope;
-    m.groovePoints = &points;
-    m.groovePointCount = points.size();
-    m.pointsPerSecond = 1000.0;
+    m.setGroovePoints (points, points.size(), 1000.0, 0.0);
     f.page.setSeriesData (flatSeries (2, 10000), 1000.0, 0.0);
     f.page.playheadSpeedSlider.setValue (0.5, juce::dontSendNotification);
     f.page.timerCallback(); // the first tick only takes the time

@@ -230,7 +230,7 @@ TEST (InspectionPageStatistics, ThresholdsBecomeZoneBandsInMetresAndMetresPerSec
     };
     for (const auto& c : cases)
     {
-        const int repaints = m.openGLContext.repaintRequests;
+        const int repaints = m.frameRequests;
         f.page.setThreshold (c.zone);
         const float edges[] = { c.zone.t0, c.zone.t1, c.zone.t2, c.zone.t3, c.zone.t4 };
         for (int i = 0; i < 5; ++i)
@@ -238,7 +238,7 @@ TEST (InspectionPageStatistics, ThresholdsBecomeZoneBandsInMetresAndMetresPerSec
         EXPECT_EQ (c.zone.coldColour, c.cold) << c.name;
         EXPECT_EQ (c.zone.normalColour, c.normal) << c.name;
         EXPECT_EQ (c.zone.hotColour, c.hot) << c.name;
-        EXPECT_GT (m.openGLContext.repaintRequests, repaints) << c.name;
+        EXPECT_GT (m.frameRequests, repaints) << c.name;
     }
 }
 
@@ -350,8 +350,7 @@ TEST (InspectionPageStatistics, TrackersGiveJumpListsAndGrooveReadouts)
     f.layOut (true, 1.0f);
     std::vector<GroovePoint> points (50, GroovePoint { 0.1, 0.1001, 0.0, 0.12 });
     points.back().centre = 0.08;
-    f.page.microscope.groovePoints = &points;
-    f.page.microscope.groovePointCount = 50;
+    f.page.microscope.setGroovePoints (points, 50, 195.0, 0.0);
 
     const auto landMin = trackerWith (false, { { 100, 12e-6 }, { 300, 14e-6 }, { 500, 15e-6 } });
     const auto excursionMax = trackerWith (true, { { 195, 30e-6 }, { 390, 40e-6 } });
@@ -373,7 +372,7 @@ TEST (InspectionPageStatistics, TrackersGiveJumpListsAndGrooveReadouts)
     EXPECT_DOUBLE_EQ (f.page.endDiameter, 0.16);
 
     f.page.setMicroscopeMode (false);
-    f.page.microscope.coarseModelPoints = nullptr;
+    f.page.microscope.setCoarseModelPoints ({});
     f.page.setStatistics (landMin, excursionMax, widthMin, widthMax, velocityMax, 195.0);
     EXPECT_EQ (f.page.startDiameter, 0.0);
     EXPECT_EQ (f.page.excursionPanel.maxValueLabel.getText(), utf8 ("40.0 \xce\xbcm")) << "disc mode leaves readouts";

@@ -43,8 +43,8 @@ DiscModel makeDiscModel (double seconds)
     {
         const double t = i / 195.0, level = loudness (t);
         auto& p = m.points[(size_t) i];
-        p.innerWallOffset = -level * 38e-6 * (0.8 + 0.2 * std::sin (t * 7.0));
-        p.outerWallOffset = level * 34e-6 * (0.8 + 0.2 * std::cos (t * 5.0));
+        p.innerOffset = -level * 38e-6 * (0.8 + 0.2 * std::sin (t * 7.0));
+        p.outerOffset = level * 34e-6 * (0.8 + 0.2 * std::cos (t * 5.0));
         p.width = 62e-6 + level * 10e-6;
         p.velocity = level * 0.42 * (0.85 + 0.15 * std::sin (t * 3.1));
         radius -= (55e-6 + level * 95e-6) / perRevolution;
@@ -57,10 +57,10 @@ DiscModel makeDiscModel (double seconds)
         if (j >= 0)
         {
             const auto& q = m.points[(size_t) j];
-            p.land = (q.radius + q.innerWallOffset - q.width / 2) - (p.radius + p.outerWallOffset + p.width / 2);
+            p.land = (q.radius + q.innerOffset - q.width / 2) - (p.radius + p.outerOffset + p.width / 2);
             m.land.add (i, perRevolution, p.land);
         }
-        m.excursion.add (i, perRevolution, juce::jmax (std::abs (p.innerWallOffset), std::abs (p.outerWallOffset)));
+        m.excursion.add (i, perRevolution, juce::jmax (std::abs (p.innerOffset), std::abs (p.outerOffset)));
         m.widthMin.add (i, perRevolution, p.width);
         m.widthMax.add (i, perRevolution, p.width);
         m.velocity.add (i, perRevolution, p.velocity);
@@ -173,7 +173,7 @@ const GalleryRegistration discStatistics ("inspection_discStatistics", [] (float
         page.setThreshold (page.seriesZone (i));
 
     static const auto model = makeDiscModel (600.0);
-    page.microscope.coarseModelPoints = &model.points;
+    page.microscope.setCoarseModelPoints (model.points);
     page.microscope.pointsPerSecond = 195.0;
     juce::AudioBuffer<float> series;
     makeDiscSeries (model.points, series, page.seriesFactor);
@@ -193,9 +193,7 @@ const GalleryRegistration grooveMicroscope ("inspection_grooveMicroscope", [] (f
     page.lightIllustration.setLightAngle (50.0f);
 
     static const auto stretch = makeGrooveStretch (2.0, 2000.0);
-    page.microscope.groovePoints = &stretch.points;
-    page.microscope.groovePointCount = stretch.points.size();
-    page.microscope.pointsPerSecond = 2000.0;
+    page.microscope.setGroovePoints (stretch.points, stretch.points.size(), 2000.0, 184.5);
     page.clearStatistics();
     page.setSeriesData (stretch.series, 2000.0, 184.5);
     page.setStatistics (stretch.land, stretch.excursion, stretch.widthMin, stretch.widthMax, stretch.velocity, 2000.0);
