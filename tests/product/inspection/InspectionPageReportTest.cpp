@@ -8,11 +8,12 @@ using inspectiontest::PageFixture;
 
 namespace
 {
-struct RecordingOpener : platform::FileOpener
+// Records what would have been handed to xdg-open (as its one argument).
+struct RecordingOpener : platform::DesktopOpener
 {
-    bool launch (const juce::StringArray& arguments) override
+    bool open (const juce::File& file) override
     {
-        launches.add (arguments.joinIntoString ("|"));
+        launches.add (file.getFullPathName());
         return true;
     }
     juce::StringArray launches;
@@ -85,7 +86,7 @@ TEST (InspectionPageReport, ProjectReportIsWrittenToTheMakersFolderAndOpenedWith
     const auto html = file.loadFileAsString();
     EXPECT_TRUE (html.contains ("Project: Tape &amp; Lacquer</h2>"));
     EXPECT_TRUE (html.contains ("<h2>Disc Attributes</h2>"));
-    EXPECT_EQ (opener.launches, juce::StringArray ("xdg-open|" + file.getFullPathName()));
+    EXPECT_EQ (opener.launches, juce::StringArray (file.getFullPathName()));
     EXPECT_TRUE (failures.titles.isEmpty());
 }
 
