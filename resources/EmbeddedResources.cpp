@@ -14,6 +14,7 @@ const EmbeddedResourceTable& getEmbeddedResources()
         GRAVORA_RESOURCE (defaultHelp_json),
         GRAVORA_RESOURCE (frameworkHelp_xml),
         GRAVORA_RESOURCE (productHelp_xml),
+        GRAVORA_RESOURCE (help_json),
         GRAVORA_RESOURCE (OpenSansLight_ttf),
         GRAVORA_RESOURCE (OpenSansLightItalic_ttf),
         GRAVORA_RESOURCE (OpenSansRegular_ttf),

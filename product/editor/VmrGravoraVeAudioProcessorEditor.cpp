@@ -27,7 +27,7 @@ VmrGravoraVeAudioProcessorEditor::VmrGravoraVeAudioProcessorEditor (VmrGravoraVe
     : VeltmoorEditor (p, clock),
       product (p),
       frameClock (clock),
-      inspectionPage (&p.controller.getManager(), p)
+      inspectionPage (&p.controller, &p)
 {
     baseWidth = contentWidth;
     baseHeight = contentHeight;
@@ -460,7 +460,7 @@ void VmrGravoraVeAudioProcessorEditor::buildThresholdSliders()
     int index = P::ExcursionThreshold;
     for (auto* slider : thresholds)
         setUpBarSlider (*slider, customLook, index++, inspectionPage);
-    inspectionPage.setThresholdSliders (thresholds);
+    std::copy (thresholds.begin(), thresholds.end(), inspectionPage.zoneThresholdControls.begin());
 }
 
 //==============================================================================

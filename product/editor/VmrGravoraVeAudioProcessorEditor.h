@@ -1,14 +1,18 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "framework/editor/VeltmoorEditor.h"
+#include "platform/Clipboard.h"
+#include "product/processor/MarkerSet.h"
 #include "product/editor/Background.h"
-#include "product/editor/InspectionPageStandIn.h"
 #include "product/editor/ReaperRegionMirror.h"
+#include "product/inspection/InspectionPage.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/widgets/BoxMeter.h"
 #include "product/widgets/BreakerIndicator.h"
@@ -40,8 +44,27 @@
 
 class VmrGravoraVeAudioProcessor;
 
-// The inspection page of the microscope and disc-statistics views.
-using InspectionPage = InspectionPageStandIn;
+// A side's range on the host timeline, seconds.
+struct ProjectRange
+{
+    double begin = 0.0, end = 0.0;
+};
+
+// The two parameter sets Copy Special and Paste Special work on.
+enum class ParameterSubset
+{
+    processors,
+    lathe
+};
+
+// One help region: an area in editor coordinates, the help key, and the side of the area
+// the tip goes to (0 below, 1 left, 2 above, 3 right).
+struct ProductHelpRegion
+{
+    juce::Rectangle<int> area;
+    juce::String key;
+    int side = 0;
+};
 
 // The product's window: the main page with its preprocessor, disc cut and monitor
 // sections and the disc area, the two pop-up panels of lathe settings and playback
@@ -95,17 +118,66 @@ public:
     void updateUnitLabel (juce::Component& meter);
 
     //==============================================================================
+    // Control events, commands, views, partial states and help regions.
+
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void updateControlStates() override;
+    void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu) override;
+    void handleMenuResult (int menuId) override;
+    void registerHelpRegions (AbstractOverlay& overlay) override;
+
+    // The asynchronous result of the quality menu.
+    void qualityMenuCallback (int result);
+    // Copies the synced marker set to REAPER's project markers (inside REAPER only).
+    void syncReaperMarkers();
+    // 0 main page, 1 groove microscope, 2 disc statistics.
+    void setViewMode (int view);
+    void updateCoarseModelView (bool keepPlayhead);
+    // The product's help regions for the current view and state, in registration order.
+    std::vector<ProductHelpRegion> collectHelpRegions() const;
+
+    // Asks before an action that cannot be undone; onConfirm runs only after "Delete".
+    // Asynchronous; tests replace it.
+    virtual void askToConfirm (const juce::String& title, const juce::String& text, std::function<void()> onConfirm);
+
+    // The quality menu; a meter's own menu section (the pitch choices for the pitch meter,
+    // else empty); the product's submenus of the context menu.
+    juce::PopupMenu buildQualityMenu();
+    juce::PopupMenu buildMeterMenu (const GenericMeter* meter);
+    static void addSpecialMenus (juce::PopupMenu& menu);
+
+    // The double-click rectangles in editor coordinates: new seed, clear the map overflow.
+    juce::Rectangle<int> seedRectangle() const;
+    juce::Rectangle<int> mapRectangle() const;
+
+    // The new project range when "< Set" (moveStart) or "Set >" is pressed at playhead.
+    static ProjectRange computeProjectRange (double begin, double end, double playhead, bool moveStart);
+    // The markers kept on the timeline when the side begin moves later by shift.
+    static MarkerSet shiftMarkers (const MarkerSet& markers, double shift, double length);
+
+    // The partial state of a subset of parameters as single-line XML; the subset of a
+    // pasted text as a partial state.
+    juce::String copySubsetText (ParameterSubset subset);
+    static juce::String filterSubsetText (const juce::String& pasted, ParameterSubset subset, ParamManager& manager);
+
     // Listener callbacks of the child widgets.
-    void meterClicked (GenericMeter*) override {}
-    void requestContextMenu (const juce::MouseEvent&, GenericMeter*) override {}
-    void markersChanged() override {}
-    void jumpToMarker (int) override {}
-    void backToLatheClicked() override {}
-    void coarseModelRefreshClicked() override {}
-    void projectNameChanged() override {}
-    void requestContextMenu (const juce::MouseEvent&) override {}
-    void requestContextMenu (LevelMeterComponent*, const juce::MouseEvent&) override {}
-    void requestContextMenu (GVPlotLegend*, const juce::MouseEvent&) override {}
+    void meterClicked (GenericMeter*) override;
+    void requestContextMenu (const juce::MouseEvent&, GenericMeter*) override;
+    void markersChanged() override;
+    void jumpToMarker (int markerNumber) override;
+    void backToLatheClicked() override;
+    void coarseModelRefreshClicked() override;
+    void projectNameChanged() override;
+    void requestContextMenu (const juce::MouseEvent&) override;
+    void requestContextMenu (LevelMeterComponent*, const juce::MouseEvent&) override;
+    void requestContextMenu (GVPlotLegend*, const juce::MouseEvent&) override;
+
+    // What view 2 hands the page: one record per coarse point and the four series.
+    std::vector<CoarseModelPoint> coarseModelPoints;
+    juce::AudioBuffer<float> coarseSeries;
+    platform::Clipboard* clipboard = &platform::Clipboard::system();
 
     //==============================================================================
     // Members in construction order; destroyed in reverse.
@@ -247,6 +319,27 @@ private:
                     float ringWidth, int parameterIndex);
     void setUpBarSlider (BetterSlider& slider, juce::LookAndFeel& look, int parameterIndex, juce::Component& parent);
     Parameter& parameterAt (int index);
+
+    // Event helpers.
+    void setParameterPlain (int index, double plainValue);
+    void setParameterToggle (int index, bool on);
+    void post (int commandId, const juce::var& value = {});
+    void openStandardContextMenu (const juce::MouseEvent& event, juce::LookAndFeel* look);
+    void handleSideButtons (juce::Button* button);
+    void handleCommandButton (juce::Button* button);
+    bool selectedSideHasContent();
+    void deleteSelectedSide();
+    void resetModel();
+    void latheActiveClicked (bool on);
+    void resetBreaker();
+    void microscopeClicked();
+    void showConfigPanel (ModelConfigPanel& panel, bool visible);
+    void setRangeFromPlayhead (bool moveStart);
+    std::optional<double> markerTimeFromPosition() const;
+    void addMarkerAtPosition();
+    void showQualityMenu();
+    void showGrooveBuffer();
+    void showNoCoarseModel();
 
     // Layout steps of resized.
     void layoutToolbarRow();

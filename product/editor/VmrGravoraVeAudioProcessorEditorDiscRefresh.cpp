@@ -152,11 +152,11 @@ void VmrGravoraVeAudioProcessorEditor::refreshSides()
 
     if (count != lastSideCount)
     {
-        inspectionPage.sideBox.clear (juce::dontSendNotification);
+        inspectionPage.discSideCombo.clear (juce::dontSendNotification);
         for (int i = 0; i < count; ++i)
-            inspectionPage.sideBox.addItem ("Side " + juce::String::charToString ((juce::juce_wchar) ('A' + i)), i + 1);
+            inspectionPage.discSideCombo.addItem ("Side " + juce::String::charToString ((juce::juce_wchar) ('A' + i)), i + 1);
     }
-    inspectionPage.sideBox.setSelectedId (selected + 1, juce::dontSendNotification);
+    inspectionPage.discSideCombo.setSelectedId (selected + 1, juce::dontSendNotification);
     lastSelectedSide = selected;
     lastSideCount = count;
 
@@ -172,7 +172,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshSides()
     setText (discEndCaption, count > 0 ? "Side End" : "Disc End");
     layoutSideButtons();
 
-    if (inspectionPage.isVisible() && ! inspectionPage.microscopeMode)
+    if (inspectionPage.isVisible() && ! inspectionPage.grooveMode)
         coarseModelRefreshClicked();
 }
 
@@ -465,17 +465,17 @@ void VmrGravoraVeAudioProcessorEditor::followPlayheadOnPage (double p)
     playheadOffset = o;
     const auto& microscope = inspectionPage.microscope;
     const double revolution = 60.0 / microscope.rpm;
-    if (inspectionPage.microscopeMode)
+    if (inspectionPage.grooveMode)
     {
         const double end = microscope.grooveStartSeconds
-                         + (double) microscope.grooveSampleCount / juce::jmax (1.0, product.getSampleRate());
+                         + (double) microscope.groovePointCount / juce::jmax (1.0, product.getSampleRate());
         if (p >= microscope.grooveStartSeconds && p <= end && inspectionPage.playheadReadGrooveButton.getToggleState())
-            inspectionPage.setPlayheadPosition (0, revolution * inspectionPage.prerollGroove
+            inspectionPage.setPlayheadPosition (PositionOrigin::EditorUpdate, revolution * inspectionPage.prerollRevolutions[1]
                                                        + (p - microscope.grooveStartSeconds));
     }
     else if (inspectionPage.playheadReadCoarseButton.getToggleState())
     {
-        inspectionPage.setPlayheadPosition (0, o + revolution * inspectionPage.prerollCoarse);
+        inspectionPage.setPlayheadPosition (PositionOrigin::EditorUpdate, o + revolution * inspectionPage.prerollRevolutions[0]);
     }
 }
 

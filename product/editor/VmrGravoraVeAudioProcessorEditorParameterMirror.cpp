@@ -63,7 +63,7 @@ void VmrGravoraVeAudioProcessorEditor::buildParameterMirror()
         return Update ([this, &s, zone] (const Parameter& p)
         {
             slide (s, p);
-            inspectionPage.setThreshold (zone);
+            inspectionPage.setThreshold (inspectionPage.seriesZone (zone));
         });
     };
 
@@ -113,9 +113,9 @@ void VmrGravoraVeAudioProcessorEditor::buildParameterMirror()
               comboByIndex (discDiameterCombo, p);
               turntable.disc.setSizeProportion (v == 0 ? 7.0f / 12.0f : v == 1 ? 10.0f / 12.0f : 1.0f);
               auto& microscope = inspectionPage.microscope;
-              microscope.diameterType = v;
-              microscope.outerRadius = (float) (v == 0 ? 175 : v == 1 ? 250 : 300) * 0.5f * 0.001f;
-              microscope.discChanged = true;
+              microscope.discSizeIndex = v;
+              microscope.discRadius = (float) (v == 0 ? 175 : v == 1 ? 250 : 300) * 0.5f * 0.001f;
+              microscope.dataChanged = true;
           } },
         { P::DiscSpeedRPM, [this] (const Parameter& p)
           {
@@ -162,7 +162,7 @@ void VmrGravoraVeAudioProcessorEditor::mirrorImperialDistances (Frame& frame)
     sineToGeometryGraph.imperial = imperial;
     sineToGeometryGraph.repaint();
     inspectionPage.setImperialUnits (imperial);
-    inspectionPage.microscope.imperial = imperial;
+    inspectionPage.microscope.imperialUnits = imperial;
     inspectionPage.repaint();
 
     for (auto* control : registeredControls)

@@ -10,7 +10,7 @@ void makeDiscSeries (const std::vector<CoarseModelPoint>& points, juce::AudioBuf
     for (int i = 0; i < n; ++i)
     {
         const auto& p = points[(size_t) i];
-        series.setSample (0, i, (float) juce::jmax (std::abs (p.innerWallOffset), std::abs (p.outerWallOffset)));
+        series.setSample (0, i, (float) juce::jmax (std::abs (p.innerOffset), std::abs (p.outerOffset)));
         series.setSample (1, i, (float) p.width);
         series.setSample (2, i, (float) p.velocity);
         series.setSample (3, i, p.land == -1.0 ? std::numeric_limits<float>::quiet_NaN() : (float) p.land);

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "ui/EmbeddedFonts.h"
 #include "ui/Palettes.h"
 
 namespace
@@ -51,7 +52,7 @@ const char* const projectNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK
 } // namespace
 
 InspectionPage::InspectionPage (ParamController* controller, VmrGravoraVeAudioProcessor* owner)
-    : microscope (controller), paramController (controller), processor (owner)
+    : paramController (controller), processor (owner)
 {
     setUpControls();
     setUpQuantityBlock();
@@ -65,6 +66,8 @@ InspectionPage::InspectionPage (ParamController* controller, VmrGravoraVeAudioPr
 
 InspectionPage::~InspectionPage()
 {
+    if (viewStateRestored)
+        saveViewState();
     stopTimer();
     setLookAndFeel (nullptr);
     for (auto* panel : { &excursionPanel, &widthPanel, &velocityPanel, &landPanel })
@@ -153,6 +156,7 @@ void InspectionPage::setUpQuantityBlock()
     projectNameEditor.setLookAndFeel (&customLookAndFeel);
     projectNameEditor.setColour (juce::TextEditor::backgroundColourId, MainPalette[9].darker (0.3f));
     projectNameEditor.setInputRestrictions (150, projectNameCharacters);
+    projectNameEditor.setFont (makeRegularFont (15.0f));
     projectNameEditor.setTextToShowWhenEmpty ("Project Name", MainPalette[6]);
     projectNameEditor.addListener (this);
 
@@ -251,16 +255,6 @@ void InspectionPage::addChildrenInOrder()
         addAndMakeVisible (child);
 }
 
-template <typename Call>
-void InspectionPage::callListeners (Call&& call)
-{
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        call (*listeners.getUnchecked (i));
-        i = juce::jmin (i, listeners.size());
-    }
-}
-
 //==============================================================================
 void InspectionPage::setScale (float s)
 {
@@ -268,6 +262,8 @@ void InspectionPage::setScale (float s)
                                                                           &symbolLookAndFeel, &largeLabelLookAndFeel })
         look->scale = s;
     microscope.uiScale = s;
+    // The editor's text does not come from a look-and-feel: it is sized here.
+    projectNameEditor.applyFontToAllText (makeRegularFont (15.0f * s));
 
     statsPanelHolder.setScale (s);
     waveformRulers.setScale (s);
@@ -281,17 +277,6 @@ void InspectionPage::setScale (float s)
 
     if (isShowing() && ! grooveMode)
         callListeners ([] (Listener& l) { l.coarseModelRefreshClicked(); });
-}
-
-void InspectionPage::setMicroscopeMode (bool groove)
-{
-    grooveMode = groove;
-    if (microscope.grooveMode != groove)
-        microscope.grooveMode = groove;
-    waveform.thumbnail.clear();
-    titleLabel.setText (groove ? "Microscope" : "Disc Statistics", juce::dontSendNotification);
-    applyModeVisibility();
-    resized();
 }
 
 void InspectionPage::applyModeVisibility()

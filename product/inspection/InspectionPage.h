@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "product/inspection/PlayHeadOverlay.h"
 #include "product/inspection/SeriesHistogram.h"
 #include "product/inspection/StatsPanel.h"
+#include "platform/Clock.h"
+#include "platform/DesktopOpener.h"
 #include "ui/ComboSlider.h"
 #include "ui/LookAndFeelCustom.h"
 #include "ui/LookAndFeelCustomSymbol.h"
@@ -24,6 +27,8 @@
 #include "ui/ScalableComp.h"
 #include "ui/ThumbnailComponent.h"
 #include "ui/ThumbnailRulers.h"
+
+#include "framework/core/VeltmoorAudioPlayHead.h"
 
 class ParamController;
 class PeakTracker;
@@ -76,6 +81,12 @@ public:
     // Shows the groove microscope (true) or the disc statistics (false).
     void setMicroscopeMode (bool groove);
 
+    // Moves the play head (clamped into the series) and tells the page, later, why.
+    void setPlayheadPosition (PositionOrigin origin, double seconds);
+    // Follows a move of the play head: microscope focus (or a travel), readouts and the
+    // values at the play head.
+    void updateVisibleRange (bool fromTimer, double seconds);
+
     void setSeriesData (const juce::AudioBuffer<float>& series, double pointsPerSecond, double startSec);
     void setStatistics (const PeakTracker& landMin, const PeakTracker& excursionMax, const PeakTracker& widthMin,
                         const PeakTracker& widthMax, const PeakTracker& velocityMax, double pointsPerSecond);
@@ -85,6 +96,33 @@ public:
     void setImperialUnits (bool imperial);
     void updateZoneLegend();
     void updateHistogramMarker();
+
+    //==============================================================================
+    // View state, per mode, in the product settings file.
+
+    void saveViewState();
+    void restoreViewState();
+    // "Dolly" lets the camera tilt; "Zoom" keeps the user's angle aside and looks straight down.
+    void applyMagnificationMode();
+    // The pre-roll menu's answer: item k + 1 is k revolutions; 0 (dismissed) changes nothing.
+    static void prerollMenuCallback (int result, InspectionPage* page);
+    // The pre-roll menu for the current mode and disc speed.
+    juce::PopupMenu makePrerollMenu();
+
+    //==============================================================================
+    // The disc report.
+
+    // "Gravora/Gravora Report.html" in the maker's folder.
+    static juce::File defaultReportFile();
+    // Stores the side settings and writes the report of every side to file; false when it
+    // could not be written.
+    bool writeReport (const juce::File& file);
+    // Writes the default report file and opens it; a failed write is reported and nothing is opened.
+    void exportProjectReport();
+    // Asks for a file (asynchronously) and writes the report there.
+    void exportReportToChosenFile();
+    // Writes the report to a file the user chose and remembers its folder.
+    void saveReportAs (const juce::File& file);
 
     // The help key of each region the editor registers while the page shows, with its
     // bounds in the page, for the current mode.
@@ -203,6 +241,15 @@ public:
     bool animating = false;
     double animationPos = 0.0, animationTarget = 0.0;
 
+    // What the page reaches outside itself; tests put their own in place.
+    const platform::Clock* clock = &platform::Clock::system();
+    platform::DesktopOpener desktopOpener;
+    platform::DesktopOpener* fileOpener = &desktopOpener;
+    std::function<juce::ModifierKeys()> currentModifiers = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
+    std::function<void (const juce::String& title, const juce::String& message)> showFailure;
+    bool useNativeFileChooser = true;
+    std::unique_ptr<juce::FileChooser> reportChooser;
+
 private:
     void setUpControls();
     void setUpQuantityBlock();
@@ -214,6 +261,29 @@ private:
     void layoutWaveform();
     void layoutRightBlock();
     void layoutDiscStatistics (int p2);
+
+    bool getSetting (const juce::String& section, const juce::String& key, juce::String& value) const;
+    void setSetting (const juce::String& section, const juce::String& key, const juce::String& value);
+    juce::String viewSection() const { return grooveMode ? "microscopeView" : "discModelView"; }
+    juce::String settingOr (const juce::String& key, const juce::String& fallback) const;
+    // Whether the host's transport can be driven at all (inside REAPER).
+    bool hostTransportControllable() const;
+    // The host's play head when sync is on and it can be steered, else null.
+    VeltmoorAudioProcessor::VeltmoorAudioPlayHead* steerableHost() const;
+    // Revolutions per minute of the disc speed parameter.
+    double discRpm() const;
+    bool wholeDiscInView() const;
+    void setMicroscopeZoom (float zoom);
+    void repaintMicroscopeStrips (bool middleToo);
+    void showLightMenu();
+    void updateHistogramHover (juce::Point<int> position);
+    void hideHistogramHover();
+    juce::Button& readButton() { return grooveMode ? playheadReadGrooveButton : playheadReadCoarseButton; }
+    juce::Button& writeButton() { return grooveMode ? playheadWriteGrooveButton : playheadWriteCoarseButton; }
+    // Moves the play head by a button or a drag, tells the page and centres the window on it.
+    void movePlayhead (double seconds, PositionOrigin origin);
+    void centreWindowOnPlayhead();
+    void resetMicroscopeView();
 
     // The thumbnail's length in seconds (0 without a positive rate).
     double thumbnailLength() const;
@@ -228,3 +298,13 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (InspectionPage)
 };
+
+template <typename Call>
+void InspectionPage::callListeners (Call&& call)
+{
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        call (*listeners.getUnchecked (i));
+        i = juce::jmin (i, listeners.size());
+    }
+}

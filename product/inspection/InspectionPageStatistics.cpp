@@ -97,6 +97,9 @@ void InspectionPage::setSeriesData (const juce::AudioBuffer<float>& series, doub
             computeHistogram (seriesHistograms[(size_t) i], series, i);
             seriesPanel (i).displayFactor = seriesFactor[(size_t) i];
         }
+        // New data bring new peaks: the histogram shown scales by the selected series' one.
+        if (selectedSeries() >= 0)
+            histogram.factor = seriesFactor[(size_t) selectedSeries()];
     }
     updateZoneLegend();
 
@@ -112,20 +115,18 @@ void InspectionPage::setStatistics (const PeakTracker& landMin, const PeakTracke
     startDiameter = endDiameter = 0.0;
     if (grooveMode)
     {
-        if (const auto* points = microscope.groovePoints)
+        const auto& points = microscope.getGroovePoints();
+        const auto n = juce::jmin ((size_t) microscope.groovePointCount, points.size());
+        if (n > 0)
         {
-            const auto n = juce::jmin ((size_t) microscope.groovePointCount, points->size());
-            if (n > 0)
-            {
-                startDiameter = 2.0 * (*points)[0].centre;
-                endDiameter = 2.0 * (*points)[n - 1].centre;
-            }
+            startDiameter = 2.0 * points[0].centre;
+            endDiameter = 2.0 * points[n - 1].centre;
         }
     }
-    else if (const auto* points = microscope.coarseModelPoints; points != nullptr && ! points->empty())
+    else if (const auto& points = microscope.getCoarseModelPoints(); ! points.empty())
     {
-        startDiameter = 2.0 * points->front().radius;
-        endDiameter = 2.0 * points->back().radius;
+        startDiameter = 2.0 * points.front().radius;
+        endDiameter = 2.0 * points.back().radius;
     }
 
     excursionPanel.maxTimes = makeJumpTimes (excursionMax, pointsPerSecond);
@@ -247,7 +248,7 @@ void InspectionPage::setThreshold (HeatMapZone& zone)
     updateZoneLegend();
     histogram.repaint();
     histogramMarker.setThreshold (histogramPosition (t));
-    microscope.openGLContext.triggerRepaint();
+    microscope.requestFrame();
 }
 
 void InspectionPage::updateZoneLegend()

@@ -4,7 +4,7 @@
 
 #include "product/processor/DiscGeometry.h"
 
-MicroscopeStandIn::MicroscopeStandIn (ParamController* settingsOwner) : paramController (settingsOwner)
+MicroscopeStandIn::MicroscopeStandIn()
 {
     viewTilt.maxStep = 0.07;
     viewTilt.rate = 3.3624551761665384;
@@ -119,12 +119,12 @@ void MicroscopeStandIn::updateView (bool skipStripRepaint, bool rebuildMesh)
 
     if (rebuildMesh)
     {
-        if ((grooveMode && groovePoints != nullptr) || (! grooveMode && coarseModelPoints != nullptr))
+        if ((grooveMode && hasGroovePoints) || (! grooveMode && hasCoarseModelPoints))
             ++meshBuilds;
     }
     else
     {
-        openGLContext.triggerRepaint();
+        requestFrame();
     }
 
     if (! skipStripRepaint)
@@ -137,22 +137,22 @@ void MicroscopeStandIn::focusOnTime (double seconds, double totalSeconds)
     float radius = 0.0f, angle = 0.0f;
     if (grooveMode)
     {
-        if (groovePoints == nullptr || groovePoints->empty() || ! (totalSeconds > 0.0))
+        const auto n = (std::int64_t) juce::jmin ((std::uint64_t) groovePoints.size(), groovePointCount);
+        if (n <= 0 || ! (totalSeconds > 0.0))
             return;
-        const auto n = (std::int64_t) juce::jmin ((std::uint64_t) groovePoints->size(), juce::jmax<std::uint64_t> (groovePointCount, 1));
         const auto k = (std::int64_t) ((double) n * seconds / totalSeconds + 0.5);
         const auto index = k < -1 ? 0 : juce::jlimit<std::int64_t> (0, n - 1, k + 1);
-        const auto& p = (*groovePoints)[(size_t) index];
+        const auto& p = groovePoints[(size_t) index];
         radius = (float) p.centre;
         angle = -juce::MathConstants<float>::twoPi * (float) p.revolution;
     }
     else
     {
-        if (coarseModelPoints == nullptr || coarseModelPoints->empty() || ! (totalSeconds > 0.0))
+        if (coarseModelPoints.empty() || ! (totalSeconds > 0.0))
             return;
-        const auto n = (std::int64_t) coarseModelPoints->size();
+        const auto n = (std::int64_t) coarseModelPoints.size();
         const auto index = juce::jlimit<std::int64_t> (0, n - 1, (std::int64_t) ((double) n * seconds / totalSeconds));
-        radius = (float) (*coarseModelPoints)[(size_t) index].radius;
+        radius = (float) coarseModelPoints[(size_t) index].radius;
         angle = -juce::MathConstants<float>::twoPi * (float) (seconds / (60.0 / rpm));
     }
 
@@ -170,7 +170,7 @@ void MicroscopeStandIn::focusOnTime (double seconds, double totalSeconds)
             viewCentreRadius.snapped = true;
         }
     }
-    openGLContext.triggerRepaint();
+    requestFrame();
     discRotation.target = angle - juce::MathConstants<double>::halfPi;
     if (snap)
     {
@@ -184,7 +184,7 @@ void MicroscopeStandIn::setLightColours (juce::Colour colourA, juce::Colour colo
 {
     lightColourA = colourA;
     lightColourB = colourB;
-    openGLContext.triggerRepaint();
+    requestFrame();
 }
 
 void MicroscopeStandIn::repaintOverlayStrips()
@@ -194,4 +194,21 @@ void MicroscopeStandIn::repaintOverlayStrips()
     repaint (juce::Rectangle<int> (0, 0, w, band).getIntersection (getLocalBounds()));
     if (reticle != 3)
         repaint (juce::Rectangle<int> (0, h / 2 - band, w, 2 * band).getIntersection (getLocalBounds()));
+}
+
+void MicroscopeStandIn::setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count, double rate, double startSeconds)
+{
+    groovePoints = std::move (points);
+    groovePointCount = juce::jmin (count, (std::uint64_t) groovePoints.size());
+    pointsPerSecond = rate;
+    grooveStartSeconds = startSeconds;
+    hasGroovePoints = true;
+    dataChanged = true;
+}
+
+void MicroscopeStandIn::setCoarseModelPoints (std::vector<CoarseModelPoint> points)
+{
+    coarseModelPoints = std::move (points);
+    hasCoarseModelPoints = true;
+    dataChanged = true;
 }

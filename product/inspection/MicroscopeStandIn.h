@@ -6,37 +6,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/cutting/GrooveBuffer.h"
+#include "product/microscope/CoarseModelPoint.h"
+#include "product/microscope/EasedValue.h"
 #include "ui/HeatMapZone.h"
 
-class ParamController;
-
-// A value that the renderer moves towards its target frame by frame.
-struct EasedValue
-{
-    double maxStep = 0.2;
-    double target = 0.0;
-    double epsilon = 1e-5;
-    bool wrapsAngle = false;
-    double rate = 3.040061868900999;
-    double userValue = 0.0;
-    double current = 0.0;
-    bool snapped = false;
-};
-
-// One point of a disc side's coarse model as the views show it (195 per second).
-struct CoarseModelPoint
-{
-    double radius = 0.0;
-    double innerWallOffset = 0.0;
-    double outerWallOffset = 0.0;
-    double width = 0.0;
-    double velocity = 0.0;
-    double land = -1.0; // -1: unknown
-};
-
 // The groove microscope as the inspection page drives it: its fields, listener, mouse
-// handling and view arithmetic, painted as a flat dark view. It stands in the OpenGL
-// microscope's place until that one is built.
+// handling, data hand-over and view arithmetic, painted as a flat dark view, in the OpenGL
+// microscope's place until the page can read that one's point copies.
 class MicroscopeStandIn : public juce::Component
 {
 public:
@@ -49,14 +25,7 @@ public:
         virtual void microscopeAltDrag (const juce::MouseEvent&) = 0;
     };
 
-    // What the page calls on the GL context: a frame request.
-    struct Context
-    {
-        void triggerRepaint() { ++repaintRequests; }
-        int repaintRequests = 0;
-    };
-
-    explicit MicroscopeStandIn (ParamController* settingsOwner);
+    MicroscopeStandIn();
 
     void addListener (Listener* l) { listeners.addIfNotAlreadyThere (l); }
     void removeListener (Listener* l) { listeners.removeFirstMatchingValue (l); }
@@ -72,11 +41,19 @@ public:
     void focusOnTime (double seconds, double totalSeconds);
     void setLightColours (juce::Colour colourA, juce::Colour colourB);
     void repaintOverlayStrips();
+    // A new frame with the fields as they are now.
+    void requestFrame() { ++frameRequests; }
+
+    // Copies of the data to show; each sets dataChanged.
+    void setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count, double rate, double startSeconds);
+    void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
+    // The first groovePointCount of these are shown.
+    const std::vector<GroovePoint>& getGroovePoints() const { return groovePoints; }
+    const std::vector<CoarseModelPoint>& getCoarseModelPoints() const { return coarseModelPoints; }
 
     // The view is at least as wide as the disc.
     bool isWholeDiscInView() const;
 
-    ParamController* paramController;
     bool grooveMode = true;
     float uiScale = 1.0f;
     float zoom = 32.0f, minZoom = 10.0f, maxZoom = 16384.0f;
@@ -89,9 +66,8 @@ public:
     int heatMapMode = 0;
     bool imperialUnits = false;
     float displayPixelsPerMm = 1.0f, viewPixelsPerMm = 1.0f, magnification = 1.0f;
-    const std::vector<GroovePoint>* groovePoints = nullptr;
     std::uint64_t groovePointCount = 0;
-    const std::vector<CoarseModelPoint>* coarseModelPoints = nullptr;
+    double grooveStartSeconds = 0.0;
     double pointsPerSecond = 44100.0;
     double rpm = 100.0 / 3.0;
     float discRadius = 0.0f;
@@ -101,12 +77,15 @@ public:
     HeatMapZone neutralZone, velocityZone, widthZone, landZone, excursionZone;
     EasedValue viewCentreRadius, discRotation, viewTilt, cameraDistance, lensZoom, lightAzimuth, lightHeight;
     bool skipNextFrame = true;
+    // What a test can read back of the stand-in.
     juce::Colour lightColourA, lightColourB;
-    int meshBuilds = 0;
-    Context openGLContext;
+    int meshBuilds = 0, frameRequests = 0;
 
 private:
     juce::Array<Listener*> listeners;
+    std::vector<GroovePoint> groovePoints;
+    std::vector<CoarseModelPoint> coarseModelPoints;
+    bool hasGroovePoints = false, hasCoarseModelPoints = false;
 
     template <typename Call>
     void callListeners (Call&& call);

@@ -38,9 +38,9 @@ TEST (EmbeddedResourcesTest, EveryEntryIsFoundByItsNameWithAZeroByteAfterIt)
     }
 }
 
-TEST (EmbeddedResourcesTest, KeysDifferFromEachOtherAndFromTheNamesLookedUpLater)
+TEST (EmbeddedResourcesTest, KeysDifferFromEachOther)
 {
-    std::set<std::int32_t> keys { hashResourceName ("help_json") };
+    std::set<std::int32_t> keys;
     for (const auto& entry : getEmbeddedResources())
         EXPECT_TRUE (keys.insert (hashResourceName (entry.name)).second) << entry.name;
 }
@@ -65,8 +65,7 @@ TEST (EmbeddedResourcesTest, ANameThatOnlySharesTheHashFindsNothing)
 
 TEST (EmbeddedResourcesTest, MissingNullAndEmptyNamesFindNothing)
 {
-    // The product's help table comes later; until then it is missing like any name.
-    for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help_json",
+    for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help.json",
                               "FontAwesome_otf" })
     {
         int size = 123;

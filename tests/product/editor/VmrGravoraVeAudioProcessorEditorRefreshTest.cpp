@@ -224,7 +224,7 @@ TEST_F (ProductEditorRefreshTest, TheUnitSwitchRelabelsMetersSlidersAndTheLegend
     EXPECT_EQ (editor->latheMeterWidth.valueLabel.getText(), "2.0");
     EXPECT_TRUE (editor->sineToGeometryGraph.imperial);
     EXPECT_TRUE (editor->inspectionPage.imperialUnits);
-    EXPECT_TRUE (editor->inspectionPage.microscope.imperial);
+    EXPECT_TRUE (editor->inspectionPage.microscope.imperialUnits);
 }
 
 TEST_F (ProductEditorRefreshTest, ParametersReachTheirControls)
@@ -240,7 +240,7 @@ TEST_F (ProductEditorRefreshTest, ParametersReachTheirControls)
     EXPECT_FALSE (editor->pickupActiveButton.getToggleState());
     EXPECT_EQ (editor->pickupType.getSelectedId(), 3);
     EXPECT_EQ (editor->discDiameterCombo.getSelectedId(), 1);
-    EXPECT_NEAR (editor->inspectionPage.microscope.outerRadius, 0.0875f, 1e-7f);
+    EXPECT_NEAR (editor->inspectionPage.microscope.discRadius, 0.0875f, 1e-7f);
     EXPECT_EQ (editor->inspectionPage.microscope.rpm, 45.0);
     EXPECT_EQ (editor->qualityButton.getButtonText(), "Precise");
     EXPECT_EQ (editor->grooveWidthCombo.getSelectedId(), 1);
@@ -381,8 +381,8 @@ TEST_F (ProductEditorRefreshTest, SideButtonsFollowTheProcessorsSides)
     EXPECT_TRUE (editor->discSideButtonB.isVisible());
     EXPECT_FALSE (editor->addDiscSideButton.isEnabled());
     EXPECT_EQ (editor->discStartCaption.getText(), "Side Start");
-    ASSERT_EQ (editor->inspectionPage.sideBox.getNumItems(), 2);
-    EXPECT_EQ (editor->inspectionPage.sideBox.getItemText (1), "Side B");
+    ASSERT_EQ (editor->inspectionPage.discSideCombo.getNumItems(), 2);
+    EXPECT_EQ (editor->inspectionPage.discSideCombo.getItemText (1), "Side B");
     EXPECT_EQ (editor->addDiscSideButton.getX(), 324);
 }
 
@@ -481,13 +481,17 @@ TEST_F (ProductEditorRefreshTest, TheStatisticsViewFollowsThePlayHeadWithItsPreR
     setParameter (P::DiscSpeedRPM, 1); // 45 rpm: 4/3 s a revolution
     editor->mainPage.setVisible (false);
     editor->inspectionPage.setVisible (true);
-    editor->inspectionPage.microscopeMode = false;
+    editor->inspectionPage.setMicroscopeMode (false);
     editor->inspectionPage.playheadReadCoarseButton.setToggleState (true, juce::dontSendNotification);
-    editor->inspectionPage.prerollCoarse = 3.0;
+    editor->inspectionPage.prerollRevolutions[0] = 3.0;
+    // A ten-minute series, so that the play head has room to move.
+    juce::AudioBuffer<float> series (4, 6000);
+    series.clear();
+    editor->inspectionPage.setSeriesData (series, 10.0, 0.0);
     publishPlayhead (75.0);
 
     frames (3);
 
-    EXPECT_NEAR (editor->inspectionPage.playheadSeconds, 15.0 + 4.0, 1e-9);
+    EXPECT_NEAR (editor->inspectionPage.playHeadOverlay.position, 15.0 + 4.0, 1e-9);
     EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
 }

@@ -8,6 +8,7 @@
 #include "ui/Palettes.h"
 
 using inspectiontest::PageFixture;
+using inspectiontest::RecordingListener;
 
 namespace
 {
@@ -107,6 +108,9 @@ TEST (InspectionPage, ControlsStartWithTheirTextsRangesAndValues)
     EXPECT_EQ (p.velocityPanel.unitKind, 4);
     EXPECT_EQ (p.landPanel.icon.kind, 3);
     EXPECT_EQ (p.statsPanelHolder.getChildComponent (0), &p.excursionPanel);
+    EXPECT_EQ (p.lightIllustration.lightAngle, -2.0f);
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (p.lightIllustration.lightAngle, 50.0f) << "the initial 40 reaches the page once, later";
     EXPECT_TRUE (p.isTimerRunning());
     EXPECT_EQ (p.getTimerInterval(), 50);
     EXPECT_EQ (p.rememberedCameraAngle, 90.0f);
@@ -162,13 +166,18 @@ TEST (InspectionPage, TheModeSwitchSortsTheControls)
     }
 
     // A threshold control shows only in disc mode, and only under its own series button.
-    p.widthButton.setToggleState (true, juce::dontSendNotification);
+    auto shown = [&f] {
+        return std::array<bool, 4> { f.thresholds[0].isVisible(), f.thresholds[1].isVisible(), f.thresholds[2].isVisible(),
+                                     f.thresholds[3].isVisible() };
+    };
     p.setMicroscopeMode (false);
-    EXPECT_EQ ((std::array<bool, 4> { f.thresholds[0].isVisible(), f.thresholds[1].isVisible(), f.thresholds[2].isVisible(),
-                                      f.thresholds[3].isVisible() }),
-               (std::array<bool, 4> { false, true, false, false }));
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (shown(), (std::array<bool, 4> { true, false, false, false })) << "the restored series";
+    p.widthButton.triggerClick();
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (shown(), (std::array<bool, 4> { false, true, false, false }));
     p.setMicroscopeMode (true);
-    EXPECT_FALSE (f.thresholds[1].isVisible());
+    EXPECT_EQ (shown(), (std::array<bool, 4> { false, false, false, false }));
 
     PageFixture without (false);
     without.page.setMicroscopeMode (false);
@@ -221,7 +230,7 @@ TEST (InspectionPageStatistics, ThresholdsBecomeZoneBandsInMetresAndMetresPerSec
     };
     for (const auto& c : cases)
     {
-        const int repaints = m.openGLContext.repaintRequests;
+        const int repaints = m.frameRequests;
         f.page.setThreshold (c.zone);
         const float edges[] = { c.zone.t0, c.zone.t1, c.zone.t2, c.zone.t3, c.zone.t4 };
         for (int i = 0; i < 5; ++i)
@@ -229,7 +238,7 @@ TEST (InspectionPageStatistics, ThresholdsBecomeZoneBandsInMetresAndMetresPerSec
         EXPECT_EQ (c.zone.coldColour, c.cold) << c.name;
         EXPECT_EQ (c.zone.normalColour, c.normal) << c.name;
         EXPECT_EQ (c.zone.hotColour, c.hot) << c.name;
-        EXPECT_GT (m.openGLContext.repaintRequests, repaints) << c.name;
+        EXPECT_GT (m.frameRequests, repaints) << c.name;
     }
 }
 
@@ -263,6 +272,12 @@ TEST (InspectionPageStatistics, TheHistogramMarkerReadsTheSelectedSeriesThreshol
 
     f.setParameter (ProductParameters::LandThreshold, 15.0);
     f.page.setThreshold (f.page.microscope.landZone);
+    // Refreshed data with a new peak rescale the histogram shown without another click.
+    f.page.seriesFactor[2] = 0.45f;
+    f.page.setSeriesData (discSeries (100), 195.0, 0.0);
+    EXPECT_EQ (f.page.histogram.factor, 0.45f);
+    EXPECT_NEAR (f.page.histogramMarker.threshold, 1.0f, 1e-5f);
+
     f.page.landButton.triggerClick();
     inspectiontest::deliverMessages();
     EXPECT_EQ (f.page.greaterThanLabel.getText(), "Smaller than");
@@ -335,8 +350,7 @@ TEST (InspectionPageStatistics, TrackersGiveJumpListsAndGrooveReadouts)
     f.layOut (true, 1.0f);
     std::vector<GroovePoint> points (50, GroovePoint { 0.1, 0.1001, 0.0, 0.12 });
     points.back().centre = 0.08;
-    f.page.microscope.groovePoints = &points;
-    f.page.microscope.groovePointCount = 50;
+    f.page.microscope.setGroovePoints (points, 50, 195.0, 0.0);
 
     const auto landMin = trackerWith (false, { { 100, 12e-6 }, { 300, 14e-6 }, { 500, 15e-6 } });
     const auto excursionMax = trackerWith (true, { { 195, 30e-6 }, { 390, 40e-6 } });
@@ -358,7 +372,7 @@ TEST (InspectionPageStatistics, TrackersGiveJumpListsAndGrooveReadouts)
     EXPECT_DOUBLE_EQ (f.page.endDiameter, 0.16);
 
     f.page.setMicroscopeMode (false);
-    f.page.microscope.coarseModelPoints = nullptr;
+    f.page.microscope.setCoarseModelPoints ({});
     f.page.setStatistics (landMin, excursionMax, widthMin, widthMax, velocityMax, 195.0);
     EXPECT_EQ (f.page.startDiameter, 0.0);
     EXPECT_EQ (f.page.excursionPanel.maxValueLabel.getText(), utf8 ("40.0 \xce\xbcm")) << "disc mode leaves readouts";
@@ -401,4 +415,27 @@ TEST (InspectionPageStatistics, ClearingResetsGrooveReadoutsAndLeavesDiscReadout
         EXPECT_EQ (f.page.excursionPanel.currentText, groove ? "-" : "3.0");
         EXPECT_EQ (f.page.excursionPanel.maxValue, groove ? -99999.0f : 7e-6f);
     }
+}
+
+TEST (InspectionPage, ScalingReachesEveryScaledPartAndRefreshesAShowingDiscView)
+{
+    PageFixture f;
+    RecordingListener editor;
+    f.page.addListener (&editor);
+    f.layOut (false, 1.0f);
+    f.page.setScale (1.25f);
+    EXPECT_TRUE (editor.calls.isEmpty()) << "not showing";
+
+    f.page.addToDesktop (0);
+    f.page.setVisible (true);
+    f.page.setScale (1.5f);
+    EXPECT_EQ (editor.calls, juce::StringArray ("refresh"));
+    for (auto* scaled : std::initializer_list<ScalableComp*> { &f.page.statsPanelHolder, &f.page.waveformRulers, &f.page.playHeadOverlay,
+                                                               &f.page.cutterIllustration, &f.page.landPanel, &f.page.histogramMarker })
+        EXPECT_EQ (scaled->scale, 1.5f);
+    EXPECT_EQ (f.page.lightIllustration.scale, 1.5f);
+    EXPECT_EQ (f.page.microscope.uiScale, 1.5f);
+    EXPECT_EQ (f.page.largeLabelLookAndFeel.scale, 1.5f);
+    EXPECT_EQ (f.page.microscope.getBounds(), juce::Rectangle<int> (11, 9, 900, 719));
+    f.page.removeFromDesktop();
 }

@@ -8,6 +8,7 @@
 #include "product/widgets/PlayheadProgressBar.h"
 #include "product/widgets/PlayheadProgressBarTooltipOverlay.h"
 #include "support/ComponentPainter.h"
+#include "support/FakeHostPlayHead.h"
 #include "support/RecordedText.h"
 #include "support/RecordingRenderer.h"
 #include "support/SyntheticMouse.h"
@@ -296,24 +297,7 @@ TEST (PlayheadProgressBarTooltipOverlay, BoxIsClampedIntoTheOverlayWhileThePoint
 }
 
 //==============================================================================
-namespace
-{
-// A host play head that records seeks, and may or may not let the plug-in steer it.
-class FakeHostPlayHead : public VeltmoorAudioProcessor::VeltmoorAudioPlayHead
-{
-public:
-    FakeHostPlayHead (VeltmoorAudioProcessor& owner, bool canSteer)
-        : VeltmoorAudioPlayHead (owner, nullptr), steerable (canSteer)
-    {
-    }
-
-    bool canControlTransport() override { return steerable; }
-    void transportSeek (double seconds) override { seeks.push_back (seconds); }
-
-    const bool steerable;
-    std::vector<double> seeks;
-};
-} // namespace
+using testsupport::FakeHostPlayHead;
 
 TEST (PlayheadProgressBar, DoubleClickSeeksTheHostToTheSectionStartOnlyWhereItCanBeSteered)
 {

@@ -43,8 +43,8 @@ DiscModel makeDiscModel (double seconds)
     {
         const double t = i / 195.0, level = loudness (t);
         auto& p = m.points[(size_t) i];
-        p.innerWallOffset = -level * 38e-6 * (0.8 + 0.2 * std::sin (t * 7.0));
-        p.outerWallOffset = level * 34e-6 * (0.8 + 0.2 * std::cos (t * 5.0));
+        p.innerOffset = -level * 38e-6 * (0.8 + 0.2 * std::sin (t * 7.0));
+        p.outerOffset = level * 34e-6 * (0.8 + 0.2 * std::cos (t * 5.0));
         p.width = 62e-6 + level * 10e-6;
         p.velocity = level * 0.42 * (0.85 + 0.15 * std::sin (t * 3.1));
         radius -= (55e-6 + level * 95e-6) / perRevolution;
@@ -57,10 +57,10 @@ DiscModel makeDiscModel (double seconds)
         if (j >= 0)
         {
             const auto& q = m.points[(size_t) j];
-            p.land = (q.radius + q.innerWallOffset - q.width / 2) - (p.radius + p.outerWallOffset + p.width / 2);
+            p.land = (q.radius + q.innerOffset - q.width / 2) - (p.radius + p.outerOffset + p.width / 2);
             m.land.add (i, perRevolution, p.land);
         }
-        m.excursion.add (i, perRevolution, juce::jmax (std::abs (p.innerWallOffset), std::abs (p.outerWallOffset)));
+        m.excursion.add (i, perRevolution, juce::jmax (std::abs (p.innerOffset), std::abs (p.outerOffset)));
         m.widthMin.add (i, perRevolution, p.width);
         m.widthMax.add (i, perRevolution, p.width);
         m.velocity.add (i, perRevolution, p.velocity);
@@ -156,10 +156,12 @@ struct Scene
     InspectionPage page { &processor.controller, &processor };
 };
 
+// The play head at seconds with the readouts a timer tick writes.
 void showPosition (InspectionPage& page, double seconds)
 {
-    page.playHeadOverlay.position = seconds;
-    page.playHeadOverlay.updateLine();
+    page.currentModifiers = [] { return juce::ModifierKeys(); };
+    page.updateVisibleRange (false, seconds);
+    page.timerCallback();
 }
 
 const GalleryRegistration discStatistics ("inspection_discStatistics", [] (float scale) {
@@ -171,16 +173,15 @@ const GalleryRegistration discStatistics ("inspection_discStatistics", [] (float
         page.setThreshold (page.seriesZone (i));
 
     static const auto model = makeDiscModel (600.0);
-    page.microscope.coarseModelPoints = &model.points;
+    page.microscope.setCoarseModelPoints (model.points);
     page.microscope.pointsPerSecond = 195.0;
     juce::AudioBuffer<float> series;
     makeDiscSeries (model.points, series, page.seriesFactor);
     page.projectNameEditor.setText ("Night Drive LP", false);
     page.setSeriesData (series, 195.0, 0.0);
-    showPosition (page, 212.0);
     page.setStatistics (model.land, model.excursion, model.widthMin, model.widthMax, model.velocity, 195.0);
-    page.excursionPanel.currentValue = (float) std::abs (model.points[212 * 195].outerWallOffset);
-    page.excursionButton.setToggleState (true, juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the series click the mode switch posted
+    showPosition (page, 212.0);
     page.histogramMarker.position.current = page.histogramMarker.position.target; // where its glide ends
     return scene.render();
 });
@@ -192,16 +193,13 @@ const GalleryRegistration grooveMicroscope ("inspection_grooveMicroscope", [] (f
     page.lightIllustration.setLightAngle (50.0f);
 
     static const auto stretch = makeGrooveStretch (2.0, 2000.0);
-    page.microscope.groovePoints = &stretch.points;
-    page.microscope.groovePointCount = stretch.points.size();
-    page.microscope.pointsPerSecond = 2000.0;
+    page.microscope.setGroovePoints (stretch.points, stretch.points.size(), 2000.0, 184.5);
     page.clearStatistics();
     page.setSeriesData (stretch.series, 2000.0, 184.5);
-    showPosition (page, 0.8);
     page.setStatistics (stretch.land, stretch.excursion, stretch.widthMin, stretch.widthMax, stretch.velocity, 2000.0);
-    page.widthButton.setToggleState (true, juce::sendNotificationSync);
-    const auto& p = stretch.points[1600];
-    page.cutterIllustration.setGroove (p.outerEdge - p.innerEdge, (p.innerEdge + p.outerEdge) / 2 - p.centre);
+    page.widthButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    showPosition (page, 1.9);
     return scene.render();
 });
 

@@ -1,0 +1,118 @@
+#include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
+
+#include "product/editor/CoarseModelView.h"
+#include "product/editor/GroovePreparation.h"
+#include "product/processor/ProcessorDataIds.h"
+#include "product/processor/ProductParameters.h"
+#include "product/processor/VmrGravoraVeAudioProcessor.h"
+
+namespace
+{
+using P = ProductParameters::Index;
+} // namespace
+
+void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
+{
+    inspectionPage.projectNameEditor.setText (product.projectName, false);
+    if (view == product.editorViewMode)
+        return;
+    product.editorViewMode = view;
+
+    post (ProcessorCommandId::SetMicroscopeActive, view != 1);
+    const bool inspecting = view == 1 || view == 2;
+    mainPage.setVisible (view == 0);
+    inspectionPage.setVisible (inspecting);
+    background.inspectionView = inspecting;
+    if (inspecting)
+        inspectionPage.setMicroscopeMode (view == 1);
+    background.repaint();
+
+    if (view == 1)
+        showGrooveBuffer();
+    else if (view == 2)
+        updateCoarseModelView (false);
+
+    if (fullSizeOverlay != nullptr)
+        registerHelpRegions (*fullSizeOverlay);
+}
+
+// The engine stopped writing the buffer (the microscope is active) before it is fetched;
+// the microscope gets its own copy of the points.
+void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
+{
+    inspectionPage.clearStatistics();
+    if (! product.requestDataValue (ProcessorDataId::GrooveBufferData))
+        return;
+    auto* buffer = dynamic_cast<GrooveBuffer::Buffer*> (product.getCachedValue (ProcessorDataId::GrooveBufferData).getObject());
+    if (buffer == nullptr)
+        return;
+
+    GroovePreparation::prepare (*buffer, parameterAt (P::LacquerUnevenness).getProcessingValue() / 100.0);
+
+    const auto rate = buffer->pointRate;
+    const auto n = juce::jlimit<std::int64_t> (0, (std::int64_t) buffer->points.size(), buffer->count);
+    if (! (rate > 0.0))
+        return;
+    const auto caption = juce::String::formatted ("Inspect last %.1f sec", (double) n / rate);
+    if (microscopeButton.getButtonText() != caption)
+        microscopeButton.setButtonText (caption);
+
+    auto& microscope = inspectionPage.microscope;
+    const auto absolutePlayhead = inspectionPage.playHeadOverlay.position + microscope.grooveStartSeconds;
+    const auto start = (double) (buffer->lastPosition - n + 1) / rate;
+    microscope.setGroovePoints (std::vector<GroovePoint> (buffer->points.begin(), buffer->points.begin() + n),
+                                (std::uint64_t) n, rate, start);
+
+    const auto samples = (int) juce::jmin<std::int64_t> (n, (std::int64_t) juce::jmin (buffer->lateral.size(), buffer->vertical.size()));
+    float* channels[] = { buffer->lateral.data(), buffer->vertical.data() };
+    const juce::AudioBuffer<float> series (channels, 2, samples);
+    inspectionPage.setSeriesData (series, rate, start);
+
+    const bool inside = start <= absolutePlayhead && absolutePlayhead <= (double) buffer->lastPosition / rate;
+    inspectionPage.playHeadOverlay.setPositionSec (inside ? absolutePlayhead - start : 0.0, false, PositionOrigin::EditorUpdate);
+    const auto& s = buffer->statistics;
+    inspectionPage.setStatistics (s[0], s[1], s[2], s[3], s[4], rate);
+}
+
+void VmrGravoraVeAudioProcessorEditor::updateCoarseModelView (bool keepPlayhead)
+{
+    const auto saved = inspectionPage.playHeadOverlay.position;
+    inspectionPage.clearStatistics();
+    if (! parameterAt (P::HostPlayHeadSync).getBoolValue() || heldCoarseModel == nullptr)
+        return showNoCoarseModel();
+
+    const auto& model = *heldCoarseModel;
+    inspectionPage.nominalGrooveWidth = CoarseModelView::nominalGrooveWidth (parameterAt (P::GrooveWidthPreset).getIntValue() == 1,
+                                                                             parameterAt (P::ImperialDistances).getBoolValue());
+    inspectionPage.updateZoneLegend();
+
+    CoarseModelView::Result view;
+    const auto rpm = CoarseModelView::rpmForSpeedIndex (parameterAt (P::DiscSpeedRPM).getIntValue());
+    CoarseModelView::build (model, CoarseModelView::pointsPerRevolution (rpm), view);
+    coarseModelPoints = view.points;
+    coarseSeries.makeCopyOf (view.series);
+    inspectionPage.seriesFactor = view.scales;
+
+    auto& microscope = inspectionPage.microscope;
+    microscope.pointsPerSecond = CoarseModelView::pointRate;
+    microscope.setCoarseModelPoints (coarseModelPoints);
+    inspectionPage.setSeriesData (coarseSeries, CoarseModelView::pointRate, projectBegin);
+    inspectionPage.playHeadOverlay.setPositionSec (keepPlayhead ? saved : playheadOffset, false, PositionOrigin::EditorUpdate);
+    inspectionPage.setStatistics (model.land, model.excursion, model.narrowestWidth, model.widestWidth, model.velocity,
+                                  CoarseModelView::pointRate);
+    if (model.count > 0 && model.innerRadius != model.outerRadius)
+        inspectionPage.usedDiscFraction = (model.points[(size_t) juce::jmin ((int) model.points.size(), model.count) - 1].radius - model.outerRadius)
+                                          / (model.innerRadius - model.outerRadius);
+    product.notifyParametersChanged();
+    microscope.updateView (false, true);
+}
+
+void VmrGravoraVeAudioProcessorEditor::showNoCoarseModel()
+{
+    auto& microscope = inspectionPage.microscope;
+    microscope.pointsPerSecond = CoarseModelView::pointRate;
+    coarseModelPoints.clear();
+    coarseSeries.setSize (0, 0);
+    microscope.setCoarseModelPoints ({});
+    inspectionPage.playHeadOverlay.setPositionSec (0.0, false, PositionOrigin::EditorUpdate);
+}

@@ -1,0 +1,75 @@
+#include "product/inspection/InspectionPage.h"
+
+#include "product/inspection/DiscReport.h"
+#include "product/processor/ProcessorDataIds.h"
+#include "product/processor/VmrGravoraVeAudioProcessor.h"
+
+namespace
+{
+void alert (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+}
+} // namespace
+
+juce::File InspectionPage::defaultReportFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Veltmoor")
+        .getChildFile ("Gravora")
+        .getChildFile ("Gravora Report.html");
+}
+
+bool InspectionPage::writeReport (const juce::File& file)
+{
+    if (processor == nullptr)
+        return false;
+    if (! file.existsAsFile() && ! file.create().wasOk())
+        return false;
+    processor->postDataValue (ProcessorCommandId::StoreSideSettings, {});
+    const auto html = writeDiscReportHtml (*this, processor->getDiscReportValues());
+    return file.replaceWithText (html, false, false, "\r\n");
+}
+
+void InspectionPage::exportProjectReport()
+{
+    const auto file = defaultReportFile();
+    // A report that could not be written is never opened: the file may hold an older one.
+    if (! writeReport (file))
+    {
+        (showFailure ? showFailure : alert) ("Project Report", "The report could not be written to " + file.getFullPathName() + ".");
+        return;
+    }
+    if (! fileOpener->open (file))
+        (showFailure ? showFailure : alert) ("Project Report", "The report was written to " + file.getFullPathName()
+                                                                   + " but could not be opened.");
+}
+
+void InspectionPage::exportReportToChosenFile()
+{
+    juce::String folder;
+    getSetting ("lastReportExportDir", "path", folder);
+    const auto start = folder.isNotEmpty() ? juce::File (folder) : juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+
+    reportChooser = std::make_unique<juce::FileChooser> ("Save Report", start, "*.html", useNativeFileChooser);
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    juce::Component::SafePointer<InspectionPage> self (this);
+    reportChooser->launchAsync (chooserFlags, [self] (const juce::FileChooser& chooser) {
+        if (self == nullptr)
+            return;
+        const auto file = chooser.getResult();
+        if (file != juce::File())
+            self->saveReportAs (file);
+    });
+}
+
+void InspectionPage::saveReportAs (const juce::File& file)
+{
+    if (! writeReport (file))
+    {
+        (showFailure ? showFailure : alert) ("Save Report", "The report could not be written to " + file.getFullPathName() + ".");
+        return;
+    }
+    setSetting ("lastReportExportDir", "path", file.getParentDirectory().getFullPathName());
+}

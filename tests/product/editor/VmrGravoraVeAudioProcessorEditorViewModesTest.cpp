@@ -1,0 +1,141 @@
+#include "ProductEditorFixture.h"
+#include "product/processor/ProcessorDataIds.h"
+#include "product/processor/ProductParameters.h"
+
+namespace
+{
+using P = ProductParameters::Index;
+using ViewModesTest = ProductEditorFixture;
+
+CoarsePlacementModel::Ptr makeModel (int n)
+{
+    CoarsePlacementModel::Ptr model (new CoarsePlacementModel());
+    model->points.resize ((size_t) n);
+    model->count = n;
+    model->outerRadius = 0.146;
+    model->innerRadius = 0.06;
+    for (int i = 0; i < n; ++i)
+        model->points[(size_t) i] = { 0.145 - i * 1e-6, -25e-6, -3e-6, 4e-6, -5e-6, 0.0, 0.2 };
+    return model;
+}
+} // namespace
+
+TEST_F (ViewModesTest, TheCurrentViewOnlyRefreshesTheProjectName)
+{
+    auto editor = makeEditor();
+    processor.commands.clear();
+    processor.projectName = "Album Side";
+    editor->setViewMode (0);
+    EXPECT_EQ (editor->inspectionPage.projectNameEditor.getText(), "Album Side");
+    EXPECT_TRUE (processor.commands.empty());
+    EXPECT_TRUE (editor->mainPage.isVisible());
+}
+
+TEST_F (ViewModesTest, SwitchingViewsShowsOnePageAndTellsTheEngine)
+{
+    auto editor = makeEditor();
+    auto& e = *editor;
+    struct Row
+    {
+        int view;
+        bool active, mainVisible, pageVisible, grooveMode;
+    };
+    const Row rows[] = { { 1, false, false, true, true }, { 2, true, false, true, false }, { 0, true, true, false, false } };
+    for (auto& row : rows)
+    {
+        processor.commands.clear();
+        e.setViewMode (row.view);
+        ASSERT_FALSE (processor.commands.empty());
+        EXPECT_EQ (processor.commands[0].first, ProcessorCommandId::SetMicroscopeActive);
+        EXPECT_EQ ((bool) processor.commands[0].second, row.active) << row.view;
+        EXPECT_EQ (processor.editorViewMode, row.view);
+        EXPECT_EQ (e.mainPage.isVisible(), row.mainVisible) << row.view;
+        EXPECT_EQ (e.inspectionPage.isVisible(), row.pageVisible) << row.view;
+        EXPECT_EQ (e.background.inspectionView, row.pageVisible) << row.view;
+        if (row.pageVisible)
+            EXPECT_EQ (e.inspectionPage.grooveMode, row.grooveMode) << row.view;
+    }
+}
+
+TEST_F (ViewModesTest, TheMicroscopeOwnsCopiesOfTheCoarseModel)
+{
+    setParameter (P::HostPlayHeadSync, 1);
+    setParameter (P::GrooveWidthPreset, 1);
+    setParameter (P::ImperialDistances, 1);
+    auto editor = makeEditor();
+    auto& e = *editor;
+    e.heldCoarseModel = makeModel (1000);
+    e.playheadOffset = 3.0;
+    e.setViewMode (2);
+
+    auto& microscope = e.inspectionPage.microscope;
+    ASSERT_EQ (microscope.getCoarseModelPoints().size(), 1000u);
+    EXPECT_NE (&microscope.getCoarseModelPoints(), &e.coarseModelPoints);
+    EXPECT_TRUE (microscope.dataChanged);
+    EXPECT_EQ (microscope.pointsPerSecond, 195.0);
+    EXPECT_DOUBLE_EQ (e.inspectionPage.nominalGrooveWidth, 76.2e-6);
+    EXPECT_NEAR (e.inspectionPage.usedDiscFraction, (0.145 - 999e-6 - 0.146) / (0.06 - 0.146), 1e-12);
+
+    // The editor's next rebuild does not touch what the microscope holds.
+    const auto first = microscope.getCoarseModelPoints()[0].radius;
+    e.coarseModelPoints.clear();
+    EXPECT_EQ (microscope.getCoarseModelPoints()[0].radius, first);
+}
+
+TEST_F (ViewModesTest, ManualModeShowsNoSeriesAndThePlayheadAtZero)
+{
+    setParameter (P::HostPlayHeadSync, 0);
+    auto editor = makeEditor();
+    auto& e = *editor;
+    e.heldCoarseModel = makeModel (500);
+    e.setViewMode (2);
+    auto& microscope = e.inspectionPage.microscope;
+    EXPECT_TRUE (microscope.getCoarseModelPoints().empty());
+    EXPECT_EQ (e.coarseSeries.getNumChannels(), 0);
+    EXPECT_LE (e.inspectionPage.playHeadOverlay.position, 0.0);
+}
+
+TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
+{
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                audio.setSample (ch, i, 0.3f * std::sin ((block * 512 + i) * 0.05f));
+        processor.processBlock (audio, midi);
+    }
+    auto editor = makeEditor();
+    auto& e = *editor;
+    e.setViewMode (1);
+
+    auto& microscope = e.inspectionPage.microscope;
+    EXPECT_EQ (microscope.getGroovePoints().size(), microscope.groovePointCount);
+    EXPECT_TRUE (microscope.dataChanged);
+    EXPECT_TRUE (e.microscopeButton.getButtonText().startsWith ("Inspect last "));
+}
+
+// Switching back and forth with audio processed between the switches: the views share
+// no buffers with the engine, so nothing is left dangling.
+TEST_F (ViewModesTest, FiftyRoundsOfViews)
+{
+    setParameter (P::HostPlayHeadSync, 1);
+    processor.prepareToPlay (48000.0, 256);
+    auto editor = makeEditor();
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    for (int round = 0; round < 50; ++round)
+        for (int view : { 1, 2, 0 })
+        {
+            audio.clear();
+            audio.setSample (0, round % 256, 0.5f);
+            processor.processBlock (audio, midi);
+            editor->setViewMode (view);
+            if (view == 2)
+                editor->coarseModelRefreshClicked();
+        }
+    EXPECT_EQ (processor.editorViewMode, 0);
+    EXPECT_TRUE (editor->mainPage.isVisible());
+}

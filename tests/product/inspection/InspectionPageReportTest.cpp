@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "InspectionPageTestSupport.h"
+
+using inspectiontest::PageFixture;
+
+namespace
+{
+// Records what would have been handed to xdg-open (as its one argument).
+struct RecordingOpener : platform::DesktopOpener
+{
+    bool open (const juce::File& file) override
+    {
+        launches.add (file.getFullPathName());
+        return true;
+    }
+    juce::StringArray launches;
+};
+
+struct Failures
+{
+    void operator() (const juce::String& title, const juce::String&) { titles.add (title); }
+    juce::StringArray titles;
+};
+
+template <typename Type>
+Type* findIn (juce::Component& root, std::function<bool (Type&)> accept = [] (Type&) { return true; })
+{
+    if (auto* match = dynamic_cast<Type*> (&root); match != nullptr && accept (*match))
+        return match;
+    for (auto* child : root.getChildren())
+        if (auto* match = findIn<Type> (*child, accept))
+            return match;
+    return nullptr;
+}
+
+juce::FileChooserDialogBox* openChooser()
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        inspectiontest::deliverMessages();
+        auto& desktop = juce::Desktop::getInstance();
+        for (int c = 0; c < desktop.getNumComponents(); ++c)
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (c)))
+                return box;
+    }
+    return nullptr;
+}
+
+// Types name into the open chooser and presses its button.
+juce::File answerChooser (const juce::String& name, juce::File* shownFolder = nullptr)
+{
+    auto* box = openChooser();
+    if (box == nullptr)
+        return {};
+    auto* browser = findIn<juce::FileBrowserComponent> (*box);
+    if (shownFolder != nullptr)
+        *shownFolder = browser->getRoot();
+    browser->setFileName (name);
+    const auto chosen = browser->getRoot().getChildFile (name);
+    if (auto* save = findIn<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; }))
+        save->triggerClick();
+    for (int i = 0; i < 20; ++i)
+        inspectiontest::deliverMessages();
+    return chosen;
+}
+} // namespace
+
+TEST (InspectionPageReport, ProjectReportIsWrittenToTheMakersFolderAndOpenedWithAnArgumentList)
+{
+    PageFixture f;
+    RecordingOpener opener;
+    Failures failures;
+    f.page.fileOpener = &opener;
+    f.page.showFailure = std::ref (failures);
+    f.page.projectNameEditor.setText ("Tape & Lacquer", false);
+
+    f.page.viewReportButton.triggerClick();
+    inspectiontest::deliverMessages();
+
+    const auto file = f.config.home().getChildFile (".config/Veltmoor/Gravora/Gravora Report.html");
+    EXPECT_EQ (InspectionPage::defaultReportFile().getFullPathName(), file.getFullPathName());
+    ASSERT_TRUE (file.existsAsFile());
+    const auto html = file.loadFileAsString();
+    EXPECT_TRUE (html.contains ("Project: Tape &amp; Lacquer</h2>"));
+    EXPECT_TRUE (html.contains ("<h2>Disc Attributes</h2>"));
+    EXPECT_EQ (opener.launches, juce::StringArray (file.getFullPathName()));
+    EXPECT_TRUE (failures.titles.isEmpty());
+}
+
+TEST (InspectionPageReport, AReportThatCannotBeWrittenIsReportedAndNeverOpened)
+{
+    PageFixture f;
+    RecordingOpener opener;
+    Failures failures;
+    f.page.fileOpener = &opener;
+    f.page.showFailure = std::ref (failures);
+
+    // A folder where the report belongs: no user can write the file there.
+    ASSERT_TRUE (InspectionPage::defaultReportFile().getChildFile ("kept").create().wasOk());
+    f.page.exportProjectReport();
+    EXPECT_EQ (failures.titles, juce::StringArray ("Project Report"));
+    EXPECT_TRUE (opener.launches.isEmpty());
+
+    const auto blocked = f.config.root().getChildFile ("blocker");
+    blocked.replaceWithText ("a file, not a folder");
+    f.page.saveReportAs (blocked.getChildFile ("report.html"));
+    EXPECT_EQ (failures.titles, juce::StringArray ({ "Project Report", "Save Report" }));
+    EXPECT_EQ (f.storedSetting ("lastReportExportDir", "path"), "<absent>");
+}
+
+TEST (InspectionPageReport, TheSaveDialogStartsOnTheDesktopThenInTheLastFolder)
+{
+    PageFixture f;
+    RecordingOpener opener;
+    f.page.fileOpener = &opener;
+    f.page.useNativeFileChooser = false;
+    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    desktop.createDirectory();
+
+    f.page.exportReportButton.triggerClick();
+    juce::File shown;
+    const auto first = answerChooser ("first.html", &shown);
+    EXPECT_EQ (shown, desktop);
+    ASSERT_TRUE (first.existsAsFile());
+    EXPECT_EQ (f.storedSetting ("lastReportExportDir", "path"), desktop.getFullPathName());
+
+    const auto folder = f.config.root().getChildFile ("reports");
+    folder.createDirectory();
+    f.store ("lastReportExportDir", "path", folder.getFullPathName());
+    f.page.exportReportToChosenFile();
+    const auto second = answerChooser ("second.html", &shown);
+    EXPECT_EQ (shown, folder);
+    EXPECT_TRUE (second.existsAsFile());
+    EXPECT_TRUE (opener.launches.isEmpty()) << "a saved report is not opened";
+}
