@@ -6,6 +6,7 @@
 
 #include "Ratios.h"
 #include "support/TempConfigDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace bench
 {
@@ -39,6 +40,8 @@ int main (int argc, char** argv)
     // Benchmarks change product settings (the highest quality for offline renders); they
     // must not reach the user's own settings file.
     const testsupport::TempConfigDir configDir;
+    // The editor benchmarks open windows, on a virtual display too.
+    testsupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     RatioReporter reporter;
