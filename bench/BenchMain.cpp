@@ -40,7 +40,7 @@ int main (int argc, char** argv)
     // Benchmarks change product settings (the highest quality for offline renders); they
     // must not reach the user's own settings file.
     const testsupport::TempConfigDir configDir;
-    // The editor benchmarks open windows, on a virtual display too.
+    // The microscope's frames are drawn in a window, on a virtual display in CI.
     testsupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);

@@ -86,6 +86,12 @@ void LatheModel::reset()
 
 void LatheModel::seek (std::int64_t samplePosition)
 {
+    beginSeek (samplePosition);
+    groovePlacement.finishFill (groovePitch);
+}
+
+void LatheModel::beginSeek (std::int64_t samplePosition)
+{
     if (selectedSide < 0 || selectedSide >= static_cast<int> (sides.size()))
         return;
     const auto& side = *sides[static_cast<std::size_t> (selectedSide)];
@@ -151,7 +157,7 @@ void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePo
             reset();
             break;
         case CutPosition::Start::seek:
-            seek (samplePosition);
+            beginSeek (samplePosition);
             break;
         case CutPosition::Start::run:
             break;
@@ -176,6 +182,7 @@ void LatheModel::cutGroove (StereoFrame* frames, int n, std::int64_t samplePosit
     cutInput.toDrive (input, cut.drive, n);
 
     const CoarseSet& side = *sides[static_cast<std::size_t> (selectedSide)];
+    groovePlacement.continueFill (groovePitch, n);
     groovePitch.process (cut.drive, cut.halfWidth, cut.radius, n, { side, cutSide, manual, samplePosition, fixedPitch });
     cutterHead.process (cut.drive, n);
     cutMeters.followWidth (cut.drive, cut.halfWidth, n);

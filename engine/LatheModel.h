@@ -52,6 +52,10 @@ public:
     // groove-point and coarse-input warm-ups and reads the marker gap there. Allocates nothing.
     void seek (std::int64_t samplePosition);
 
+    // As seek, but the revolution of groove history is laid over the blocks that follow, each
+    // just ahead of the cut: a jump costs no single block the whole refill.
+    void beginSeek (std::int64_t samplePosition);
+
     // Starts a blank groove at the current place. Allocates nothing.
     void resetState();
 

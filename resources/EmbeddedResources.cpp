@@ -11,6 +11,9 @@ const EmbeddedResourceTable& getEmbeddedResources()
     static const EmbeddedResourceTable table {
         GRAVORA_RESOURCE (factoryPresets_xml),
         GRAVORA_RESOURCE (authors_txt),
+        GRAVORA_RESOURCE (defaultHelp_json),
+        GRAVORA_RESOURCE (frameworkHelp_xml),
+        GRAVORA_RESOURCE (productHelp_xml),
         GRAVORA_RESOURCE (OpenSansLight_ttf),
         GRAVORA_RESOURCE (OpenSansLightItalic_ttf),
         GRAVORA_RESOURCE (OpenSansRegular_ttf),

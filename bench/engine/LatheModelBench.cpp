@@ -52,6 +52,26 @@ void resetAndSeek (benchmark::State& state, int factor, double rpm)
 void BM_ResetAndSeek8x16rpm (benchmark::State& state) { resetAndSeek (state, 8, 16.666666666666668); }
 void BM_ResetAndSeek4x33rpm (benchmark::State& state) { resetAndSeek (state, 4, 33.333333333333336); }
 
+// A seek five minutes into the side at 4 x 48 kHz and 33 1/3 rpm: whole (argument 0 = 0), or
+// the part the audio thread pays in the block of a host's jump or a side switch (1), the rest
+// of the history being laid over the blocks that follow. The counter is the 64-frame block.
+void BM_Seek4x33rpm (benchmark::State& state)
+{
+    auto model = makeModel (4, 33.333333333333336);
+    const auto position = static_cast<std::int64_t> (5 * 60 * 4 * hostRate);
+    const bool spread = state.range (0) != 0;
+    for (auto _ : state)
+    {
+        if (spread)
+            model->beginSeek (position);
+        else
+            model->seek (position);
+        benchmark::ClobberMemory();
+    }
+    state.counters["block_ms"] = 64.0 / hostRate * 1e3;
+}
+BENCHMARK (BM_Seek4x33rpm)->Arg (0)->Arg (1)->ArgName ("spread")->Unit (benchmark::kMillisecond);
+
 // A speed change re-prepares the model and resets it, alternating between 33 1/3 and 45 rpm.
 void BM_SpeedChangeReprepare (benchmark::State& state)
 {

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+// Fresh rings rather than resized ones: their zeros come from untouched pages.
 void GrooveBuffer::Buffer::resize (std::size_t n)
 {
-    points.resize (n);
-    lateral.resize (n);
-    vertical.resize (n);
+    Ring<GroovePoint> (n).swap (points);
+    Ring<float> (n).swap (lateral);
+    Ring<float> (n).swap (vertical);
     empty();
 }
 
@@ -46,7 +47,7 @@ bool GrooveBuffer::setSampleRate (double rate)
         const ScopedLock hold (*this);
         std::swap (recording, nextRecording);
         std::swap (snapshot, nextSnapshot);
-        writeIndex = 0;
+        restartRecording();
     }
     return true;
 }
@@ -83,13 +84,13 @@ bool GrooveBuffer::record (std::int64_t pos, bool syncMode, const Sample& sample
     if (syncMode != syncModeFlag)
     {
         ring.empty();
-        writeIndex = 0;
+        restartRecording();
         syncModeFlag = syncMode;
     }
     if (ring.lastPosition + 1 != pos)
     {
         ring.count = 0;
-        writeIndex = 0;
+        restartRecording();
     }
 
     ring.points[(std::size_t) writeIndex] = sample.point;
@@ -99,6 +100,7 @@ bool GrooveBuffer::record (std::int64_t pos, bool syncMode, const Sample& sample
         writeIndex = 0;
     ring.count = std::min (ring.count + 1, size);
     ring.lastPosition = pos;
+    ++written;
     return true;
 }
 
@@ -106,62 +108,89 @@ void GrooveBuffer::emptyRecording()
 {
     const ScopedLock hold (*this);
     recording->empty();
-    writeIndex = 0;
+    restartRecording();
 }
 
-GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (std::int32_t processorSeed)
+void GrooveBuffer::restartRecording() noexcept
 {
-    std::int64_t recordedCount = 0, recordedLast = -1;
+    writeIndex = 0;
+    written = 0;
+    ++restarts;
+}
+
+GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& settings)
+{
+    Buffer::Ptr from, to;
+    std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
+    bool sync = false;
     {
         const ScopedLock hold (*this);
-        copyRecordingToSnapshot();
-        recordedCount = recording->count;
-        recordedLast = recording->lastPosition;
+        from = recording;
+        to = snapshot;
+        size = (std::int64_t) std::min (from->size(), to->size());
+        count = std::min (from->count, size);
+        newest = writeIndex;
+        writtenBefore = written;
+        restartsBefore = restarts;
+        sync = syncModeFlag;
+        to->lastPosition = from->lastPosition;
     }
 
-    auto& shot = *snapshot;
-    shot.pointRate = sampleRate;
-    if (syncModeFlag)
+    // Point t of the count (0 the oldest) lies in slot newest - count + t; the writer's d
+    // further points overwrite the oldest d + count - size of them.
+    auto copyPoints = [&] (std::int64_t first, std::int64_t end)
     {
-        shot.lastPosition = recordedLast;
-    }
-    else
-    {
-        if (recordedCount != 0)
-            moveSnapshotToManualRadius();
-        shot.lastPosition = recordedCount - 1;
-    }
-    shot.rpm = rpm;
-    shot.seed = processorSeed;
-    shot.seedFlag = false;
-    return snapshot;
-}
-
-// Oldest point first: the count valid points end just before the write index.
-void GrooveBuffer::copyRecordingToSnapshot()
-{
-    const auto& from = *recording;
-    auto& to = *snapshot;
-    const auto size = (std::int64_t) std::min (from.size(), to.size());
-    const auto count = std::min (from.count, size);
-    const auto oldest = size > 0 ? (writeIndex - count + size) % size : 0;
-
-    auto copyRange = [&from, &to] (std::int64_t source, std::int64_t n, std::int64_t target)
-    {
-        std::copy_n (from.points.begin() + source, n, to.points.begin() + target);
-        std::copy_n (from.lateral.begin() + source, n, to.lateral.begin() + target);
-        std::copy_n (from.vertical.begin() + source, n, to.vertical.begin() + target);
+        for (std::int64_t t = first; t < end;)
+        {
+            const auto slot = (newest - count + t + size) % size;
+            const auto n = std::min (end - t, size - slot);
+            std::copy_n (from->points.begin() + slot, n, to->points.begin() + t);
+            std::copy_n (from->lateral.begin() + slot, n, to->lateral.begin() + t);
+            std::copy_n (from->vertical.begin() + slot, n, to->vertical.begin() + t);
+            t += n;
+        }
     };
-    const auto beforeWrap = std::min (count, size - oldest);
-    copyRange (oldest, beforeWrap, 0);
-    copyRange (0, count - beforeWrap, beforeWrap);
-    to.count = count;
+    std::int64_t oldestKept = count;
+    while (oldestKept > 0)
+    {
+        const ScopedLock hold (*this);
+        if (recording != from || restarts != restartsBefore)
+            break;
+        const auto lost = std::max<std::int64_t> (0, written - writtenBefore + count - size);
+        if (lost >= oldestKept)
+            break;
+        const auto first = std::max (lost, oldestKept - snapshotStretch);
+        copyPoints (first, oldestKept);
+        oldestKept = first;
+    }
+
+    // The copied run moves to the start of the snapshot.
+    const auto kept = count - oldestKept;
+    if (oldestKept > 0 && kept > 0)
+    {
+        std::copy_n (to->points.begin() + oldestKept, kept, to->points.begin());
+        std::copy_n (to->lateral.begin() + oldestKept, kept, to->lateral.begin());
+        std::copy_n (to->vertical.begin() + oldestKept, kept, to->vertical.begin());
+    }
+    to->count = kept;
+
+    auto& shot = *to;
+    shot.pointRate = settings.pointRate;
+    if (! sync)
+    {
+        if (kept != 0)
+            moveToManualRadius (shot, settings.manualRadius);
+        shot.lastPosition = kept - 1;
+    }
+    shot.rpm = settings.rpm;
+    shot.seed = settings.seed;
+    shot.seedFlag = false;
+    return to;
 }
 
-void GrooveBuffer::moveSnapshotToManualRadius()
+void GrooveBuffer::moveToManualRadius (Buffer& shot, double radius)
 {
-    auto& shot = *snapshot;
-    const auto shift = manualRadius - shot.points.front().centre;
+    const auto shift = radius - shot.points.front().centre;
     for (std::int64_t i = 0; i < shot.count; ++i)
     {
         auto& p = shot.points[(std::size_t) i];

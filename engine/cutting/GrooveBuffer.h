@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/dsp/PeakTracker.h"
+#include "engine/dsp/ZeroPageAllocator.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint
@@ -24,14 +25,18 @@ static_assert (sizeof (GroovePoint) == 32, "groove points are four packed double
 class GrooveBuffer
 {
 public:
+    // A ring of many megabytes whose pages are touched only as points are written.
+    template <typename T>
+    using Ring = std::vector<T, ZeroPageAllocator<T>>;
+
     class Buffer : public juce::ReferenceCountedObject
     {
     public:
         using Ptr = juce::ReferenceCountedObjectPtr<Buffer>;
 
-        std::vector<GroovePoint> points;
-        std::vector<float> lateral;  // lateral drive (L + R)/2 over 150 um
-        std::vector<float> vertical; // vertical drive (L - R)/2 over 75 um
+        Ring<GroovePoint> points;
+        Ring<float> lateral;  // lateral drive (L + R)/2 over 150 um
+        Ring<float> vertical; // vertical drive (L - R)/2 over 75 um
         std::int64_t lastPosition = 0; // model sample position of the newest point; -1 = empty
         std::int64_t count = 0;        // valid points, at most points.size()
         double pointRate = 0.0;        // points per second, set on a handed-out snapshot
@@ -88,8 +93,21 @@ public:
     void emptyRecording();
 
     // Copies the recording into the snapshot oldest first and fills in the snapshot's
-    // rate, speed and seed; outside sync mode the points are moved to manualRadius.
-    Buffer::Ptr takeSnapshot (std::int32_t processorSeed);
+    // rate, speed and seed; outside sync mode the points are moved to manualRadius. The copy
+    // runs newest first in stretches, each under the lock, so that a writer waits for one
+    // stretch at most; points the writer overwrites meanwhile are left out at the old end.
+    // The scalars a snapshot carries. The engine writes them on the audio thread, so a
+    // caller on another thread reads them under the lock that guards those writes.
+    struct SnapshotSettings
+    {
+        double pointRate, rpm, manualRadius;
+        std::int32_t seed;
+    };
+    SnapshotSettings snapshotSettings (std::int32_t processorSeed) const
+    {
+        return { sampleRate, rpm, manualRadius, processorSeed };
+    }
+    Buffer::Ptr takeSnapshot (const SnapshotSettings& settings);
 
     double durationSeconds = 18.0;
     double sampleRate = 44100.0;
@@ -103,10 +121,13 @@ public:
     std::atomic<bool> microscopeActive { false };
 
 private:
-    void copyRecordingToSnapshot();
-    void moveSnapshotToManualRadius();
+    void restartRecording() noexcept;
+    static void moveToManualRadius (Buffer& shot, double radius);
 
     static constexpr int spinAttemptsBeforeYield = 21;
+    static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the lock
+    std::int64_t written = 0;  // points recorded since the ring last restarted
+    std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
     std::atomic<std::int32_t> lock { 0 };
     bool sized = false;
 };

@@ -44,6 +44,7 @@ void GroovePlacement::prepare (double fs, const GroovePitch& pitch)
     const auto landLength = static_cast<std::uint32_t> (std::ceil (fs / 13.0));
     landMaxWindow.setSize (landLength);
     landMinWindow.setSize (landLength);
+    filling = false;
     points.reserve (maxPoints (fs / discmodel::pointsPerSecond, pitch));
 }
 
@@ -70,10 +71,9 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
 {
     const auto [firstPoint, lastPoint] = pointRange (p, spp, pitch);
     points.fetch (side, firstPoint, lastPoint);
-
-    const double lateral = pitch.lateralScale, vertical = pitch.verticalScale;
-    const auto innerPart = [=] (const CoarsePoint& c) { return lateral * c.lateralMin + vertical * c.verticalMin; };
-    const auto outerPart = [=] (const CoarsePoint& c) { return lateral * c.lateralMax - vertical * c.verticalMin; };
+    lateral = pitch.lateralScale;
+    vertical = pitch.verticalScale;
+    samplesPerPoint = spp;
 
     const std::int64_t p0 = p - pitch.spacingMaxWindow.getSize();
     const std::int64_t k0 = pointOf (p0, spp);
@@ -84,51 +84,111 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
     const double spacing = points[pointOf (p0 - radii.getLength(), spp)].radius - points[k0].radius;
     pitch.fillSpacing (b + spacing);
 
+    // The cut reads each history from its write index on, which the laying starts at.
     const std::int64_t wallLength = pitch.previousRevolutionWall.getLength();
-    pitch.previousRevolutionWall.clear();
-    pitch.lookAheadWallDelay.clear();
-    forEachPoint (p0 - wallLength, p0, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
-        const auto& c = points[k];
-        const double inner = innerPart (c), outer = outerPart (c);
-        for (auto j = first; j < end; ++j)
-        {
-            pitch.previousRevolutionWall.process (c.halfWidth + inner);
-            pitch.lookAheadWallDelay.process ({ inner, outer });
-        }
-    });
+    fillEnd = p0;
+    filling = true;
+    wallsLaid = radiiLaid = 0;
+    pitch.previousRevolutionWall.rewind();
+    radii.rewind();
+    wallDelayFilled = pitch.lookAheadWallDelay.getLength() != wallLength;
+    if (wallDelayFilled)
+    {
+        // A look-ahead that is not half a revolution keeps only the newest of its values.
+        pitch.lookAheadWallDelay.clear();
+        forEachPoint (p0 - wallLength, p0, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+            for (auto j = first; j < end; ++j)
+                pitch.lookAheadWallDelay.process ({ innerPart (points[k]), outerPart (points[k]) });
+        });
+    }
+    else
+    {
+        pitch.lookAheadWallDelay.rewind();
+    }
 
-    // Catmull-Rom interpolation of the coarse radii between the points.
-    radii.clear();
-    const double perSample = 1.0 / spp;
-    forEachPoint (p0 - radii.getLength(), p0, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
-        const double e = points[k].radius, f = points[k + 1].radius;
-        const double m1 = (f - points[k - 1].radius) / 2.0, m2 = (points[k + 2].radius - e) / 2.0;
-        const double c2 = 3.0 * (f - e) - 2.0 * m1 - m2, c3 = 2.0 * (e - f) + m1 + m2;
-        for (auto j = first; j < end; ++j)
-        {
-            const double t = static_cast<double> (j) * perSample - static_cast<double> (k);
-            radii.process (e + t * (m1 + t * (c2 + t * c3)));
-        }
-    });
-
+    // Each land window receives exactly one window of values: its parents are built once.
     landMaxWindow.clear();
     forEachPoint (p - landMaxWindow.getSize(), p, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
         for (auto j = first; j < end; ++j)
-            landMaxWindow.push (outerPart (points[k]));
+            landMaxWindow.pushDeferred (outerPart (points[k]));
     });
+    landMaxWindow.rebuild();
     landMinWindow.clear();
     forEachPoint (p0 - wallLength - landMinWindow.getSize(), p0 - wallLength, spp,
                   [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
                       for (auto j = first; j < end; ++j)
-                          landMinWindow.push (innerPart (points[k]));
+                          landMinWindow.pushDeferred (innerPart (points[k]));
                   });
+    landMinWindow.rebuild();
 
-    pitch.grooveRadius = radii.getLength() > 0 ? radii.atAge (0) : points[k0].radius;
+    pitch.grooveRadius = radii.getLength() > 0 ? radiusAt (p0 - 1) : points[k0].radius;
     pitch.grooveSpacing = spacing;
+}
+
+// Catmull-Rom interpolation of the coarse radii between the points.
+GroovePlacement::RadiusSegment GroovePlacement::radiusSegment (std::int64_t k) const noexcept
+{
+    const double e = points[k].radius, f = points[k + 1].radius;
+    const double m1 = (f - points[k - 1].radius) / 2.0, m2 = (points[k + 2].radius - e) / 2.0;
+    return { e, m1, 3.0 * (f - e) - 2.0 * m1 - m2, 2.0 * (e - f) + m1 + m2 };
+}
+
+double GroovePlacement::radiusAt (std::int64_t j) const noexcept
+{
+    const std::int64_t k = pointOf (j, samplesPerPoint);
+    return radiusSegment (k).at (static_cast<double> (j) * (1.0 / samplesPerPoint) - static_cast<double> (k));
+}
+
+void GroovePlacement::continueFill (GroovePitch& pitch, int n) noexcept
+{
+    if (! filling)
+        return;
+    // Ahead of the cut's reading position, and on by a stretch even when the cut stands.
+    const auto ahead = [n] (const DelayLine& line, std::uint32_t laid) {
+        const auto reader = std::max (laid, line.getWriteIndex() + static_cast<std::uint32_t> (std::max (n, 0)));
+        return std::min (line.getLength(), reader + fillStretch);
+    };
+    fillTo (pitch, ahead (pitch.previousRevolutionWall, wallsLaid), ahead (pitch.previousRevolutionRadius, radiiLaid));
+}
+
+void GroovePlacement::finishFill (GroovePitch& pitch) noexcept
+{
+    if (filling)
+        fillTo (pitch, pitch.previousRevolutionWall.getLength(), pitch.previousRevolutionRadius.getLength());
+}
+
+void GroovePlacement::fillTo (GroovePitch& pitch, std::uint32_t wallEnd, std::uint32_t radiusEnd) noexcept
+{
+    const double spp = samplesPerPoint;
+    auto& walls = pitch.previousRevolutionWall;
+    const std::int64_t wallStart = fillEnd - walls.getLength();
+    forEachPoint (wallStart + wallsLaid, wallStart + wallEnd, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+        const auto& c = points[k];
+        const double inner = innerPart (c), outer = outerPart (c);
+        const auto cell = static_cast<std::uint32_t> (first - wallStart), count = static_cast<std::uint32_t> (end - first);
+        walls.writeCells (cell, count, [v = c.halfWidth + inner] (std::uint32_t) { return v; });
+        if (! wallDelayFilled)
+            pitch.lookAheadWallDelay.writeCells (cell, count, [v = StereoFrame { inner, outer }] (std::uint32_t) { return v; });
+    });
+    wallsLaid = std::max (wallsLaid, wallEnd);
+
+    auto& radii = pitch.previousRevolutionRadius;
+    const std::int64_t radiusStart = fillEnd - radii.getLength();
+    const double perSample = 1.0 / spp;
+    forEachPoint (radiusStart + radiiLaid, radiusStart + radiusEnd, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+        const auto segment = radiusSegment (k);
+        radii.writeCells (static_cast<std::uint32_t> (first - radiusStart), static_cast<std::uint32_t> (end - first),
+                          [&] (std::uint32_t i) {
+                              return segment.at (static_cast<double> (first + i) * perSample - static_cast<double> (k));
+                          });
+    });
+    radiiLaid = std::max (radiiLaid, radiusEnd);
+    filling = wallsLaid < walls.getLength() || radiiLaid < radii.getLength();
 }
 
 void GroovePlacement::clearLand() noexcept
 {
+    filling = false;
     landMaxWindow.clear();
     landMinWindow.clear();
 }

@@ -34,6 +34,19 @@ public:
             samples[i] = process (samples[i]);
     }
 
+    // Writes cells first .. first + count - 1 (within the length) with valueAt (0 ..
+    // count - 1), leaving the write index: a history can be laid ahead of its reader.
+    template <typename ValueAt>
+    void writeCells (std::uint32_t first, std::uint32_t count, ValueAt&& valueAt) noexcept
+    {
+        Element* out = &cells[first];
+        for (std::uint32_t i = 0; i < count; ++i)
+            out[i] = valueAt (i);
+    }
+
+    // Empties the line (write index 0) without zeroing cells that are about to be rewritten.
+    void rewind() noexcept { writeIndex = 0; }
+
     // The sample written age writes ago (age 0 = the newest); age < length.
     Element& atAge (std::uint32_t age) noexcept
     {

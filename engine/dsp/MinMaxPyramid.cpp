@@ -44,6 +44,13 @@ void MinMaxPyramid::fill (double value) noexcept
     writeIndex = 0;
 }
 
+void MinMaxPyramid::rebuild() noexcept
+{
+    for (std::size_t level = 0; level + 1 < levelOffsets.size(); ++level)
+        for (std::uint32_t parent = 0; parent < (levelCounts[level] + 7) / 8; ++parent)
+            updateParent (level, parent);
+}
+
 double MinMaxPyramid::fillerValue() const noexcept
 {
     return kind == Kind::maximum ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();

@@ -35,14 +35,20 @@ public:
         for (std::size_t level = 0; level + 1 < levelOffsets.size(); ++level)
         {
             const std::uint32_t parent = child / 8;
-            const double* c = cells.data() + levelOffsets[level] + parent * 8;
-            double e = c[0];
-            for (int k = 1; k < 8; ++k)
-                e = kind == Kind::maximum ? (c[k] > e ? c[k] : e) : (c[k] < e ? c[k] : e);
-            cells[levelOffsets[level + 1] + parent] = e;
+            updateParent (level, parent);
             child = parent;
         }
     }
+
+    // A whole window's worth of pushes at once: after clear(), getSize() calls of pushDeferred
+    // and one rebuild() leave the pyramid as getSize() calls of push would, with each parent
+    // computed once instead of once per push.
+    void pushDeferred (double value) noexcept
+    {
+        cells[writeIndex] = value;
+        writeIndex = writeIndex + 1 == size ? 0 : writeIndex + 1;
+    }
+    void rebuild() noexcept;
 
     double root() const noexcept { return cells[rootIndex]; }
     std::uint32_t getSize() const noexcept { return size; }
@@ -50,6 +56,15 @@ public:
 
 private:
     double fillerValue() const noexcept;
+
+    void updateParent (std::size_t level, std::uint32_t parent) noexcept
+    {
+        const double* c = cells.data() + levelOffsets[level] + parent * 8;
+        double e = c[0];
+        for (int k = 1; k < 8; ++k)
+            e = kind == Kind::maximum ? (c[k] > e ? c[k] : e) : (c[k] < e ? c[k] : e);
+        cells[levelOffsets[level + 1] + parent] = e;
+    }
 
     Kind kind;
     std::vector<double> cells;               // level 0, the parent levels, then the root

@@ -25,8 +25,19 @@ juce::var DataInterface::getDataValue (int)
     return {};
 }
 
+juce::var DataInterface::getUnderProcessorLock (int id)
+{
+    const juce::ScopedLock lock (processorLock);
+    return getDataValue (id);
+}
+
 void DataInterface::setDataValue (int, const juce::var&)
 {
+}
+
+bool DataInterface::isServedWithoutProcessorLock (int) const
+{
+    return false;
 }
 
 void DataInterface::setRemoteLink (RemoteLink* link)
@@ -100,7 +111,15 @@ void DataInterface::store (int id, const juce::var& value)
 void DataInterface::servePendingRequests()
 {
     for (int id = 0; id < getDataIdCount(); ++id)
-        if (claimRequest (id))
+        if (! isServedWithoutProcessorLock (id) && claimRequest (id))
+            store (id, getDataValue (id));
+}
+
+// On the editor's thread, before any wait for the processor lock.
+void DataInterface::serveWithoutProcessorLock()
+{
+    for (int id = 0; id < getDataIdCount(); ++id)
+        if (isServedWithoutProcessorLock (id) && claimRequest (id))
             store (id, getDataValue (id));
 }
 
@@ -147,8 +166,7 @@ bool DataInterface::requestDataValue (int id)
 
     if (remoteLink == nullptr)
     {
-        const juce::ScopedLock lock (processorLock);
-        const auto value = getDataValue (id);
+        const auto value = isServedWithoutProcessorLock (id) ? getDataValue (id) : getUnderProcessorLock (id);
         store (id, value);
         return ! value.isVoid();
     }
@@ -224,6 +242,7 @@ bool DataInterface::pollRemote()
 // the wait is announced, so an old signal cannot end this wait early.
 bool DataInterface::pollLocal()
 {
+    serveWithoutProcessorLock();
     bool anyPending = false;
 
     for (size_t id = 0; id < values.size() && ! anyPending; ++id)

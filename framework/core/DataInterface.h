@@ -38,6 +38,11 @@ public:
     virtual juce::var getDataValue (int id);
     virtual void setDataValue (int id, const juce::var& value);
 
+    // Ids whose value is a large copy the processor guards with locks of its own: they are
+    // served on the asking thread without the processor lock, and never by the audio
+    // thread, so that no render call waits for the copy.
+    virtual bool isServedWithoutProcessorLock (int id) const;
+
     // Not owned; null detaches.
     virtual void setRemoteLink (RemoteLink* link);
     bool hasRemoteLink() const { return remoteLink != nullptr; }
@@ -82,6 +87,8 @@ private:
     bool claimRequest (int id);
     void store (int id, const juce::var& value);
     void servePendingRequests();
+    void serveWithoutProcessorLock();
+    juce::var getUnderProcessorLock (int id);
     void serveUnderLock();
     bool pollLocal();
     bool pollRemote();

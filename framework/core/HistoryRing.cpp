@@ -155,20 +155,49 @@ void HistoryRing::stepForward (const HistoryEntry& counterpart)
     top = next (top);
 }
 
-void HistoryRing::forgetPreset (int slot)
+int HistoryRing::forgetPreset (int slot)
 {
-    std::vector<HistoryEntry> kept;
+    using Kind = HistoryEntry::Kind;
+    std::vector<HistoryEntry> undoEntries;
 
     for (int i = bottom; i != top; i = next (i))
-    {
-        kept.push_back (entries[(size_t) i]);
+        undoEntries.push_back (entries[(size_t) i]);
 
-        if (kept.back().kind == HistoryEntry::Kind::presetSelection && kept.back().presetIndex == slot)
-            kept.back() = makeEntry (HistoryEntry::Kind::empty);
+    // Newest first, tracking which slot was current when each entry was made.
+    int current = slot, fallback = -1;
+
+    for (auto it = undoEntries.rbegin(); it != undoEntries.rend(); ++it)
+    {
+        if (it->kind == Kind::presetSelection)
+        {
+            if (it->presetIndex == slot)
+                it->kind = Kind::empty;
+            else if (fallback < 0)
+                fallback = it->presetIndex;
+
+            current = it->presetIndex;
+        }
+        else if (current == slot
+                 && (it->kind == Kind::parameterValue || it->kind == Kind::presetValues || it->kind == Kind::presetRename
+                     || it->kind == Kind::parameterValues))
+        {
+            it->kind = Kind::empty;
+        }
     }
+
+    std::vector<HistoryEntry> kept;
+
+    for (const auto& entry : undoEntries)
+        if (entry.kind != Kind::empty)
+            kept.push_back (entry);
+
+    if (! kept.empty() && kept.back().kind == Kind::presetSelection && kept.back().presetIndex == fallback)
+        kept.pop_back();
 
     init (capacity());
 
     for (const auto& entry : kept)
         push (entry);
+
+    return fallback;
 }

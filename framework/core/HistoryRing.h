@@ -54,9 +54,12 @@ public:
     // Replaces the redone entry by its counterpart and steps over it.
     void stepForward (const HistoryEntry& counterpart);
 
-    // After a preset slot is deleted: drops the redo entries, empties the entries
-    // that would select that slot, and packs the rest from index 0 in their order.
-    void forgetPreset (int slot);
+    // After the current preset slot is deleted: drops the redo entries and every entry
+    // that would return to it or that records an edit made while it was current, and
+    // packs the rest from index 0 in their order. Returns the slot the most recent
+    // preset change left for another slot (the place to go back to), or -1; a preset
+    // change leaving that slot at the new top is dropped as well.
+    int forgetPreset (int slot);
 
     int capacity() const { return (int) entries.size(); }
     int getBottom() const { return bottom; }

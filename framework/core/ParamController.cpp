@@ -222,11 +222,11 @@ bool ParamController::presetNameExists (const juce::String& name)
     return false;
 }
 
-void ParamController::forgetPresetInHistory (int slot)
+int ParamController::forgetPresetInHistory (int slot)
 {
     const juce::ScopedLock lock (parameterLock);
-    history.forgetPreset (slot);
     historyChanged = true;
+    return history.forgetPreset (slot);
 }
 
 //==============================================================================

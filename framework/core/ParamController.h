@@ -67,9 +67,9 @@ public:
     bool renamePreset (int slot, const juce::String& name);
     juce::String getPresetName (int slot);
     bool presetNameExists (const juce::String& name);
-    // The editor deleted the preset in slot: history entries that would select it
-    // are emptied and the redo entries dropped.
-    void forgetPresetInHistory (int slot);
+    // The editor deleted the current preset in slot: the history forgets it (see
+    // HistoryRing::forgetPreset). Returns the slot to return to, or -1.
+    int forgetPresetInHistory (int slot);
 
     void setStringStates (const StringStateMap& states, bool record);
     juce::String getStringState (const juce::String& key);

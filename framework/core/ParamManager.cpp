@@ -309,13 +309,17 @@ int ParamManager::slotForPresetNumber (int number) const
     return number >= 1 && number <= factorySlotCount ? number - 1 : -1;
 }
 
-bool ParamManager::writeCurrentPresetToFile (const juce::String& fileName)
+bool ParamManager::writeCurrentPresetToFile (const juce::String& fileName, bool onlyIntoFreeSlot)
 {
     const PresetFile file (product, fileName);
     auto root = file.exists() ? file.read() : std::make_unique<juce::XmlElement> (product.makerName);
 
     if (root == nullptr)
         return false; // unreadable: never overwrite what may still hold presets
+
+    if (const auto* existing = PresetFile::findPresets (*root); onlyIntoFreeSlot && existing != nullptr
+        && PresetFile::findPreset (*existing, presetNumber (currentSlot), true) != nullptr)
+        return false;
 
     captureCurrentState();
     auto& slot = currentState();

@@ -67,7 +67,9 @@ public:
 
     // The preset store, in the product settings file fileName (see PresetFile).
     // Callers hold the preset-file lock. False when nothing could be written.
-    bool writeCurrentPresetToFile (const juce::String& fileName);
+    // onlyIntoFreeSlot: refuses (false, nothing written) when the file, read just before
+    // the write, already holds a live preset under the current slot's number.
+    bool writeCurrentPresetToFile (const juce::String& fileName, bool onlyIntoFreeSlot = false);
     void reloadCurrentPresetFromFile (const juce::String& fileName);
     // Fills the user slots from the live presets of the file, marked stored, so that the
     // global user presets saved by any instance are listed in a new one.

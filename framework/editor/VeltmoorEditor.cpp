@@ -2,6 +2,7 @@
 
 #include "framework/core/SettingsStore.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
+#include "framework/editor/DynamicHelpOverlay.h"
 #include "framework/editor/SliderSettings.h"
 #include "framework/editor/ToolbarLayout.h"
 #include "framework/editor/UIScale.h"
@@ -26,6 +27,7 @@ VeltmoorEditor::VeltmoorEditor (VeltmoorAudioProcessor& p, platform::Clock& cloc
 {
     bookKeepVersion();
     setOpaque (true);
+    asyncUrl.addListener (this);
     toolbarHeight = UIScale::toolbarHeight (uiScale);
     readStoredScale();
 
@@ -77,15 +79,10 @@ VeltmoorEditor::~VeltmoorEditor()
     timerThread.stop();
     LiveEditorRegistry::instance().remove (generation);
     juce::PopupMenu::dismissAllActiveMenus();
+    asyncUrl.cancel();
     dialogHost.closeDialog();
 
-    if (fullSizeOverlay != nullptr)
-    {
-        removeChildComponent (fullSizeOverlay.get());
-        fullSizeOverlay.reset();
-        tooltipWindow.setEnabled (true);
-    }
-
+    closeHelpOverlay();
     closeInfoBanner();
     removeKeyListener (this);
     tooltipWindow.setLookAndFeel (nullptr);
@@ -290,11 +287,16 @@ void VeltmoorEditor::buttonClicked (juce::Button* button)
         commands.copyAb (false);
     else if (button == &settingsButton)
         openSettingsPanel();
+    else if (button == &helpButton)
+        toggleHelp (helpButton.getToggleState());
 }
 
 void VeltmoorEditor::openSettingsPanel()
 {
-    showOverlayInDialog (SettingsOverlay::open (processor, uiScale, [this] { return updateAvailable; }));
+    showOverlayInDialog (SettingsOverlay::open (processor, uiScale, [this] {
+        compareUpdateVersion();
+        return updateAvailable;
+    }));
 }
 
 void VeltmoorEditor::comboBoxChanged (juce::ComboBox* box)
@@ -334,60 +336,9 @@ void VeltmoorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (fullSizeOverlay != nullptr && source == fullSizeOverlay.get())
     {
-        removeChildComponent (fullSizeOverlay.get());
-        fullSizeOverlay.reset();
-        tooltipWindow.setEnabled (true);
+        closeHelpOverlay();
+        helpButton.setToggleState (false, juce::dontSendNotification);
     }
-}
-
-void VeltmoorEditor::actionListenerCallback (const juce::String&)
-{
-}
-
-//==============================================================================
-void VeltmoorEditor::showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu)
-{
-    juce::PopupMenu shown (menu);
-    shown.setLookAndFeel (&contextMenuLookAndFeel);
-    shown.addSectionHeader ("User Interface Scale");
-    shown.addItem (20, "100%", true, uiScale == 1.0f);
-    shown.addItem (21, "125%", true, uiScale == 1.25f);
-    shown.addItem (22, "150%", true, uiScale == 1.5f);
-
-    const auto at = event.getScreenPosition();
-    juce::Component::SafePointer<VeltmoorEditor> safe (this);
-    shown.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 0, 0 }),
-                         [safe] (int result)
-                         {
-                             if (safe != nullptr)
-                                 safe->handleMenuResult (result);
-                         });
-}
-
-void VeltmoorEditor::handleMenuResult (int menuId)
-{
-    if (menuId == 20)
-        setUIScale (1.0f);
-    else if (menuId == 21)
-        setUIScale (1.25f);
-    else if (menuId == 22)
-        setUIScale (1.5f);
-}
-
-void VeltmoorEditor::copyStateToClipboard()
-{
-}
-
-void VeltmoorEditor::pasteStateFromClipboard()
-{
-}
-
-void VeltmoorEditor::pasteStateText (const juce::String&)
-{
-}
-
-void VeltmoorEditor::registerHelpRegions (AbstractOverlay&)
-{
 }
 
 //==============================================================================

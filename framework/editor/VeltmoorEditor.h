@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "framework/core/ParamController.h"
+#include "framework/editor/AsyncUrl.h"
 #include "framework/editor/EditorTimerThread.h"
 #include "framework/editor/LiveEditorRegistry.h"
 #include "framework/editor/SharedDefaultLookAndFeel.h"
@@ -13,6 +14,7 @@
 #include "framework/overlays/InfoBanner.h"
 #include "framework/overlays/OverlayDialogHost.h"
 #include "framework/overlays/PresetComboBox.h"
+#include "platform/Clipboard.h"
 #include "ui/BetterSlider.h"
 #include "ui/LookAndFeelContextMenu.h"
 #include "ui/LookAndFeelOverlay.h"
@@ -36,6 +38,7 @@ class VeltmoorEditor : public juce::AudioProcessorEditor,
                        public juce::ChangeListener,
                        public juce::KeyListener,
                        public juce::ActionListener,
+                       public AsyncUrl::Listener,
                        private LiveEditorRegistry::Member
 {
 public:
@@ -65,19 +68,26 @@ public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void actionListenerCallback (const juce::String& message) override;
+    // Opens the right-click menu (the caller's items first) asynchronously.
     virtual void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu);
     virtual void setUIScale (float scale);
     virtual void applyScaleToControls();
     virtual void refreshUIScale();
     virtual void copyStateToClipboard();
     virtual void pasteStateFromClipboard();
+    // Reads a state text (from the clipboard, a share code or a derived editor's partial
+    // copy) and applies it; a text that is refused changes nothing. A "_preset_name" in
+    // it creates that user preset once, when the name is free and a slot is.
     virtual void pasteStateText (const juce::String& text);
     virtual void updateControlStates() {}
     virtual void applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode);
     virtual void setControlTextBoxesReadOnly();
     virtual void handleMenuResult (int menuId);
     virtual void registerHelpRegions (AbstractOverlay& overlay);
-    virtual void startUpdateCheck() {}
+    // Asks the update service for the newest version, unless a request is running.
+    virtual void startUpdateCheck();
+    void urlTextReceived (AsyncUrl* source, const juce::String& text) override;
+    void urlFailed (AsyncUrl* source, const juce::String& statusText) override;
     virtual bool extraQuery() { return false; }
     virtual void extraHook() {}
 
@@ -93,6 +103,24 @@ public:
     void openSettingsPanel();
     // Shows overlay in the editor's one dialog window, closing the open one.
     void showOverlayInDialog (std::unique_ptr<WindowOverlay> overlay);
+    WindowOverlay* getDialogOverlay() const { return dialogHost.getOverlay(); }
+
+    // The right-click menu: the caller's items, the scale items under "User Interface
+    // Scale", the instance item, then copy, paste and share.
+    juce::PopupMenu makeContextMenu (const juce::PopupMenu& callerItems);
+    // The result callback of the right-click menu; does nothing once the editor is gone.
+    static void contextMenuCallback (int result, VeltmoorEditor* editor);
+
+    // The current state as one line of text, as Copy State puts it on the clipboard.
+    juce::String getStateText();
+
+    // The stored latest version against the build version: sets the update-available
+    // flag and the latest-version text.
+    void compareUpdateVersion();
+    // The update request's address: the build's update service, or the base address in
+    // the environment variable GRAVORA_UPDATE_URL.
+    static juce::URL updateRequestUrl (const juce::String& productName);
+    AsyncUrl& getAsyncUrl() { return asyncUrl; }
 
     //==============================================================================
     // The frame rate (5..100), the frame clock restarted at its interval.
@@ -105,6 +133,9 @@ public:
     static constexpr const char* buildVersion = "1.1.1";
 
 protected:
+    // Opens the product page; a derived class or a test may catch it.
+    virtual void openProductPage();
+
     // Product settings through the processor's settings location; nullopt when absent.
     std::optional<juce::String> readSetting (const juce::String& section, const juce::String& key);
     void writeSetting (const juce::String& section, const juce::String& key, const juce::String& value);
@@ -149,12 +180,14 @@ public:
     bool bannerClosesOnPrepare = false;
     OverlayDialogHost dialogHost;
     ParamController* paramController;
+    platform::Clipboard* clipboard = &platform::Clipboard::system();
     int tickCount = 0;
     int updateBannerPhase = 0;
     int frameRate = 25;
 
 private:
     TimerThread timerThread;
+    AsyncUrl asyncUrl;
     std::uint64_t generation = 0;
 
     void runTick() override { editorTick(); }
@@ -176,6 +209,14 @@ private:
     void tickLatencyNotice();
     void tickUpdateBanner();
     void tickChangedDefaults();
+
+    // The action messages of the settings panel and of the preset dialogs.
+    bool applySettingsMessage (const juce::String& message);
+    void applyPresetDecision (const juce::String& message);
+    void toggleHelp (bool on);
+    void closeHelpOverlay();
+    // The user's help texts: "<product>_help.json" in the maker's data folder.
+    juce::File helpOverrideFile() const;
 
     // A slider the shell edits parameters through: a bound BetterSlider.
     BetterSlider* boundSlider (juce::Slider* slider) const;

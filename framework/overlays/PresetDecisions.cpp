@@ -82,7 +82,7 @@ bool fileHoldsLivePreset (ParamController& controller, int slot)
 // The live state moves into target under name and is written into the presets file;
 // target becomes current and the slot the state came from returns to its stored form.
 // Nothing changes when the file cannot be written. The caller holds both locks.
-bool storeLiveStateAs (ParamController& controller, int target, const juce::String& name)
+bool storeLiveStateAs (ParamController& controller, int target, const juce::String& name, bool onlyIntoFreeSlot = false)
 {
     auto& manager = controller.getManager();
     const int previous = manager.currentSlot;
@@ -103,7 +103,7 @@ bool storeLiveStateAs (ParamController& controller, int target, const juce::Stri
     slot.modified = true;
     makeCurrent (controller, target);
 
-    if (! manager.writeCurrentPresetToFile (fileNameOf (controller)))
+    if (! manager.writeCurrentPresetToFile (fileNameOf (controller), onlyIntoFreeSlot))
     {
         manager.slots[(size_t) previous] = previousBefore;
         manager.slots[(size_t) target] = targetBefore;
@@ -130,8 +130,20 @@ bool createUserPreset (ParamController& controller, const juce::String& name)
     if (! PresetNameRules::canCreate (controller, name))
         return false;
 
-    const int slot = controller.getManager().findFreeUserPresetSlot (fileNameOf (controller));
-    return slot >= 0 && storeLiveStateAs (controller, slot, name.trim());
+    // Another process may take the slot between the search and the write, which reads
+    // the file again and refuses a taken slot: then search again.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const int slot = controller.getManager().findFreeUserPresetSlot (fileNameOf (controller));
+
+        if (slot < 0)
+            return false;
+
+        if (storeLiveStateAs (controller, slot, name.trim(), true))
+            return true;
+    }
+
+    return false;
 }
 
 bool overwriteUserPreset (ParamController& controller, int slot, const juce::String& name)
@@ -162,11 +174,14 @@ bool deleteUserPreset (ParamController& controller, int slot)
     manager.revertCurrentPreset();
     manager.savedCopies[(size_t) slot].stored = false;
     manager.presetListChanged = true;
-    controller.forgetPresetInHistory (slot);
+    auto fallback = controller.forgetPresetInHistory (slot);
+
+    if (! juce::isPositiveAndBelow (fallback, manager.slotCount()))
+        fallback = 0;
 
     manager.captureCurrentState();
-    manager.applyState (manager.slots.front());
-    manager.setCurrentSlot (0);
+    manager.applyState (manager.slots[(size_t) fallback]);
+    manager.setCurrentSlot (fallback);
     controller.changeReasons |= ParamController::presetSelected;
     refreshFlags (controller);
     return true;

@@ -22,8 +22,8 @@ bool createUserPreset (ParamController& controller, const juce::String& name);
 // when it is current and a user slot in use.
 bool overwriteUserPreset (ParamController& controller, int slot, const juce::String& name);
 // Marks the user preset in slot deleted in the presets file, when slot is current and
-// in use, forgets the history entries that would return to it and makes the default
-// preset current.
+// in use, forgets the history entries that would return to it or edited it, and makes
+// current the slot the history came from (the default preset when it names none).
 bool deleteUserPreset (ParamController& controller, int slot);
 // The live state is stored as the default preset, which becomes current; the slot it
 // came from returns to its stored form.

@@ -428,18 +428,7 @@ void SettingsOverlay::refreshUpdateStatusText (const juce::String& errorText)
         downloadButton.setEnabled (*status.downloadEnabled);
 
     updateStatusText.setText (status.text, false);
-}
-
-void SettingsOverlay::updateQueryFinished()
-{
     updateMarker.setVisible (compareUpdateVersion != nullptr && compareUpdateVersion());
-}
-
-float SettingsOverlay::chosenScale() const
-{
-    if (scale125Button.getToggleState())
-        return 1.25f;
-    return scale150Button.getToggleState() ? 1.5f : 1.0f;
 }
 
 void SettingsOverlay::checkDataFolderOwner (const DataFolderCheck::Access& access)

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "framework/editor/SettingsPanelControls.h"
 #include "framework/overlays/DataFolderCheck.h"
 #include "framework/overlays/LocalDataPackageCommands.h"
 #include "framework/overlays/MenuMarker.h"
@@ -23,7 +24,7 @@ class VeltmoorAudioProcessor;
 // It writes the frame rate itself and the AAX flags; every other change reaches the
 // editor as an action message (OverlayMessages.h), after which the editor reads the
 // panel's controls through the accessors below and stores the setting.
-class SettingsOverlay : public WindowOverlay, public juce::Slider::Listener
+class SettingsOverlay : public WindowOverlay, public juce::Slider::Listener, public SettingsPanelControls
 {
 public:
     enum Section { sliders, graphics, processing, aaxConfig, localData, updates, help, about, numSections };
@@ -71,11 +72,9 @@ public:
     void showSection (int index);
     static int lastShownSection;
 
-    // errorText: why the last update query failed; empty after a successful one.
-    void refreshUpdateStatusText (const juce::String& errorText);
-    // After an update query (the editor's fetch callbacks call it beside
-    // refreshUpdateStatusText): the marker follows the editor's comparison.
-    void updateQueryFinished();
+    // errorText: why the last update query failed; empty after a successful one. The
+    // update marker follows the editor's comparison.
+    void refreshUpdateStatusText (const juce::String& errorText) override;
 
     // Reports a data folder the current user cannot write, and shows it in the file
     // manager; changes nothing.
@@ -83,14 +82,15 @@ public:
 
     //==============================================================================
     // What the editor reads when a message arrives.
-    float chosenScale() const;
-    bool linearTicked() const { return linearButton.getToggleState(); }
-    int sensitivityValue() const { return (int) sensitivitySlider.getValue(); }
-    int frameRateValue() const { return (int) frameRateSlider.getValue(); }
-    // "sliderIncrement"/"mode": "1" while the buttons are inverted, else "0".
-    juce::String incrementModeText() const { return mousePicture.getToggleState() ? "0" : "1"; }
-    bool checkForUpdateTicked() const { return checkDailyBox.getToggleState(); }
-    bool highestQualityTicked() const { return highestQualityBox.getToggleState(); }
+    bool isScale125On() const override { return scale125Button.getToggleState(); }
+    bool isScale150On() const override { return scale150Button.getToggleState(); }
+    bool isFirstSliderModeOn() const override { return linearButton.getToggleState(); }
+    // The mouse picture is ticked unless the buttons are inverted.
+    bool isFirstIncrementModeOn() const override { return mousePicture.getToggleState(); }
+    double getMouseSensitivityValue() const override { return sensitivitySlider.getValue(); }
+    double getFrameRateValue() const override { return frameRateSlider.getValue(); }
+    bool isCheckForUpdateOn() const override { return checkDailyBox.getToggleState(); }
+    bool isHighestQualityRenderingOn() const override { return highestQualityBox.getToggleState(); }
 
     //==============================================================================
     // The local data package; until it is built each reports that it is not available.

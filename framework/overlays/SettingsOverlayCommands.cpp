@@ -137,7 +137,7 @@ void SettingsOverlay::commitSlider (juce::Slider& slider)
 {
     if (&slider == &frameRateSlider)
     {
-        writeSetting ("refreshRate", "fps", juce::String (frameRateValue()));
+        writeSetting ("refreshRate", "fps", juce::String ((int) getFrameRateValue()));
         sendActionMessage (OverlayMessages::changeSettingsFramerate);
     }
     else if (&slider == &sensitivitySlider)

@@ -1,18 +1,10 @@
 #include "framework/overlays/ShareCode.h"
 
-#include "framework/core/VeltmoorAudioProcessor.h"
 #include "framework/overlays/MailtoLink.h"
 
 namespace
 {
 const juce::String nameAttribute (" _preset_name=\"");
-}
-
-juce::String ShareCode::fromProcessor (VeltmoorAudioProcessor& processor)
-{
-    juce::XmlElement element (processor.getStateRootTag());
-    processor.controller.writeStateXml (element);
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
 juce::String ShareCode::applyPresetName (const juce::String& code, const juce::String& name)

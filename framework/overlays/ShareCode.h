@@ -2,16 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-class VeltmoorAudioProcessor;
-
-// The state as one line of text: the current parameter values and string states in an
-// element named after the product (the display name without spaces), without an XML
-// declaration or a line break. It is what Copy State puts on the clipboard and what
-// the share dialog shows.
+// A share code is the state text (StateText) that Copy State puts on the clipboard,
+// optionally carrying the name of the preset it should become.
 namespace ShareCode
 {
-juce::String fromProcessor (VeltmoorAudioProcessor& processor);
-
 // code with name written in as the root's first attribute (_preset_name="name"),
 // replacing a name written in before; an empty name takes it out again.
 juce::String applyPresetName (const juce::String& code, const juce::String& name);

@@ -31,10 +31,10 @@ SharePresetOverlay::SharePresetOverlay (const juce::String& titleText, platform:
     setDesignSize (440.5f, 370.5f);
 }
 
-std::unique_ptr<SharePresetOverlay> SharePresetOverlay::open (VeltmoorAudioProcessor& processor)
+std::unique_ptr<SharePresetOverlay> SharePresetOverlay::open (const juce::String& stateText)
 {
     auto overlay = std::make_unique<SharePresetOverlay> ("SHARE PRESET");
-    overlay->setCode (ShareCode::fromProcessor (processor));
+    overlay->setCode (stateText);
     return overlay;
 }
 

@@ -6,7 +6,6 @@
 #include "ui/BetterTextEditor.h"
 #include "ui/LfTextEditor.h"
 
-class VeltmoorAudioProcessor;
 
 // Shows the state as a share code to copy or send by e-mail; an optional preset name
 // is written into the code as it is typed. It sends no action messages: the dialog's
@@ -18,8 +17,8 @@ public:
                         platform::DesktopServices& desktop = platform::DesktopServices::system());
 
     // The dialog as the editor's "Share State..." opens it, titled "SHARE PRESET", with
-    // the processor's current state as its code.
-    static std::unique_ptr<SharePresetOverlay> open (VeltmoorAudioProcessor& processor);
+    // the current state text as its code.
+    static std::unique_ptr<SharePresetOverlay> open (const juce::String& stateText);
 
     // The plain code, computed once when the dialog opens; the name field is emptied.
     void setCode (const juce::String& plainCode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "ui/BetterSlider.h"
 #include "ui/ScalableComp.h"
@@ -41,6 +42,25 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // What the editor writes into the groove microscope the page holds.
+    struct Microscope
+    {
+        int diameterType = 2;
+        float outerRadius = 0.15f;
+        double rpm = 33.333333333333336;
+        bool discChanged = false;
+        bool imperial = false;
+        double grooveStartSeconds = 0.0;
+        std::uint64_t grooveSampleCount = 0;
+    };
+
+    // zone: 0 excursion, 1 width, 2 velocity, 3 land.
+    void setThreshold (int zone) { ++thresholdReads[(size_t) juce::jlimit (0, 3, zone)]; }
+
+    Microscope microscope;
+    std::array<int, 4> thresholdReads {};
+    juce::ToggleButton playheadReadGrooveButton, playheadReadCoarseButton;
+    double prerollGroove = 1.0, prerollCoarse = 1.0;
     bool microscopeMode = true;
     bool imperialUnits = false;
     double playheadSeconds = 0.0;

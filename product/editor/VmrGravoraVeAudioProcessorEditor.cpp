@@ -26,6 +26,7 @@ VmrGravoraVeAudioProcessorEditor::VmrGravoraVeAudioProcessorEditor (VmrGravoraVe
                                                                     platform::Clock& clock)
     : VeltmoorEditor (p, clock),
       product (p),
+      frameClock (clock),
       inspectionPage (&p.controller.getManager(), p)
 {
     baseWidth = contentWidth;

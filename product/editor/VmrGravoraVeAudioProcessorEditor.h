@@ -8,6 +8,7 @@
 #include "framework/editor/VeltmoorEditor.h"
 #include "product/editor/Background.h"
 #include "product/editor/InspectionPageStandIn.h"
+#include "product/editor/ReaperRegionMirror.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/widgets/BoxMeter.h"
 #include "product/widgets/BreakerIndicator.h"
@@ -71,6 +72,18 @@ public:
     void resized() override;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // One frame: parameters into their controls, the processor's published values into
+    // the meters and the disc area, and the requests for the next frame. Runs with
+    // denormals flushed to zero.
+    void editorTick() override;
+    // Shows and hides the disc-area controls for host or manual mode and the time set-up.
+    void applySyncModeVisibility();
+    // The automatic tracking angle (degrees, within +-6) of pickup type 2, 3 or 4 at a
+    // groove radius in metres.
+    static double automaticTrackingAngle (int pickupType, double radius);
+    // The bubble's text when the breaker trips, by the CircuitBreaker setting.
+    static juce::String breakerMessage (int circuitBreaker);
     void applyScaleToControls() override;
 
     // Places the side buttons (at most the two there are) and the add and delete buttons.
@@ -98,6 +111,7 @@ public:
     // Members in construction order; destroyed in reverse.
 
     VmrGravoraVeAudioProcessor& product;
+    platform::Clock& frameClock;
 
     LookAndFeelCustom customLook;
     LookAndFeelInvertedSlider invertedSliderLook;
@@ -190,7 +204,8 @@ public:
     juce::String placeholderText { "..." };
     double outputHoldADb[2] { -60.0, -60.0 }, outputHoldBDb[2] { -60.0, -60.0 }, overshootHoldDb = -60.0;
     double projectBegin = -1.0, projectEnd = -1.0;
-    juce::int64 tickStamp = 0, lastTickStamp = 0;
+    std::uint32_t lastTextUpdate = 0, lastHoldReset = 0; // millisecond counter
+    juce::String overshootTooltip;
     double playheadOffset = 0.0;
     int viewMode = 0;
 
@@ -203,6 +218,9 @@ public:
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
     juce::Array<int> segmentStates;
+    ReaperRegionMirror reaperRegions { platform::ReaperApi::shared() };
+    using MirrorUpdate = std::function<void (const Parameter&)>;
+    std::vector<std::pair<int, MirrorUpdate>> parameterMirror; // built on the first frame
 
 private:
     // Construction steps.
@@ -239,6 +257,50 @@ private:
     void layoutMonitorColumn();
     void layoutPanels();
     void layoutSliderTextBoxes();
+
+    // Refresh steps; a frame's clock ticks and the disc radius travel between them.
+    struct Frame
+    {
+        bool textTick = false, holdResetTick = false;
+        double discRadius = 0.0;
+    };
+    bool isValid (int id) const;
+    const juce::var& valueOf (int id) const;
+    double element (int id, int index) const;
+    void mirrorParameters();
+    void buildParameterMirror();
+    void mirrorImperialDistances (Frame& frame);
+    void refreshProjectRange();
+    void refreshSyncMode();
+    void refreshSides();
+    void refreshPreviewBuffer();
+    void refreshMarkers();
+    void rebuildTimelineSections();
+    void refreshHostDisc (Frame& frame);
+    void takeCoarseModel();
+    void showModel (const CoarsePlacementModel& model);
+    void refreshHostPosition (Frame& frame);
+    void refreshManualDisc (Frame& frame);
+    void colourMarkerRows (double position);
+    void refreshMarkerCountdown (double offset, bool positionValid);
+    void refreshMicroscopeButton();
+    void refreshInspectionFrame();
+    void followPlayheadOnPage (double position);
+    void refreshStereo();
+    void refreshResponseCurve();
+    void refreshGrooveMeters (const Frame& frame);
+    void refreshOutputLevels (const Frame& frame);
+    void refreshOvershoot();
+    void refreshVelocity (const Frame& frame);
+    void refreshBoxes (const Frame& frame);
+    void refreshBreaker();
+    void refreshTrackingAngleLabel (double radius);
+    void requestNextFrame();
+    bool reaperAvailable() const;
+    void refreshReaperRegions();
+    juce::String distanceText (double centimetres, bool imperialFirst) const;
+    bool imperialUnits();
+    bool hostSync();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessorEditor)
 };

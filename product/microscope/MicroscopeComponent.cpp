@@ -45,6 +45,8 @@ MicroscopeComponent::MicroscopeComponent()
     lightHeight.target = lightHeight.userValue = 0.46;
     neutralZone = velocityZone = widthZone = landZone = excursionZone = initialZone();
     displayLookup = dpiAndScaleOfDisplay;
+    for (int i = 0; i < microscopeProgramCount; ++i)
+        shaderSources[(size_t) i] = embeddedShaderSource ((MicroscopeProgramLabel) i);
 
     juce::OpenGLPixelFormat format (8, 8, 16, 0);
     format.multisamplingLevel = 8;
@@ -125,6 +127,14 @@ void MicroscopeComponent::paint (juce::Graphics& g)
     state.discRadius = discRadius;
     state.focusRadius = viewCentreRadius.userValue;
     paintMicroscopeOverlay (g, state);
+
+    if (shaderFailure.isNotEmpty())
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (juce::Font (14.0f * uiScale));
+        g.drawFittedText (shaderFailure, getLocalBounds().reduced (juce::roundToInt (20.0f * uiScale)),
+                          juce::Justification::centredBottom, 6);
+    }
 }
 
 bool MicroscopeComponent::isFar() const { return MicroscopeView::isFar (getWidth(), viewPixelsPerMm, discRadius); }
@@ -313,6 +323,8 @@ void MicroscopeComponent::publishInputs()
     in.lacquer = lacquer;
     in.spindle = spindle;
     in.lightSerial = lightSerial;
+    if (dataChanged.exchange (false))
+        ++in.dataSerial;
     inputChannel.publish (in);
 }
 
@@ -336,59 +348,3 @@ MicroscopeMatrix MicroscopeComponent::computeNormalMatrix (bool withRotation) co
     return m.inverted();
 }
 
-void MicroscopeComponent::initialise()
-{
-    {
-        const juce::ScopedLock sl (lock);
-        grooveMesh = std::make_unique<MicroscopeMesh> (false, false);
-        discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
-        for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-            *mesh = std::make_unique<MicroscopeMesh> (true, false);
-        for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-            (*mesh)->createBuffers();
-    }
-    takeFrameInputs();
-    renderState.applySmoothingConstants();
-    renderState.snapToTargets();
-    openGLContext.triggerRepaint();
-    skipNextFrame = true;
-
-    // The view reads the display and the component's bounds: that is the message thread's.
-    juce::MessageManager::callAsync ([safe = self]
-                                     {
-                                         if (auto* microscope = safe.getComponent())
-                                             microscope->updateView (true, true);
-                                     });
-}
-
-void MicroscopeComponent::shutdown()
-{
-    const juce::ScopedLock sl (lock);
-    for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-        if (*mesh != nullptr)
-        {
-            (*mesh)->releaseBuffers();
-            mesh->reset();
-        }
-}
-
-void MicroscopeComponent::render()
-{
-    using namespace juce::gl;
-    ++framesRendered;
-    takeFrameInputs();
-    const auto& in = renderState.inputs;
-    const auto scale = (float) openGLContext.getRenderingScale();
-    glViewport (0, 0, juce::roundToInt ((float) in.width * scale), juce::roundToInt ((float) in.height * scale));
-    glClearColor (0.13725491f, 0.13725491f, 0.13725491f, 0.0f);
-    glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-    if (skipNextFrame.exchange (false))
-    {
-        openGLContext.triggerRepaint();
-        return;
-    }
-    renderState.setCameraTargets();
-    if (renderState.checkMotion())
-        openGLContext.triggerRepaint();
-}

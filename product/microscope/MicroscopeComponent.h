@@ -14,6 +14,8 @@
 #include "product/microscope/MicroscopeMatrix.h"
 #include "product/microscope/MicroscopeMesh.h"
 #include "product/microscope/MicroscopeRenderState.h"
+#include "product/microscope/MicroscopeShaders.h"
+#include "product/microscope/MicroscopeTexture.h"
 #include "ui/HeatMapZone.h"
 
 // The 3D groove microscope: a magnified stretch of the last cut groove (groove mode) or the
@@ -68,6 +70,13 @@ public:
     // sets dataChanged.
     void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
 
+    // OpenGL thread: builds the five programs; one that fails keeps its previous build.
+    void buildShaderPrograms();
+    // OpenGL thread: one light (0..3) or material (0..3) into the current program of kind
+    // 0 (groove), 1 (background) or 2 (texture).
+    void uploadLightUniforms (int light, int programKind);
+    void uploadMaterialUniforms (int material, int programKind);
+
     // OpenGL thread: the inverse of the view matrix, times the disc's rotation withRotation.
     MicroscopeMatrix computeNormalMatrix (bool withRotation) const;
     // OpenGL thread, at the start of a frame: copies the published inputs under the lock.
@@ -103,7 +112,8 @@ public:
     // is current with snapped set, taken over by the next requestFrame.
     EasedValue viewCentreRadius, discRotation, viewTilt, cameraDistance, lensZoom, lightAzimuth, lightHeight;
 
-    // Raised by whoever hands in new disc data; taken by the next frame.
+    // Raised by whoever hands in new disc data (then requestFrame or updateView); taken by
+    // the next publish, so the frame that rebuilds sees the disc settings of that moment.
     std::atomic<bool> dataChanged { false };
     // Raised to make the next frame blank (a new context, a mode switch).
     std::atomic<bool> skipNextFrame { true };
@@ -122,12 +132,29 @@ public:
     // Frames drawn since construction (blank ones included).
     std::atomic<int> framesRendered { 0 };
 
+    // The programs by label, and the source text each is built from (set before the
+    // context starts to replace an embedded text).
+    std::array<MicroscopeProgram, microscopeProgramCount> programs;
+    std::array<juce::String, microscopeProgramCount> shaderSources;
+    MicroscopeTexture environmentMap, reflectivityMap, labelTexture;
+
+    // OpenGL thread, at the end of every frame with the context current: a test's look.
+    std::function<void()> frameHook;
+
+    // What the view says when a program failed to build: set once, on the message thread.
+    juce::String shaderFailure;
+
 private:
     EasedValue* viewRecord (MicroscopeInputs::Record r);
     void publishInputs();
     template <typename Call>
     void callListeners (Call&& call, const juce::MouseEvent& event);
     bool isFar() const;
+    void reportShaderFailure (const juce::String& label, const juce::String& log);
+    void drawFrame();
+    void drawMesh (MicroscopeMesh& mesh, Attributes& attributes);
+    MicroscopeProgram& program (MicroscopeProgramLabel label) { return programs[(size_t) label]; }
+    void releaseGLObjects();
 
     juce::Array<Listener*> listeners;
     std::vector<GroovePoint> groovePoints;
@@ -142,6 +169,11 @@ private:
     std::uint64_t lightSerial = 0;
     std::array<std::uint64_t, MicroscopeInputs::recordCount> jumpSerials {};
     juce::Component::SafePointer<MicroscopeComponent> self { this };
+    std::atomic<bool> shaderFailurePosted { false };
+
+    // OpenGL thread only.
+    bool texturesLoaded = false;
+    double smoothingStartMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicroscopeComponent)
 };

@@ -58,6 +58,10 @@ struct MicroscopeInputs
     std::array<LightRecord, 2> keyLights {};
     MaterialRecord lacquer, spindle;
     std::uint64_t lightSerial = 0;
+
+    // Counts the hand-ins of new disc data; a new count makes the frame rebuild the scene
+    // meshes with the disc radius published beside it.
+    std::uint64_t dataSerial = 0;
 };
 
 // The one place the inputs cross between the threads: the message thread publishes a whole

@@ -329,8 +329,8 @@ void buildDiscRimMesh (MeshHandOver<StandardVertex>& out, float discRadius)
     for (int k = 0; k < segments; ++k)
         pair.vertices.add (standardVertex (onDisc (d - 0.0023, angleOf (k)), up));
     for (std::uint32_t j = 2; j <= segments; ++j)
-        pair.indices.add (0, j - 1, j);
-    pair.indices.add (0, segments, 1);
+        pair.indices.add (0u, j - 1, j);
+    pair.indices.add (0u, (std::uint32_t) segments, 1u);
 
     // Each band: its inner and outer ring (radius, z) and the normal kinds at each:
     // 0 = mostly up, tilted inwards; 1 = the 45-degree bevel; 2 = straight out.

@@ -73,6 +73,13 @@ void MicroscopeRenderState::step (double seconds)
         r.step (t);
 }
 
+bool MicroscopeRenderState::takeDataChange()
+{
+    const auto changed = inputs.dataSerial != dataSeen;
+    dataSeen = inputs.dataSerial;
+    return changed;
+}
+
 bool MicroscopeRenderState::checkMotion()
 {
     bool moving = false;

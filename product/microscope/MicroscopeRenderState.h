@@ -23,6 +23,9 @@ public:
     // One smoothing step with the smoothing clock at t seconds (capped at one second).
     void step (double seconds);
 
+    // True once for each new hand-in of disc data.
+    bool takeDataChange();
+
     // True when a record still moves or was snapped since the last check; clears the snaps.
     bool checkMotion();
 
@@ -37,4 +40,5 @@ private:
     std::array<EasedValue, MicroscopeInputs::recordCount> records {};
     std::array<std::uint64_t, MicroscopeInputs::recordCount> jumpsSeen {};
     std::uint64_t lightsSeen = 0;
+    std::uint64_t dataSeen = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "product/processor/DistanceUnits.h"
 
 // The side of a parameter that can show its values in metric or imperial units.
@@ -19,6 +21,7 @@ public:
 protected:
     explicit BaseDistanceParameter (int unitKind) : kind (unitKind) {}
 
-    bool imperial = false;
+    // Hosts convert texts on their own threads while the editor switches units.
+    std::atomic<bool> imperial { false };
     const int kind;
 };

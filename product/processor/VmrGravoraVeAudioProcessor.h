@@ -89,6 +89,7 @@ public:
 
     // The value of a ProcessorDataId; void when there is none (or for any other id).
     juce::var getDataValue (int id) override;
+    bool isServedWithoutProcessorLock (int id) const override;
     // Carries out a ProcessorCommandId; a bad id or argument is ignored.
     void setDataValue (int id, const juce::var& value) override;
 

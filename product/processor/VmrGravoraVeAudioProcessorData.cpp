@@ -142,8 +142,30 @@ juce::var takeResponseCurve (Processor& p)
 }
 } // namespace
 
+// The groove copy is tens of megabytes: it runs under the groove buffer's own lock, a
+// stretch at a time, rather than under the audio callback lock.
+bool VmrGravoraVeAudioProcessor::isServedWithoutProcessorLock (int id) const
+{
+    return id == ProcessorDataId::GrooveBufferData;
+}
+
 juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
 {
+    if (id == ProcessorDataId::GrooveBufferData)
+    {
+        if (hasRemoteLink())
+            return {};
+
+        auto& grooves = engine.model.grooveBuffer;
+        GrooveBuffer::SnapshotSettings settings;
+        {
+            // A few scalars the audio thread writes; the copy itself runs without this lock.
+            const juce::ScopedLock lock (getCallbackLock());
+            settings = grooves.snapshotSettings (seed);
+        }
+        return juce::var (grooves.takeSnapshot (settings).get());
+    }
+
     // The channel holds the lock already; a direct caller gets the same guarantee.
     const juce::ScopedLock lock (getCallbackLock());
     auto& model = engine.model;
@@ -159,8 +181,6 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
                 resolvePlayhead (automationStalled);
             return getPlayheadInfo (*this);
         case ProcessorDataId::CoarseModel: return hasRemoteLink() ? juce::var() : takeNewCoarseModel (*this);
-        case ProcessorDataId::GrooveBufferData:
-            return hasRemoteLink() ? juce::var() : juce::var (model.grooveBuffer.takeSnapshot (seed).get());
         case ProcessorDataId::PreviewBufferFill: return getPreviewBufferFill (*this);
         case ProcessorDataId::ModelPositionSec: return getModelPositionSeconds (*this);
         case ProcessorDataId::ContentSections: return getContentSections (*this);

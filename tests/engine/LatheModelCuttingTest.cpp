@@ -37,7 +37,9 @@ struct CuttingModel
     FakeCoarseSet& side() { return fakeSide (model.sides[0]); }
 
     // Cuts the programme in blocks whose lengths cycle through sizes; positions continue.
-    void cut (const std::vector<StereoFrame>& programme, const std::vector<int>& sizes, bool playing = true)
+    // What the model plays is appended to played, when given.
+    void cut (const std::vector<StereoFrame>& programme, const std::vector<int>& sizes, bool playing = true,
+              std::vector<StereoFrame>* played = nullptr)
     {
         std::size_t next = 0;
         for (std::size_t first = 0; first < programme.size(); ++next)
@@ -46,6 +48,8 @@ struct CuttingModel
             StereoFrame block[maxModelBlockFrames];
             std::copy_n (programme.begin() + (std::ptrdiff_t) first, n, block);
             model.processBlock (block, n, hostPosition, playing);
+            if (played != nullptr)
+                played->insert (played->end(), block, block + n);
             hostPosition += n;
             first += (std::size_t) n;
         }
@@ -134,6 +138,55 @@ TEST (LatheModelCutting, SameInputGivesBitIdenticalPointsAndMeters)
     };
     for (const auto& pair : meters)
         EXPECT_EQ (std::memcmp (&pair[0], &pair[1], sizeof (double)), 0);
+}
+
+// A host's jump lays the revolution of groove history over the blocks that follow it, each
+// cell before the cut reads it: the groove is that of a whole seek. (The sound carries each
+// model's own crackle, so the groove and the cut's meters are compared.)
+TEST (LatheModelCutting, AJumpLaidOverTheBlocksCutsWhatAWholeSeekCuts)
+{
+    CuttingModel laid (0), whole (0);
+    for (auto* m : { &laid, &whole })
+    {
+        // Every point differs, so a cell laid from the wrong point or too late shows.
+        m->side().pointAt = [] (std::int64_t k) {
+            const double x = static_cast<double> (k);
+            CoarsePoint p;
+            p.radius = 0.14 - 2e-6 * x - 3e-11 * x * x;
+            p.halfWidth = -30e-6 - 1e-6 * std::sin (0.3 * x);
+            p.lateralMin = -20e-6 - 1e-6 * std::cos (0.7 * x);
+            p.lateralMax = 20e-6 + 1e-6 * std::sin (1.1 * x);
+            p.verticalMin = -5e-6 + 2e-7 * std::cos (0.5 * x);
+            return p;
+        };
+        m->cut (programme (3, 4096), { 32 });
+    }
+
+    // Five revolutions on (64000 samples each at 45 rpm); the whole seek is made beforehand,
+    // so its first block just runs on.
+    const std::int64_t target = 5 * 64000 + 17;
+    whole.model.seek (target);
+    whole.model.position.modelPosition = target;
+    laid.hostPosition = whole.hostPosition = target;
+
+    // Ragged blocks, and more than a revolution, so that the laying ends inside the run;
+    // checked part-way, while cells are still being laid, and at the end.
+    for (const int frames : { 3000, 77000 })
+    {
+        const auto audio = programme ((unsigned) frames, frames);
+        laid.cut (audio, { 32, 7, 1, 32, 19 });
+        whole.cut (audio, { 32, 7, 1, 32, 19 });
+        EXPECT_TRUE (samePoints (laid.points(), whole.points())) << frames;
+        const double values[][2] = {
+            { laid.model.groovePitch.grooveRadius, whole.model.groovePitch.grooveRadius },
+            { laid.model.groovePitch.grooveSpacing, whole.model.groovePitch.grooveSpacing },
+            { laid.model.cutMeters.getWidth(), whole.model.cutMeters.getWidth() },
+            { laid.model.cutMeters.getDistortionRatio(), whole.model.cutMeters.getDistortionRatio() },
+        };
+        for (const auto& pair : values)
+            EXPECT_EQ (pair[0], pair[1]) << frames;
+    }
+    ASSERT_GT (laid.points().size(), 40000u);
 }
 
 TEST (LatheModelCutting, FixedPitchGrooveFallsByThePitchPerRevolution)

@@ -40,7 +40,7 @@ TEST (EmbeddedResourcesTest, EveryEntryIsFoundByItsNameWithAZeroByteAfterIt)
 
 TEST (EmbeddedResourcesTest, KeysDifferFromEachOtherAndFromTheNamesLookedUpLater)
 {
-    std::set<std::int32_t> keys { hashResourceName ("help_json"), hashResourceName ("defaultHelp_json") };
+    std::set<std::int32_t> keys { hashResourceName ("help_json") };
     for (const auto& entry : getEmbeddedResources())
         EXPECT_TRUE (keys.insert (hashResourceName (entry.name)).second) << entry.name;
 }
@@ -65,8 +65,8 @@ TEST (EmbeddedResourcesTest, ANameThatOnlySharesTheHashFindsNothing)
 
 TEST (EmbeddedResourcesTest, MissingNullAndEmptyNamesFindNothing)
 {
-    // The help tables come later; until then they are missing like any name.
-    for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help_json", "defaultHelp_json",
+    // The product's help table comes later; until then it is missing like any name.
+    for (const char* name : { (const char*) nullptr, "", "factoryPresets.xml", "\xff\xfe", "help_json",
                               "FontAwesome_otf" })
     {
         int size = 123;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
 
 #include "Ratios.h"
 #include "framework/core/SettingsStore.h"
@@ -177,13 +180,23 @@ void BM_QualityChangeOnTheAudioThread (benchmark::State& state)
     state.counters["block_ms"] = host.blockSeconds() * 1e3;
 }
 
-// The worst 64-frame render call at 48 kHz (argument 0: quality 0 Eco, 1 Precise) while a
-// host plays a disc of two sides, [0, 2] s and [3, 1203] s, in two legs: from 0.5 s for a
-// quarter second, then a seek within side 1 to 1.5 s and on for a second, across 2 s, where
-// the play head leaves side 1 and the audio thread switches to side 2. From the second
+// The worst 64-frame render call at 48 kHz (argument 0: quality 0 Eco, 1 Precise, 2 the
+// highest, an offline render) while a host plays a disc of two sides, [0, 2] s and
+// [3, 1203] s, in two legs: from 0.5 s for a quarter second, then a seek within side 1 to
+// 1.5 s and on for a second, across 2 s, where the play head leaves side 1 and the audio
+// thread switches to side 2. From the second
 // iteration on, the first leg seeks back into side 1, which switches back. Counters: the
 // worst block, the worst first block of a leg without a switch (a seek), the worst block
-// that switched sides, and the block's duration.
+// that switched sides, the median seek and switch blocks (a busy machine's interruptions
+// hit single blocks), and the block's duration.
+double median (std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
 {
     struct Leg
@@ -200,6 +213,7 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
     processor.setDataValue (ProcessorCommandId::AddSide, 3.0);
 
     double worst = 0.0, worstSeek = 0.0, worstSwitch = 0.0;
+    std::vector<double> seekBlocks, switchBlocks;
     bool seekWithinSide = true, switchWhileRolling = true;
     for (auto _ : state)
     {
@@ -214,9 +228,15 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
                 const int now = processor.sides.selectedSide;
                 worst = std::max (worst, took);
                 if (side != now)
+                {
                     worstSwitch = std::max (worstSwitch, took);
+                    switchBlocks.push_back (took);
+                }
                 else if (b == 0)
+                {
                     worstSeek = std::max (worstSeek, took);
+                    seekBlocks.push_back (took);
+                }
                 seeked = seeked || (b == 0 && now == 0 && processor.playheadSeconds == legs[1].from);
                 switched = switched || (b > 0 && side == 0 && now == 1);
             }
@@ -231,10 +251,55 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
     state.counters["worst_block_us"] = worst * 1e6;
     state.counters["seek_block_us"] = worstSeek * 1e6;
     state.counters["switch_block_us"] = worstSwitch * 1e6;
+    state.counters["seek_block_median_us"] = median (seekBlocks) * 1e6;
+    state.counters["switch_block_median_us"] = median (switchBlocks) * 1e6;
     state.counters["budget_us"] = budget * 1e6;
     state.counters["worst_of_budget"] = worst / budget;
 }
+// Bytes the heap hands out (allocated, touched or not) and the pages the process holds.
+struct MemoryUse
+{
+    double heapBytes = 0.0, residentBytes = 0.0;
+
+    static MemoryUse now()
+    {
+        const auto info = mallinfo2();
+        long pages = 0, resident = 0;
+        std::ifstream ("/proc/self/statm") >> pages >> resident;
+        return { (double) (info.uordblks + info.hblkhd), (double) resident * (double) sysconf (_SC_PAGESIZE) };
+    }
+};
+
+// One instance at 48 kHz, 512-frame blocks, per quality (argument 0: 0 Eco, 1 Precise,
+// 2 highest): the time a prepareToPlay takes, and the memory the instance holds after it,
+// counted from before its construction, as allocated heap and as pages touched.
+void BM_PrepareTimeAndMemory (benchmark::State& state)
+{
+    double prepareSeconds = 0.0, heap = 0.0, resident = 0.0;
+    for (auto _ : state)
+    {
+        const auto before = MemoryUse::now();
+        auto processor = std::make_unique<VmrGravoraVeAudioProcessor>();
+        setQuality (*processor, (int) state.range (0));
+        const auto start = std::chrono::steady_clock::now();
+        processor->prepareToPlay (48000.0, 512);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const auto after = MemoryUse::now();
+        prepareSeconds += took.count();
+        heap = std::max (heap, after.heapBytes - before.heapBytes);
+        resident = std::max (resident, after.residentBytes - before.residentBytes);
+    }
+    state.counters["prepare_ms"] = 1e3 * prepareSeconds / (double) state.iterations();
+    state.counters["heap_MB"] = heap / 1e6;
+    state.counters["resident_MB"] = resident / 1e6;
+}
 } // namespace
+
+BENCHMARK (BM_PrepareTimeAndMemory)
+    ->DenseRange (0, highestMode)
+    ->ArgName ("mode")
+    ->Iterations (3)
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_PluginRealtime)
     ->ArgsProduct ({ { 44100, 48000, 96000 }, { 0, 1, highestMode }, { 64, 512 }, { 0, 1 } })
@@ -265,8 +330,7 @@ BENCHMARK (BM_QualityChangeOnTheAudioThread)->Arg (64)->Arg (512)->ArgName ("blo
 // A single worst time catches the machine's own interruptions as well: repeated, the median
 // is the plug-in's, the largest what a busy machine may add.
 BENCHMARK (BM_WorstBlockThroughSeekAndSideSwitch)
-    ->Arg (0)
-    ->Arg (1)
+    ->DenseRange (0, highestMode)
     ->ArgName ("mode")
     ->Iterations (3)
     ->Repetitions (5)

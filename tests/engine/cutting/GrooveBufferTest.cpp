@@ -105,7 +105,7 @@ TEST (GrooveBuffer, NeverRecordsIntoAnEmptyRing)
     SmallBuffer tiny (0.25); // floor (0.25 + 0.5) = 0 points
     EXPECT_EQ (tiny.recording->size(), 0u);
     EXPECT_FALSE (tiny.record (0, true, sampleAt (0.1)));
-    EXPECT_EQ (tiny.takeSnapshot (1)->count, 0);
+    EXPECT_EQ (tiny.takeSnapshot (tiny.snapshotSettings (1))->count, 0);
 }
 
 TEST (GrooveBuffer, CountSaturatesAndDiscontinuityOrModeChangeRestarts)
@@ -138,7 +138,7 @@ TEST (GrooveBuffer, SnapshotIsTimeOrderedAcrossAWrap)
     for (int pos = 0; pos < 8; ++pos) // wraps: slots hold 5, 6, 7, 3, 4
         buffer.record (pos, true, sampleAt (pos));
 
-    const auto shot = buffer.takeSnapshot (42);
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (42));
     ASSERT_EQ (shot->count, 5);
     for (int i = 0; i < 5; ++i)
     {
@@ -157,7 +157,7 @@ TEST (GrooveBuffer, PartlyFilledSnapshotStartsAtTheOldestPoint)
     SmallBuffer buffer (5.0);
     for (int pos = 0; pos < 3; ++pos)
         buffer.record (pos, true, sampleAt (pos));
-    const auto shot = buffer.takeSnapshot (0);
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
     ASSERT_EQ (shot->count, 3);
     EXPECT_EQ (shot->points[0].centre, 0.0);
     EXPECT_EQ (shot->points[2].centre, 2.0);
@@ -170,7 +170,7 @@ TEST (GrooveBuffer, ManualModeSnapshotIsMovedToTheManualRadius)
     buffer.record (1, false, sampleAt (0.11));
     buffer.manualRadius = 0.05;
 
-    const auto shot = buffer.takeSnapshot (0);
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
     EXPECT_EQ (shot->lastPosition, 1);
     EXPECT_NEAR (shot->points[0].centre, 0.05, 1e-15);
     EXPECT_NEAR (shot->points[1].centre, 0.06, 1e-15);
@@ -178,14 +178,14 @@ TEST (GrooveBuffer, ManualModeSnapshotIsMovedToTheManualRadius)
     EXPECT_EQ (shot->points[1].revolution, 0.25);
 
     buffer.emptyRecording();
-    EXPECT_EQ (buffer.takeSnapshot (0)->lastPosition, -1);
+    EXPECT_EQ (buffer.takeSnapshot (buffer.snapshotSettings (0))->lastPosition, -1);
 }
 
 TEST (GrooveBuffer, AnEditorsSnapshotSurvivesAResize)
 {
     SmallBuffer buffer (4.0);
     buffer.record (0, true, sampleAt (0.1));
-    const auto held = buffer.takeSnapshot (0);
+    const auto held = buffer.takeSnapshot (buffer.snapshotSettings (0));
 
     buffer.setSampleRate (400.0);
     EXPECT_NE (buffer.snapshot.get(), held.get());
@@ -220,4 +220,37 @@ TEST (GrooveBuffer, AWriterWaitsWhileAReaderHoldsTheLock)
     writer.join();
     EXPECT_TRUE (written.load());
     EXPECT_EQ (buffer.recording->count, 1);
+}
+
+// A snapshot taken while the audio thread records is one unbroken run of the newest points:
+// what the writer overwrites during the stretched copy is left out at the old end, and
+// nothing is torn or out of order.
+TEST (GrooveBuffer, ASnapshotTakenWhileRecordingIsAnUnbrokenRun)
+{
+    SmallBuffer buffer (300000.0);
+    std::atomic<bool> stop { false };
+    std::atomic<std::int64_t> recorded { 0 };
+    std::thread writer ([&] {
+        for (std::int64_t pos = 0; ! stop; ++pos)
+        {
+            buffer.record (pos, true, sampleAt ((double) pos));
+            recorded = pos + 1;
+        }
+    });
+    for (int shotIndex = 0; shotIndex < 40; ++shotIndex)
+    {
+        // The first shots find the ring filling, the later ones full and wrapping.
+        while (recorded < 20000 * (shotIndex + 1))
+            std::this_thread::yield();
+        const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+        ASSERT_GT (shot->count, 0);
+        for (std::int64_t k = 0; k < shot->count; ++k)
+        {
+            const auto expected = (double) (shot->lastPosition - (shot->count - 1 - k));
+            ASSERT_EQ (shot->points[(size_t) k].centre, expected) << "shot " << shotIndex << ", point " << k;
+            ASSERT_EQ (shot->lateral[(size_t) k], (float) expected);
+        }
+    }
+    stop = true;
+    writer.join();
 }

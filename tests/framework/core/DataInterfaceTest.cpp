@@ -188,6 +188,50 @@ TEST (DataInterface, AudioThreadServiceAllocatesNothing)
     EXPECT_EQ (counts.allocations, 0);
 }
 
+// A large copy that the processor guards with locks of its own is served on the editor's
+// thread even while a render call holds the processor lock, and never by the render call.
+TEST (DataInterface, ACopyServedWithoutTheProcessorLockNeverWaitsForTheRenderCall)
+{
+    constexpr int copyId = 6;
+    struct CopyChannel : Channel
+    {
+        bool isServedWithoutProcessorLock (int id) const override { return id == copyId; }
+        juce::var getDataValue (int id) override
+        {
+            if (id == copyId)
+                copyThread = std::this_thread::get_id();
+            return Channel::getDataValue (id);
+        }
+        std::thread::id copyThread;
+    } channel;
+    std::atomic<bool> locked { false }, released { false }, editorDone { false };
+
+    std::thread render ([&] {
+        const juce::ScopedLock lock (channel.lock);
+        locked = true;
+        for (int i = 0; i < 5000 && ! editorDone; ++i)
+        {
+            channel.serveWaitingEditor();
+            juce::Thread::sleep (1);
+        }
+        released = true;
+    });
+    while (! locked)
+        std::this_thread::yield();
+
+    EXPECT_TRUE (channel.requestDataValue (copyId));
+    EXPECT_FALSE (released.load()); // answered while the render call still held the lock
+    channel.markDataRequest (1);
+    channel.markDataRequest (copyId);
+    EXPECT_TRUE (channel.pollDataValues());
+    editorDone = true;
+    render.join();
+
+    EXPECT_EQ (channel.copyThread, std::this_thread::get_id());
+    EXPECT_EQ (channel.getCachedValue (copyId), juce::var (60));
+    EXPECT_EQ (channel.getCachedValue (1), juce::var (10));
+}
+
 //==============================================================================
 TEST (DataInterface, RemoteRequestsGoOutAsReq0)
 {

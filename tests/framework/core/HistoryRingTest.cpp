@@ -196,32 +196,40 @@ TEST_F (HistoryRingTest, ParameterEditDoesNotMergeIntoOtherKinds)
     EXPECT_EQ (undoCount(), 2);
 }
 
-TEST_F (HistoryRingTest, ForgettingAPresetEmptiesItsSelectionsAndPacksTheRing)
+TEST_F (HistoryRingTest, ForgettingADeletedPresetDropsItsEditsAndNamesTheSlotToReturnTo)
 {
     // Wrap the ring first so bottom is not 0.
     for (int i = 0; i < 300; ++i)
         ring.pushPresetChange (100 + i);
     undoAll();
-    ring.pushPresetChange (9);
-    ring.pushParameterChange (1, 0.5f);
-    ring.pushPresetChange (12);
+    ring.pushParameterChange (2, 0.1f);  // on slot 3
+    ring.pushPresetChange (3);           // 3 -> 12
+    ring.pushParameterChange (1, 0.5f);  // on slot 12
+    ring.pushPresetChange (12);          // 12 -> 9
+    ring.pushParameterChange (4, 0.2f);  // on slot 9, dropped
+    ring.pushPresetChange (9);           // 9 -> 7, dropped
+    ring.pushParameterChange (5, 0.3f);  // on slot 7: made while 9 was not current
+    ring.pushPresetChange (7);           // 7 -> 9
+    ring.pushParameterChange (6, 0.4f);  // on slot 9, dropped
     ring.pushPresetChange (9);
     ring.stepBack (ring.makeEntry (Kind::presetSelection)); // one redo entry
 
-    ring.forgetPreset (9);
+    EXPECT_EQ (ring.forgetPreset (9), 7);
 
     EXPECT_EQ (ring.getBottom(), 0);
-    EXPECT_EQ (ring.getTop(), 3);
-    EXPECT_EQ (ring.getCursor(), 3);
+    EXPECT_EQ (ring.getCursor(), ring.getTop());
 
     std::vector<std::pair<Kind, int>> left;
     while (ring.canUndo())
     {
-        left.insert (left.begin(), { ring.undoEntry().kind, ring.undoEntry().presetIndex });
+        const auto& entry = ring.undoEntry();
+        left.insert (left.begin(), { entry.kind, entry.kind == Kind::presetSelection ? entry.presetIndex : entry.parameterIndex });
         ring.stepBack (ring.makeEntry (Kind::empty));
     }
+    // The change that left slot 7 for the deleted one goes with it.
     const std::vector<std::pair<Kind, int>> expected {
-        { Kind::empty, 0 }, { Kind::parameterValue, 0 }, { Kind::presetSelection, 12 }
+        { Kind::parameterValue, 2 }, { Kind::presetSelection, 3 }, { Kind::parameterValue, 1 }, { Kind::presetSelection, 12 },
+        { Kind::parameterValue, 5 }
     };
     EXPECT_EQ (left, expected);
 }

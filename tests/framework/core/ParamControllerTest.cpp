@@ -285,15 +285,16 @@ TEST_F (ParamControllerTest, UndoOfAnUnlinkedCopyRestoresTheOverwrittenState)
     EXPECT_EQ (counterpart.values, manager.stateB.values);
 }
 
-TEST_F (ParamControllerTest, ForgettingADeletedPresetEmptiesItsSelections)
+TEST_F (ParamControllerTest, ForgettingADeletedPresetNamesTheSlotItWasReachedFrom)
 {
-    controller.selectPreset (9);
+    controller.selectPreset (9);  // records slot 0
     controller.selectPreset (10); // records slot 9
-    controller.forgetPresetInHistory (9);
+    EXPECT_EQ (controller.forgetPresetInHistory (10), 9);
+    EXPECT_TRUE (controller.historyChanged);
+    EXPECT_FALSE (controller.canRedo());
 
-    EXPECT_EQ (controller.describeUndo(), "");
-    controller.undo(); // an empty entry: nothing
-    EXPECT_EQ (manager.currentSlot, 10);
+    // Slot 9 is where the editor returns; the step that left 0 for it stays.
     controller.undo();
     EXPECT_EQ (manager.currentSlot, 0);
+    EXPECT_FALSE (controller.canUndo());
 }

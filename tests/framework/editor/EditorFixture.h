@@ -30,10 +30,11 @@ public:
     void pasteStateFromClipboard() override { ++pastes; }
     void showContextMenu (const juce::MouseEvent&, juce::PopupMenu&) override { ++menus; }
     juce::int64 wallClockMillis() const override { return now; }
+    void openProductPage() override { ++productPages; }
 
     std::vector<float> curtainAlpha; // per tick; -1 once the curtain is gone
     std::vector<int> updateChecks;
-    int copies = 0, pastes = 0, menus = 0;
+    int copies = 0, pastes = 0, menus = 0, productPages = 0;
     juce::int64 now = 1700000000000;
 };
 

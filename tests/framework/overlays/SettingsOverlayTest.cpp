@@ -244,8 +244,9 @@ TEST_F (SettingsOverlayTest, EachControlReportsItsChangeAsOneMessage)
 
     EXPECT_TRUE (panel->velocityButton.getToggleState());
     EXPECT_FALSE (panel->linearButton.getToggleState());
-    EXPECT_EQ (panel->chosenScale(), 1.25f);
-    EXPECT_TRUE (panel->highestQualityTicked());
+    EXPECT_TRUE (panel->isScale125On());
+    EXPECT_FALSE (panel->isScale150On());
+    EXPECT_TRUE (panel->isHighestQualityRenderingOn());
     EXPECT_EQ (panel->updateStatusText.getText(), "Searching...");
 }
 
@@ -257,7 +258,7 @@ TEST_F (SettingsOverlayTest, TheMousePictureAndTheInvertBoxAlwaysDisagree)
 
     click (panel->mousePicture);
     EXPECT_EQ (states(), std::make_pair (false, true));
-    EXPECT_EQ (panel->incrementModeText(), "1");
+    EXPECT_FALSE (panel->isFirstIncrementModeOn());
 
     click (panel->mousePicture);
     EXPECT_EQ (states(), std::make_pair (true, false));
@@ -355,7 +356,7 @@ TEST_F (SettingsOverlayTest, TheSensitivityIsReportedOncePerDrag)
     panel->sliderDragEnded (&slider);
     pump();
     EXPECT_EQ (log.entries, Strings { "action:changeSettings_mouseSensitivity" });
-    EXPECT_EQ (panel->sensitivityValue(), 140);
+    EXPECT_EQ (panel->getMouseSensitivityValue(), 140.0);
 }
 
 TEST_F (SettingsOverlayTest, TheFolderButtonShowsTheProductsDataFolder)
@@ -380,7 +381,6 @@ TEST_F (SettingsOverlayTest, UpdateStatusFollowsTheStoredCheckAndTheMarkerTheCom
 
     updateAvailable = true;
     panel->refreshUpdateStatusText ({});
-    panel->updateQueryFinished();
     EXPECT_EQ (panel->updateStatusText.getText(), "A product update is available!\nPlease download version 1.2.0");
     EXPECT_TRUE (panel->downloadButton.isEnabled());
     EXPECT_TRUE (panel->updateMarker.isVisible());

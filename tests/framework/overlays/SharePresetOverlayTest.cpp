@@ -2,6 +2,7 @@
 
 #include "OverlayTestSupport.h"
 #include "framework/core/StateChunk.h"
+#include "framework/editor/StateText.h"
 #include "framework/overlays/ShareCode.h"
 #include "framework/overlays/SharePresetOverlay.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
@@ -13,7 +14,7 @@ namespace
 TEST (ShareCodeTest, OneLineWithoutDeclarationUnderTheProductsTag)
 {
     VmrGravoraVeAudioProcessor processor;
-    const auto code = ShareCode::fromProcessor (processor);
+    const auto code = StateText::write (processor.controller);
 
     EXPECT_TRUE (code.startsWith ("<VMRGravoraREF "));
     EXPECT_FALSE (code.containsAnyOf ("\r\n"));
@@ -33,7 +34,7 @@ TEST (ShareCodeTest, ACodeRestoresEveryParameterInAnotherInstance)
         parameter.setNormalisedValue (true, Parameter::allChanges, i % 2 == 0 ? 0.8f : 0.15f);
     }
 
-    const auto code = ShareCode::applyPresetName (ShareCode::fromProcessor (source), "Warm (45) -2,+1");
+    const auto code = ShareCode::applyPresetName (StateText::write (source.controller), "Warm (45) -2,+1");
     const auto element = juce::parseXML (code);
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (element->getTagName(), target.getStateRootTag());

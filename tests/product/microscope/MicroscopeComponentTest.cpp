@@ -180,6 +180,29 @@ TEST_F (Microscope, FramesSeeOnlyPublishedInputsAndEachJumpOnce)
     EXPECT_EQ (microscope.renderState.record (R::viewCentreRadius).current, 0.05);
 }
 
+// New disc data reaches the frame with the disc radius of its hand-in, and is never lost
+// between a frame's look and its rebuild.
+TEST_F (Microscope, DataChangesTravelWithTheirDiscSettings)
+{
+    microscope.takeFrameInputs();
+    EXPECT_FALSE (microscope.renderState.takeDataChange());
+
+    microscope.discRadius = 0.15f;
+    microscope.dataChanged = true;
+    microscope.takeFrameInputs(); // not yet published: the frame keeps the old radius, no rebuild
+    EXPECT_FALSE (microscope.renderState.takeDataChange());
+    microscope.requestFrame();
+    microscope.dataChanged = true; // raised again while that frame runs
+    microscope.takeFrameInputs();
+    EXPECT_TRUE (microscope.renderState.takeDataChange());
+    EXPECT_EQ (microscope.renderState.inputs.discRadius, 0.15f);
+    EXPECT_FALSE (microscope.renderState.takeDataChange());
+
+    microscope.requestFrame();
+    microscope.takeFrameInputs();
+    EXPECT_TRUE (microscope.renderState.takeDataChange());
+}
+
 TEST_F (Microscope, LightColoursReachTheFrameWithTheirMaterials)
 {
     microscope.setLightColours (juce::Colour (0xffff8000), juce::Colour (0xff0000ff));

@@ -1,5 +1,5 @@
 // The product editor as a host shows it: the whole window at each scale, with the two
-// pop-up panels open in turn.
+// pop-up panels open in turn, and while a programme plays through the lathe.
 
 #include "Gallery.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
@@ -33,6 +33,48 @@ void openPanel (ModelConfigPanel& panel, juce::Button& owner)
     panel.setVisible (true);
 }
 
+// Eight seconds of a programme (a swept tone over a slow beat), rendered in blocks with an
+// editor frame every 40 ms, so meters, disc and timeline show a cut in progress.
+juce::Image playingPicture (float scale)
+{
+    VmrGravoraVeAudioProcessor processor;
+    processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" },
+                                            { "project_end_time_sec", "0:12:00.000" },
+                                            { "markers", "0:00:04.000 0:00:30.000" } },
+                                          false);
+    VmrGravoraVeAudioProcessorEditor editor (processor);
+    editor.setUIScale (scale);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+
+    constexpr double rate = 48000.0;
+    constexpr int block = 1920; // 40 ms
+    processor.prepareToPlay (rate, block);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            const double t = (frame * block + i) / rate;
+            const double hz = 80.0 * std::pow (2.0, 3.0 * (0.5 + 0.5 * std::sin (t * 0.7)));
+            phase += juce::MathConstants<double>::twoPi * hz / rate;
+            const double beat = std::exp (-8.0 * std::fmod (t, 0.5));
+            buffer.setSample (0, i, (float) (0.5 * std::sin (phase) + 0.3 * beat * std::sin (phase * 0.5)));
+            buffer.setSample (1, i, (float) (0.45 * std::sin (phase + 0.4) + 0.3 * beat * std::sin (phase * 0.5)));
+        }
+        processor.processBlock (buffer, midi);
+        editor.editorTick();
+    }
+
+    auto image = gallery::snapshot (editor);
+    editor.removeFromDesktop();
+    processor.releaseResources();
+    return image;
+}
+
+const GalleryRegistration playing ("editor_playing", playingPicture);
 const GalleryRegistration main ("editor_main", [] (float scale) { return editorPicture (scale, {}); });
 const GalleryRegistration latheSettings ("editor_latheSettings", [] (float scale)
 {

@@ -30,3 +30,145 @@ const GalleryRegistration closeUp ("microscope_overlay_hairCross_imperial",
                                    [] (float scale) { return overlay (scale, 1500.0f, 2, true); });
 const GalleryRegistration wholeDisc ("microscope_overlay_wholeDisc", [] (float scale) { return overlay (scale, 10.0f, 1, false); });
 } // namespace
+
+// The microscope itself, drawn by OpenGL in a window on the display and read back from the
+// frame buffer, with its overlay painted on top.
+#include <mutex>
+
+#include "product/microscope/MicroscopeComponent.h"
+
+namespace
+{
+using namespace juce::gl;
+
+void pump (const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
+juce::Image renderedMicroscope (float scale, const std::function<void (MicroscopeComponent&)>& setUp)
+{
+    const auto w = juce::roundToInt (designWidth * scale), h = juce::roundToInt (designHeight * scale);
+    juce::Component window;
+    MicroscopeComponent microscope;
+    microscope.displayLookup = [] (const juce::Component&) { return std::pair { 96.0, 1.0 }; };
+    microscope.uiScale = scale;
+    microscope.setLightColours (juce::Colour (0xfffff4e0), juce::Colour (0xffe0ecff));
+
+    std::mutex frameLock;
+    std::vector<std::uint8_t> pixels;
+    microscope.frameHook = [&]
+    {
+        std::vector<std::uint8_t> frame ((size_t) (w * h * 4));
+        glReadPixels (0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        const std::lock_guard<std::mutex> guard (frameLock);
+        pixels.swap (frame);
+    };
+    window.setBounds (0, 0, w, h);
+    window.addAndMakeVisible (microscope);
+    microscope.setBounds (window.getLocalBounds());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    pump ([&] { return microscope.framesRendered >= 2; }, 5000);
+    setUp (microscope);
+
+    // At rest: no frame for a while.
+    int last = -1;
+    pump ([&]
+    {
+        const auto now = microscope.framesRendered.load();
+        const auto still = now == last;
+        last = now;
+        if (! still)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+        return still;
+    }, 15000);
+
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    {
+        const std::lock_guard<std::mutex> guard (frameLock);
+        if (pixels.size() == (size_t) (w * h * 4))
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const auto* p = pixels.data() + ((size_t) (h - 1 - y) * (size_t) w + (size_t) x) * 4;
+                    image.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
+                }
+    }
+    juce::Graphics g (image);
+    microscope.paint (g);
+    microscope.frameHook = nullptr;
+    window.removeFromDesktop();
+    return image;
+}
+
+// Four seconds of a groove cut at 33 1/3 rpm, 100 um pitch, with a 1 kHz tone of 25 um
+// lateral excursion over a slow swell: two and a bit turns of groove side by side.
+std::vector<GroovePoint> toneGroove()
+{
+    constexpr double rate = 44100.0, pointsPerTurn = 1.8 * rate, pi = 3.14159265358979;
+    std::vector<GroovePoint> points;
+    for (int i = 0; i < 4 * (int) rate; ++i)
+    {
+        const auto turn = i / pointsPerTurn;
+        const auto swell = 0.5 + 0.5 * std::sin (2.0 * pi * i / rate * 0.7);
+        const auto centre = 0.1 - 1e-4 * turn + 2.5e-5 * swell * std::sin (2.0 * pi * 1000.0 * i / rate);
+        const auto width = 6.5e-5 + 1.0e-5 * swell * std::cos (2.0 * pi * 1000.0 * i / rate);
+        points.push_back ({ centre - width / 2, centre + width / 2, turn, centre });
+    }
+    return points;
+}
+
+void showGroove (MicroscopeComponent& m, float zoom, bool wireframe)
+{
+    auto points = toneGroove();
+    const auto count = points.size();
+    m.discSizeIndex = 2;
+    m.discRadius = 0.15f;
+    m.zoom = zoom;
+    m.wireframe = wireframe;
+    m.viewTilt.target = 0.55;
+    m.setGroovePoints (std::move (points), count, 44100.0, 0.0);
+    m.updateView (false, true);
+    m.focusOnTime (3.0, 4.0);
+}
+
+// A 20-minute side whose excursion swells and falls with the programme.
+void showDiscModel (MicroscopeComponent& m)
+{
+    constexpr int sidePoints = 20 * 60 * 195;
+    std::vector<CoarseModelPoint> points;
+    for (int i = 0; i < sidePoints; ++i)
+    {
+        const auto loudness = std::pow (std::abs (std::sin (i * 0.0004) * std::sin (i * 0.00007 + 0.4)), 0.7);
+        points.push_back ({ 0.146 - 0.08 * i / sidePoints, 1e-6, 1e-6, 6.5e-5, 0.1, 2e-5 });
+        points.back().innerOffset = points.back().outerOffset = 4.5e-5 * loudness;
+    }
+    m.grooveMode = false;
+    m.discSizeIndex = 2;
+    m.discRadius = 0.15f;
+    m.rpm = 100.0 / 3.0;
+    m.zoom = 10.0f;
+    m.heatMapMode = 0;
+    m.excursionZone.t0 = m.excursionZone.t1 = 0.0f;
+    m.excursionZone.t2 = 1.5e-5f;
+    m.excursionZone.t3 = 2.0e-5f;
+    m.excursionZone.t4 = 4.0e-5f;
+    m.excursionZone.coldColour = m.excursionZone.normalColour = juce::Colour (0xff101010);
+    m.excursionZone.hotColour = juce::Colour (0xffb98ffe);
+    m.setCoarseModelPoints (std::move (points));
+    m.updateView (false, true);
+    m.focusOnTime (600.0, 1200.0);
+}
+
+const GalleryRegistration groove ("microscope_groove", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 4000.0f, false); }); });
+const GalleryRegistration grooveWide ("microscope_groove_wide", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 600.0f, false); }); });
+const GalleryRegistration grooveWires ("microscope_groove_wireframe", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 4000.0f, true); }); });
+const GalleryRegistration discModel ("microscope_discModel", [] (float scale)
+{ return renderedMicroscope (scale, showDiscModel); });
+} // namespace

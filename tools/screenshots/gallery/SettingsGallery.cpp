@@ -1,6 +1,7 @@
 // The settings panel on each of its tabs, and the share dialog, in their windows.
 
 #include "Gallery.h"
+#include "framework/editor/StateText.h"
 #include "framework/overlays/SettingsOverlay.h"
 #include "framework/overlays/ShareCode.h"
 #include "framework/overlays/SharePresetOverlay.h"
@@ -49,7 +50,7 @@ const GalleryRegistration about ("settings_about", settingsOn (SettingsOverlay::
 
 const GalleryRegistration share ("settings_shareDialog", [] (float scale) {
     VmrGravoraVeAudioProcessor processor;
-    auto overlay = SharePresetOverlay::open (processor);
+    auto overlay = SharePresetOverlay::open (StateText::write (processor.controller));
     overlay->nameEditor.setText ("Warm 45 rpm Master", true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     return inDialog (*overlay, scale);

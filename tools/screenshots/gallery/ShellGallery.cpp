@@ -2,6 +2,7 @@
 // generic parameter list.
 
 #include "Gallery.h"
+#include "framework/editor/DynamicHelpOverlay.h"
 #include "framework/editor/GenericShellEditor.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
@@ -35,6 +36,91 @@ void edited (VmrGravoraVeAudioProcessor& processor)
     manager.bActive = true;
 }
 
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// The editor on the display with extra windows over it, composed as they stand on
+// screen: the editor's picture first, each window at its place relative to the editor.
+juce::Image onScreen (juce::Component& editor, std::initializer_list<juce::Component*> windows)
+{
+    auto area = editor.getScreenBounds();
+
+    for (auto* window : windows)
+        area = area.getUnion (window->getScreenBounds());
+
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (gallery::backdrop.darker (0.6f));
+    const auto at = [&area] (juce::Component& c) { return c.getScreenPosition() - area.getPosition(); };
+    g.drawImageAt (gallery::snapshot (editor), at (editor).x, at (editor).y);
+
+    for (auto* window : windows)
+        g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds(), true), at (*window).x, at (*window).y);
+
+    return image;
+}
+
+// The shell in a window of its own on the display, past its start-up curtain.
+struct ShellWindow
+{
+    explicit ShellWindow (float scale)
+    {
+        processor.setInstanceName ("Side A Master", false);
+        editor.setUIScale (scale);
+        editor.setTopLeftPosition (40, 40);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+
+        for (int tick = 0; tick < 4; ++tick)
+            editor.editorTick();
+    }
+
+    VmrGravoraVeAudioProcessor processor;
+    GenericShellEditor editor { processor };
+};
+
+// The right-click menu as the user opens it over the shell.
+juce::Image contextMenu (float scale)
+{
+    ShellWindow window (scale);
+    auto& editor = window.editor;
+    editor.toFront (true);
+    pump (100);
+    const auto click = editor.getScreenPosition() + juce::Point<int> (editor.getWidth() / 3, editor.getHeight() / 3);
+    editor.makeContextMenu ({}).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ click.x, click.y, 0, 0 }));
+    pump (300);
+
+    juce::Component* menu = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == "menu" && c->isShowing())
+            menu = c;
+
+    jassert (menu != nullptr);
+    auto image = menu != nullptr ? onScreen (editor, { menu }) : gallery::snapshot (editor);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pump (100);
+    return image;
+}
+
+// Help mode with the mouse resting on the settings button: the tip below it.
+juce::Image helpTip (float scale)
+{
+    ShellWindow window (scale);
+    auto& editor = window.editor;
+    editor.helpButton.setToggleState (true, juce::dontSendNotification);
+    editor.buttonClicked (&editor.helpButton);
+    auto* help = dynamic_cast<DynamicHelpOverlay*> (editor.fullSizeOverlay.get());
+    DynamicHelpOverlay::MouseState mouse;
+    mouse.position = editor.settingsButton.getBounds().getCentre();
+    help->track (mouse);
+    pump (100);
+    return onScreen (editor, { &help->tip });
+}
+
+const GalleryRegistration menu ("shell_contextMenu", contextMenu);
+const GalleryRegistration tip ("shell_helpTip_settings", helpTip);
 const GalleryRegistration toolbar ("shell_toolbar", [] (float scale) { return shell (scale, true, {}); });
 const GalleryRegistration toolbarEdited ("shell_toolbar_edited", [] (float scale) { return shell (scale, true, edited); });
 const GalleryRegistration whole ("shell_editor", [] (float scale) { return shell (scale, false, {}); });

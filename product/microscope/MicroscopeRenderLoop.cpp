@@ -1,0 +1,373 @@
+// The microscope's OpenGL thread: context start and end, and the frame.
+
+#include "product/microscope/MicroscopeComponent.h"
+#include "product/microscope/MicroscopeMeshBuilders.h"
+#include "product/microscope/MicroscopeScene.h"
+
+using namespace juce::gl;
+
+namespace
+{
+const char* const programNames[] = { "grooveShader", "wireframeShader", "backgroundShader", "textureShader", "coarseModelShader" };
+
+void setLightPositions (const MicroscopeUniforms& u, const std::array<std::array<float, 3>, 4>& positions)
+{
+    const char* names[] = { "lightPos", "lightPos2", "lightPos3", "lightPos4" };
+    for (size_t i = 0; i < 4; ++i)
+        u.set (names[i], positions[i][0], positions[i][1], positions[i][2]);
+}
+
+void setColourUniform (const MicroscopeUniforms& u, const juce::String& name, juce::uint32 argb)
+{
+    const juce::Colour c (argb);
+    u.set (name, c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue());
+}
+} // namespace
+
+void MicroscopeComponent::initialise()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        grooveMesh = std::make_unique<MicroscopeMesh> (false, false);
+        discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
+        for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+            *mesh = std::make_unique<MicroscopeMesh> (true, false);
+        for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+            (*mesh)->createBuffers();
+    }
+    renderState.lights[2] = renderState.lights[3] = MicroscopeScene::fillLight();
+    renderState.materials[1] = MicroscopeScene::labelMaterial();
+    renderState.materials[3] = MicroscopeScene::backgroundMaterial();
+    texturesLoaded = false;
+    buildShaderPrograms();
+
+    takeFrameInputs();
+    renderState.applySmoothingConstants();
+    renderState.setCameraTargets();
+    renderState.snapToTargets();
+    openGLContext.triggerRepaint();
+    skipNextFrame = true;
+
+    // The view reads the display and the component's bounds: that is the message thread's.
+    juce::MessageManager::callAsync ([safe = self]
+                                     {
+                                         if (auto* microscope = safe.getComponent())
+                                             microscope->updateView (true, true);
+                                     });
+}
+
+void MicroscopeComponent::buildShaderPrograms()
+{
+    for (int i = 0; i < microscopeProgramCount; ++i)
+    {
+        juce::String log;
+        if (! buildMicroscopeProgram (openGLContext, (MicroscopeProgramLabel) i, shaderSources[(size_t) i], programs[(size_t) i], log))
+            reportShaderFailure (programNames[i], log);
+    }
+}
+
+void MicroscopeComponent::reportShaderFailure (const juce::String& label, const juce::String& log)
+{
+    // Once per component: the first failure is shown in the view and logged.
+    if (shaderFailurePosted.exchange (true))
+        return;
+    const auto text = "The 3D view cannot be drawn: the graphics driver refused the program " + label + ".\n"
+                      + log.trim().upToFirstOccurrenceOf ("\n", false, false);
+    juce::Logger::writeToLog (text + "\n" + log);
+    juce::MessageManager::callAsync ([safe = self, text]
+                                     {
+                                         if (auto* microscope = safe.getComponent())
+                                         {
+                                             microscope->shaderFailure = text;
+                                             microscope->repaint();
+                                         }
+                                     });
+}
+
+void MicroscopeComponent::shutdown() { releaseGLObjects(); }
+
+void MicroscopeComponent::releaseGLObjects()
+{
+    const juce::ScopedLock sl (lock);
+    for (auto& p : programs)
+        p.release();
+    for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+        if (*mesh != nullptr)
+        {
+            (*mesh)->releaseBuffers();
+            mesh->reset();
+        }
+    for (auto* texture : { &environmentMap, &reflectivityMap, &labelTexture })
+        deleteTexture (*texture);
+}
+
+void MicroscopeComponent::uploadLightUniforms (int light, int programKind)
+{
+    const MicroscopeProgramLabel labels[] = { MicroscopeProgramLabel::grooveShader, MicroscopeProgramLabel::backgroundShader,
+                                              MicroscopeProgramLabel::textureShader };
+    if (light < 0 || light > 3 || programKind < 0 || programKind > 2 || ! program (labels[programKind]).isReady())
+        return;
+    const auto& u = *program (labels[programKind]).uniforms;
+    const auto& record = renderState.lights[(size_t) light];
+    const auto scale = MicroscopeScene::lightColourScale (light, renderState.inputs.grooveMode && renderState.inputs.wireframe);
+    const juce::String suffix = light == 0 ? juce::String() : juce::String (light + 1);
+    const auto setScaled = [&] (const char* name, const std::array<float, 3>& c)
+    { u.set (name + suffix, c[0] * scale, c[1] * scale, c[2] * scale); };
+    setScaled ("lightAmbientColour", record.ambient);
+    setScaled ("lightDiffuseColour", record.diffuse);
+    setScaled ("lightSpecularColour", record.specular);
+    u.set ("lightMaxDistance" + suffix, record.maxDistance);
+}
+
+void MicroscopeComponent::uploadMaterialUniforms (int material, int programKind)
+{
+    const MicroscopeProgramLabel labels[] = { MicroscopeProgramLabel::grooveShader, MicroscopeProgramLabel::backgroundShader,
+                                              MicroscopeProgramLabel::textureShader };
+    if (material < 0 || material > 3 || programKind < 0 || programKind > 2 || ! program (labels[programKind]).isReady())
+        return;
+    const auto& u = *program (labels[programKind]).uniforms;
+    const auto& m = renderState.materials[(size_t) material];
+    u.set ("materialAmbientColour", m.ambient[0], m.ambient[1], m.ambient[2]);
+    u.set ("materialDiffuseColour", m.diffuse[0], m.diffuse[1], m.diffuse[2]);
+    u.set ("materialSpecularColour", m.specular[0], m.specular[1], m.specular[2]);
+    u.set ("materialShininess", m.shininess);
+    if (programKind == 0)
+    {
+        u.set ("materialReflectivity", m.reflectivity);
+        u.set ("lightRimAmount", m.rimAmount);
+        u.set ("lightRimThres", m.rimThreshold);
+        u.set ("lightRimColour", m.rimColour[0], m.rimColour[1], m.rimColour[2]);
+    }
+}
+
+void MicroscopeComponent::drawMesh (MicroscopeMesh& mesh, Attributes& attributes)
+{
+    mesh.bindForDrawing();
+    attributes.enable (openGLContext);
+    glDrawElements (GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    attributes.disable (openGLContext);
+}
+
+void MicroscopeComponent::render()
+{
+    ++framesRendered;
+    takeFrameInputs();
+    const auto& in = renderState.inputs;
+    const auto scale = (float) openGLContext.getRenderingScale();
+    glViewport (0, 0, juce::roundToInt ((float) in.width * scale), juce::roundToInt ((float) in.height * scale));
+    glClearColor (0.13725491f, 0.13725491f, 0.13725491f, 0.0f);
+    glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    if (! texturesLoaded)
+    {
+        loadMicroscopeTextures (environmentMap, reflectivityMap, labelTexture);
+        texturesLoaded = true;
+    }
+    if (skipNextFrame.exchange (false))
+        openGLContext.triggerRepaint();
+    else if (in.width > 0 && in.height > 0)
+        drawFrame();
+
+    if (frameHook != nullptr)
+        frameHook();
+}
+
+void MicroscopeComponent::drawFrame()
+{
+    using R = MicroscopeInputs;
+    const auto& in = renderState.inputs;
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (smoothingStartMs == 0.0)
+        smoothingStartMs = now;
+    renderState.step (std::min (now - smoothingStartMs, 1000.0) / 1000.0);
+
+    glEnable (GL_BLEND);
+    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const GLenum capability : std::initializer_list<GLenum> { GL_MULTISAMPLE, GL_LINE_SMOOTH, GL_DITHER, GL_DEPTH_TEST })
+        glEnable (capability);
+
+    if (renderState.takeDataChange())
+    {
+        MicroscopeScene::buildBackgroundMesh (backgroundMesh->standard);
+        backgroundMesh->swapAndUpload();
+        MicroscopeScene::buildSpindleMesh (spindleMesh->standard);
+        spindleMesh->swapAndUpload();
+        MicroscopeScene::buildLabelMesh (labelMesh->textured);
+        labelMesh->takeAndUploadTextured();
+        buildDiscRimMesh (discRimMesh->standard, in.discRadius);
+        discRimMesh->swapAndUpload();
+        MicroscopeScene::buildDiscTopMesh (discTopMesh->standard, in.discRadius);
+        discTopMesh->swapAndUpload();
+    }
+
+    const auto value = [this] (R::Record r) { return (float) renderState.record (r).current; };
+    const auto a = value (R::viewCentreRadius), b = value (R::discRotation), c = value (R::viewTilt),
+               d = value (R::cameraDistance), e = value (R::lensZoom);
+    const auto w = (float) in.width * (float) openGLContext.getRenderingScale();
+    const auto h = (float) in.height * (float) openGLContext.getRenderingScale();
+    const auto lights = MicroscopeScene::lightPositions (a, c, value (R::lightAzimuth), value (R::lightHeight), in.grooveMode);
+    const auto model = MicroscopeMatrix::rotationZ (b);
+    const auto view = MicroscopeScene::viewMatrix (a, c, d);
+    const auto projection = MicroscopeScene::projectionMatrix (e, (float) in.width, (float) in.height);
+    const auto camera = MicroscopeScene::cameraPosition (a, c, d);
+    // The normal matrix is the inverse of the model-view matrix; normals need its transpose
+    // (for rotations, the rotation itself), so it is uploaded transposed.
+    const auto normals = computeNormalMatrix (true);
+    renderState.setCameraTargets();
+
+    const auto setMatrices = [&] (const MicroscopeUniforms& u, const MicroscopeMatrix& m, const MicroscopeMatrix& n)
+    {
+        u.setMatrix ("projectionMatrix", projection.m.data());
+        u.setMatrix ("viewMatrix", view.m.data());
+        u.setMatrix ("modelMatrix", m.m.data());
+        u.setMatrix ("normalMatrix", n.m.data(), true);
+        u.set ("cameraPos", camera[0], camera[1], camera[2]);
+        u.set ("resolution", w, h);
+        setLightPositions (u, lights);
+    };
+    const auto allLights = [this] (int kind)
+    {
+        for (int light = 0; light < 4; ++light)
+            uploadLightUniforms (light, kind);
+    };
+    const auto bindCube = [] (int unit, const MicroscopeTexture& texture)
+    {
+        glActiveTexture ((GLenum) ((int) GL_TEXTURE0 + unit));
+        glBindTexture (GL_TEXTURE_CUBE_MAP, texture.textureId);
+    };
+
+    auto& groove = program (MicroscopeProgramLabel::grooveShader);
+    glEnable (GL_CULL_FACE);
+    glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
+
+    // 1: the room.
+    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady() && backgroundMesh != nullptr)
+    {
+        p.program->use();
+        p.uniforms->setInt ("materialTex", 0);
+        p.uniforms->setInt ("reflectivityTex", 1);
+        bindCube (0, environmentMap);
+        bindCube (1, reflectivityMap);
+        setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
+        allLights (1);
+        uploadMaterialUniforms (3, 1);
+        drawMesh (*backgroundMesh, *p.attributes);
+        glBindTexture (GL_TEXTURE_2D, 0);
+        glActiveTexture (GL_TEXTURE0);
+    }
+    glDisable (GL_DEPTH_TEST);
+
+    // 2: the disc's rim and top.
+    if (groove.isReady())
+    {
+        groove.program->use();
+        bindCube (0, environmentMap);
+        groove.uniforms->set ("isGroove", 0.0f, 0.0f);
+        setMatrices (*groove.uniforms, model, normals);
+        renderState.materials[0].rimThreshold = 0.988f;
+        renderState.materials[0].rimAmount = 0.02f;
+        uploadMaterialUniforms (0, 0);
+        allLights (0);
+        drawMesh (*discRimMesh, *groove.attributes);
+        drawMesh (*discTopMesh, *groove.attributes);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+
+    // 3: the label.
+    if (auto& p = program (MicroscopeProgramLabel::textureShader); p.isReady())
+    {
+        p.program->use();
+        uploadMaterialUniforms (1, 2);
+        allLights (2);
+        setMatrices (*p.uniforms, model, normals);
+        p.uniforms->setInt ("materialTex", 0);
+        glActiveTexture (GL_TEXTURE0);
+        glBindTexture (GL_TEXTURE_2D, labelTexture.textureId);
+        drawMesh (*labelMesh, *p.attributes);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+    glEnable (GL_DEPTH_TEST);
+
+    // 4: the disc model, or the groove as wires or as a lit ribbon.
+    if (! in.grooveMode)
+    {
+        if (auto& p = program (MicroscopeProgramLabel::coarseModelShader); p.isReady())
+        {
+            glEnable (GL_CULL_FACE);
+            p.program->use();
+            glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
+            if (in.heatMapMode >= 0 && in.heatMapMode <= 3)
+            {
+                const auto& zone = in.zones[(size_t) in.heatMapMode];
+                p.uniforms->setInt ("coarseViewMode", in.heatMapMode);
+                p.uniforms->set ("coldHotThesholds", zone.thresholds[0], zone.thresholds[1], zone.thresholds[2], zone.thresholds[3]);
+                setColourUniform (*p.uniforms, "coldColour", zone.cold);
+                setColourUniform (*p.uniforms, "normalColour", zone.normal);
+                setColourUniform (*p.uniforms, "hotColour", zone.hot);
+            }
+            p.uniforms->set ("resolution", w, h);
+            p.uniforms->setMatrix ("modelMatrix", model.m.data());
+            p.uniforms->setMatrix ("projectionMatrix", projection.m.data());
+            p.uniforms->setMatrix ("viewMatrix", view.m.data());
+            drawMesh (*discModelMesh, *p.attributes);
+        }
+    }
+    else if (in.wireframe)
+    {
+        if (auto& p = program (MicroscopeProgramLabel::wireframeShader); p.isReady())
+        {
+            const juce::ScopedLock sl (lock);
+            p.program->use();
+            glDisable (GL_CULL_FACE);
+            glPolygonMode (GL_FRONT_AND_BACK, GL_LINE);
+            glLineWidth (1.0f);
+            p.uniforms->setMatrix ("modelMatrix", model.m.data());
+            p.uniforms->setMatrix ("projectionMatrix", projection.m.data());
+            p.uniforms->setMatrix ("viewMatrix", view.m.data());
+            p.uniforms->set ("resolution", w, h);
+            drawMesh (*grooveMesh, *p.attributes);
+        }
+        glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
+    }
+    else if (groove.isReady())
+    {
+        const juce::ScopedLock sl (lock);
+        groove.program->use();
+        glDisable (GL_CULL_FACE);
+        glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
+        bindCube (0, environmentMap);
+        groove.uniforms->setMatrix ("modelMatrix", model.m.data());
+        groove.uniforms->setMatrix ("normalMatrix", normals.m.data(), true);
+        groove.uniforms->set ("isGroove", c > 0.0f ? 2.0f : 1.0f, in.magnification);
+        renderState.materials[0].reflectivity = 0.05f;
+        renderState.materials[0].rimThreshold = 0.9f;
+        renderState.materials[0].rimAmount = 0.05f;
+        uploadMaterialUniforms (0, 0);
+        setLightPositions (*groove.uniforms, lights);
+        allLights (0);
+        drawMesh (*grooveMesh, *groove.attributes);
+        groove.uniforms->set ("isGroove", 0.0f, 0.0f);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+
+    // 5: the spindle.
+    if (groove.isReady())
+    {
+        groove.program->use();
+        glEnable (GL_CULL_FACE);
+        glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
+        bindCube (0, environmentMap);
+        groove.uniforms->setMatrix ("modelMatrix", model.m.data());
+        groove.uniforms->setMatrix ("normalMatrix", normals.m.data(), true);
+        uploadMaterialUniforms (2, 0);
+        drawMesh (*spindleMesh, *groove.attributes);
+    }
+
+    glDisable (GL_CULL_FACE);
+    glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
+    glBindBuffer (GL_ARRAY_BUFFER, 0);
+    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    if (renderState.checkMotion())
+        openGLContext.triggerRepaint();
+}

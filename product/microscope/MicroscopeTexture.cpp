@@ -1,0 +1,162 @@
+#include "product/microscope/MicroscopeTexture.h"
+
+#include <dlfcn.h>
+
+#include "BinaryData.h"
+
+using namespace juce::gl;
+
+namespace
+{
+void clearErrors()
+{
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
+// Allocates the power-of-two area of target and puts the pixels at its top.
+void upload (MicroscopeTexture& texture, GLenum target, int w, int h, const std::vector<std::uint32_t>& pixels)
+{
+    texture.width = powerOfTwoAtLeast (w);
+    texture.height = powerOfTwoAtLeast (h);
+    if (texture.width == w && texture.height == h)
+    {
+        glTexImage2D (target, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        return;
+    }
+    glTexImage2D (target, 0, GL_RGBA, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D (target, 0, 0, texture.height - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+using GenerateMipmap = void (*) (GLenum);
+
+GenerateMipmap findGenerateMipmap()
+{
+    static void* const process = dlopen (nullptr, RTLD_LAZY);
+    return process != nullptr ? reinterpret_cast<GenerateMipmap> (dlsym (process, "glGenerateMipmap")) : nullptr;
+}
+} // namespace
+
+std::vector<std::uint32_t> texturePixels (const juce::Image& image)
+{
+    if (! image.isValid())
+        return {};
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    const auto w = image.getWidth(), h = image.getHeight();
+    std::vector<std::uint32_t> pixels ((size_t) w * (size_t) h);
+    for (int y = 0; y < h; ++y)
+    {
+        auto* row = pixels.data() + (size_t) (h - 1 - y) * (size_t) w;
+        for (int x = 0; x < w; ++x)
+        {
+            const auto* p = data.getPixelPointer (x, y);
+            switch (image.getFormat())
+            {
+                case juce::Image::ARGB: row[x] = reinterpret_cast<const juce::PixelARGB*> (p)->getNativeARGB(); break;
+                case juce::Image::RGB:
+                {
+                    const auto* rgb = reinterpret_cast<const juce::PixelRGB*> (p);
+                    row[x] = 0xff000000u | ((std::uint32_t) rgb->getRed() << 16) | ((std::uint32_t) rgb->getGreen() << 8)
+                             | rgb->getBlue();
+                    break;
+                }
+                case juce::Image::SingleChannel: row[x] = 0x01010101u * *p; break;
+                case juce::Image::UnknownFormat:
+                default: return {};
+            }
+        }
+    }
+    return pixels;
+}
+
+int powerOfTwoAtLeast (int n)
+{
+    auto v = (std::uint32_t) std::max (n, 1) - 1;
+    for (int shift = 1; shift < 32; shift <<= 1)
+        v |= v >> shift;
+    return (int) (v + 1);
+}
+
+void uploadTexture (MicroscopeTexture& texture, const juce::Image& image, int face)
+{
+    const auto pixels = texturePixels (image);
+    if (pixels.empty())
+        return;
+    texture.ownerContext = juce::OpenGLContext::getCurrentContext();
+    if (texture.textureId == 0)
+    {
+        clearErrors();
+        glGenTextures (1, &texture.textureId);
+    }
+    glBindTexture (GL_TEXTURE_CUBE_MAP, texture.textureId);
+    glTexParameteri (GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri (GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (const GLenum wrap : std::initializer_list<GLenum> { GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R })
+        glTexParameteri (GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+    clearErrors();
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
+    clearErrors();
+    upload (texture, (GLenum) ((int) GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), image.getWidth(), image.getHeight(), pixels);
+    clearErrors();
+}
+
+void uploadMipmappedTexture (MicroscopeTexture& texture, const juce::Image& image)
+{
+    const auto pixels = texturePixels (image);
+    if (pixels.empty())
+        return;
+    texture.ownerContext = juce::OpenGLContext::getCurrentContext();
+    if (texture.textureId != 0)
+    {
+        glBindTexture (GL_TEXTURE_2D, texture.textureId);
+        clearErrors();
+    }
+    else
+    {
+        clearErrors();
+        glGenTextures (1, &texture.textureId);
+        glBindTexture (GL_TEXTURE_2D, texture.textureId);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        clearErrors();
+    }
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
+    clearErrors();
+    upload (texture, GL_TEXTURE_2D, image.getWidth(), image.getHeight(), pixels);
+    if (auto generate = findGenerateMipmap())
+        generate (GL_TEXTURE_2D);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    clearErrors();
+}
+
+void deleteTexture (MicroscopeTexture& texture)
+{
+    if (texture.textureId == 0 || texture.ownerContext != juce::OpenGLContext::getCurrentContext())
+        return;
+    glDeleteTextures (1, &texture.textureId);
+    texture.textureId = 0;
+    texture.width = texture.height = 0;
+}
+
+void loadMicroscopeTextures (MicroscopeTexture& environmentMap, MicroscopeTexture& reflectivityMap,
+                             MicroscopeTexture& labelTexture)
+{
+    const auto jpeg = [] (const char* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); };
+    const auto png = [] (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); };
+    const auto walls = jpeg (BinaryData::microscopeEnvironmentWalls_jpg, BinaryData::microscopeEnvironmentWalls_jpgSize);
+    const juce::Image environmentFaces[] = {
+        walls, walls, jpeg (BinaryData::microscopeEnvironmentStripLights_jpg, BinaryData::microscopeEnvironmentStripLights_jpgSize),
+        walls, jpeg (BinaryData::microscopeEnvironmentCeiling_jpg, BinaryData::microscopeEnvironmentCeiling_jpgSize),
+        jpeg (BinaryData::microscopeEnvironmentFloor_jpg, BinaryData::microscopeEnvironmentFloor_jpgSize)
+    };
+    for (int face = 0; face < 6; ++face)
+        uploadTexture (environmentMap, environmentFaces[face], face);
+
+    for (int face = 0; face < 5; ++face)
+        uploadTexture (reflectivityMap, png (BinaryData::microscopeReflectivityBlack_png, BinaryData::microscopeReflectivityBlack_pngSize), face);
+    uploadTexture (reflectivityMap, png (BinaryData::microscopeReflectivityFloor_png, BinaryData::microscopeReflectivityFloor_pngSize), 5);
+
+    uploadMipmappedTexture (labelTexture, png (BinaryData::microscopeLabel_png, BinaryData::microscopeLabel_pngSize));
+}

@@ -1,0 +1,493 @@
+#include <map>
+#include <thread>
+
+#include "ProductEditorFixture.h"
+#include "product/processor/ProcessorDataIds.h"
+#include "product/processor/ProductParameters.h"
+#include "support/ManualClock.h"
+
+namespace
+{
+using P = ProductParameters::Index;
+namespace Id = ProcessorDataId;
+
+// A processor whose published values are whatever the test puts in its table; it
+// records every value the editor fetches.
+class FakeDataProcessor : public CommandRecordingProcessor
+{
+public:
+    juce::var getDataValue (int id) override
+    {
+        fetched.push_back (id);
+        const auto found = published.find (id);
+        return found != published.end() ? found->second : juce::var();
+    }
+
+    std::map<int, juce::var> published;
+    std::vector<int> fetched;
+};
+
+juce::var pair (double a, double b)
+{
+    return juce::Array<juce::var> { a, b };
+}
+
+// A side model: count points falling evenly from the outer to the last radius.
+CoarsePlacementModel::Ptr makeModel (int count, double outer, double inner, double last, double rpm)
+{
+    CoarsePlacementModel::Ptr model (new CoarsePlacementModel());
+    model->outerRadius = outer;
+    model->innerRadius = inner;
+    model->lastRadius = last;
+    model->rpm = rpm;
+    model->count = count;
+    model->points.resize ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        model->points[(size_t) i].radius = outer - (outer - last) * i / juce::jmax (1, count - 1);
+    return model;
+}
+
+class ProductEditorRefreshTest : public testing::Test
+{
+protected:
+    ProductEditorRefreshTest()
+    {
+        clock.setMilliseconds (1000000);
+        editor = std::make_unique<VmrGravoraVeAudioProcessorEditor> (processor, clock);
+        editor->addToDesktop (0); // the main page refreshes only while it is showing
+        editor->setVisible (true);
+    }
+
+    ~ProductEditorRefreshTest() override { editor->removeFromDesktop(); }
+
+    // One frame requests, the next reads: two frames make a published value arrive.
+    void frames (int count = 2, int millisecondsApart = 40)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            clock.advanceMilliseconds ((std::uint64_t) millisecondsApart);
+            editor->editorTick();
+        }
+    }
+
+    void setParameter (int index, double plainValue)
+    {
+        auto& parameter = processor.controller.getManager().getParameter (index);
+        processor.setParameterValue (index, parameter.valueToNormalised (plainValue));
+    }
+
+    void setSide (const juce::String& begin, const juce::String& end, const juce::String& markers = {})
+    {
+        processor.controller.setStringStates (
+            { { "project_begin_time_sec", begin }, { "project_end_time_sec", end }, { "markers", markers } }, false);
+    }
+
+    void publishPlayhead (double seconds, bool playing = true)
+    {
+        processor.published[Id::PlayheadInfo] = juce::Array<juce::var> { seconds, true, playing ? 1 : 0 };
+    }
+
+    testsupport::ManualClock clock;
+    FakeDataProcessor processor;
+    std::unique_ptr<VmrGravoraVeAudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST_F (ProductEditorRefreshTest, OutputHoldsFallBackToTheLevelEveryFiveSeconds)
+{
+    processor.published[Id::OutputLevelsA] = pair (1.0, 0.5);
+    processor.published[Id::OutputLevelsB] = pair (0.1, 0.1);
+    frames();
+    EXPECT_NEAR (editor->outputHoldADb[0], 0.0, 1e-9);
+
+    processor.published[Id::OutputLevelsA] = pair (0.01, 0.0);
+    frames (2, 1000);
+    EXPECT_NEAR (editor->outputHoldADb[0], 0.0, 1e-9); // held
+    EXPECT_NEAR (editor->outputHoldADb[1], 20.0 * std::log10 (0.5), 1e-9);
+
+    frames (1, 5000);
+    EXPECT_NEAR (editor->outputHoldADb[0], -40.0, 1e-9); // fell back at once
+    EXPECT_NEAR (editor->outputHoldADb[1], -60.0, 1e-9); // silence is floored
+}
+
+TEST_F (ProductEditorRefreshTest, TheOvershootLedGoesRedThenOrangeAndDarkOnceTheHoldIsCleared)
+{
+    auto& led = editor->outputOverLED;
+    processor.published[Id::OutputOvershoot] = pair (std::pow (10.0, 2.5 / 20.0), 0.0); // +2.5 dB
+    frames();
+    EXPECT_EQ (led.level, 1.0f);
+    EXPECT_EQ (led.colourIndex, LEDComponent::pink);
+    EXPECT_EQ (led.getTooltip(), "Reduce plugin input signal level by 3.5 dB to prevent plugin output overshoots");
+
+    processor.published[Id::OutputOvershoot] = pair (0.1, 0.1);
+    frames (1);
+    EXPECT_EQ (led.level, 1.0f);
+    EXPECT_EQ (led.colourIndex, LEDComponent::orange);
+    EXPECT_TRUE (led.getTooltip().contains ("by 3.5 dB"));
+
+    editor->overshootHoldDb = editor->levelFloorDb; // what a click on the LED does
+    frames (1);
+    EXPECT_EQ (led.level, 0.0f);
+    EXPECT_EQ (led.colourIndex, LEDComponent::pink);
+    EXPECT_EQ (led.getTooltip(), "");
+}
+
+TEST_F (ProductEditorRefreshTest, PitchMeterTextFollowsTheDisplayModeAndShowsDotsForNoPitch)
+{
+    const struct
+    {
+        int pitchType;
+        bool imperial;
+        double metres;
+        juce::String text;
+    } cases[] = { { 1, false, 100e-6, "100.0" }, { 1, true, 254e-6, "10.0" }, { 0, false, 100e-6, "10.0" },
+                  { 0, true, 254e-6, "1.0" },    { 0, false, 0.0, "..." } };
+
+    for (const auto& c : cases)
+    {
+        setParameter (P::LatheMeterPitchType, c.pitchType);
+        setParameter (P::ImperialDistances, c.imperial ? 1.0 : 0.0);
+        processor.published[Id::PitchDistanceValue] = c.metres;
+        frames (2, 150);
+        EXPECT_EQ (editor->latheMeterPitch.valueLabel.getText(), c.text) << c.pitchType << c.imperial << c.metres;
+    }
+}
+
+TEST_F (ProductEditorRefreshTest, TheAutomaticTrackingAngleFollowsThePickupGeometry)
+{
+    const struct
+    {
+        int pickupType;
+        double radius, degrees;
+    } cases[] = { { 2, 0.02, 2.0665901991292657 },   { 2, 0.1, -0.6329007722769688 }, { 2, 0.146, 1.626277405381856 },
+                  { 3, 0.06, -0.1435392781868785 },  { 3, 0.146, 2.6315134845928156 }, { 4, 0.02, 4.424742441937262 },
+                  { 4, 0.1, -0.6703312052223822 },   { 2, 0.25, 6.0 },                 { 4, 0.4, 6.0 } };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (VmrGravoraVeAudioProcessorEditor::automaticTrackingAngle (c.pickupType, c.radius), c.degrees, 1e-9)
+            << c.pickupType << " " << c.radius;
+}
+
+TEST_F (ProductEditorRefreshTest, ABreakerTripShowsTheIndicatorFromTheNextFrame)
+{
+    processor.published[Id::BreakerTripped] = true;
+    frames();
+    EXPECT_TRUE (editor->breakerTripped);
+    EXPECT_FALSE (editor->breakerIndicator.isVisible());
+    frames (1);
+    EXPECT_TRUE (editor->breakerIndicator.isVisible());
+}
+
+TEST_F (ProductEditorRefreshTest, BypassIsAskedForInEveryFrame)
+{
+    frames (3);
+    EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::BypassState), 2);
+}
+
+// The shell's tick (preset box, banners, a scale chosen elsewhere) runs in the inspection views too.
+TEST_F (ProductEditorRefreshTest, TheShellTickRunsWhileTheMainPageIsHidden)
+{
+    editor->mainPage.setVisible (false);
+    editor->inspectionPage.setVisible (true);
+    const int before = editor->getTickCount();
+    processor.fetched.clear();
+
+    frames (3);
+
+    EXPECT_EQ (editor->getTickCount(), before + 3);
+    EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::StereoMeterValue), 0);
+}
+
+TEST_F (ProductEditorRefreshTest, HostAutomationFromAnotherThreadMovesItsControlWithinOneFrame)
+{
+    auto& parameter = processor.controller.getManager().getParameter (P::InputTrim);
+    const float target = parameter.valueToNormalised (3.0);
+    std::thread host ([&] { processor.hostParameters[(size_t) processor.getHostPosition (P::InputTrim)]->setValue (target); });
+    host.join();
+
+    frames (1);
+
+    EXPECT_NEAR (editor->inputTrimSlider.getValue(), target, 1e-6);
+}
+
+TEST_F (ProductEditorRefreshTest, TheUnitSwitchRelabelsMetersSlidersAndTheLegendInTheSameFrame)
+{
+    processor.published[Id::WidthMeterValue] = -25.4e-6; // a 50.8 micrometre groove
+    frames (2, 150);
+    ASSERT_EQ (editor->latheMeterWidth.valueLabel.getText(), "50.8");
+
+    setParameter (P::ImperialDistances, 1.0);
+    frames (1, 10); // no text tick of its own: the switch forces one
+
+    EXPECT_EQ (editor->metricImperialButton.getButtonText(), "Imperial");
+    EXPECT_EQ (editor->latheMeterWidth.unitLabel.getText(), "mil");
+    EXPECT_EQ (editor->latheMeterWidth.valueLabel.getText(), "2.0");
+    EXPECT_TRUE (editor->sineToGeometryGraph.imperial);
+    EXPECT_TRUE (editor->inspectionPage.imperialUnits);
+    EXPECT_TRUE (editor->inspectionPage.microscope.imperial);
+}
+
+TEST_F (ProductEditorRefreshTest, ParametersReachTheirControls)
+{
+    setParameter (P::PickupType, 1);
+    setParameter (P::DiscDiameterType, 0);
+    setParameter (P::DiscSpeedRPM, 1);
+    setParameter (P::Quality, 1);
+    frames (1);
+
+    EXPECT_FALSE (editor->monitorAButton.getToggleState());
+    EXPECT_TRUE (editor->monitorBButton.getToggleState());
+    EXPECT_FALSE (editor->pickupActiveButton.getToggleState());
+    EXPECT_EQ (editor->pickupType.getSelectedId(), 3);
+    EXPECT_EQ (editor->discDiameterCombo.getSelectedId(), 1);
+    EXPECT_NEAR (editor->inspectionPage.microscope.outerRadius, 0.0875f, 1e-7f);
+    EXPECT_EQ (editor->inspectionPage.microscope.rpm, 45.0);
+    EXPECT_EQ (editor->qualityButton.getButtonText(), "Precise");
+    EXPECT_EQ (editor->grooveWidthCombo.getSelectedId(), 1);
+}
+
+//==============================================================================
+// The disc area.
+
+TEST_F (ProductEditorRefreshTest, SidesOfAtMostASecondOrOfAtLeast2100SecondsOpenTheTimeSetup)
+{
+    const struct
+    {
+        const char* end;
+        bool setup, pinkEnd;
+    } cases[] = { { "0:00:00.000", true, true },
+                  { "0:00:01.000", true, true },
+                  { "0:00:01.001", false, false },
+                  { "0:34:59.999", false, false },
+                  { "0:35:00.000", true, false },
+                  { "0:35:00.001", true, true } };
+
+    for (const auto& c : cases)
+    {
+        editor->discTimeSetupOpen = false;
+        setSide ("0:00:00.000", c.end);
+        processor.published[Id::CoarseModel] = juce::var (makeModel (100, 0.146, 0.06, 0.14, 45.0).get());
+        publishPlayhead (0.5);
+        frames();
+        EXPECT_EQ (editor->discTimeSetupOpen, c.setup) << c.end;
+        EXPECT_EQ (editor->discEndValue.findColour (juce::Label::textColourId),
+                   c.pinkEnd ? juce::Colour (0xfffe8fb5) : juce::Colour (0xffffffff))
+            << c.end;
+    }
+}
+
+TEST_F (ProductEditorRefreshTest, MarkersSplitTheTimelineAndCountDown)
+{
+    setSide ("0:00:00.000", "0:01:00.000", "0:00:10.000 0:00:11.000");
+    publishPlayhead (10.0 - 3.4);
+    frames();
+
+    const auto& bar = editor->playheadProgressBar;
+    ASSERT_EQ (bar.contentSections.size(), 2);
+    EXPECT_EQ (bar.contentSections[0], juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 1.0f));
+    EXPECT_EQ (bar.contentSections[1], juce::Rectangle<float> (13.0f, 0.0f, 47.0f, 1.0f));
+    ASSERT_EQ (bar.markerSections.size(), 2);
+    EXPECT_EQ (bar.markerSections[0], juce::Rectangle<float> (10.0f, 0.0f, 2.0f, 1.0f));
+    EXPECT_EQ (bar.markerSections[1], juce::Rectangle<float> (11.0f, 0.0f, 2.0f, 1.0f));
+    EXPECT_EQ (editor->editMarkerButton.getButtonText(), "Track Marks (2)");
+
+    const struct
+    {
+        double position;
+        int pickupType;
+        juce::String text;
+        float alpha;
+    } countdown[] = { { 6.6, 0, "Marker in 3 sec", 127.0f / 255.0f }, { 9.2, 0, "Marker Section", 1.0f },
+                      { 10.5, 0, "Marker Section", 1.0f },             { 11.9, 0, "Marker Section", 1.0f },
+                      { 12.5, 0, "", 1.0f }, { 2.0, 0, "", 1.0f }, { 9.2, 2, "", 1.0f } };
+    for (const auto& c : countdown)
+    {
+        setParameter (P::PickupType, c.pickupType);
+        publishPlayhead (c.position);
+        frames (1);
+        EXPECT_EQ (editor->markerCountdownLabel.getText(), c.text) << c.position;
+        EXPECT_NEAR (editor->markerCountdownLabel.getAlpha(), c.alpha, 0.01f) << c.position;
+    }
+}
+
+TEST_F (ProductEditorRefreshTest, AModelGivesUsageRemainingTimeAndTheDiscPosition)
+{
+    setSide ("0:00:00.000", "0:10:00.000");
+    // 600 s used a quarter of the radius span: 1800 s remain.
+    processor.published[Id::CoarseModel] = juce::var (makeModel (195 * 600, 0.146, 0.066, 0.126, 33.333333333333336).get());
+    publishPlayhead (300.0);
+    frames();
+
+    EXPECT_EQ (editor->discConsumptionValue.getText(), "25.0 %");
+    EXPECT_EQ (editor->discCapacityValueLabel.getText(), "0:30:00.000");
+    EXPECT_EQ (editor->discPositionValue.getText(), "0:05:00.000");
+    EXPECT_EQ (editor->discDurationLabel.getText(), "0:10:00.000");
+    EXPECT_TRUE (editor->discPositionDiameterLabel.getText().startsWith ("27.2 cm ("));
+    EXPECT_EQ (editor->playheadProgressBar.playheadTime, 300.0);
+    EXPECT_TRUE (editor->coarseModelButton.isEnabled());
+}
+
+// A fresh side serves a model without points, speed or radius span.
+TEST_F (ProductEditorRefreshTest, AnEmptyModelShowsDashes)
+{
+    setSide ("0:00:00.000", "0:10:00.000");
+    processor.published[Id::CoarseModel] = juce::var (makeModel (0, 0.0, 0.0, 0.0, 0.0).get());
+    publishPlayhead (12.0);
+    frames();
+
+    for (auto* label : { &editor->discConsumptionValue, &editor->discCapacityValueLabel,
+                         &editor->discPositionDiameterLabel, &editor->discDurationDiameterLabel,
+                         &editor->discCapacityDistanceLabel })
+        EXPECT_EQ (label->getText(), "-");
+    EXPECT_EQ (editor->discPositionValue.getText(), "0:00:12.000");
+}
+
+TEST_F (ProductEditorRefreshTest, PreviewBufferAndManualCapacityTexts)
+{
+    setParameter (P::LatheActive, 1.0);
+    processor.published[Id::PreviewBufferFill] = 0.426;
+    setParameter (P::HostPlayHeadSync, 0.0);
+    processor.published[Id::DiscCapacityValue] = -125.6;
+    frames (3);
+
+    EXPECT_TRUE (editor->previewBufferLabel.isVisible());
+    EXPECT_EQ (editor->previewBufferLabel.getText(), "Preview Buffer\n43 %");
+    EXPECT_EQ (editor->discCapacityValueLabel.getText(), "-02:06.000");
+    EXPECT_TRUE (editor->fixedPositionSlider.isVisible());
+    EXPECT_FALSE (editor->playheadProgressBar.isVisible());
+    EXPECT_FALSE (editor->coarseModelButton.isEnabled());
+
+    processor.published[Id::PreviewBufferFill] = 1.0;
+    processor.published[Id::DiscCapacityValue] = 0.0;
+    frames (1);
+    EXPECT_FALSE (editor->previewBufferLabel.isVisible());
+    EXPECT_EQ (editor->discCapacityValueLabel.getText(), "...");
+
+    setParameter (P::HostPlayHeadSync, 1.0);
+    frames (1);
+    EXPECT_FALSE (editor->fixedPositionSlider.isVisible());
+    EXPECT_TRUE (editor->playheadProgressBar.isVisible());
+}
+
+TEST_F (ProductEditorRefreshTest, SideButtonsFollowTheProcessorsSides)
+{
+    frames (1);
+    EXPECT_TRUE (editor->discSideButton.isVisible());
+    EXPECT_FALSE (editor->discSideButtonB.isVisible());
+    EXPECT_EQ (editor->discSideButton.getButtonText(), "A");
+
+    processor.setDataValue (ProcessorCommandId::AddSide, 1300.0);
+    frames (1);
+    EXPECT_TRUE (editor->discSideButtonB.isVisible());
+    EXPECT_FALSE (editor->addDiscSideButton.isEnabled());
+    EXPECT_EQ (editor->discStartCaption.getText(), "Side Start");
+    ASSERT_EQ (editor->inspectionPage.sideBox.getNumItems(), 2);
+    EXPECT_EQ (editor->inspectionPage.sideBox.getItemText (1), "Side B");
+    EXPECT_EQ (editor->addDiscSideButton.getX(), 324);
+}
+
+TEST_F (ProductEditorRefreshTest, TheBreakerMessageFollowsTheBreakerSetting)
+{
+    const struct
+    {
+        int setting;
+        const char* opening;
+    } cases[] = { { 0, "The circuit breaker tripped, lathe deactivated." },
+                  { 1, "Warning: The circuit breaker would now trip." },
+                  { 2, "The circuit breaker tripped, lathe deactivated." } };
+
+    for (const auto& c : cases)
+    {
+        const auto text = VmrGravoraVeAudioProcessorEditor::breakerMessage (c.setting);
+        EXPECT_TRUE (text.startsWith (c.opening)) << c.setting;
+        EXPECT_TRUE (text.contains ("\r\n\r\nReduce the input gain")) << c.setting;
+    }
+}
+
+TEST_F (ProductEditorRefreshTest, TheMicroscopeButtonNamesTheInspectableStretch)
+{
+    const struct
+    {
+        juce::var seconds;
+        juce::String text;
+        bool enabled;
+    } cases[] = { { 7.46, "Inspect last 7.4 s", true }, { 0.4, "Inspect last 0.4 s", false },
+                  { 0.0, "...", false },                { juce::var(), "...", false } };
+
+    for (const auto& c : cases)
+    {
+        processor.published[Id::ModelPositionSec] = c.seconds;
+        frames();
+        EXPECT_EQ (editor->microscopeButton.getButtonText(), c.text);
+        EXPECT_EQ (editor->microscopeButton.isEnabled(), c.enabled) << c.text;
+    }
+}
+
+// A programme cut through the lathe: a second later the meters and the disc show otherwise.
+TEST (ProductEditorPlaying, TwoPicturesASecondApartDifferInTheMetersAndTheDisc)
+{
+    VmrGravoraVeAudioProcessor processor;
+    processor.controller.setStringStates (
+        { { "project_begin_time_sec", "0:00:00.000" }, { "project_end_time_sec", "0:12:00.000" } }, false);
+    VmrGravoraVeAudioProcessorEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    constexpr int block = 1920;
+    processor.prepareToPlay (48000.0, block);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    std::int64_t sample = 0;
+
+    const auto playSeconds = [&] (int seconds)
+    {
+        for (int frame = 0; frame < seconds * 25; ++frame)
+        {
+            for (int i = 0; i < block; ++i, ++sample)
+            {
+                const double t = (double) sample / 48000.0;
+                const auto level = (float) (0.25 + 0.2 * std::sin (t * 2.3));
+                buffer.setSample (0, i, level * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi * 220.0));
+                buffer.setSample (1, i, level * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi * 330.0));
+            }
+            processor.processBlock (buffer, midi);
+            editor.editorTick();
+        }
+        return editor.createComponentSnapshot (editor.getLocalBounds());
+    };
+
+    const auto before = playSeconds (3);
+    const auto after = playSeconds (1);
+    const auto differs = [&] (juce::Component& c)
+    {
+        const auto area = editor.getLocalArea (&c, c.getLocalBounds());
+        int changed = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+        return changed;
+    };
+
+    EXPECT_GT (differs (editor.meterBackground), 50);
+    EXPECT_GT (differs (editor.turntable), 50);
+    editor.removeFromDesktop();
+    processor.releaseResources();
+}
+
+// In the disc-statistics view only the page's play head follows the host, also when the
+// editor has not shown the main page since the position was last asked for.
+TEST_F (ProductEditorRefreshTest, TheStatisticsViewFollowsThePlayHeadWithItsPreRoll)
+{
+    setSide ("0:01:00.000", "0:11:00.000");
+    setParameter (P::DiscSpeedRPM, 1); // 45 rpm: 4/3 s a revolution
+    editor->mainPage.setVisible (false);
+    editor->inspectionPage.setVisible (true);
+    editor->inspectionPage.microscopeMode = false;
+    editor->inspectionPage.playheadReadCoarseButton.setToggleState (true, juce::dontSendNotification);
+    editor->inspectionPage.prerollCoarse = 3.0;
+    publishPlayhead (75.0);
+
+    frames (3);
+
+    EXPECT_NEAR (editor->inspectionPage.playheadSeconds, 15.0 + 4.0, 1e-9);
+    EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+}

@@ -1,0 +1,266 @@
+#include <cmath>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "product/microscope/MicroscopeComponent.h"
+
+using namespace juce::gl;
+
+namespace
+{
+constexpr int viewWidth = 300, viewHeight = 240;
+
+// The microscope in a window of its own on the (virtual) display, with a look at each
+// frame's centre pixel and error state from inside the render callback.
+struct RenderedMicroscope : ::testing::Test
+{
+    RenderedMicroscope()
+    {
+        microscope.displayLookup = [] (const juce::Component&) { return std::pair { 96.0, 1.0 }; };
+        microscope.frameHook = [this]
+        {
+            std::uint8_t rgba[4] = {};
+            const auto scale = microscope.openGLContext.getRenderingScale();
+            glReadPixels (juce::roundToInt (viewWidth * scale / 2), juce::roundToInt (viewHeight * scale / 2), 1, 1, GL_RGBA,
+                          GL_UNSIGNED_BYTE, rgba);
+            const std::lock_guard<std::mutex> guard (frameLock);
+            centres.push_back (juce::Colour (rgba[0], rgba[1], rgba[2]));
+            errors += glGetError() != GL_NO_ERROR ? 1 : 0;
+        };
+        window.setBounds (0, 0, viewWidth, viewHeight);
+        window.addAndMakeVisible (microscope);
+        microscope.setBounds (window.getLocalBounds());
+    }
+
+    ~RenderedMicroscope() override { window.removeFromDesktop(); }
+
+    void show() { window.addToDesktop (0); window.setVisible (true); }
+
+    // Runs the message loop until done says so, at most about two seconds.
+    bool pumpUntil (const std::function<bool()>& done, int milliseconds = 4000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        return done();
+    }
+
+    // Waits until no frame has come for a while: the view is at rest.
+    void settle()
+    {
+        int last = -1;
+        pumpUntil ([&]
+        {
+            const auto now = microscope.framesRendered.load();
+            const auto still = now == last;
+            last = now;
+            if (! still)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+            return still;
+        }, 8000);
+    }
+
+    juce::Colour lastCentre()
+    {
+        const std::lock_guard<std::mutex> guard (frameLock);
+        return centres.empty() ? juce::Colour() : centres.back();
+    }
+
+    // A 12" disc side spiralling inwards 50 um per turn from 146 mm, every point the same.
+    void giveDiscModel()
+    {
+        std::vector<CoarseModelPoint> points;
+        for (int i = 0; i < 351 * 300; ++i)
+            points.push_back ({ 0.146 - 5e-5 * i / 351.0, 0.0, 0.0, 6e-5, 0.1, 2e-5 });
+        microscope.grooveMode = false;
+        microscope.discSizeIndex = 2;
+        microscope.discRadius = 0.15f;
+        microscope.setCoarseModelPoints (std::move (points));
+        microscope.updateView (false, true);
+        microscope.focusOnTime (60.0, 300.0 * 1.8);
+    }
+
+    juce::Component window;
+    MicroscopeComponent microscope;
+    std::mutex frameLock;
+    std::vector<juce::Colour> centres;
+    int errors = 0;
+};
+
+bool close (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+const juce::Colour clearGrey (35, 35, 35);
+} // namespace
+
+TEST_F (RenderedMicroscope, FirstFrameIsBlankAndTheNextFollowsUnasked)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    {
+        const std::lock_guard<std::mutex> guard (frameLock);
+        ASSERT_FALSE (centres.empty());
+        EXPECT_TRUE (close (centres.front(), clearGrey, 1)) << centres.front().toDisplayString (false);
+    }
+    for (int label = 0; label < microscopeProgramCount; ++label)
+        EXPECT_TRUE (microscope.programs[(size_t) label].isReady()) << label;
+    EXPECT_TRUE (microscope.shaderFailure.isEmpty());
+}
+
+TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
+{
+    show();
+    microscope.discRadius = 0.15f;
+    microscope.dataChanged = true;
+    microscope.requestFrame();
+    settle();
+    const auto atRest = microscope.framesRendered.load();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (microscope.framesRendered.load(), atRest);
+
+    microscope.viewTilt.target = 0.5; // a tilt glides over several frames
+    microscope.requestFrame();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered > atRest + 3; }));
+    settle();
+    EXPECT_NEAR (microscope.renderState.record (MicroscopeInputs::viewTilt).current, 0.5, 1e-4);
+    EXPECT_EQ (errors, 0);
+}
+
+TEST_F (RenderedMicroscope, GrooveFrameShowsTheGroove)
+{
+    std::vector<GroovePoint> points;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto centre = 0.1 - 2e-8 * i + 1.5e-5 * std::sin (0.01 * i);
+        points.push_back ({ centre - 3.5e-5, centre + 3.5e-5, i / 20000.0 * 0.05, centre });
+    }
+    microscope.discSizeIndex = 2;
+    microscope.discRadius = 0.15f;
+    microscope.zoom = 4000.0f;
+    microscope.setGroovePoints (std::move (points), 20000, 44100.0, 0.0);
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    microscope.updateView (false, true);
+    microscope.focusOnTime (0.25, 20000 / 44100.0 * 1.0);
+    settle();
+    const auto centre = lastCentre();
+    EXPECT_FALSE (close (centre, clearGrey, 3)) << centre.toDisplayString (false);
+    EXPECT_EQ (errors, 0);
+}
+
+// The heat map's colour at the centre: mix of the zone's colours, vignette 1, then gamma.
+TEST_F (RenderedMicroscope, DiscModelFrameShowsTheHeatMapColour)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    microscope.heatMapMode = 1; // groove width: every point 60 um
+    microscope.widthZone.t0 = 0.0f;
+    microscope.widthZone.t1 = 1e-5f;
+    microscope.widthZone.t2 = 1.5e-5f;
+    microscope.widthZone.t3 = 2e-5f;
+    microscope.widthZone.t4 = 1e-4f;
+    microscope.widthZone.normalColour = juce::Colour (0xff101010);
+    microscope.widthZone.hotColour = juce::Colour (0xffb98ffe);
+    giveDiscModel();
+    settle();
+
+    const auto share = (6e-5 - 2e-5) / (1e-4 - 2e-5);
+    const auto expected = [&] (int normal, int hot)
+    { return (juce::uint8) juce::roundToInt (255.0 * std::pow ((normal + (hot - normal) * share) / 255.0, 1.0 / 2.2)); };
+    const juce::Colour cpu (expected (0x10, 0xb9), expected (0x10, 0x8f), expected (0x10, 0xfe));
+    const auto centre = lastCentre();
+    EXPECT_TRUE (close (centre, cpu, 3)) << centre.toDisplayString (false) << " vs " << cpu.toDisplayString (false);
+    EXPECT_EQ (errors, 0);
+}
+
+TEST_F (RenderedMicroscope, FailedProgramIsReportedOnceAndKeepsItsPreviousBuild)
+{
+    microscope.shaderSources[(size_t) MicroscopeProgramLabel::textureShader] = "#vertex___\n#version 330\nvoid main() {}\n";
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.shaderFailure.isNotEmpty(); }));
+    EXPECT_TRUE (microscope.shaderFailure.contains ("textureShader"));
+    EXPECT_FALSE (microscope.programs[(size_t) MicroscopeProgramLabel::textureShader].isReady());
+    EXPECT_TRUE (microscope.programs[(size_t) MicroscopeProgramLabel::grooveShader].isReady());
+
+    // A rebuild whose groove text fails leaves the groove program in place.
+    const auto* before = microscope.programs[(size_t) MicroscopeProgramLabel::grooveShader].program.get();
+    microscope.shaderSources[(size_t) MicroscopeProgramLabel::grooveShader] = "#vertex___\nbroken\n#fragment___\nbroken\n";
+    microscope.openGLContext.executeOnGLThread ([this] (juce::OpenGLContext&) { microscope.buildShaderPrograms(); }, true);
+    EXPECT_EQ (microscope.programs[(size_t) MicroscopeProgramLabel::grooveShader].program.get(), before);
+
+    // The message shows in the view.
+    juce::Image image (juce::Image::ARGB, viewWidth, viewHeight, true);
+    juce::Graphics g (image);
+    microscope.paint (g);
+    int lit = 0;
+    for (int y = viewHeight - 60; y < viewHeight; ++y)
+        for (int x = 0; x < viewWidth; ++x)
+            lit += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+    EXPECT_GT (lit, 50);
+}
+
+// A driver that gives exactly a 3.2 core context compiles GLSL 1.50: every program builds
+// from its texts lowered to that version as well.
+TEST_F (RenderedMicroscope, ProgramsAlsoBuildAsVersion150)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    microscope.openGLContext.executeOnGLThread ([] (juce::OpenGLContext& context)
+    {
+        for (int label = 0; label < microscopeProgramCount; ++label)
+        {
+            const auto source = embeddedShaderSource ((MicroscopeProgramLabel) label);
+            const auto vertex = prepareShader (extractVertexShader (source), true);
+            EXPECT_TRUE (vertex.startsWith ("#version 150\n"));
+            juce::OpenGLShaderProgram program (context);
+            EXPECT_TRUE (program.addVertexShader (vertex) && program.addFragmentShader (prepareShader (extractFragmentShader (source), true))
+                         && program.link())
+                << label << ": " << program.getLastError();
+        }
+    }, true);
+}
+
+// Closing the context releases every GL object there, while the context is current.
+TEST_F (RenderedMicroscope, ShutdownReleasesEveryGLObject)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    ASSERT_NE (microscope.environmentMap.textureId, 0u);
+    microscope.openGLContext.detach();
+    for (const auto& p : microscope.programs)
+        EXPECT_FALSE (p.program || p.attributes || p.uniforms);
+    for (const auto* mesh : { &microscope.grooveMesh, &microscope.discModelMesh, &microscope.discRimMesh, &microscope.discTopMesh,
+                              &microscope.labelMesh, &microscope.spindleMesh, &microscope.backgroundMesh })
+        EXPECT_EQ (mesh->get(), nullptr);
+    for (const auto* texture : { &microscope.environmentMap, &microscope.reflectivityMap, &microscope.labelTexture })
+        EXPECT_EQ (texture->textureId, 0u);
+}
+
+TEST_F (RenderedMicroscope, TexturesUploadPaddedAndReuseTheirName)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    MicroscopeTexture texture;
+    juce::Image image (juce::Image::RGB, 1000, 600, true);
+    image.clear ({ 0, 0, 1000, 1 }, juce::Colour (0xffff0000)); // the top row
+    std::vector<std::uint32_t> faceTexels;
+    microscope.openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
+    {
+        uploadTexture (texture, image, 0);
+        const auto first = texture.textureId;
+        uploadTexture (texture, image, 1);
+        EXPECT_EQ (texture.textureId, first);
+        faceTexels.resize (1024 * 1024);
+        glGetTexImage (GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, GL_BGRA, GL_UNSIGNED_BYTE, faceTexels.data());
+        deleteTexture (texture);
+    }, true);
+    EXPECT_EQ (texture.width, 0); // deleted
+    ASSERT_EQ (faceTexels.size(), 1024u * 1024u);
+    EXPECT_EQ (faceTexels[1023 * 1024 + 10], 0xffff0000u); // the image's top row, at the top
+    EXPECT_EQ (faceTexels[424 * 1024 + 10], 0xff000000u);  // its bottom row
+    EXPECT_EQ (faceTexels[423 * 1024 + 10] >> 24, 0u);     // below it: padding
+}
