@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/overlays/ShareCode.h"
 #include "product/editor/EditorDriver.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
@@ -127,7 +126,11 @@ const EditorAction actions[] = {
     { "microscope", [] (Processor&, Editor& e, int round) { editordriver::showView (e, round % 2 == 0 ? 1 : 0); } },
     { "presetChange", [] (Processor&, Editor& e, int) { e.buttonClicked (&e.nextPresetButton); } },
     { "paste",
-      [] (Processor& p, Editor& e, int) { e.pasteStateText (ShareCode::fromProcessor (p)); } },
+      [] (Processor&, Editor& e, int)
+      {
+          e.copyStateToClipboard();
+          e.pasteStateFromClipboard();
+      } },
     { "sideSwitch",
       [] (Processor& p, Editor&, int round) { p.setDataValue (ProcessorCommandId::SelectSide, round % 2); } },
 };
