@@ -2,6 +2,7 @@
 
 #include "framework/editor/StateText.h"
 #include "framework/editor/VeltmoorEditor.h"
+#include "framework/overlays/ShareCode.h"
 #include "product/processor/ProductParameters.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "support/FakeClipboard.h"
@@ -139,6 +140,25 @@ TEST_F (StateTextTest, APresetNameCreatesThePresetOnceWhenItIsFreeAndWellFormed)
     editor.pasteStateText ("<VMRGravoraREF _preset_name=\"a/b&lt;x\" _Partial_=\"1\" LatheGain=\"2\"/>");
     EXPECT_DOUBLE_EQ (value (P::LatheGain), 2.0);
     EXPECT_FALSE (controller.presetNameExists ("a/b<x"));
+}
+
+// The share dialog's code, named, pasted back: the state returns and the preset is made.
+TEST_F (StateTextTest, AShareCodePastedBackRestoresTheStateAndCreatesItsPreset)
+{
+    setPlain (P::LatheWidth, 137.26);
+    setPlain (P::InputTrim, -6.0);
+    auto expected = allValues();
+    expected[P::LatheWidth] = 137.3;
+    const auto code = ShareCode::applyPresetName (editor.getStateText(), "Warm (45) -2,+1");
+
+    processor.setParameterValue (P::LatheWidth, 0.0f);
+    processor.setParameterValue (P::InputTrim, 0.0f);
+    editor.pasteStateText (code);
+
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR (value ((int) i), expected[i], 1e-9) << parameter ((int) i).getName();
+    EXPECT_TRUE (processor.controller.presetNameExists ("Warm (45) -2,+1"));
+    EXPECT_EQ (processor.controller.getManager().currentStrings.count ("_preset_name"), 0u);
 }
 
 // The desktop's clipboard, on the display the tests run on.
