@@ -109,9 +109,12 @@ void VmrGravoraVeAudioProcessorEditor::syncReaperMarkers()
             kept.push_back ({ position, juce::String::fromUTF8 (name != nullptr ? name : ""), number });
     }
 
-    const juce::String suffix = lastSideCount < 1
-                                    ? juce::String (" (GV)")
-                                    : " (" + juce::String::charToString ((juce::juce_wchar) ('A' + juce::jmax (0, lastSelectedSide))) + ")";
+    // The instance's name ends each marker it writes, so two instances never touch each
+    // other's markers, nor the user's own.
+    const auto side = lastSideCount < 1 ? juce::String (" (GV)")
+                                        : " (" + juce::String::charToString ((juce::juce_wchar) ('A' + juce::jmax (0, lastSelectedSide))) + ")";
+    const auto suffix = side + " " + (product.instanceName.isNotEmpty() ? product.instanceName : product.getName());
+    const auto isOurs = [&suffix] (const Entry& e) { return e.name.startsWith ("M ") && e.name.endsWith (suffix); };
     const int colour = api.ColorToNative (255, 255, 255) | 0x1000000;
 
     int k = 0;
@@ -119,17 +122,17 @@ void VmrGravoraVeAudioProcessorEditor::syncReaperMarkers()
     {
         const auto position = t + projectBegin + 2.0;
         const auto name = "M " + juce::String (++k) + suffix;
-        const auto match = std::find_if (kept.begin(), kept.end(), [position] (const Entry& e) { return e.position == position; });
+        const auto match = std::find_if (kept.begin(), kept.end(),
+                                         [&] (const Entry& e) { return e.position == position && isOurs (e); });
         if (match != kept.end())
         {
-            if (match->name.startsWith ("M "))
-                api.SetProjectMarker3 (project, match->number, false, position, 0.0, name.toRawUTF8(), colour);
+            api.SetProjectMarker3 (project, match->number, false, position, 0.0, name.toRawUTF8(), colour);
             kept.erase (match);
         }
         else
             api.AddProjectMarker2 (project, false, position, 0.0, name.toRawUTF8(), -1, colour);
     }
     for (auto& e : kept)
-        if (e.name.startsWith ("M ") && e.name.endsWith (suffix))
+        if (isOurs (e))
             api.DeleteProjectMarker (project, e.number, false);
 }

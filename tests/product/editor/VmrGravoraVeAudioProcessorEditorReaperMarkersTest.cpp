@@ -79,10 +79,13 @@ protected:
 };
 } // namespace
 
-TEST_F (ReaperMarkersTest, MarkersOfTheSideAreUpdatedAddedAndRemoved)
+TEST_F (ReaperMarkersTest, OnlyThisInstancesMarkersOfTheSideAreUpdatedAddedAndRemoved)
 {
-    fake.markers = { { false, 12.0, "M 1 (A)", 1 }, { false, 50.0, "M 2 (A)", 2 }, { false, 70.0, "Verse", 3 },
-                     { false, 80.0, "M 9 (B)", 4 }, { true, 32.0, "A", 5 } };
+    // Another instance's markers, also one at a position of ours, and the user's own stay.
+    fake.markers = { { false, 12.0, "M 1 (A) Cut 1", 1 }, { false, 50.0, "M 2 (A) Cut 1", 2 }, { false, 70.0, "Verse", 3 },
+                     { false, 80.0, "M 9 (B) Cut 1", 4 }, { true, 32.0, "A", 5 }, { false, 32.0, "M 4 (A) Cut 2", 6 },
+                     { false, 60.0, "M 5 (A) Cut 2", 7 } };
+    processor.instanceName = "Cut 1";
     auto editor = makeEditor();
     editor->lastSideCount = 2;
     editor->lastSelectedSide = 0;
@@ -90,18 +93,19 @@ TEST_F (ReaperMarkersTest, MarkersOfTheSideAreUpdatedAddedAndRemoved)
     editor->syncedMarkers = { 10.0, 30.0 };
     editor->syncReaperMarkers();
 
-    EXPECT_EQ (fake.calls, (std::vector<std::string> { "set 1 12 M 1 (A)", "add 32 M 2 (A)", "delete 2" }));
+    EXPECT_EQ (fake.calls, (std::vector<std::string> { "set 1 12 M 1 (A) Cut 1", "add 32 M 2 (A) Cut 1", "delete 2" }));
     EXPECT_EQ (fake.colour, 0xffffff | 0x1000000);
 }
 
 TEST_F (ReaperMarkersTest, WithoutSidesTheSuffixIsGVAndOutsideReaperNothingHappens)
 {
+    processor.instanceName = "Cut 1";
     auto editor = makeEditor();
     editor->lastSideCount = 0;
     editor->projectBegin = 100.0;
     editor->syncedMarkers = { 1.0 };
     editor->syncReaperMarkers();
-    EXPECT_EQ (fake.calls, std::vector<std::string> { "add 103 M 1 (GV)" });
+    EXPECT_EQ (fake.calls, std::vector<std::string> { "add 103 M 1 (GV) Cut 1" });
 
     fake.calls.clear();
     processor.setHostInfo (std::make_unique<testsupport::FakeHostInfo>());
