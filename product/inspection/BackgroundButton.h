@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A series selector drawn as a dark tab with rounded top corners; its caption and value
-// are labels laid over it, and the selection shows as an underline below it.
+// Only the tab shape is painted: the page lays the caption and value labels over it and
+// marks the chosen series with a BackgroundRect underneath.
 class BackgroundButton : public juce::TextButton
 {
 public:

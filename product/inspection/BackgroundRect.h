@@ -4,7 +4,8 @@
 
 #include "ui/Palettes.h"
 
-// A dark panel background; also the underline of the selected series.
+// Painted in the palette's panel colour, so panels and the series underline match the
+// rest of the page.
 class BackgroundRect : public juce::Component
 {
 public:

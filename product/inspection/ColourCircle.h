@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A filled circle in one colour: the swatch of the selected heat-map zone.
+// Repaints only when the colour really changes: the page sets it again each time it
+// rebuilds the zone legend, mostly with the same colour.
 class ColourCircle : public juce::Component
 {
 public:

@@ -40,8 +40,7 @@ juce::Path rightRodPath()
                       { 37.367f, 38.633f }, { 36.683f, 36.517f } });
 }
 
-// Two thin wires from the amplifier's terminals that arc outward and down and end in a
-// three-turn coil around the rod, in a 34 x 104.3 box; mirrored gives the right one.
+// The left amplifier's wiring; the right one is its mirror image.
 juce::Path coilLeadPath (bool mirrored)
 {
     juce::Path wires;

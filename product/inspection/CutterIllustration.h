@@ -2,10 +2,9 @@
 
 #include "ui/ScalableComp.h"
 
-// A schematic of the stereo cutting head over the lacquer: two amplifiers wired to coils
-// on two drive rods at +-45 degrees that meet in the stylus holder. Rods, holder and stylus
-// follow the groove width and excursion at the play head, and each stylus position is
-// stamped into a trace, so the cut profile builds up; a click in the lower half clears it.
+// The cutting head drawn over the lacquer, moving with the groove under the play head.
+// The stylus leaves its imprint in an image that is only ever added to, so the picture
+// shows the shape cut so far; a click on the lacquer starts it afresh.
 class CutterIllustration : public ScalableComp
 {
 public:
