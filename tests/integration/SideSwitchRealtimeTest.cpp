@@ -1,10 +1,10 @@
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "integration/HostedPlugin.h"
+#include "support/AudioThread.h"
 #include "support/FakePlayHead.h"
 #include "support/RealtimeGuard.h"
 
@@ -101,9 +101,8 @@ template <std::size_t legCount>
 testsupport::RealtimeCounts countWhilePlaying (juce::AudioPluginInstance& plugin, testsupport::FakePlayHead& head,
                                                const Leg (&legs)[legCount])
 {
-    std::atomic<bool> done { false };
     testsupport::RealtimeCounts counts;
-    std::thread audio ([&]
+    testsupport::renderWhileMessageLoopRuns ([&]
     {
         juce::AudioBuffer<float> buffer (channelsOf (plugin), blockSize);
         juce::MidiBuffer midi;
@@ -127,11 +126,7 @@ testsupport::RealtimeCounts countWhilePlaying (juce::AudioPluginInstance& plugin
             if (guard != nullptr)
                 counts = guard->stop();
         }
-        done = true;
     });
-    while (! done)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    audio.join();
     return counts;
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <thread>
 
 #include "DriverTestSupport.h"
 #include "framework/core/SettingsStore.h"
+#include "support/AudioThread.h"
 #include "support/RealtimeGuard.h"
 
 using namespace ProductParameters;
@@ -544,9 +544,8 @@ struct RealtimeSideSwitching : public AudioDriver
     testsupport::RealtimeCounts renderProgramme (std::vector<int>& selected)
     {
         selected.reserve (std::size (programme));
-        std::atomic<bool> done { false };
         testsupport::RealtimeCounts counts;
-        std::thread audio ([&]
+        testsupport::renderWhileMessageLoopRuns ([&]
         {
             juce::AudioBuffer<float> block (2, 64);
             for (int pass = 0; pass < 2; ++pass)
@@ -573,11 +572,7 @@ struct RealtimeSideSwitching : public AudioDriver
                 if (guard != nullptr)
                     counts = guard->stop();
             }
-            done = true;
         });
-        while (! done)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        audio.join();
         processor.finishSideSwitch();
         return counts;
     }
