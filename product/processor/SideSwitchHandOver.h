@@ -38,7 +38,8 @@ public:
         bool valuesChanged = false;
     };
 
-    // Message thread: the slot to fill, then publish() it with the switches finished so far.
+    // Whoever writes the sides (under the audio callback lock, which serialises them): the
+    // slot to fill, then publish() it with the switches finished so far.
     Sides& prepare() noexcept { return prepared.back(); }
     void publish() noexcept;
 
@@ -46,11 +47,12 @@ public:
     // waiting to be finished and they include the last one finished).
     const Sides& read() noexcept { return prepared.read(); }
     bool maySwitch (const Sides& sides) const noexcept { return sides.finishedSwitches == made.load (std::memory_order_acquire); }
-    // Audio thread, when maySwitch: the record to fill, then made() hands it over.
+    // Audio thread, when maySwitch: the record to fill, then markMade() hands it over.
     Switch& record() noexcept { return pending; }
     void markMade() noexcept { made.fetch_add (1, std::memory_order_release); }
 
-    // Message thread: the switch waiting to be finished, if any; finished() after its work.
+    // The finishing thread, under the audio callback lock as well: the switch waiting to be
+    // finished, if any; markFinished() after its work.
     const Switch* takeMade() const noexcept { return made.load (std::memory_order_acquire) != finished ? &pending : nullptr; }
     void markFinished() noexcept { finished = made.load (std::memory_order_acquire); }
 
@@ -58,5 +60,5 @@ private:
     TripleBuffer<Sides> prepared;
     Switch pending;
     std::atomic<std::uint32_t> made { 0 };
-    std::uint32_t finished = 0; // message thread only
+    std::uint32_t finished = 0; // under the audio callback lock
 };
