@@ -53,6 +53,12 @@ void LatheModel::prepareSides()
 
 void LatheModel::reset()
 {
+    restart();
+    groovePlacement.finishFill (groovePitch);
+}
+
+void LatheModel::restart()
+{
     readSelectedSide();
     const double halfWidth = -0.5 * cutSide.grooveWidth;
     cutAlignment.clearState (halfWidth);
@@ -67,7 +73,7 @@ void LatheModel::reset()
     if (manualMode == 0)
     {
         cutAlignment.lookAheadDryDelay.clear();
-        seek (position.modelPosition);
+        beginSeek (position.modelPosition);
     }
     else
     {
@@ -154,7 +160,7 @@ void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePo
             inputMeters.process (frames, n);
             return;
         case CutPosition::Start::reset:
-            reset();
+            restart();
             break;
         case CutPosition::Start::seek:
             beginSeek (samplePosition);

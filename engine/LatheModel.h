@@ -131,6 +131,9 @@ private:
     void clampRadiusForPlayback (CutFrames& cut, int n) const noexcept;
     void readSelectedSide();
     void prepareSides();
+    // reset, with the placement's revolution of groove history laid over the following
+    // blocks as a seek lays it: the transport start costs no single block the whole refill.
+    void restart();
 
     int latency = 0; // the pickup, footprint and unevenness delays
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Fresh rings rather than resized ones: their zeros come from untouched pages.
 void GrooveBuffer::Buffer::resize (std::size_t n)
@@ -34,22 +35,58 @@ bool GrooveBuffer::setSampleRate (double rate)
     if (rate == sampleRate && sized)
         return true;
 
-    sampleRate = rate;
-    sized = true;
     const auto n = (std::size_t) std::floor (rate * durationSeconds + 0.5);
 
-    // Fresh buffers are built outside the lock: the audio thread never waits for the
-    // allocation, and an editor that still holds the old snapshot keeps reading valid data.
-    Buffer::Ptr nextRecording (new Buffer()), nextSnapshot (new Buffer());
-    nextRecording->resize (n);
-    nextSnapshot->resize (n);
+    // A recorded ring of this rate kept from before is taken again (an offline render's
+    // quality moves the rate back and forth), rather than its touched pages freed and new
+    // ones touched; anything new is built outside the lock, so the audio thread never waits
+    // for the allocation. An editor that still holds the old snapshot keeps reading valid
+    // data; the next snapshot is sized when the microscope asks for it.
+    const bool reuse = spareRate == rate && spare != nullptr;
+    Buffer::Ptr nextRecording = reuse ? spare : Buffer::Ptr (new Buffer());
+    if (nextRecording->size() != n)
+        nextRecording->resize (n);
+    nextRecording->empty();
+    Buffer::Ptr nextSnapshot (new Buffer());
+    bool wasTouched = false;
     {
         const ScopedLock hold (*this);
         std::swap (recording, nextRecording);
         std::swap (snapshot, nextSnapshot);
         restartRecording();
+        wasTouched = std::exchange (recordingTouched, reuse);
     }
+    // A ring never written to holds no pages: building it again costs nothing.
+    spare = wasTouched ? nextRecording : nullptr;
+    spareRate = sampleRate;
+    sampleRate = rate;
+    sized = true;
     return true;
+}
+
+void GrooveBuffer::releaseSnapshot()
+{
+    Buffer::Ptr released (new Buffer());
+    const ScopedLock hold (*this);
+    std::swap (snapshot, released);
+}
+
+// Sized here, on the editor's thread, the first time the microscope asks and after a
+// change of rate.
+void GrooveBuffer::sizeSnapshot()
+{
+    std::size_t n = 0;
+    {
+        const ScopedLock hold (*this);
+        if (snapshot->size() == recording->size())
+            return;
+        n = recording->size();
+    }
+    Buffer::Ptr fresh (new Buffer());
+    fresh->resize (n);
+    const ScopedLock hold (*this);
+    if (recording->size() == n)
+        std::swap (snapshot, fresh);
 }
 
 void GrooveBuffer::acquire()
@@ -101,6 +138,7 @@ bool GrooveBuffer::record (std::int64_t pos, bool syncMode, const Sample& sample
     ring.count = std::min (ring.count + 1, size);
     ring.lastPosition = pos;
     ++written;
+    recordingTouched = true;
     return true;
 }
 
@@ -120,6 +158,7 @@ void GrooveBuffer::restartRecording() noexcept
 
 GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& settings)
 {
+    sizeSnapshot();
     Buffer::Ptr from, to;
     std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
     bool sync = false;

@@ -76,9 +76,14 @@ public:
 
     GrooveBuffer();
 
-    // Sizes both rings to durationSeconds of points at rate; the same rate only refreshes
-    // samplesPerRevolution. A rate that is not finite and positive is refused.
+    // Sizes the recording ring to durationSeconds of points at rate, taking back the ring
+    // of the rate before when the rate returns to it, and empties the snapshot; the same rate
+    // only refreshes samplesPerRevolution. A rate that is not finite and positive is refused.
     bool setSampleRate (double rate);
+
+    // Drops the snapshot's ring (the microscope closed); an editor's reference keeps it
+    // alive until the editor lets go. The next takeSnapshot sizes it again.
+    void releaseSnapshot();
 
     // Lock-free parts of the recording: callers hold the lock (see ScopedLock).
     void acquire();
@@ -107,6 +112,8 @@ public:
     {
         return { sampleRate, rpm, manualRadius, processorSeed };
     }
+    // Sizes the snapshot ring to the recording's when it differs, allocating on the caller's
+    // thread.
     Buffer::Ptr takeSnapshot (const SnapshotSettings& settings);
 
     double durationSeconds = 18.0;
@@ -122,6 +129,7 @@ public:
 
 private:
     void restartRecording() noexcept;
+    void sizeSnapshot();
     static void moveToManualRadius (Buffer& shot, double radius);
 
     static constexpr int spinAttemptsBeforeYield = 21;
@@ -130,4 +138,7 @@ private:
     std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
     std::atomic<std::int32_t> lock { 0 };
     bool sized = false;
+    Buffer::Ptr spare; // the recording ring of the rate before, when it was written to
+    double spareRate = 0.0;
+    bool recordingTouched = false;
 };

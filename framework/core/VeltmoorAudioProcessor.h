@@ -93,11 +93,12 @@ public:
     //==============================================================================
     // Parameter changes to the DSP and the host. parameterChanged always runs with
     // the audio callback lock held; the message thread never waits for that lock
-    // except in updateAllDspParameters and flushParameterChanges.
+    // except in updateAllDspParameters and, while unprepared, flushParameterChanges.
 
     // The editor's edit: history, value, DSP when the audio callback lock is free, host.
     void setParameterValue (int index, float normalised);
-    // Priority parameters to the DSP, then every change the host has not seen to the host.
+    // Priority parameters to the DSP (left to the render call while prepared), then
+    // every change the host has not seen to the host.
     void flushParameterChanges();
     void beginParameterGesture (int index);
     void endParameterGesture (int index);
@@ -178,6 +179,11 @@ public:
     // The product's state attributes and child elements, carried in the host state.
     juce::XmlElement stateProperties { "param" };
 
+protected:
+    // parameterChanged (index) when its DSP bit was set (the bit cleared first); the caller
+    // holds the audio callback lock.
+    bool dispatchIfChanged (int index);
+
 private:
     const ProductInfo product;
     std::unique_ptr<platform::HostInfo> hostInfo;
@@ -195,7 +201,6 @@ private:
     void refillStateProperties (const juce::XmlElement& root);
 
     Parameter& parameterAt (int index) { return controller.getManager().getParameter (index); }
-    bool dispatchIfChanged (int index);
     void dispatchPriorityParameters();
     int dispatchBudget();
     // REAPER's answer where its API is available.

@@ -138,8 +138,12 @@ void VeltmoorAudioProcessor::setParameterValue (int index, float normalised)
     notifyHost (index);
 }
 
+// A prepared processor may be inside its render call, which would wait here for as long as
+// the priority parameters take to apply: the render call's own pass after each sub-block
+// applies them instead.
 void VeltmoorAudioProcessor::flushParameterChanges()
 {
+    if (! isPrepared)
     {
         const juce::ScopedLock lock (getCallbackLock());
         dispatchPriorityParameters();

@@ -1,6 +1,7 @@
 #include "product/processor/CoarsePlacementSet.h"
 
 #include <cmath>
+#include <thread>
 
 #include "engine/dsp/PlaybackEqualiser.h"
 #include "product/processor/CoarsePlacementComputation.h"
@@ -35,8 +36,13 @@ CoarsePlacementSet::CoarsePlacementSet()
 
 double CoarsePlacementSet::getRpm() const noexcept
 {
-    const juce::ScopedLock lock (inputMutex);
-    return settings.rpm;
+    return placement.load().settings.rpm;
+}
+
+void CoarsePlacementSet::sharePlacement() noexcept
+{
+    placement.store ({ settings, beginSample, endSample, sampleRate, revolutionFraction, samplesPerRevolution,
+                       samplesPerPoint });
 }
 
 bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double rpm, double fraction, double rate)
@@ -44,6 +50,12 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
     if (! std::isfinite (rate) || rate < 0.0 || rate > maximumSampleRate || ! isValidRpm (rpm)
         || ! std::isfinite (fraction))
         return false;
+
+    // A side switch applies the span its side has already without taking the input mutex.
+    const auto current = placement.load();
+    if (begin == current.beginSample && end == current.endSample && rpm == current.settings.rpm
+        && rate == current.sampleRate && fraction == current.revolutionFraction)
+        return true;
 
     const juce::ScopedLock lock (inputMutex);
     if (begin != beginSample || rpm != settings.rpm || rate != sampleRate)
@@ -82,6 +94,7 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
         revolutionFraction = fraction;
         input.changed.exchange (true);
     }
+    sharePlacement();
     return true;
 }
 
@@ -114,26 +127,33 @@ bool CoarsePlacementSet::setDiscParameters (double outerRadius, double innerRadi
     if (! isValidRpm (rpm))
         return false;
 
+    const auto withParameters = [=] (CoarsePlacementSettings next) {
+        next.outerRadius = outerRadius;
+        next.innerRadius = innerRadius;
+        next.grooveWidth = grooveWidth;
+        next.land = land;
+        next.fixedPitch = fixedPitch;
+        next.lateralGain = lateralGain;
+        next.verticalGain = verticalGain;
+        next.excursionScale = excursionScale;
+        next.lateralWeight = lateralWeight;
+        next.verticalWeight = verticalWeight;
+        next.minimumWidth = 5.4999999999999995e-05;
+        next.markerGapPitch = 5e-4;
+        next.markerGapSeconds = 2.0;
+        next.lookAheadFraction = 0.5;
+        next.parametersSet = true;
+        return next;
+    };
+    // A side switch applies the settings its side has already without taking the input mutex.
+    if (const auto current = placement.load().settings; rpm == current.rpm && withParameters (current) == current)
+        return true;
+
     const juce::ScopedLock lock (inputMutex);
     if (rpm != settings.rpm)
         setRange (beginSample, endSample, rpm, 0.5, sampleRate);
 
-    CoarsePlacementSettings next = settings;
-    next.outerRadius = outerRadius;
-    next.innerRadius = innerRadius;
-    next.grooveWidth = grooveWidth;
-    next.land = land;
-    next.fixedPitch = fixedPitch;
-    next.lateralGain = lateralGain;
-    next.verticalGain = verticalGain;
-    next.excursionScale = excursionScale;
-    next.lateralWeight = lateralWeight;
-    next.verticalWeight = verticalWeight;
-    next.minimumWidth = 5.4999999999999995e-05;
-    next.markerGapPitch = 5e-4;
-    next.markerGapSeconds = 2.0;
-    next.lookAheadFraction = 0.5;
-    next.parametersSet = true;
+    const CoarsePlacementSettings next = withParameters (settings);
     if (next == settings)
         return true;
 
@@ -142,6 +162,7 @@ bool CoarsePlacementSet::setDiscParameters (double outerRadius, double innerRadi
     if (gapLengthChanged)
         setMarkers (markers, true);
     input.changed.exchange (true);
+    sharePlacement();
     return true;
 }
 
@@ -243,11 +264,15 @@ CoarsePlacementModel::Ptr CoarsePlacementSet::takeLatestModel()
 void CoarsePlacementSet::readPoints (std::int64_t firstPoint, std::vector<CoarsePoint>& out) const
 {
     const auto current = getSettings();
-    const juce::ScopedLock lock (publishMutex);
+    // The mutex's other holders only pick or publish a slot: the audio thread, which reads
+    // here when it seeks, tries again rather than sleep.
+    while (! publishMutex.tryEnter())
+        std::this_thread::yield();
     if (lastWritten >= 0)
         fillFromModel (current, *models[lastWritten], firstPoint, out);
     else
         fillSynthetic (current, firstPoint, out);
+    publishMutex.exit();
 }
 
 void CoarsePlacementSet::fillFromModel (const CoarsePlacementSettings& s, const CoarsePlacementModel& m,
@@ -296,8 +321,7 @@ void CoarsePlacementSet::fillSynthetic (const CoarsePlacementSettings& s, std::i
 
 CoarsePlacementSettings CoarsePlacementSet::getSettings() const
 {
-    const juce::ScopedLock lock (inputMutex);
-    return settings;
+    return placement.load().settings;
 }
 
 MarkerSet CoarsePlacementSet::getMarkers() const
@@ -314,18 +338,18 @@ int CoarsePlacementSet::getPointCount() const
 
 CutSide CoarsePlacementSet::getCutSide() const
 {
-    const juce::ScopedLock lock (inputMutex);
+    const auto current = placement.load();
     CutSide side;
-    side.outerRadius = settings.outerRadius;
-    side.innerRadius = settings.innerRadius;
-    side.grooveWidth = settings.grooveWidth;
-    side.land = settings.land;
-    side.markerGapPitch = settings.markerGapPitch;
-    side.fixedPitch = settings.fixedPitch;
-    side.samplesPerRevolution = samplesPerRevolution;
-    side.samplesPerPoint = samplesPerPoint;
-    side.beginSample = beginSample;
-    side.endSample = endSample;
+    side.outerRadius = current.settings.outerRadius;
+    side.innerRadius = current.settings.innerRadius;
+    side.grooveWidth = current.settings.grooveWidth;
+    side.land = current.settings.land;
+    side.markerGapPitch = current.settings.markerGapPitch;
+    side.fixedPitch = current.settings.fixedPitch;
+    side.samplesPerRevolution = current.samplesPerRevolution;
+    side.samplesPerPoint = current.samplesPerPoint;
+    side.beginSample = current.beginSample;
+    side.endSample = current.endSample;
     return side;
 }
 

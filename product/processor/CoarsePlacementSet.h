@@ -9,6 +9,7 @@
 
 #include "engine/cutting/CoarseSet.h"
 #include "engine/dsp/StereoBiquadSection.h"
+#include "framework/core/SeqLockCopy.h"
 #include "product/processor/AudioSlots.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/processor/CoarsePlacementSettings.h"
@@ -104,9 +105,21 @@ private:
     static void fillFromModel (const CoarsePlacementSettings&, const CoarsePlacementModel&, std::int64_t firstPoint,
                                std::vector<CoarsePoint>&);
 
+    // The span and settings as the audio thread reads them, without the input mutex, which
+    // the refresh thread holds while it copies the whole input.
+    struct Placement
+    {
+        CoarsePlacementSettings settings;
+        std::int64_t beginSample = 0, endSample = 0;
+        double sampleRate = 0.0, revolutionFraction = 0.5, samplesPerRevolution = 0.0, samplesPerPoint = 0.0;
+    };
+    // Called under the input mutex after every change of the span or the settings.
+    void sharePlacement() noexcept;
+
     CoarsePlacementSettings settings;
     double sampleRate = 0.0, samplesPerRevolution = 0.0, samplesPerPoint = 0.0, revolutionFraction = 0.5;
     std::int64_t beginSample = 0, endSample = 0;
+    SeqLockCopy<Placement> placement;
 
     mutable juce::CriticalSection inputMutex;
     AudioSlots input;

@@ -38,9 +38,9 @@ const DiscSideEntry* DiscSideList::getSide (int index) const
     return &discSides[(std::size_t) index];
 }
 
-DiscSideEntry* DiscSideList::getSelectedEntry()
+DiscSideEntry* DiscSideList::getEntry (int index)
 {
-    return const_cast<DiscSideEntry*> (getSelectedSide());
+    return const_cast<DiscSideEntry*> (getSide (index));
 }
 
 bool DiscSideList::setSelectedSide (int index)
@@ -107,16 +107,24 @@ MarkerSet DiscSideList::getSideMarkers (const DiscSideEntry* side)
 
 void DiscSideList::storeSideSettings()
 {
-    auto* side = getSelectedEntry();
-    if (side == nullptr)
-        return;
-
+    std::array<float, SideParameterIndices.size()> values {};
     {
         const juce::ScopedLock lock (controller.getLock());
         const auto& parameters = controller.getManager();
-        for (const int k : SideParameterIndices)
-            side->values[(std::size_t) k] = parameters.getParameter (k).getNormalisedValue();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = parameters.getParameter (SideParameterIndices[i]).getNormalisedValue();
     }
+    storeSide (selectedSide, values);
+}
+
+void DiscSideList::storeSide (int index, const std::array<float, SideParameterIndices.size()>& values)
+{
+    auto* side = getEntry (index);
+    if (side == nullptr)
+        return;
+
+    for (std::size_t i = 0; i < values.size(); ++i)
+        side->values[(std::size_t) SideParameterIndices[i]] = values[i];
     for (const auto& [key, value] : copyStringStates (controller))
         applyStringStateToSide (*side, key, value);
 }

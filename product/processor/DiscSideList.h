@@ -49,6 +49,9 @@ public:
 
     // Copies the live side parameters and side strings into the selected side.
     void storeSideSettings();
+    // Copies side values (normalised, in SideParameterIndices order) and the live side
+    // strings into side index; an index without a side changes nothing.
+    void storeSide (int index, const std::array<float, SideParameterIndices.size()>& values);
     // Copies the selected side into the live parameters (marking all 15 for the DSP)
     // and side strings; the caller dispatches the parameters.
     void applySideSettings();
@@ -58,7 +61,7 @@ public:
     bool implicitSingleSide = false;
 
 private:
-    DiscSideEntry* getSelectedEntry();
+    DiscSideEntry* getEntry (int index);
     // Plain value of parameter index as the side holds it, rounded to its decimals.
     double getSidePlainValue (const DiscSideEntry* side, int index);
 

@@ -12,6 +12,8 @@ namespace
 {
 constexpr int stopTimeoutMs = 30000;
 constexpr int refreshIntervalMs = 200;
+// A side switch the audio thread made waits this long at most for the message thread.
+constexpr int sideSwitchFinishMs = 10;
 
 // Default snap patterns, each replaced by one stored under the parameter's name
 // in the "snap" settings section.
@@ -88,11 +90,14 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     // state saved reads back the same.
     storeSideSettings();
     restorePerSideData ({}, {});
+    publishSides();
     refreshThread.startThread();
+    sideSwitchTimer.startTimer (sideSwitchFinishMs);
 }
 
 VmrGravoraVeAudioProcessor::~VmrGravoraVeAudioProcessor()
 {
+    sideSwitchTimer.stopTimer();
     stopReceivingHandOver();
     refreshThread.stopThread (stopTimeoutMs);
 
@@ -163,6 +168,49 @@ void VmrGravoraVeAudioProcessor::storeSideSettings()
     sides.storeSideSettings();
 }
 
+void VmrGravoraVeAudioProcessor::SideSwitchTimer::timerCallback()
+{
+    processor.finishSideSwitch();
+}
+
+// Under the callback lock, which every writer of the sides holds, held only as long as the
+// side left takes to store (never waited for here: a busy lock leaves it to the next tick).
+void VmrGravoraVeAudioProcessor::finishSideSwitch()
+{
+    {
+        const juce::ScopedTryLock lock (getCallbackLock());
+        const auto* made = lock.isLocked() ? sideSwitches.takeMade() : nullptr;
+        if (made == nullptr)
+            return;
+
+        // The side strings still hold the side left.
+        sides.storeSide (made->from, made->leftValues);
+        if (const auto* entered = sides.getSide (made->to))
+            controller.setStringStates (sideToStringStates (*entered), false);
+        useSwitchedSpan = false;
+        stateProperties.setAttribute ("side_selected", made->to);
+        sideSwitches.markFinished();
+        publishSides();
+    }
+    flushParameterChanges();
+}
+
+void VmrGravoraVeAudioProcessor::publishSides()
+{
+    auto& prepared = sideSwitches.prepare();
+    prepared.count = sides.implicitSingleSide ? 0 : std::min ((int) sides.discSides.size(), SideSwitchHandOver::maximumSides);
+    for (int i = 0; i < prepared.count; ++i)
+    {
+        const auto& entry = sides.discSides[(std::size_t) i];
+        auto& side = prepared.sides[(std::size_t) i];
+        side.begin = entry.begin;
+        side.end = entry.end;
+        for (std::size_t k = 0; k < SideParameterIndices.size(); ++k)
+            side.values[k] = entry.values[(std::size_t) SideParameterIndices[k]];
+    }
+    sideSwitches.publish();
+}
+
 void VmrGravoraVeAudioProcessor::applySideSettings()
 {
     // Before the parameter lock that apply takes; the audio thread holds it already.
@@ -170,6 +218,7 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
     sides.applySideSettings();
     engine.model.selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
     updateAllDspParameters();
+    publishSides();
 }
 
 //==============================================================================

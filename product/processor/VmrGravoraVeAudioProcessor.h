@@ -15,6 +15,7 @@
 #include "product/processor/DiscReportStatistics.h"
 #include "product/processor/DiscSideList.h"
 #include "product/processor/ProcessorDataIds.h"
+#include "product/processor/SideSwitchHandOver.h"
 
 // The product's processor: the lathe engine, the disc sides with their coarse
 // placement sets and level histories, and the background thread that keeps every
@@ -64,6 +65,16 @@ public:
     // parameters among them).
     void storeSideSettings();
     void applySideSettings();
+
+    // A render call in real time switches sides from settings prepared by publishSides and
+    // leaves the rest of the switch to finishSideSwitch: the side left stores its settings
+    // and side strings, the entered side's strings and "side_selected" follow, and the host
+    // is told. The message thread finishes a switch within milliseconds, and so does
+    // everything here that reads or changes the sides before it does.
+    void finishSideSwitch();
+    // Hands the audio thread every side's span and settings afresh; the caller holds the
+    // audio callback lock, as every writer of the sides does.
+    void publishSides();
 
     // One audio-slot block and one level block per side, in side order.
     void snapshotPerSideData (std::vector<juce::MemoryBlock>& audio, std::vector<juce::MemoryBlock>& levels);
@@ -171,9 +182,31 @@ public:
     std::uint32_t nowMilliseconds() const { return clock->milliseconds(); }
 
 private:
+    // Runs the message thread's share of the side switch.
+    class SideSwitchTimer : public juce::Timer
+    {
+    public:
+        explicit SideSwitchTimer (VmrGravoraVeAudioProcessor& p) : processor (p) {}
+        void timerCallback() override;
+
+    private:
+        VmrGravoraVeAudioProcessor& processor;
+    };
+
     // Play head of the block in host samples; stores the play-head fields.
     std::int64_t resolvePlayhead (bool automationWasStalled);
-    void selectSideAt (double seconds);
+    // The side whose span holds the play head: at once offline or on the message thread,
+    // else from the prepared sides without allocating or locking.
+    void selectSideAt (double seconds, bool offline);
+    void switchSideAtOnce (double seconds);
+    void switchSideInRealtime (double seconds);
+    // The entered side's values into the live side parameters, as host automation sets them,
+    // marked for the engine; left gets the values they had. True when any value changed.
+    using SideValues = std::array<float, SideParameterIndices.size()>;
+    bool exchangeSideValues (const SideValues& entered, SideValues& left);
+    // Audio thread, after each sub-block while a real-time switch is being applied: the next
+    // of the entered side's parameters to the engine.
+    void dispatchNextSideParameter();
     // One sub-block of c <= 32 frames through the chain and the engine, in place.
     void processFrames (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
     void runOversampledEngine (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
@@ -208,6 +241,15 @@ private:
     void designPreprocessor (int active, int frequency, int slope);
 
     const platform::Clock* clock = &platform::Clock::system();
+
+    SideSwitchHandOver sideSwitches;
+    std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; audio thread
+    // The entered side's span, which applyRange takes until the side strings follow the switch.
+    std::atomic<bool> useSwitchedSpan { false };
+    std::atomic<double> switchedBegin { 0.0 }, switchedEnd { 0.0 };
+    // Hosts build the processor on their message thread.
+    const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
+    SideSwitchTimer sideSwitchTimer { *this }; // last, so it stops before anything it reaches goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)
 };

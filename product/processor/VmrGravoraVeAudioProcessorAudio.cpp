@@ -71,6 +71,7 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
 
     // The dispatch below takes the audio callback lock, which comes before the refresh mutex.
     const juce::ScopedLock audioLock (getCallbackLock());
+    finishSideSwitch();
     const juce::ScopedLock lock (refreshThread.refreshMutex);
 
     auto& quality = parameter (ProductParameters::Quality);
@@ -100,6 +101,8 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
         for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
             getCoarseSet ((int) i).updateCoarsePlacement();
     lastAutoSide = -1;
+    pendingSideParameters = 0;
+    publishSides();
 }
 
 CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
@@ -147,7 +150,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     lastBlockMs = nowMilliseconds();
     std::int64_t p = resolvePlayhead (automationWasStalled);
     if (playheadValid)
-        selectSideAt (playheadSeconds);
+        selectSideAt (playheadSeconds, offline);
     if (! offline)
         neverRealtime = false;
 
@@ -173,6 +176,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         writeOutput (output, start, c, x);
 
         dispatchAfterSubBlock (c);
+        dispatchNextSideParameter();
         if (advance)
             p += c;
     }
@@ -225,22 +229,45 @@ std::int64_t VmrGravoraVeAudioProcessor::resolvePlayhead (bool automationWasStal
     return p;
 }
 
-// The first side whose span, opened two seconds early, holds the play head. A side chosen
-// by hand stays until the play head enters another side's span.
-void VmrGravoraVeAudioProcessor::selectSideAt (double seconds)
+namespace
 {
-    if (engine.model.manualMode != 0 || sides.implicitSingleSide)
-        return;
+// The first of count sides whose span, opened two seconds early, holds the play head; -1
+// when none does.
+template <typename SpanOf>
+int findSideAt (double seconds, int count, SpanOf&& spanOf)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto [begin, end] = spanOf (i);
+        if (begin - sideLeadSeconds <= seconds && seconds <= end)
+            return i;
+    }
+    return -1;
+}
+} // namespace
 
+// A side chosen by hand stays until the play head enters another side's span.
+void VmrGravoraVeAudioProcessor::selectSideAt (double seconds, bool offline)
+{
+    if (engine.model.manualMode != 0)
+        return;
+    // An offline render needs the side's settings at once, and a render call on the message
+    // thread is no real-time one: both switch as the message thread switches by hand.
+    if (offline || juce::Thread::getCurrentThreadId() == messageThread)
+        switchSideAtOnce (seconds);
+    else
+        switchSideInRealtime (seconds);
+}
+
+void VmrGravoraVeAudioProcessor::switchSideAtOnce (double seconds)
+{
+    if (sides.implicitSingleSide)
+        return;
     const auto& entries = sides.discSides;
-    const auto found = std::find_if (entries.begin(), entries.end(), [seconds] (const DiscSideEntry& side) {
-        return side.begin - sideLeadSeconds <= seconds && seconds <= side.end;
+    const int side = findSideAt (seconds, (int) entries.size(), [&entries] (int i) {
+        return std::pair { entries[(std::size_t) i].begin, entries[(std::size_t) i].end };
     });
-    if (found == entries.end())
-        return;
-
-    const int side = (int) (found - entries.begin());
-    if (side == lastAutoSide)
+    if (side < 0 || side == lastAutoSide)
         return;
     lastAutoSide = side;
     if (side == sides.selectedSide)
@@ -252,6 +279,73 @@ void VmrGravoraVeAudioProcessor::selectSideAt (double seconds)
     stateProperties.setAttribute ("side_selected", side);
     flushParameterChanges();
     responseCurveDirty = true;
+}
+
+// The entered side's values go into the live parameters as host automation sets them; its
+// parameters reach the engine one per sub-block over the following ones.
+void VmrGravoraVeAudioProcessor::switchSideInRealtime (double seconds)
+{
+    const auto& prepared = sideSwitches.read();
+    if (! sideSwitches.maySwitch (prepared))
+        return; // tried again once the last switch is finished
+    const int side = findSideAt (seconds, prepared.count, [&prepared] (int i) {
+        return std::pair { prepared.sides[(std::size_t) i].begin, prepared.sides[(std::size_t) i].end };
+    });
+    if (side < 0 || side == lastAutoSide)
+        return;
+    lastAutoSide = side;
+    if (side == sides.selectedSide)
+        return;
+
+    const auto& entered = prepared.sides[(std::size_t) side];
+    auto& made = sideSwitches.record();
+    made.from = sides.selectedSide;
+    made.to = side;
+    made.valuesChanged = exchangeSideValues (entered.values, made.leftValues);
+    switchedBegin = entered.begin;
+    switchedEnd = entered.end;
+    useSwitchedSpan = true;
+    sides.selectedSide = side;
+    engine.model.selectedSide = side;
+    pendingSideParameters = (1u << SideParameterIndices.size()) - 1u;
+    responseCurveDirty = true;
+    sideSwitches.markMade();
+}
+
+bool VmrGravoraVeAudioProcessor::exchangeSideValues (const SideValues& entered, SideValues& left)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < SideParameterIndices.size(); ++i)
+    {
+        auto& live = parameter (SideParameterIndices[i]);
+        left[i] = live.getNormalisedValue();
+        // A stored value that is not finite never reaches the live state.
+        if (std::isfinite (entered[i]) && left[i] != entered[i])
+        {
+            live.setNormalisedValue (false, Parameter::allChanges & ~Parameter::dspChange, entered[i]);
+            changed = true;
+        }
+        live.setChangeBits (Parameter::dspChange);
+    }
+    if (changed)
+    {
+        controller.abStatesEqual = false;
+        controller.presetModified = true;
+        controller.changeReasons |= ParamController::sideSwitched;
+    }
+    return changed;
+}
+
+void VmrGravoraVeAudioProcessor::dispatchNextSideParameter()
+{
+    // Parameters of one group are applied together: a bit the group's first cleared is skipped.
+    while (pendingSideParameters != 0)
+    {
+        const int i = juce::findHighestSetBit (pendingSideParameters & (~pendingSideParameters + 1u));
+        pendingSideParameters &= pendingSideParameters - 1u;
+        if (dispatchIfChanged (SideParameterIndices[(std::size_t) i]))
+            return;
+    }
 }
 
 //==============================================================================

@@ -208,6 +208,7 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
     // The channel holds the lock already; a direct caller gets the same guarantee.
     const juce::ScopedLock lock (getCallbackLock());
     auto& model = engine.model;
+    finishSideSwitch();
 
     switch (id)
     {
@@ -223,10 +224,15 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
         case ProcessorCommandId::NewSeed: newSeed (*this); break;
         case ProcessorCommandId::ResetModelState: model.resetState(); break;
         case ProcessorCommandId::ResetGrooveBuffer: model.grooveBuffer.emptyRecording(); break;
-        case ProcessorCommandId::SetMicroscopeActive: model.grooveBuffer.microscopeActive = (bool) value; break;
+        case ProcessorCommandId::SetMicroscopeActive:
+            model.grooveBuffer.microscopeActive = (bool) value;
+            if (! (bool) value)
+                model.grooveBuffer.releaseSnapshot();
+            break;
         case ProcessorCommandId::ResetCircuitBreaker: model.resetCircuitBreaker(); break;
         case ProcessorCommandId::ForgetCoarseModel: lastCoarseModel = nullptr; break;
         case ProcessorCommandId::RequestResponseCurve: responseCurveDirty = true; break;
         default: break;
     }
+    publishSides();
 }

@@ -148,11 +148,15 @@ void VmrGravoraVeAudioProcessor::applyManualRadius()
     engine.model.grooveBuffer.manualRadius = radius;
 }
 
-// The selected side's span from the side strings and the disc speed.
+// The selected side's span from the side strings (or, until they follow a side switch the
+// audio thread made, from the switch) and the disc speed.
 void VmrGravoraVeAudioProcessor::applyRange()
 {
-    const auto begin = toHostSample (parseMarkerTime (controller.getStringState ("project_begin_time_sec")));
-    const auto end = toHostSample (parseMarkerTime (controller.getStringState ("project_end_time_sec")));
+    const bool switched = useSwitchedSpan;
+    const auto begin = toHostSample (switched ? switchedBegin.load()
+                                              : parseMarkerTime (controller.getStringState ("project_begin_time_sec")));
+    const auto end = toHostSample (switched ? switchedEnd.load()
+                                            : parseMarkerTime (controller.getStringState ("project_end_time_sec")));
     const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable, parameter (DiscSpeedRPM).getIntValue());
     engine.setProjectRange (begin, end, rpm, preparedSampleRate);
     clearDspBits ({ DiscSpeedRPM, GrooveWidthPreset, PitchModePreset, ImperialDistances });

@@ -8,6 +8,7 @@ void VmrGravoraVeAudioProcessor::getStateInformation (juce::MemoryBlock& destina
     {
         // The audio thread's side switch stores and applies sides under this lock.
         const juce::ScopedLock lock (getCallbackLock());
+        finishSideSwitch();
         storeSideSettings();
         project.implicitSide = sides.implicitSingleSide;
         project.sides = sides.discSides;
@@ -30,6 +31,7 @@ void VmrGravoraVeAudioProcessor::setStateInformation (const void* data, int size
     // The audio thread plays the sides being replaced, and a quality change there takes
     // the refresh mutex while it holds this lock: this lock first, for the whole rebuild.
     const juce::ScopedLock audioLock (getCallbackLock());
+    finishSideSwitch();
     if (! restoreState (data, sizeInBytes))
         return;
 
@@ -52,6 +54,7 @@ void VmrGravoraVeAudioProcessor::setStateInformation (const void* data, int size
     projectName = project.projectName;
     seed = project.seed;
     engine.prepare (seed, preparedSampleRate);
+    publishSides();
     const juce::ScopedLock parameterLock (controller.getLock());
     controller.getManager().getParameter (ProductParameters::PickupType).setChangeBits (Parameter::dspChange);
 }

@@ -140,37 +140,26 @@ TEST (LatheModelCutting, SameInputGivesBitIdenticalPointsAndMeters)
         EXPECT_EQ (std::memcmp (&pair[0], &pair[1], sizeof (double)), 0);
 }
 
-// A host's jump lays the revolution of groove history over the blocks that follow it, each
-// cell before the cut reads it: the groove is that of a whole seek. (The sound carries each
-// model's own crackle, so the groove and the cut's meters are compared.)
-TEST (LatheModelCutting, AJumpLaidOverTheBlocksCutsWhatAWholeSeekCuts)
+namespace
 {
-    CuttingModel laid (0), whole (0);
-    for (auto* m : { &laid, &whole })
-    {
-        // Every point differs, so a cell laid from the wrong point or too late shows.
-        m->side().pointAt = [] (std::int64_t k) {
-            const double x = static_cast<double> (k);
-            CoarsePoint p;
-            p.radius = 0.14 - 2e-6 * x - 3e-11 * x * x;
-            p.halfWidth = -30e-6 - 1e-6 * std::sin (0.3 * x);
-            p.lateralMin = -20e-6 - 1e-6 * std::cos (0.7 * x);
-            p.lateralMax = 20e-6 + 1e-6 * std::sin (1.1 * x);
-            p.verticalMin = -5e-6 + 2e-7 * std::cos (0.5 * x);
-            return p;
-        };
-        m->cut (programme (3, 4096), { 32 });
-    }
+// Every point differs, so a cell laid from the wrong point or too late shows.
+CoarsePoint everyPointDiffers (std::int64_t k)
+{
+    const double x = static_cast<double> (k);
+    CoarsePoint p;
+    p.radius = 0.14 - 2e-6 * x - 3e-11 * x * x;
+    p.halfWidth = -30e-6 - 1e-6 * std::sin (0.3 * x);
+    p.lateralMin = -20e-6 - 1e-6 * std::cos (0.7 * x);
+    p.lateralMax = 20e-6 + 1e-6 * std::sin (1.1 * x);
+    p.verticalMin = -5e-6 + 2e-7 * std::cos (0.5 * x);
+    return p;
+}
 
-    // Five revolutions on (64000 samples each at 45 rpm); the whole seek is made beforehand,
-    // so its first block just runs on.
-    const std::int64_t target = 5 * 64000 + 17;
-    whole.model.seek (target);
-    whole.model.position.modelPosition = target;
-    laid.hostPosition = whole.hostPosition = target;
-
-    // Ragged blocks, and more than a revolution, so that the laying ends inside the run;
-    // checked part-way, while cells are still being laid, and at the end.
+// Cuts on from where both models stand, laid placing itself over the blocks, whole placed
+// beforehand: ragged blocks, and more than a revolution, so that the laying ends inside the
+// run; checked part-way, while cells are still being laid, and at the end.
+void expectSameCut (CuttingModel& laid, CuttingModel& whole)
+{
     for (const int frames : { 3000, 77000 })
     {
         const auto audio = programme ((unsigned) frames, frames);
@@ -187,6 +176,47 @@ TEST (LatheModelCutting, AJumpLaidOverTheBlocksCutsWhatAWholeSeekCuts)
             EXPECT_EQ (pair[0], pair[1]) << frames;
     }
     ASSERT_GT (laid.points().size(), 40000u);
+}
+} // namespace
+
+// A host's jump lays the revolution of groove history over the blocks that follow it, each
+// cell before the cut reads it: the groove is that of a whole seek. (The sound carries each
+// model's own crackle, so the groove and the cut's meters are compared.)
+TEST (LatheModelCutting, AJumpLaidOverTheBlocksCutsWhatAWholeSeekCuts)
+{
+    CuttingModel laid (0), whole (0);
+    for (auto* m : { &laid, &whole })
+    {
+        m->side().pointAt = everyPointDiffers;
+        m->cut (programme (3, 4096), { 32 });
+    }
+
+    // Five revolutions on (64000 samples each at 45 rpm); the whole seek is made beforehand,
+    // so its first block just runs on.
+    const std::int64_t target = 5 * 64000 + 17;
+    whole.model.seek (target);
+    whole.model.position.modelPosition = target;
+    laid.hostPosition = whole.hostPosition = target;
+    expectSameCut (laid, whole);
+}
+
+// The transport starting five revolutions on: the reset it makes lays the groove history
+// over the blocks as a jump does.
+TEST (LatheModelCutting, ATransportStartLaidOverTheBlocksCutsWhatAWholeResetCuts)
+{
+    CuttingModel laid (0), whole (0);
+    const std::int64_t target = 5 * 64000 + 17;
+    for (auto* m : { &laid, &whole })
+    {
+        m->side().pointAt = everyPointDiffers;
+        m->cut (programme (3, 4096), { 32 });
+        m->cut (programme (4, 64), { 32 }, false);
+        m->hostPosition = target;
+    }
+    whole.model.position.modelPosition = target;
+    whole.model.reset();
+    whole.model.position.wasPlaying = true;
+    expectSameCut (laid, whole);
 }
 
 TEST (LatheModelCutting, FixedPitchGrooveFallsByThePitchPerRevolution)

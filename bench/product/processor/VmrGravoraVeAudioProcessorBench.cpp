@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <malloc.h>
+#include <thread>
 #include <unistd.h>
 
 #include "Ratios.h"
@@ -218,29 +220,39 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
     for (auto _ : state)
     {
         bool seeked = false, switched = false;
-        for (const auto& leg : legs)
+        // The legs play on a host's audio thread while this, the message thread, runs its loop
+        // as a host's does: a render call on the message thread would switch at once.
+        std::atomic<bool> done { false };
+        std::thread audio ([&]
         {
-            host.seek (leg.from);
-            for (int b = 0; b < host.blocksIn (leg.seconds); ++b)
+            for (const auto& leg : legs)
             {
-                const int side = processor.sides.selectedSide;
-                const double took = host.renderBlock();
-                const int now = processor.sides.selectedSide;
-                worst = std::max (worst, took);
-                if (side != now)
+                host.seek (leg.from);
+                for (int b = 0; b < host.blocksIn (leg.seconds); ++b)
                 {
-                    worstSwitch = std::max (worstSwitch, took);
-                    switchBlocks.push_back (took);
+                    const int side = processor.sides.selectedSide;
+                    const double took = host.renderBlock();
+                    const int now = processor.sides.selectedSide;
+                    worst = std::max (worst, took);
+                    if (side != now)
+                    {
+                        worstSwitch = std::max (worstSwitch, took);
+                        switchBlocks.push_back (took);
+                    }
+                    else if (b == 0)
+                    {
+                        worstSeek = std::max (worstSeek, took);
+                        seekBlocks.push_back (took);
+                    }
+                    seeked = seeked || (b == 0 && now == 0 && processor.playheadSeconds == legs[1].from);
+                    switched = switched || (b > 0 && side == 0 && now == 1);
                 }
-                else if (b == 0)
-                {
-                    worstSeek = std::max (worstSeek, took);
-                    seekBlocks.push_back (took);
-                }
-                seeked = seeked || (b == 0 && now == 0 && processor.playheadSeconds == legs[1].from);
-                switched = switched || (b > 0 && side == 0 && now == 1);
             }
-        }
+            done = true;
+        });
+        while (! done)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        audio.join();
         seekWithinSide = seekWithinSide && seeked;
         switchWhileRolling = switchWhileRolling && switched && processor.sides.selectedSide == 1;
     }

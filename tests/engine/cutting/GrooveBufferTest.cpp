@@ -29,7 +29,7 @@ struct SmallBuffer : GrooveBuffer
 };
 } // namespace
 
-TEST (GrooveBuffer, SizesBothRingsByRateAndDuration)
+TEST (GrooveBuffer, SizesTheRecordingByRateAndTheSnapshotWhenTaken)
 {
     GrooveBuffer buffer;
     EXPECT_EQ (buffer.recording->size(), 0u);
@@ -37,7 +37,9 @@ TEST (GrooveBuffer, SizesBothRingsByRateAndDuration)
 
     ASSERT_TRUE (buffer.setSampleRate (176400.0));
     EXPECT_DOUBLE_EQ (buffer.samplesPerRevolution, 317520.0);
-    for (auto* ring : { buffer.recording.get(), buffer.snapshot.get() })
+    EXPECT_EQ (buffer.snapshot->size(), 0u);
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+    for (auto* ring : { buffer.recording.get(), shot.get() })
     {
         EXPECT_EQ (ring->points.size(), 3175200u);
         EXPECT_EQ (ring->lateral.size(), 3175200u);
@@ -191,7 +193,26 @@ TEST (GrooveBuffer, AnEditorsSnapshotSurvivesAResize)
     EXPECT_NE (buffer.snapshot.get(), held.get());
     EXPECT_EQ (held->points.size(), 4u);
     EXPECT_EQ (held->points[0].centre, 0.1);
-    EXPECT_EQ (buffer.snapshot->size(), 400u);
+    EXPECT_EQ (buffer.takeSnapshot (buffer.snapshotSettings (0))->size(), 400u);
+}
+
+// The microscope's snapshot ring lives while it is shown; a recording ring is built once per
+// rate, so a rate that comes back takes its ring again.
+TEST (GrooveBuffer, RingsAreBuiltOnlyWhenNeeded)
+{
+    SmallBuffer buffer (4.0);
+    buffer.takeSnapshot (buffer.snapshotSettings (0));
+    EXPECT_EQ (buffer.snapshot->size(), 4u);
+    buffer.releaseSnapshot();
+    EXPECT_EQ (buffer.snapshot->size(), 0u);
+
+    buffer.record (0, true, sampleAt (0.1));
+    const auto* first = buffer.recording.get();
+    buffer.setSampleRate (8.0);
+    EXPECT_EQ (buffer.recording->size(), 8u);
+    buffer.setSampleRate (4.0);
+    EXPECT_EQ (buffer.recording.get(), first);
+    EXPECT_EQ (buffer.recording->count, 0);
 }
 
 TEST (GrooveBuffer, RecordingAllocatesNothing)

@@ -1,5 +1,7 @@
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -311,6 +313,28 @@ TEST (ParameterDispatch, FlushTellsTheHostOfEveryUnreportedChange)
     processor.flushParameterChanges();
     EXPECT_EQ (host.valueChanges.size(), 2u);
     processor.removeListener (&host);
+}
+
+// While prepared the render call may be running: a flush from the message thread leaves the
+// priority parameters to the render call's own dispatch rather than hold the call up.
+TEST (ParameterDispatch, PreparedFlushNeverWaitsForTheRenderCall)
+{
+    DispatchProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.clearLog();
+    processor.mark (priorityIndex);
+
+    RenderCall render (processor);
+    auto flush = std::async (std::launch::async, [&] { processor.flushParameterChanges(); });
+    const bool returned = flush.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    EXPECT_TRUE (returned) << "the flush waited for the render call";
+    std::vector<int> afterSubBlock;
+    render.finish ([&] {
+        processor.dispatchAfterSubBlock (32);
+        afterSubBlock = processor.log;
+    });
+    flush.wait();
+    EXPECT_EQ (afterSubBlock, std::vector<int> { priorityIndex });
 }
 
 TEST (ParameterDispatch, GesturesAndDisplayUpdatesReachTheHost)

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "DriverTestSupport.h"
 #include "framework/core/SettingsStore.h"
+#include "support/AudioThread.h"
 #include "support/RealtimeGuard.h"
 
 using namespace ProductParameters;
@@ -518,6 +520,93 @@ TEST_F (AudioDriver, SteadyProcessingAllocatesAndLocksNothing)
         playHead.seconds += 512.0 / 48000.0;
     }
     EXPECT_TRUE (guard.stop().isClean());
+}
+
+// A host's audio thread: blocks of 64 frames at 48 kHz along a programme of play-head
+// jumps, while this (the message) thread runs its loop. The first pass warms up; the
+// second is counted.
+struct RealtimeSideSwitching : public AudioDriver
+{
+    // Jumps within side A, into B (a switch), back into A (a switch) and within A again.
+    static constexpr double programme[][2] { { 11.0, 0.3 }, { 14.0, 0.3 }, { 25.0, 0.3 }, { 12.0, 0.3 }, { 16.0, 0.3 } };
+
+    void SetUp() override
+    {
+        makeThreeSides();
+        // Side B plays with its own gain, so a switch changes live values.
+        processor.sides.discSides[0].values[LatheGain] = 0.75f;
+        processor.sides.discSides[1].values[LatheGain] = 0.25f;
+        processor.applySideSettings();
+        prepare (48000.0, 64);
+    }
+
+    // Returns what the counted pass did; selected gets the side after every leg.
+    testsupport::RealtimeCounts renderProgramme (std::vector<int>& selected)
+    {
+        selected.reserve (std::size (programme));
+        testsupport::RealtimeCounts counts;
+        testsupport::renderWhileMessageLoopRuns ([&]
+        {
+            juce::AudioBuffer<float> block (2, 64);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                std::unique_ptr<testsupport::RealtimeGuard> guard;
+                if (pass == 1)
+                    guard = std::make_unique<testsupport::RealtimeGuard>();
+                for (const auto& leg : programme)
+                {
+                    playHead.seconds = leg[0];
+                    for (int b = 0; b < (int) (leg[1] * 48000.0 / 64); ++b)
+                    {
+                        for (int ch = 0; ch < 2; ++ch)
+                            for (int j = 0; j < 64; ++j)
+                                block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * j + playHead.seconds));
+                        processor.processBlock (block, midi);
+                        playHead.seconds += 64.0 / 48000.0;
+                        // Gives the message thread its turn, as a host's audio period does.
+                        std::this_thread::sleep_for (std::chrono::microseconds (200));
+                    }
+                    if (pass == 1)
+                        selected.push_back (processor.sides.selectedSide.load());
+                }
+                if (guard != nullptr)
+                    counts = guard->stop();
+            }
+        });
+        processor.finishSideSwitch();
+        return counts;
+    }
+};
+
+TEST_F (RealtimeSideSwitching, SeeksAndSideSwitchesAllocateAndLockNothing)
+{
+    std::vector<int> selected;
+    const auto counts = renderProgramme (selected);
+    EXPECT_EQ (selected, (std::vector<int> { 0, 0, 1, 0, 0 }));
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.deallocations, 0);
+    EXPECT_EQ (counts.mutexLocks, 0);
+}
+
+// The audio thread applies the entered side's values; the message thread then stores the
+// side left, points the side strings and the state at the entered side.
+TEST_F (RealtimeSideSwitching, MessageThreadFinishesTheSwitch)
+{
+    std::vector<int> selected;
+    renderProgramme (selected);
+    ASSERT_EQ (processor.sides.selectedSide.load(), 0);
+    EXPECT_FLOAT_EQ (parameter (LatheGain).getNormalisedValue(), 0.75f);
+    EXPECT_FLOAT_EQ (processor.sides.discSides[1].values[LatheGain], 0.25f);
+    EXPECT_EQ (processor.engine.model.selectedSide, 0);
+    EXPECT_EQ (processor.stateProperties.getIntAttribute ("side_selected", -1), 0);
+    EXPECT_EQ (processor.controller.getStringState ("project_begin_time_sec"), "0:00:10.000");
+
+    // Edited while side A plays, the value travels with A through a switch to B and back.
+    parameter (LatheGain).setNormalisedValue (true, Parameter::allChanges, 0.5f);
+    selected.clear();
+    renderProgramme (selected);
+    EXPECT_FLOAT_EQ (parameter (LatheGain).getNormalisedValue(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.sides.discSides[1].values[LatheGain], 0.25f);
 }
 
 // JUCE 7 wrappers bypass through the bypass parameter: after its 150 ms fade the output is

@@ -373,11 +373,9 @@ TEST (CoarsePlacementSet, SeekOfTheModelReadsItsPointsWithoutAllocating)
     const auto counts = guard.stop();
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.deallocations, 0);
-    // The side's settings, its published model and its marker bits are read under its mutexes.
-    if (GRAVORA_REALTIME_GUARD_COUNTS)
-    {
-        EXPECT_GT (counts.mutexLocks, 0);
-    }
+    // The side's settings, its published model and its marker bits are read without waiting
+    // on its mutexes.
+    EXPECT_EQ (counts.mutexLocks, 0);
 
     // Without a computed model the seek finds the synthetic spiral's radius where the cut
     // stands, the look-ahead (half a revolution and one sample) before the position.

@@ -298,6 +298,19 @@ TEST_F (ProcessorCommandsTest, ResetGrooveBufferEmptiesTheNextSnapshot)
     EXPECT_EQ (snapshot->lastPosition, -1);
 }
 
+// The snapshot's ring is as large as the recording's and lives only while the microscope shows.
+TEST_F (ProcessorCommandsTest, ClosingTheMicroscopeReleasesTheSnapshotRing)
+{
+    auto& grooves = p.engine.model.grooveBuffer;
+    command (p, ProcessorCommandId::SetMicroscopeActive, true);
+    const auto value = p.getDataValue (ProcessorDataId::GrooveBufferData);
+    ASSERT_NE (value.getObject(), nullptr);
+    EXPECT_EQ (grooves.snapshot->size(), grooves.recording->size());
+
+    command (p, ProcessorCommandId::SetMicroscopeActive, false);
+    EXPECT_EQ (grooves.snapshot->size(), 0u);
+}
+
 TEST_F (ProcessorCommandsTest, UnknownIdsChangeNothing)
 {
     juce::MemoryBlock before, after;

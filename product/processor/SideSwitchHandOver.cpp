@@ -1,0 +1,7 @@
+#include "product/processor/SideSwitchHandOver.h"
+
+void SideSwitchHandOver::publish() noexcept
+{
+    prepared.back().finishedSwitches = finished;
+    prepared.publish();
+}
