@@ -46,14 +46,15 @@ struct RenderedMicroscope : ::testing::Test
         return done();
     }
 
-    // Waits until no frame has come for a while: the view is at rest.
+    // Waits until no frame has come for a while after the first: the view is at rest. A
+    // loaded machine can take longer than one pause to attach the context.
     void settle()
     {
         int last = -1;
         pumpUntil ([&]
         {
             const auto now = microscope.framesRendered.load();
-            const auto still = now == last;
+            const auto still = now == last && now > 0;
             last = now;
             if (! still)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
