@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/StereoFrame.h"
 
@@ -54,6 +55,33 @@ struct FirstOrderLanes
 
     StereoLanes x1, y1;
 };
+// Two direct form I histories, one per lane, through shared coefficients.
+struct BiquadLanes
+{
+    BiquadLanes (const BiquadState& left, const BiquadState& right) noexcept
+        : x1 { left.x1, right.x1 }, x2 { left.x2, right.x2 }, y1 { left.y1, right.y1 }, y2 { left.y2, right.y2 }
+    {
+    }
+
+    StereoLanes process (const BiquadCoefficients& c, StereoLanes x) noexcept
+    {
+        const StereoLanes y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void storeTo (BiquadState& left, BiquadState& right) const noexcept
+    {
+        left = { x1[0], x2[0], y1[0], y2[0] };
+        right = { x1[1], x2[1], y1[1], y2[1] };
+    }
+
+    StereoLanes x1, x2, y1, y2;
+};
+
 // Two ReleaseHolds, one per lane: each follows a rise at once and falls through the release.
 struct ReleaseHoldLanes
 {
