@@ -42,9 +42,7 @@ struct FirstOrderLanes
 
     StereoLanes process (const FirstOrderCoefficients& c, StereoLanes x) noexcept
     {
-        y1 = c.b0 * x + c.b1 * x1 + c.a1 * y1;
-        x1 = x;
-        return y1;
+        return process (StereoLanes { c.b0, c.b0 }, StereoLanes { c.b1, c.b1 }, StereoLanes { c.a1, c.a1 }, x);
     }
 
     void storeTo (FirstOrderState& left, FirstOrderState& right) const noexcept
@@ -55,6 +53,7 @@ struct FirstOrderLanes
 
     StereoLanes x1, y1;
 };
+
 // Two direct form I histories, one per lane, through shared coefficients.
 struct BiquadLanes
 {
