@@ -4,12 +4,37 @@
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/PlaybackEqualiser.h"
 
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 // Power below which a channel counts as silent in the distortion ratio.
 constexpr double powerFloor = 2.5e-13;
+
+using Lanes = double __attribute__ ((vector_size (32)));
+
+// Each lane sums in the order of a scalar section (b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2),
+// so each gives bit for bit what one channel of a stereo section would.
+template <typename LaneSection>
+[[gnu::always_inline]] inline void processLanes (LaneSection& s, Lanes& x) noexcept
+{
+    Lanes x1, x2, y1, y2;
+    std::memcpy (&x1, s.x1, sizeof x1);
+    std::memcpy (&x2, s.x2, sizeof x2);
+    std::memcpy (&y1, s.y1, sizeof y1);
+    std::memcpy (&y2, s.y2, sizeof y2);
+    const auto& c = s.coefficients;
+    const Lanes y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
+    std::memcpy (s.x2, &x1, sizeof x1);
+    std::memcpy (s.x1, &x, sizeof x);
+    std::memcpy (s.y2, &y1, sizeof y1);
+    std::memcpy (s.y1, &y, sizeof y);
+    x = y;
+}
 } // namespace
 
 void CutMeters::prepare (double fs, double rpm)
@@ -17,23 +42,26 @@ void CutMeters::prepare (double fs, double rpm)
     widthDown = FirstOrderCoefficients::lowPass (318.30988618379064 / fs);
     widthUp = FirstOrderCoefficients::movingAverageLowPass (60.0 / rpm * fs);
 
-    cutErrorSection.coefficients = BiquadDesign::lowPass (13.7648 / fs, 0.5);
-    cutPowerSection.coefficients = cutErrorSection.coefficients;
+    comparison.coefficients = BiquadDesign::lowPass (13.7648 / fs, 0.5);
     distortionSmoother = FirstOrderCoefficients::lowPass (2.44312 / fs);
-    designRiaaFilter (cutReferenceSection, 3, fs);
-    designRiaaFilter (cutTestSection, 3, fs);
-    designAWeighting (cutReferenceCascade, fs);
-    designAWeighting (cutTestCascade, fs);
+
+    StereoBiquadCascade aWeighting;
+    designAWeighting (aWeighting, fs);
+    StereoBiquadSection riaa;
+    designRiaaFilter (riaa, 3, fs);
+    numWeightingSections = std::min (aWeighting.getNumSections() + 1, maxWeightingSections);
+    for (int k = 0; k + 1 < numWeightingSections; ++k)
+        weighting[(std::size_t) k].coefficients = aWeighting.sections[(std::size_t) k].coefficients;
+    weighting[(std::size_t) numWeightingSections - 1].coefficients = riaa.coefficients;
 }
 
 void CutMeters::clearState (double halfWidth) noexcept
 {
     width.x1 = halfWidth;
     width.y1 = (widthDown.b0 + widthDown.b1) * halfWidth / (1.0 - widthDown.a1);
-    cutReferenceCascade.clearState();
-    cutTestCascade.clearState();
-    for (auto* section : { &cutReferenceSection, &cutTestSection, &cutErrorSection, &cutPowerSection })
-        section->clearState();
+    for (auto& section : weighting)
+        section = { section.coefficients };
+    comparison = { comparison.coefficients };
     distortion = {};
 }
 
@@ -46,29 +74,25 @@ void CutMeters::followWidth (const StereoFrame* drive, const double* halfWidth, 
     }
 }
 
-void CutMeters::measureDistortion (const StereoFrame* drive, const double* inner, const double* outer,
-                                   const double* halfWidth, int n, double excursionScale) noexcept
+// The reference (the drive) and the cut (the walls) go through the same weighting, so they
+// share its lanes; the error and the power share the comparison's.
+__attribute__ ((target_clones ("avx2", "default"))) void
+    CutMeters::measureDistortion (const StereoFrame* drive, const double* inner, const double* outer,
+                                  const double* halfWidth, int n, double excursionScale) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
-        const StereoFrame ref = weighted (cutReferenceCascade, cutReferenceSection, drive[i], excursionScale);
-        const StereoFrame cut = weighted (cutTestCascade, cutTestSection, { inner[i] - halfWidth[i], outer[i] + halfWidth[i] },
-                                         excursionScale);
-        StereoFrame error { (cut.left - ref.left) * (cut.left - ref.left), (cut.right - ref.right) * (cut.right - ref.right) };
-        StereoFrame power { cut.left * cut.left, cut.right * cut.right };
-        cutErrorSection.process (error);
-        cutPowerSection.process (power);
+        Lanes x { drive[i].left, drive[i].right, inner[i] - halfWidth[i], outer[i] + halfWidth[i] };
+        for (int k = 0; k < numWeightingSections; ++k)
+            processLanes (weighting[(std::size_t) k], x);
+        x = x / excursionScale;
+
+        const double errorLeft = (x[2] - x[0]) * (x[2] - x[0]), errorRight = (x[3] - x[1]) * (x[3] - x[1]);
+        Lanes compared { errorLeft, errorRight, x[2] * x[2], x[3] * x[3] };
+        processLanes (comparison, compared);
         // An error above the power (walls held far below the drive) reads as 1, not more.
-        const double m = (error.left / std::max ({ power.left, error.left, powerFloor })
-                          + error.right / std::max ({ power.right, error.right, powerFloor })) / 2.0;
+        const double m = (compared[0] / std::max ({ compared[2], compared[0], powerFloor })
+                          + compared[1] / std::max ({ compared[3], compared[1], powerFloor })) / 2.0;
         distortion.process (distortionSmoother, m);
     }
-}
-
-StereoFrame CutMeters::weighted (StereoBiquadCascade& cascade, StereoBiquadSection& section, StereoFrame frame,
-                                 double excursionScale) noexcept
-{
-    cascade.process (frame);
-    section.process (frame);
-    return { frame.left / excursionScale, frame.right / excursionScale };
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
-#include "engine/dsp/StereoBiquadCascade.h"
-#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/StereoFrame.h"
+
+#include <array>
 
 // Meters of the cut: the groove width as the walls follow it (a wider groove at once, a
 // narrower one over a revolution), and the distortion of the carved walls against the drive,
@@ -28,14 +30,24 @@ public:
     double getDistortionRatio() const noexcept { return distortion.y1; }
 
 private:
-    static StereoFrame weighted (StereoBiquadCascade& cascade, StereoBiquadSection& section, StereoFrame frame,
-                                 double excursionScale) noexcept;
+    // One section run on four signals at once, one per vector lane: the drive's left and
+    // right and the cut's left and right through the weighting, or the error's and the
+    // power's left and right through the comparison. The four share the coefficients; each
+    // lane keeps its own direct form I history.
+    struct LaneSection
+    {
+        BiquadCoefficients coefficients;
+        double x1[4] = {}, x2[4] = {}, y1[4] = {}, y2[4] = {};
+    };
 
     FirstOrderCoefficients widthDown, widthUp;
     FirstOrderState width;
 
-    StereoBiquadCascade cutReferenceCascade, cutTestCascade;
-    StereoBiquadSection cutReferenceSection, cutTestSection, cutErrorSection, cutPowerSection;
+    // A-weighting, then the RIAA de-emphasis.
+    static constexpr int maxWeightingSections = 4;
+    std::array<LaneSection, maxWeightingSections> weighting;
+    int numWeightingSections = 0;
+    LaneSection comparison;
     FirstOrderCoefficients distortionSmoother;
     FirstOrderState distortion;
 };

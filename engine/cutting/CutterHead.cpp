@@ -1,12 +1,24 @@
 #include "engine/cutting/CutterHead.h"
 
+#include "engine/cutting/StereoLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// One formula for a channel and for both channels in lanes, so that the two agree exactly.
+template <typename Value>
+Value currentFor (Value velocity) noexcept
+{
+    const Value x = 100.0 * velocity;
+    return (0.082 * x - 5.863e-5 * x * x) * M_PI / 2.0;
+}
+} // namespace
+
 double CutterHead::current (double velocity) noexcept
 {
-    const double x = 100.0 * velocity;
-    return (0.082 * x - 5.863e-5 * x * x) * M_PI / 2.0;
+    return currentFor (velocity);
 }
 
 void CutterHead::prepare (double fs)
@@ -43,50 +55,52 @@ void CutterHead::setBreakerMode (BreakerMode mode) noexcept
 
 void CutterHead::process (const StereoFrame* drive, int n) noexcept
 {
+    using namespace stereolanes;
     const bool lifted = isCutterLifted();
+    BiquadLanes square (squareLeft, squareRight), headCurrent (currentLeft, currentRight);
+    ReleaseHoldLanes rms (velocityRmsLeft, velocityRmsRight);
+    StereoLanes previous = of (previousDrive), peak = of (velocityPeak);
     for (int i = 0; i < n; ++i)
     {
-        StereoFrame& v = velocity[i];
-        v = { (drive[i].left - previousDrive.left) * sampleRate, (drive[i].right - previousDrive.right) * sampleRate };
-        previousDrive = drive[i];
+        const StereoLanes d = of (drive[i]);
+        const StereoLanes v = (d - previous) * sampleRate;
+        previous = d;
 
-        const double rL = std::sqrt (squareLeft.process (velocitySquareFilter, v.left * v.left));
-        const double rR = std::sqrt (squareRight.process (velocitySquareFilter, v.right * v.right));
-        rmsMaximum[i] = std::max (velocityRmsLeft.process (velocityRmsRelease, rL),
-                                  velocityRmsRight.process (velocityRmsRelease, rR));
+        const StereoLanes squared = square.process (velocitySquareFilter, v * v);
+        const StereoLanes held = rms.process (velocityRmsRelease, StereoLanes { std::sqrt (squared[0]), std::sqrt (squared[1]) });
+        rmsMaximum[i] = std::max (held[0], held[1]);
 
-        velocityPeak.left = std::max (velocityPeak.left, std::abs (v.left));
-        velocityPeak.right = std::max (velocityPeak.right, std::abs (v.right));
-
-        currentLeft.process (headCurrentFilter, lifted ? 0.0 : current (std::abs (v.left)));
-        currentRight.process (headCurrentFilter, lifted ? 0.0 : current (std::abs (v.right)));
-    }
-
-    // A lifted cutter draws no current: the head only cools.
-    if (lifted)
-        for (int i = 0; i < n; ++i)
-        {
-            velocity[i] = {};
+        const StereoLanes magnitude = stereolanes::abs (v);
+        peak = stereolanes::max (peak, magnitude);
+        // A lifted cutter draws no current: the filter falls and the head only cools.
+        const StereoLanes c = lifted ? StereoLanes {} : currentFor (magnitude);
+        headCurrent.process (headCurrentFilter, c);
+        draw[i] = { c[0], c[1] };
+        if (lifted)
             rmsMaximum[i] = 0.0;
-        }
+    }
+    square.storeTo (squareLeft, squareRight);
+    headCurrent.storeTo (currentLeft, currentRight);
+    rms.storeTo (velocityRmsLeft, velocityRmsRight);
+    previousDrive = { previous[0], previous[1] };
+    velocityPeak = { peak[0], peak[1] };
 
     for (int i = 0; i < n; ++i)
     {
-        heat (velocity[i]);
+        heat (draw[i]);
         if (breakerEnabled)
             testBreaker (rmsMaximum[i]);
     }
 }
 
-void CutterHead::heat (const StereoFrame& v) noexcept
+void CutterHead::heat (StereoFrame c) noexcept
 {
-    double cL = current (std::abs (v.left)), cR = current (std::abs (v.right));
     if (! breakerAction)
     {
-        cL = std::min (cL, currentLimit);
-        cR = std::min (cR, currentLimit);
+        c.left = std::min (c.left, currentLimit);
+        c.right = std::min (c.right, currentLimit);
     }
-    const double p = (cL * cL + cR * cR) * 0.5 * heatingFactor - headTemperature;
+    const double p = (c.left * c.left + c.right * c.right) * 0.5 * heatingFactor - headTemperature;
     headTemperature += (ambientTemperature - headTemperature) * coolingRate + std::max (0.0, p) * heatingRate;
     if (! breakerAction)
         headTemperature = std::min (headTemperature, temperatureLimit);

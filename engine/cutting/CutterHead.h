@@ -53,7 +53,8 @@ public:
     static constexpr double breakerTemperatureLimit = 200.0;
 
 private:
-    void heat (const StereoFrame& velocity) noexcept;
+    // Heats the head by the current each channel draws (A), cooling it towards ambient.
+    void heat (StereoFrame draw) noexcept;
     void testBreaker (double rmsVelocity) noexcept;
 
     double sampleRate = 0.0;
@@ -67,7 +68,7 @@ private:
     double headTemperature = ambientTemperature;
     bool breakerTripped = false, breakerEnabled = false, breakerAction = false;
 
-    StereoFrame velocity[maxModelBlockFrames];
+    StereoFrame draw[maxModelBlockFrames]; // head current per channel
     double rmsMaximum[maxModelBlockFrames] = {};
 
     static constexpr double heatingFactor = 125.0;

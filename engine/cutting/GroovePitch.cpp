@@ -164,10 +164,7 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
 
 void GroovePitch::updateMarkerGap (std::int64_t position, const Placement& where) noexcept
 {
-    // The gap bits count coarse points from the side's begin.
-    const double spp = where.geometry.samplesPerPoint;
-    const double p = spp > 0.0 ? std::floor (static_cast<double> (position - where.geometry.beginSample) / spp) : -1.0;
-    const auto point = static_cast<std::int64_t> (std::clamp (p, -1.0, static_cast<double> (INT32_MAX)));
+    const std::int64_t point = pointSpan.pointAt (position, where.geometry);
     if (point == markerGapPoint)
         return;
     // A point before the side is never in a gap; when the marker data is busy the last

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadSection.h"
+#include "engine/cutting/CoarsePointSpan.h"
 #include "engine/cutting/CoarseSet.h"
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/MinMaxPyramid.h"
@@ -75,6 +76,8 @@ private:
     void cutVariablePitch (StereoFrame* drive, const double* halfWidth, double* radius, int n,
                            const Placement& where) noexcept;
     void updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
+
+    CoarsePointSpan pointSpan;
 
     static double oldest (DelayLine& line) noexcept;
 };

@@ -1,5 +1,7 @@
 #include "engine/cutting/InputMeters.h"
 
+#include "engine/cutting/StereoLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,10 +33,8 @@ void InputMeters::process (const StereoFrame* frames, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
         meterCorrelation (frames[i]);
-    for (int i = 0; i < n; ++i)
-        meterLevels (frames[i]);
-    for (int i = 0; i < n; ++i)
-        meterMidSide (frames[i]);
+    meterLevels (frames, n);
+    meterMidSide (frames, n);
 }
 
 void InputMeters::meterCorrelation (const StereoFrame& frame) noexcept
@@ -51,23 +51,39 @@ void InputMeters::meterCorrelation (const StereoFrame& frame) noexcept
     productsWindow.add (l * r);
 }
 
-void InputMeters::meterLevels (const StereoFrame& frame) noexcept
+// Both channels at once: the ballistics choose attack or release per channel without a
+// branch, which noise would mispredict every other frame.
+void InputMeters::meterLevels (const StereoFrame* frames, int n) noexcept
 {
-    auto ballistics = [this] (FirstOrderState& state, double f)
-    { state.process (state.y1 < f ? attack : release, f); };
-    const double l = std::abs (frame.left * inputMeterGain), r = std::abs (frame.right * inputMeterGain);
-    ballistics (peakLeft, l);
-    ballistics (peakRight, r);
-    averageLeft.process (average, l);
-    averageRight.process (average, r);
+    using namespace stereolanes;
+    FirstOrderLanes peak (peakLeft, peakRight), mean (averageLeft, averageRight);
+    const StereoLanes attackB0 { attack.b0, attack.b0 }, attackB1 { attack.b1, attack.b1 }, attackA1 { attack.a1, attack.a1 };
+    const StereoLanes releaseB0 { release.b0, release.b0 }, releaseB1 { release.b1, release.b1 },
+        releaseA1 { release.a1, release.a1 };
+    for (int i = 0; i < n; ++i)
+    {
+        const StereoLanes f = stereolanes::abs (of (frames[i]) * inputMeterGain);
+        const StereoMask rising = peak.y1 < f;
+        peak.process (rising ? attackB0 : releaseB0, rising ? attackB1 : releaseB1, rising ? attackA1 : releaseA1, f);
+        mean.process (average, f);
+    }
+    peak.storeTo (peakLeft, peakRight);
+    mean.storeTo (averageLeft, averageRight);
 }
 
-void InputMeters::meterMidSide (const StereoFrame& frame) noexcept
+// Mid in lane 0, side in lane 1.
+void InputMeters::meterMidSide (const StereoFrame* frames, int n) noexcept
 {
-    const double mid = midSmoothed.process (midSideSmoother, std::abs (frame.left + frame.right) / 2.0);
-    const double side = sideSmoothed.process (midSideSmoother, std::abs (frame.left - frame.right) / 2.0);
-    midHold.process (midSideRelease, mid);
-    sideHold.process (midSideRelease, side);
+    using namespace stereolanes;
+    FirstOrderLanes smoothed (midSmoothed, sideSmoothed);
+    ReleaseHoldLanes hold (midHold, sideHold);
+    for (int i = 0; i < n; ++i)
+    {
+        const StereoFrame& f = frames[i];
+        hold.process (midSideRelease, smoothed.process (midSideSmoother, stereolanes::abs (StereoLanes { f.left + f.right, f.left - f.right }) / 2.0));
+    }
+    smoothed.storeTo (midSmoothed, sideSmoothed);
+    hold.storeTo (midHold, sideHold);
 }
 
 double InputMeters::getCorrelation() const noexcept

@@ -29,8 +29,8 @@ public:
 
 private:
     void meterCorrelation (const StereoFrame& frame) noexcept;
-    void meterLevels (const StereoFrame& frame) noexcept;
-    void meterMidSide (const StereoFrame& frame) noexcept;
+    void meterLevels (const StereoFrame* frames, int n) noexcept;
+    void meterMidSide (const StereoFrame* frames, int n) noexcept;
 
     MovingAverage squaresLeft, squaresRight, productsWindow;
     FirstOrderCoefficients attack, release, average, midSideSmoother, midSideRelease;

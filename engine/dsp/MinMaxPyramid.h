@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Sliding maximum (or minimum) of the last N values pushed. Level 0 is a ring of N
@@ -32,10 +33,12 @@ public:
         cells[writeIndex] = value;
         std::uint32_t child = writeIndex;
         writeIndex = writeIndex + 1 == size ? 0 : writeIndex + 1;
+        // A parent that keeps its value, bit for bit, leaves every level above it as it was.
         for (std::size_t level = 0; level + 1 < levelOffsets.size(); ++level)
         {
             const std::uint32_t parent = child / 8;
-            updateParent (level, parent);
+            if (! updateParent (level, parent))
+                break;
             child = parent;
         }
     }
@@ -57,13 +60,24 @@ public:
 private:
     double fillerValue() const noexcept;
 
-    void updateParent (std::size_t level, std::uint32_t parent) noexcept
+    // Recomputes one parent from its 8 children; false when it came out unchanged.
+    bool updateParent (std::size_t level, std::uint32_t parent) noexcept
     {
         const double* c = cells.data() + levelOffsets[level] + parent * 8;
-        double e = c[0];
-        for (int k = 1; k < 8; ++k)
-            e = kind == Kind::maximum ? (c[k] > e ? c[k] : e) : (c[k] < e ? c[k] : e);
-        cells[levelOffsets[level + 1] + parent] = e;
+        const double e = kind == Kind::maximum ? extremumOf8 (c, [] (double a, double b) { return b > a ? b : a; })
+                                               : extremumOf8 (c, [] (double a, double b) { return b < a ? b : a; });
+        double& cell = cells[levelOffsets[level + 1] + parent];
+        const bool changed = std::memcmp (&cell, &e, sizeof e) != 0;
+        cell = e;
+        return changed;
+    }
+
+    // A tree of pairwise picks that each keep the earlier of equal values: the same cell
+    // wins as in a left-to-right scan, with a shorter chain of dependent comparisons.
+    template <typename Pick>
+    static double extremumOf8 (const double* c, Pick pick) noexcept
+    {
+        return pick (pick (pick (c[0], c[1]), pick (c[2], c[3])), pick (pick (c[4], c[5]), pick (c[6], c[7])));
     }
 
     Kind kind;

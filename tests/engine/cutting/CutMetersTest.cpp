@@ -1,4 +1,7 @@
 #include "engine/cutting/CutMeters.h"
+#include "engine/dsp/AWeighting.h"
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/PlaybackEqualiser.h"
 
 #include "tests/engine/cutting/CutTestSupport.h"
 
@@ -68,4 +71,55 @@ TEST_F (CutMetersFixture, CleanWallsShowNoDistortionAndBentWallsDo)
     const double bent = distortion (0.1);
     EXPECT_GT (bent, 1e-4);
     EXPECT_LT (bent, 1.0);
+}
+
+// The meter runs the drive and the walls side by side through vector lanes: the ratio must
+// match, bit for bit, the drive and the walls each run through stereo sections of their own.
+TEST_F (CutMetersFixture, DistortionMatchesSeparateStereoFiltersExactly)
+{
+    StereoBiquadCascade referenceCascade, testCascade;
+    StereoBiquadSection referenceRiaa, testRiaa, errorSection, powerSection;
+    designAWeighting (referenceCascade, fs);
+    designAWeighting (testCascade, fs);
+    designRiaaFilter (referenceRiaa, 3, fs);
+    designRiaaFilter (testRiaa, 3, fs);
+    errorSection.coefficients = powerSection.coefficients = BiquadDesign::lowPass (13.7648 / fs, 0.5);
+    const auto smoother = FirstOrderCoefficients::lowPass (2.44312 / fs);
+    FirstOrderState expected;
+    constexpr double scale = 1.1140846016432676e-05;
+
+    const auto drive = enginetest::seededDrive (5, 4000, fs);
+    std::vector<double> inner, outer, half;
+    for (std::size_t i = 0; i < drive.size(); ++i)
+    {
+        const StereoFrame& d = drive[i];
+        const double w = halfWidth - 1e-6 * (double) (i % 7);
+        const double m = (d.left + d.right) / 2, s = (d.left - d.right) / 2 + w;
+        // A bent inner wall, so that there is an error to measure.
+        inner.push_back (m + s + 0.1 * d.left * d.left / 30e-6);
+        outer.push_back (m - s);
+        half.push_back (w);
+
+        StereoFrame ref = d, cut { inner.back() - w, outer.back() + w };
+        referenceCascade.process (ref);
+        referenceRiaa.process (ref);
+        testCascade.process (cut);
+        testRiaa.process (cut);
+        ref = { ref.left / scale, ref.right / scale };
+        cut = { cut.left / scale, cut.right / scale };
+        StereoFrame error { (cut.left - ref.left) * (cut.left - ref.left), (cut.right - ref.right) * (cut.right - ref.right) };
+        StereoFrame power { cut.left * cut.left, cut.right * cut.right };
+        errorSection.process (error);
+        powerSection.process (power);
+        expected.process (smoother, (error.left / std::max ({ power.left, error.left, 2.5e-13 })
+                                     + error.right / std::max ({ power.right, error.right, 2.5e-13 })) / 2.0);
+    }
+    // Blocks of uneven length, as the sub-blocks come.
+    for (std::size_t first = 0; first < drive.size(); first += 29)
+    {
+        const int n = (int) std::min<std::size_t> (29, drive.size() - first);
+        meters.measureDistortion (&drive[first], &inner[first], &outer[first], &half[first], n, scale);
+    }
+    EXPECT_GT (expected.y1, 1e-6);
+    EXPECT_EQ (meters.getDistortionRatio(), expected.y1);
 }

@@ -1,8 +1,11 @@
 #include "engine/cutting/CutterHead.h"
+#include "engine/dsp/BiquadDesigns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -183,3 +186,53 @@ INSTANTIATE_TEST_SUITE_P (Modes, CutterHeadModes,
                                              BreakerModeCase { CutterHead::BreakerMode::indication, true, false, true },
                                              BreakerModeCase { CutterHead::BreakerMode::action, true, true, false }),
                           modeName);
+
+// Both channels run in vector lanes and the heating reuses the current of the first pass:
+// on a drive whose channels differ, every reading must match a channel-by-channel run of the
+// same filters bit for bit.
+TEST_F (CutterHeadFixture, ReadingsMatchChannelByChannelProcessingExactly)
+{
+    const auto square = BiquadDesign::lowPass (105.6527 / fs, 0.5), currentFilter = BiquadDesign::lowPass (2.1 / fs, 1.1);
+    const auto rmsRelease = FirstOrderCoefficients::movingAverageLowPass (3.0 * fs);
+    BiquadState squareState[2], currentState[2];
+    ReleaseHold rms[2];
+    double previous[2] = {}, peak[2] = {}, temperature = CutterHead::ambientTemperature;
+
+    std::mt19937 random (4);
+    std::uniform_real_distribution<double> step (-2e-6, 2e-6);
+    double excursion[2] = {};
+    StereoFrame block[32];
+    for (int b = 0; b < 400; ++b)
+    {
+        const int n = 1 + b % 32;
+        for (int i = 0; i < n; ++i)
+        {
+            excursion[0] += step (random);
+            excursion[1] = 0.5 * excursion[1] + step (random);
+            block[i] = { excursion[0], excursion[1] };
+            double c[2];
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const double v = (excursion[ch] - previous[ch]) * fs;
+                previous[ch] = excursion[ch];
+                rms[ch].process (rmsRelease, std::sqrt (squareState[ch].process (square, v * v)));
+                peak[ch] = std::max (peak[ch], std::abs (v));
+                c[ch] = CutterHead::current (std::abs (v));
+                currentState[ch].process (currentFilter, c[ch]);
+            }
+            const double p = (c[0] * c[0] + c[1] * c[1]) * 0.5 * 125.0 - temperature;
+            temperature += (CutterHead::ambientTemperature - temperature) * (1.0 / (0.4 * fs)) + std::max (0.0, p) * (1.0 / (2.0 * fs));
+        }
+        head.process (block, n);
+        ASSERT_EQ (head.getVelocityMeterValues().left, rms[0].held * M_SQRT2) << b;
+        ASSERT_EQ (head.getVelocityMeterValues().right, rms[1].held * M_SQRT2) << b;
+        ASSERT_EQ (head.getHeadCurrent().left, currentState[0].y1) << b;
+        ASSERT_EQ (head.getHeadCurrent().right, currentState[1].y1) << b;
+        ASSERT_EQ (head.getHeadTemperature(), temperature) << b;
+        const StereoFrame taken = head.takeVelocityPeak();
+        ASSERT_EQ (taken.left, peak[0]) << b;
+        ASSERT_EQ (taken.right, peak[1]) << b;
+        peak[0] = peak[1] = 0.0;
+    }
+    EXPECT_GT (temperature, CutterHead::ambientTemperature + 1.0);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -88,4 +89,49 @@ TEST_F (InputMetersFixture, GainScalesTheLevelsNotTheMidSide)
     tone (1.0, 1.0, 0.5);
     EXPECT_NEAR (scaledPeak, 0.5 * meters.getPeakLevels().left, 1e-12);
     EXPECT_DOUBLE_EQ (midSide, meters.getMidSideLevels().left);
+}
+
+// The level meters run both channels in vector lanes without branching: on noise, where the
+// ballistics switch between attack and release all the time, every reading must match a
+// channel-by-channel run of the same sections bit for bit.
+TEST_F (InputMetersFixture, LevelsMatchChannelByChannelMeteringExactly)
+{
+    meters.inputMeterGain = 0.8;
+    const auto attack = FirstOrderCoefficients::lowPass (50.34955491676537 / fs).scaled (1.1831900404735534);
+    const auto release = FirstOrderCoefficients::lowPass (0.12214500621020366 / fs).scaled (1.1831900404735534);
+    const auto average = FirstOrderCoefficients::lowPass (2.44312 / fs).scaled (M_PI / 2.0);
+    const auto smoother = FirstOrderCoefficients::lowPass (349.0239980085424 / fs);
+    const auto holdRelease = FirstOrderCoefficients::lowPass (0.5305164769729844 / fs);
+    FirstOrderState peak[2], mean[2], smoothed[2];
+    ReleaseHold hold[2];
+
+    std::mt19937 random (9);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::vector<StereoFrame> block (33);
+    for (int b = 0; b < 300; ++b)
+    {
+        const int n = 1 + b % 33;
+        // Bursts and gaps, so that both the attack and the long release are exercised.
+        const double gain = b % 40 < 20 ? 0.5 : 0.001;
+        for (int i = 0; i < n; ++i)
+        {
+            StereoFrame& f = block[(std::size_t) i];
+            f = { gain * noise (random), gain * noise (random) };
+            const double level[2] = { std::abs (f.left * 0.8), std::abs (f.right * 0.8) };
+            const double midSide[2] = { std::abs (f.left + f.right) / 2.0, std::abs (f.left - f.right) / 2.0 };
+            for (int c = 0; c < 2; ++c)
+            {
+                peak[c].process (peak[c].y1 < level[c] ? attack : release, level[c]);
+                mean[c].process (average, level[c]);
+                hold[c].process (holdRelease, smoothed[c].process (smoother, midSide[c]));
+            }
+        }
+        meters.process (block.data(), n);
+        ASSERT_EQ (meters.getPeakLevels().left, peak[0].y1) << b;
+        ASSERT_EQ (meters.getPeakLevels().right, peak[1].y1) << b;
+        ASSERT_EQ (meters.getAverageLevels().left, mean[0].y1) << b;
+        ASSERT_EQ (meters.getAverageLevels().right, mean[1].y1) << b;
+        ASSERT_EQ (meters.getMidSideLevels().left, hold[0].held) << b;
+        ASSERT_EQ (meters.getMidSideLevels().right, hold[1].held) << b;
+    }
 }

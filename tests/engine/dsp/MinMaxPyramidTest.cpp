@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <random>
+#include <vector>
 
 #include "engine/dsp/MinMaxPyramid.h"
 
@@ -57,4 +59,36 @@ TEST (MinMaxPyramid, FillSetsTheWholeWindowAndSameSizeKeepsIt)
     EXPECT_EQ (pyramid.root(), -3.0);
     pyramid.setSize (21);
     EXPECT_EQ (pyramid.root(), 0.0);
+}
+
+// Few distinct values make long runs where a push leaves the upper levels unchanged, and
+// ties between 0 and -0: the root must be the same cell, sign and all, as a scan of the
+// window in cell order that keeps the first extremum.
+TEST (MinMaxPyramid, RootKeepsTheFirstExtremumInCellOrderThroughTiesAndPlateaus)
+{
+    std::mt19937 rng (11);
+    const double values[] = { -1.0, -0.0, 0.0, 0.5, 0.5, 0.5 };
+    std::uniform_int_distribution<int> pickValue (0, 5);
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const std::uint32_t n : { 9u, 64u, 600u })
+        {
+            MinMaxPyramid pyramid (kind);
+            pyramid.setSize (n);
+            std::vector<double> ring (n, 0.0);
+            double v = 0.0;
+            for (std::uint32_t i = 0; i < 5 * n; ++i)
+            {
+                // Runs of one value, so that most pushes change nothing above level 0.
+                if (i % 8 == 0)
+                    v = values[pickValue (rng)];
+                pyramid.push (v);
+                ring[i % n] = v;
+                double expected = ring[0];
+                for (const double x : ring)
+                    if (kind == MinMaxPyramid::Kind::maximum ? x > expected : x < expected)
+                        expected = x;
+                const double root = pyramid.root();
+                ASSERT_EQ (std::memcmp (&root, &expected, sizeof root), 0) << "size " << n << " push " << i;
+            }
+        }
 }

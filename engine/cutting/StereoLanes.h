@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/StereoFrame.h"
+
+#include <cstdint>
+
+// A stereo pair in one vector register: left in lane 0, right in lane 1. Arithmetic on it is
+// lane by lane in the order written, so each lane gives bit for bit what the same expression
+// gives on one channel, without a branch where the channels choose differently.
+using StereoLanes = double __attribute__ ((vector_size (16)));
+using StereoMask = long long __attribute__ ((vector_size (16)));
+
+namespace stereolanes
+{
+inline StereoLanes of (const StereoFrame& f) noexcept { return StereoLanes { f.left, f.right }; }
+
+inline StereoLanes abs (StereoLanes x) noexcept
+{
+    return reinterpret_cast<StereoLanes> (reinterpret_cast<StereoMask> (x) & StereoMask { INT64_MAX, INT64_MAX });
+}
+
+// The larger of each lane as std::max (a, b) picks it: a unless a < b.
+inline StereoLanes max (StereoLanes a, StereoLanes b) noexcept { return a < b ? b : a; }
+
+// Two first-order histories, one per lane, held in registers over a block.
+struct FirstOrderLanes
+{
+    FirstOrderLanes (const FirstOrderState& left, const FirstOrderState& right) noexcept
+        : x1 { left.x1, right.x1 }, y1 { left.y1, right.y1 }
+    {
+    }
+
+    // y = b0 x + b1 x1 + a1 y1, each coefficient chosen per lane.
+    StereoLanes process (StereoLanes b0, StereoLanes b1, StereoLanes a1, StereoLanes x) noexcept
+    {
+        y1 = b0 * x + b1 * x1 + a1 * y1;
+        x1 = x;
+        return y1;
+    }
+
+    StereoLanes process (const FirstOrderCoefficients& c, StereoLanes x) noexcept
+    {
+        return process (StereoLanes { c.b0, c.b0 }, StereoLanes { c.b1, c.b1 }, StereoLanes { c.a1, c.a1 }, x);
+    }
+
+    void storeTo (FirstOrderState& left, FirstOrderState& right) const noexcept
+    {
+        left = { x1[0], y1[0] };
+        right = { x1[1], y1[1] };
+    }
+
+    StereoLanes x1, y1;
+};
+
+// Two direct form I histories, one per lane, through shared coefficients.
+struct BiquadLanes
+{
+    BiquadLanes (const BiquadState& left, const BiquadState& right) noexcept
+        : x1 { left.x1, right.x1 }, x2 { left.x2, right.x2 }, y1 { left.y1, right.y1 }, y2 { left.y2, right.y2 }
+    {
+    }
+
+    StereoLanes process (const BiquadCoefficients& c, StereoLanes x) noexcept
+    {
+        const StereoLanes y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void storeTo (BiquadState& left, BiquadState& right) const noexcept
+    {
+        left = { x1[0], x2[0], y1[0], y2[0] };
+        right = { x1[1], x2[1], y1[1], y2[1] };
+    }
+
+    StereoLanes x1, x2, y1, y2;
+};
+
+// Two ReleaseHolds, one per lane: each follows a rise at once and falls through the release.
+struct ReleaseHoldLanes
+{
+    ReleaseHoldLanes (const ReleaseHold& left, const ReleaseHold& right) noexcept
+        : held { left.held, right.held }, previous { left.previous, right.previous }
+    {
+    }
+
+    StereoLanes process (const FirstOrderCoefficients& release, StereoLanes x) noexcept
+    {
+        held = held < x ? x : release.b0 * x + release.b1 * previous + release.a1 * held;
+        previous = x;
+        return held;
+    }
+
+    void storeTo (ReleaseHold& left, ReleaseHold& right) const noexcept
+    {
+        left = { held[0], previous[0] };
+        right = { held[1], previous[1] };
+    }
+
+    StereoLanes held, previous;
+};
+} // namespace stereolanes
