@@ -33,13 +33,18 @@ typedef double Pair __attribute__ ((vector_size (32)));
 // k mod 4, the taps past the last whole four to partial sum 0, the same final pairing), so
 // the results are bit-identical to firDot's; running N of them side by side lets the
 // additions of one overlap those of the others instead of waiting on their own.
+// Always inlined, so that it is compiled for the instruction set of each caller's clone.
 template <std::size_t N>
-inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* x, StereoFrame* out) noexcept
+__attribute__ ((always_inline)) inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* x, StereoFrame* out) noexcept
 {
     using stereoFir::Pair;
     const double* c = taps.data();
     const std::size_t count = taps.getTaps(), whole = count / 4;
-    Pair low[N] = {}, high[N] = {}; // partial sums 0 and 1, 2 and 3
+    // Partial sums 0 and 1, 2 and 3; set one by one, since clearing the arrays as a whole
+    // may go through memory first.
+    Pair low[N], high[N];
+    for (std::size_t n = 0; n < N; ++n)
+        low[n] = high[n] = Pair { 0.0, 0.0, 0.0, 0.0 };
     for (std::size_t b = 0; b < whole; ++b)
     {
         Pair c01, c23;
@@ -67,7 +72,7 @@ inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* 
 }
 
 // stereoFirDots over n histories (any n), four or two at a time where it can.
-inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* x, int n, StereoFrame* out) noexcept
+__attribute__ ((always_inline)) inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* x, int n, StereoFrame* out) noexcept
 {
     int i = 0;
     for (; i + 4 <= n; i += 4)
