@@ -10,9 +10,9 @@ PolyphaseDownsampler::PolyphaseDownsampler (const double* coefficients, std::uin
 {
 }
 
-// Also built for AVX2, chosen at load time: the same multiplies and adds in the same order
-// (no fused multiply-add), on wider registers.
-__attribute__ ((target_clones ("avx2", "default"))) void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
+// same order (never fused), on wider registers.
+__attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off"))) void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
 {
     StereoFrame* h = kernel.historyStart();
     const int f = static_cast<int> (factor);

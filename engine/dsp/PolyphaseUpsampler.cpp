@@ -60,9 +60,9 @@ void PolyphaseUpsampler::process (const StereoFrame* in, StereoFrame* out, int c
         processChunk (in + done, out + done * phases, std::min (chunk, c - done));
 }
 
-// Also built for AVX2, chosen at load time: the same multiplies and adds in the same order
-// (no fused multiply-add), on wider registers.
-__attribute__ ((target_clones ("avx2", "default"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
+// same order (never fused), on wider registers.
+__attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
 {
     StereoFrame* h = historyStart();
     for (int i = 0; i < c; ++i)

@@ -33,11 +33,17 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
             std::vector<const StereoFrame*> x;
             for (int i = 0; i < n; ++i)
                 x.push_back (history.data() + 13 * i);
-            std::vector<StereoFrame> out (static_cast<std::size_t> (n));
-            stereoFirDots (taps, x.data(), n, out.data());
-            for (int i = 0; i < n; ++i)
-                EXPECT_TRUE (sameBits (out[static_cast<std::size_t> (i)], firDot (c.data(), x[static_cast<std::size_t> (i)], count)))
+            // Both vector widths, and the one this processor runs.
+            std::vector<StereoFrame> pairs (static_cast<std::size_t> (n)), quads (pairs.size()), chosen (pairs.size());
+            stereoFir::dots<stereoFir::Pair> (taps, x.data(), n, pairs.data());
+            stereoFir::dots<stereoFir::Quad> (taps, x.data(), n, quads.data());
+            stereoFirDots (taps, x.data(), n, chosen.data());
+            for (std::size_t i = 0; i < pairs.size(); ++i)
+            {
+                const StereoFrame expected = firDot (c.data(), x[i], count);
+                EXPECT_TRUE (sameBits (pairs[i], expected) && sameBits (quads[i], expected) && sameBits (chosen[i], expected))
                     << count << " taps, product " << i << " of " << n;
+            }
         }
     }
 }
