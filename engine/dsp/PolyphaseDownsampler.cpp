@@ -4,34 +4,40 @@
 
 PolyphaseDownsampler::PolyphaseDownsampler (const double* coefficients, std::uint32_t length, std::uint32_t decimation)
     : kernel (coefficients, length),
+      taps (kernel.coefficients(), kernel.getTaps()),
       factor (std::clamp (decimation, 1u, FirKernel::headroom)),
       position (static_cast<int> (length))
 {
 }
 
-// Also built for AVX2, chosen at load time: the same multiplies and adds in the same order
-// (no fused multiply-add), on wider registers.
-__attribute__ ((target_clones ("avx2", "default"))) void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
+// same order (never fused), on wider registers.
+__attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off"))) void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
 {
     StereoFrame* h = kernel.historyStart();
     const int f = static_cast<int> (factor);
     const int base = static_cast<int> (kernel.getRequestedCount());
-    for (int o = 0; o < outputFrames; ++o, in += f)
+    // Groups go in front of the previous ones, oldest first; as many as the room in front of
+    // the history's start takes are written before their outputs are computed side by side.
+    const int together = std::max (1, std::min (maxTogether, static_cast<int> (FirKernel::headroom) / f));
+    for (int o = 0; o < outputFrames;)
     {
-        // The group goes in front of the previous one, oldest first at position - 1.
-        for (int i = 0; i < f; ++i)
+        const int n = std::min (together, outputFrames - o);
+        for (int i = 0; i < n * f; ++i)
             h[position - 1 - i] = in[i];
-        out[o] = firDot (kernel.coefficients(), h + (position - 1), kernel.getTaps());
+        const StereoFrame* x[maxTogether];
+        for (int g = 0; g < n; ++g)
+            x[g] = h + (position - 1 - g * f);
+        stereoFirDots (taps, x, n, out + o);
 
-        if (position < f)
+        position -= n * f;
+        if (position < 0)
         {
-            std::copy (h + (position - f), h + (position - f) + base, h + base);
+            std::copy (h + position, h + position + base, h + base);
             position = base;
         }
-        else
-        {
-            position -= f;
-        }
+        in += n * f;
+        o += n;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FirKernel.h"
+#include "engine/dsp/StereoFirDots.h"
 
 // Decimator by factor: the whole kernel runs once per factor input frames over a stereo
 // history kept newest first.
@@ -19,7 +20,10 @@ public:
     std::uint32_t getFactor() const noexcept { return factor; }
 
 private:
+    static constexpr int maxTogether = 4;
+
     FirKernel kernel;
+    StereoFirTaps taps;
     std::uint32_t factor;
     int position;
 };

@@ -22,6 +22,9 @@ PolyphaseUpsampler::PolyphaseUpsampler (const double* kernel, std::uint32_t leng
         branches.emplace_back (coefficients.data(), count);
     }
     detectPureDelay();
+    branchTaps.reserve (phases);
+    for (auto& branch : branches)
+        branchTaps.emplace_back (branch.coefficients(), branch.getTaps());
 }
 
 void PolyphaseUpsampler::detectPureDelay()
@@ -57,30 +60,35 @@ void PolyphaseUpsampler::process (const StereoFrame* in, StereoFrame* out, int c
         processChunk (in + done, out + done * phases, std::min (chunk, c - done));
 }
 
-// Also built for AVX2, chosen at load time: the same multiplies and adds in the same order
-// (no fused multiply-add), on wider registers.
-__attribute__ ((target_clones ("avx2", "default"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
+// same order (never fused), on wider registers.
+__attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
 {
     StereoFrame* h = historyStart();
     for (int i = 0; i < c; ++i)
         h[position - 1 - i] = in[i];
 
-    const auto phases = branches.size();
+    // Each branch runs over all frames of the chunk at once, so that their dot products
+    // can overlap.
+    const StereoFrame* x[FirKernel::headroom]; // x[j][m]: m frames before input frame j
     for (int j = 0; j < c; ++j)
+        x[j] = h + (position - 1 - j);
+    const auto phases = branches.size();
+    StereoFrame y[FirKernel::headroom];
+    for (std::size_t k = 0; k < phases; ++k)
     {
-        const StereoFrame* x = h + (position - 1 - j); // x[m]: m frames before input frame j
-        for (std::size_t k = 0; k < phases; ++k)
+        if (k == 0 && pureDelay)
         {
-            const auto& branch = branches[k];
-            StereoFrame& y = out[static_cast<std::size_t> (j) * phases + k];
-            if (k == 0 && pureDelay)
-            {
-                const StereoFrame& delayed = x[branch.getTaps() / 2];
-                y = { centreTap * delayed.left, centreTap * delayed.right };
-                continue;
-            }
-            y = firDot (branch.coefficients(), x, branch.getTaps());
+            const std::uint32_t centre = branches[0].getTaps() / 2;
+            for (int j = 0; j < c; ++j)
+                y[j] = { centreTap * x[j][centre].left, centreTap * x[j][centre].right };
         }
+        else
+        {
+            stereoFirDots (branchTaps[k], x, c, y);
+        }
+        for (int j = 0; j < c; ++j)
+            out[static_cast<std::size_t> (j) * phases + k] = y[j];
     }
 
     if (position < c)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FirKernel.h"
+#include "engine/dsp/StereoFirDots.h"
 
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
     void processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept;
 
     std::vector<FirKernel> branches;
+    std::vector<StereoFirTaps> branchTaps; // the branches' coefficients, laid out for running
     AlignedBuffer<StereoFrame, 16> history;
     std::uint32_t tapsPerBranch = 0;
     std::uint32_t kernelLength = 0;

@@ -131,13 +131,14 @@ void PlaybackChain::contactPoints (const Groove& groove, Frames contact) const n
 
 void PlaybackChain::idle (const Groove& groove, Frames contact, StereoFrame* out) noexcept
 {
-    for (int i = 0; i < groove.count; ++i)
-    {
-        const StereoFrame midSide = toMidSide (unevenness.passThrough (contact[i]));
-        pickupLatencyDelay.process (midSide);
-        tracer.push (midSide);
-        out[i] = {};
-    }
+    // Stage by stage over the block: each delay only keeps its history for a later return.
+    const int n = groove.count;
+    unevenness.passThrough (contact, n);
+    for (int i = 0; i < n; ++i)
+        contact[i] = toMidSide (contact[i]);
+    tracer.push (contact, n);
+    pickupLatencyDelay.process (contact, n);
+    std::fill (out, out + n, StereoFrame {});
 }
 
 void PlaybackChain::changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept

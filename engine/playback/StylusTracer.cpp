@@ -14,17 +14,30 @@ constexpr double maxAngle = 6.0;
 
 StylusTracer::StylusTracer (int side) : wallSide (side)
 {
+    updateFlightSteps();
 }
 
 void StylusTracer::prepare (double fs)
 {
     const auto l = (std::uint32_t) (2.0 * std::ceil (maxContactHalfLength / (innermostRadius * 2.0 * M_PI) * (60.0 / slowestRpm) * fs) + 1.0);
-    history.resize (l, 0.0, 0.0, 0.0);
-    contactTrace.resize (l);
+    history.assign (2 * static_cast<std::size_t> (l), 0.0);
+    historyLength = l;
+    writeIndex = 0;
     tipProfile.resize (l);
     sampleRate = fs;
+    updateFlightSteps();
     setRpm (rpm);
     lowPass.coefficients = BiquadDesign::butterworthLowPass (462.0 / fs);
+}
+
+// The same products a flight would form on every sample, formed once.
+void StylusTracer::updateFlightSteps()
+{
+    const double g = 1.0 / sampleRate;
+    const double b = (wallSide == 1 ? 1.0 : -1.0) * retentionAccel;
+    stepTime = g;
+    speedStep = b * g;
+    fallStep = 0.5 * b * g * g;
 }
 
 void StylusTracer::setRpm (double newRpm)
@@ -66,15 +79,17 @@ void StylusTracer::resetFollower()
 
 void StylusTracer::clearState()
 {
-    history.clear();
+    std::fill (history.begin(), history.end(), 0.0);
+    writeIndex = 0;
     resetFollower();
 }
 
 double StylusTracer::process (double grooveValue, double radius)
 {
-    if (history.getLength() == 0)
+    if (historyLength == 0)
         return grooveValue; // not prepared
-    history.process (grooveValue);
+    history[writeIndex] = history[writeIndex + historyLength] = grooveValue;
+    writeIndex = writeIndex + 1 == historyLength ? 0 : writeIndex + 1;
     const double r = std::max (innermostRadius, radius);
     if (std::abs (r - profileRadius) >= 1.0e-4 || angleDirty)
     {
@@ -83,7 +98,7 @@ double StylusTracer::process (double grooveValue, double radius)
     }
 
     if (halfWidth == 0)
-        return history.atAge (history.getLength() / 2);
+        return historyAtAge (historyLength / 2);
     return follow (searchContact (halfWidth));
 }
 
@@ -112,7 +127,7 @@ int StylusTracer::halfWidthAt (double arc) const
     const double m = std::ceil (geometry.contactHalfLength / arc);
     const double o = m * arc > geometry.tipLength ? m - 1.0 : m;
     // The history holds the largest window at the innermost radius and slowest speed.
-    return (int) std::clamp (o, 0.0, (double) (history.getLength() / 2));
+    return (int) std::clamp (o, 0.0, (double) (historyLength / 2));
 }
 
 void StylusTracer::buildProfile (double r)
@@ -120,7 +135,7 @@ void StylusTracer::buildProfile (double r)
     const double arc = arcPerSample (r);
     const int o = halfWidthAt (arc);
     halfWidth = o;
-    const int centre = (int) history.getLength() / 2;
+    const int centre = (int) historyLength / 2;
     const double shearPerStep = arc * sinAngle / cosAngle;
     for (int i = -o; i <= o; ++i)
     {
@@ -133,41 +148,37 @@ void StylusTracer::buildProfile (double r)
 // The tip touches the wall where the wall comes closest to it.
 double StylusTracer::searchContact (int o)
 {
-    const int centre = (int) history.getLength() / 2;
+    const std::uint32_t centre = historyLength / 2;
+    // wall[k]: the groove value centre - k samples old; the window is odd, so both ends
+    // of it stay inside the doubled history.
+    const double* wall = history.data() + (writeIndex + historyLength - 1 - centre);
+    const TracePoint* tip = tipProfile.data() + centre;
     const double wallSign = wallSide == 1 ? 1.0 : -1.0;
-    int winner = 0;
-    double best = 0.0;
-    for (int k = -o; k <= o; ++k)
+    int winner = -o;
+    double best = wallSign * (wall[-o] + tip[-o].first) - tip[-o].second;
+    for (int k = -o + 1; k <= o; ++k)
     {
-        const auto j = (std::size_t) (centre + k);
-        const double d = history.atAge ((std::uint32_t) (centre - k)) + tipProfile[j].first;
-        const double c = tipProfile[j].second;
-        contactTrace[j] = { d, c };
-        const double candidate = wallSign * d - c;
-        if (k == -o || candidate < best)
+        const double candidate = wallSign * (wall[k] + tip[k].first) - tip[k].second;
+        if (candidate < best)
         {
             best = candidate;
             winner = k;
         }
     }
-    const auto& touch = contactTrace[(std::size_t) (centre + winner)];
-    const double w = touch.first - wallSign * touch.second + wallSign * geometry.tipRadius;
-    return o >= 3 ? refine (winner, o, w) : w;
+    const double d = wall[winner] + tip[winner].first;
+    const double w = d - wallSign * tip[winner].second + wallSign * geometry.tipRadius;
+    return o >= 3 ? refine (wall, winner, o, w) : w;
 }
 
 // Parabolic interpolation through the winner and its neighbours. Only a winner inside the
 // window has neighbours from this search.
-double StylusTracer::refine (int winner, int o, double w) const
+double StylusTracer::refine (const double* wall, int winner, int o, double w) const
 {
     if (winner <= -o || winner >= o)
         return w;
-    const int centre = (int) history.getLength() / 2;
+    const TracePoint* tip = tipProfile.data() + historyLength / 2;
     const double wallSign = wallSide == 1 ? 1.0 : -1.0;
-    auto y = [&] (int k)
-    {
-        const auto& p = contactTrace[(std::size_t) (centre + k)];
-        return p.first - wallSign * p.second;
-    };
+    auto y = [&] (int k) { return (wall[k] + tip[k].first) - wallSign * tip[k].second; };
     const double below = y (winner - 1), at = y (winner), above = y (winner + 1);
     const double f = below + above - 2.0 * at;
     if (f == 0.0)
@@ -182,15 +193,14 @@ double StylusTracer::follow (double w)
 {
     const double y = lowPass.process (w);
     const double rest = w - y;
-    const double g = 1.0 / sampleRate;
+    const double g = stepTime;
     const double sign = wallSide == 1 ? 1.0 : -1.0; // the direction in which the wall holds the stylus
-    const double b = sign * retentionAccel;
 
     double position = y;
     if (inContact)
     {
         const double v = (y - y2) / (2.0 * g);
-        const double h = y1 + v * g + 0.5 * b * g * g;
+        const double h = y1 + v * g + fallStep;
         if (sign * (y - h) > 0.0) // even full retention cannot keep up with the wall
         {
             inContact = false;
@@ -201,8 +211,8 @@ double StylusTracer::follow (double w)
     }
     else
     {
-        flightVel += b * g;
-        const double h = flightPos + flightVel * g + 0.5 * b * g * g;
+        flightVel += speedStep;
+        const double h = flightPos + flightVel * g + fallStep;
         flightPos = h;
         if (sign * (h - y) > 0.0) // landed
             inContact = true;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/dsp/BiquadSection.h"
-#include "engine/dsp/DelayLine.h"
 
 // Arm and tip of a pickup as the tracer sees them (metres and degrees).
 struct StylusGeometry
@@ -38,7 +37,11 @@ public:
 
     // New geometry; the contact window is limited to the size the history holds.
     void setGeometry (const StylusGeometry& geometry);
-    void setRetentionAccel (double metresPerSecondSquared) { retentionAccel = metresPerSecondSquared; }
+    void setRetentionAccel (double metresPerSecondSquared)
+    {
+        retentionAccel = metresPerSecondSquared;
+        updateFlightSteps();
+    }
 
     // The disc speed: samples per revolution follow and the tip profile is rebuilt.
     void setRpm (double newRpm);
@@ -54,7 +57,7 @@ public:
     void clearState();
 
     // Samples of history: the tracer delays its centre by windowLength()/2.
-    int windowLength() const { return (int) history.getLength(); }
+    int windowLength() const { return (int) historyLength; }
     // Half-width o of the contact search (2o + 1 taps) at the radius of the last profile.
     int searchHalfWidth() const { return halfWidth; }
 
@@ -74,8 +77,10 @@ private:
     void buildProfile (double radius);
     int halfWidthAt (double arcPerSample) const;
     double arcPerSample (double radius) const;
+    void updateFlightSteps();
+    double historyAtAge (std::uint32_t age) const { return history[writeIndex + historyLength - 1 - age]; }
     double searchContact (int o);
-    double refine (int winner, int o, double w) const;
+    double refine (const double* wall, int winner, int o, double w) const;
     double follow (double w);
 
     StylusGeometry geometry;
@@ -83,15 +88,18 @@ private:
     double rpm = 33.333333333333336;
     double samplesPerRevolution = 33.333333333333336;
     bool autoAngle = true;
-    DelayLine history;
-    std::vector<TracePoint> contactTrace; // (wall position under the tip, tip height)
-    std::vector<TracePoint> tipProfile;   // (shear from the tracking angle, tip height)
+    // The window's groove values, each stored at i and i + length: every window reads
+    // consecutive values without wrapping.
+    std::vector<double> history;
+    std::uint32_t historyLength = 0, writeIndex = 0;
+    std::vector<TracePoint> tipProfile; // (shear from the tracking angle, tip height)
     double profileRadius = 0.0;
     int halfWidth = 0;
     bool angleDirty = false;
     double cosAngle = 1.0, sinAngle = 0.0, angleDeg = 0.0;
     int wallSide = 0;
     double retentionAccel = 1000.0;
+    double stepTime = 0.0, speedStep = 0.0, fallStep = 0.0; // per sample of a flight
 
     double y1 = 0.0, y2 = 0.0, flightPos = 0.0, flightVel = 0.0;
     bool inContact = true;

@@ -55,9 +55,10 @@ void TwiceRateTracer::reset() noexcept
     bank.tracerR.clearState();
 }
 
-void TwiceRateTracer::push (StereoFrame midSide) noexcept
+void TwiceRateTracer::push (const StereoFrame* midSide, int count) noexcept
 {
-    pushFrame (bank.interpolator.kernel, midSide);
+    for (int i = 0; i < count; ++i)
+        pushFrame (bank.interpolator.kernel, midSide[i]);
 }
 
 StereoFrame TwiceRateTracer::process (StereoFrame midSide, double radius) noexcept

@@ -24,8 +24,8 @@ public:
     // The traced (mid, side) of one (mid, side) frame at radius r.
     StereoFrame process (StereoFrame midSide, double radius) noexcept;
 
-    // Keeps the interpolator's history running without tracing.
-    void push (StereoFrame midSide) noexcept;
+    // Keeps the interpolator's history running without tracing, count frames.
+    void push (const StereoFrame* midSide, int count) noexcept;
 
 private:
     StereoFrame traceWalls (StereoFrame midSide, double radius) noexcept;

@@ -36,6 +36,17 @@ StereoFrame UnevennessStage::passThrough (StereoFrame x) noexcept
     return profiles.delay.atAge (static_cast<std::uint32_t> (centreDelay()));
 }
 
+void UnevennessStage::passThrough (StereoFrame* frames, int count) noexcept
+{
+    auto& line = profiles.delay;
+    const auto age = static_cast<std::uint32_t> (centreDelay());
+    for (int i = 0; i < count; ++i)
+    {
+        line.process (frames[i]);
+        frames[i] = line.atAge (age);
+    }
+}
+
 StereoFrame UnevennessStage::process (StereoFrame x) noexcept
 {
     x.left = stick (x.left, held.left);

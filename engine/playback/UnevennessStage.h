@@ -30,6 +30,8 @@ public:
     StereoFrame process (StereoFrame x) noexcept;
     // The pair delayed by the centre delay only.
     StereoFrame passThrough (StereoFrame x) noexcept;
+    // The same for count pairs in place.
+    void passThrough (StereoFrame* frames, int count) noexcept;
 
 private:
     UnevennessProfiles& profiles;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 struct StageFixture : ::testing::Test
@@ -26,6 +28,23 @@ TEST_F (StageFixture, PassingThroughDelaysByTheCentreDelay)
         const auto y = stage.passThrough ({ (double) i, -(double) i });
         ASSERT_EQ (y.left, i >= n ? (double) (i - n) : 0.0) << i;
         ASSERT_EQ (y.right, -y.left);
+    }
+}
+
+TEST_F (StageFixture, PassingThroughABlockDelaysLikeFrameByFrame)
+{
+    const int n = stage.centreDelay();
+    std::vector<StereoFrame> block (300);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = { (double) i, -(double) i };
+    // Blocks across the line's wrap, then one frame alone.
+    stage.passThrough (block.data(), 100);
+    stage.passThrough (block.data() + 100, 199);
+    stage.passThrough (block.data() + 299, 1);
+    for (int i = 0; i < 300; ++i)
+    {
+        ASSERT_EQ (block[(std::size_t) i].left, i >= n ? (double) (i - n) : 0.0) << i;
+        ASSERT_EQ (block[(std::size_t) i].right, -block[(std::size_t) i].left);
     }
 }
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/StereoFrame.h"
+
+#include <cstdint>
+#include <cstring>
+
+// FIR coefficients laid out for stereo frames: each coefficient twice, so that four
+// interleaved frames meet their four coefficients in one run of eight doubles.
+class StereoFirTaps
+{
+public:
+    StereoFirTaps() = default;
+    StereoFirTaps (const double* coefficients, std::uint32_t count);
+
+    std::uint32_t getTaps() const noexcept { return taps; }
+    const double* data() const noexcept { return doubled.data(); }
+
+private:
+    AlignedBuffer<double, 64> doubled;
+    std::uint32_t taps = 0;
+};
+
+namespace stereoFir
+{
+// Two or four stereo frames, or as many of the (left, right) partial sums of one dot product.
+typedef double Pair __attribute__ ((vector_size (32)));
+typedef double Quad __attribute__ ((vector_size (64)));
+
+// N dot products with the same taps over N histories: out[n] = sum over k of c[k] x[n][k],
+// per channel, on vectors of Vec. Each product keeps firDot's arithmetic exactly (tap k goes
+// to partial sum k mod 4, the taps past the last whole four to partial sum 0, the same final
+// pairing), so the results are bit-identical to firDot's; running N of them side by side
+// lets the additions of one overlap those of the others instead of waiting on their own.
+// Always inlined, so that it is compiled for the instruction set of each caller's clone.
+template <typename Vec, std::size_t N>
+__attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, const StereoFrame* const* x, StereoFrame* out) noexcept
+{
+    constexpr std::size_t framesPerVec = sizeof (Vec) / sizeof (StereoFrame), vecs = 4 / framesPerVec;
+    const double* c = taps.data();
+    const std::size_t count = taps.getTaps(), whole = count / 4;
+    // Set one by one, since clearing the arrays as a whole may go through memory first.
+    Vec sum[N][vecs];
+    for (std::size_t n = 0; n < N; ++n)
+        for (std::size_t v = 0; v < vecs; ++v)
+            sum[n][v] = Vec {};
+    for (std::size_t b = 0; b < whole; ++b)
+        for (std::size_t v = 0; v < vecs; ++v)
+        {
+            Vec coefficients, frames;
+            std::memcpy (&coefficients, c + 8 * b + 2 * framesPerVec * v, sizeof (Vec));
+            for (std::size_t n = 0; n < N; ++n)
+            {
+                std::memcpy (&frames, x[n] + 4 * b + framesPerVec * v, sizeof (Vec));
+                sum[n][v] += coefficients * frames;
+            }
+        }
+    for (std::size_t n = 0; n < N; ++n)
+    {
+        // Partial sum u of a channel: lane 2 (u mod framesPerVec) + channel of vector u / framesPerVec.
+        auto partial = [&] (std::size_t u, std::size_t channel) { return sum[n][u / framesPerVec][2 * (u % framesPerVec) + channel]; };
+        double left = partial (0, 0), right = partial (0, 1);
+        for (std::size_t k = 4 * whole; k < count; ++k)
+        {
+            left += c[2 * k] * x[n][k].left;
+            right += c[2 * k] * x[n][k].right;
+        }
+        out[n] = { (left + partial (1, 0)) + (partial (2, 0) + partial (3, 0)),
+                   (right + partial (1, 1)) + (partial (2, 1) + partial (3, 1)) };
+    }
+}
+
+template <typename Vec>
+__attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, const StereoFrame* const* x, int n, StereoFrame* out) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        dots<Vec, 4> (taps, x + i, out + i);
+    if (i + 2 <= n)
+    {
+        dots<Vec, 2> (taps, x + i, out + i);
+        i += 2;
+    }
+    if (i < n)
+        dots<Vec, 1> (taps, x + i, out + i);
+}
+} // namespace stereoFir
+
+// The dot products of stereoFir::dots over n histories (any n), four or two at a time where
+// it can, on the widest vectors the processor has. Meant for functions built as clones for
+// "avx512f", "avx2" and "default" without contracting multiplies and adds, so that the
+// results stay bit-identical on every processor.
+__attribute__ ((always_inline)) inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* x, int n, StereoFrame* out) noexcept
+{
+    if (__builtin_cpu_supports ("avx512f"))
+        stereoFir::dots<stereoFir::Quad> (taps, x, n, out);
+    else
+        stereoFir::dots<stereoFir::Pair> (taps, x, n, out);
+}

@@ -1,0 +1,49 @@
+#include "engine/dsp/FirKernel.h"
+#include "engine/dsp/StereoFirDots.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+bool sameBits (StereoFrame a, StereoFrame b) { return std::memcmp (&a, &b, sizeof (a)) == 0; }
+} // namespace
+
+// Side by side or alone, every product must come out as firDot computes it, bit for bit,
+// whatever the tap count's remainder after whole fours.
+TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
+{
+    std::mt19937 random (3);
+    std::uniform_real_distribution<double> value (-1.0, 1.0);
+    std::vector<StereoFrame> history (800);
+    for (auto& frame : history)
+        frame = { value (random), value (random) * 1e-3 };
+
+    for (const std::uint32_t count : { 0u, 1u, 2u, 3u, 4u, 5u, 7u, 11u, 86u, 87u, 689u })
+    {
+        std::vector<double> c (count);
+        for (auto& v : c)
+            v = value (random);
+        const StereoFirTaps taps (c.data(), count);
+        for (int n = 1; n <= 7; ++n)
+        {
+            std::vector<const StereoFrame*> x;
+            for (int i = 0; i < n; ++i)
+                x.push_back (history.data() + 13 * i);
+            // Both vector widths, and the one this processor runs.
+            std::vector<StereoFrame> pairs (static_cast<std::size_t> (n)), quads (pairs.size()), chosen (pairs.size());
+            stereoFir::dots<stereoFir::Pair> (taps, x.data(), n, pairs.data());
+            stereoFir::dots<stereoFir::Quad> (taps, x.data(), n, quads.data());
+            stereoFirDots (taps, x.data(), n, chosen.data());
+            for (std::size_t i = 0; i < pairs.size(); ++i)
+            {
+                const StereoFrame expected = firDot (c.data(), x[i], count);
+                EXPECT_TRUE (sameBits (pairs[i], expected) && sameBits (quads[i], expected) && sameBits (chosen[i], expected))
+                    << count << " taps, product " << i << " of " << n;
+            }
+        }
+    }
+}
