@@ -91,6 +91,9 @@ protected:
 };
 
 std::string rowName (const testing::TestParamInfo<ShownState>& info) { return info.param.name; }
+
+// Names the row in test listings rather than dumping its bytes.
+void PrintTo (const ShownState& row, std::ostream* out) { *out << row.name; }
 } // namespace
 
 TEST_P (EditorSessionStateTest, ReopenedSessionShowsWhatWasSaved)
