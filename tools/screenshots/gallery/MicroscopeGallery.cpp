@@ -88,6 +88,9 @@ void showGroove (MicroscopeComponent& m, float zoom, bool wireframe)
     m.zoom = zoom;
     m.wireframe = wireframe;
     m.viewTilt.target = 0.55;
+    // The key lights where the inspection page puts them by default; at the constructor's
+    // azimuth of 0 they stand at the camera's mirror angle and the lacquer glares white.
+    m.lightAzimuth.userValue = 50.0;
     m.setGroovePoints (std::move (points), count, 44100.0, 0.0);
     m.updateView (false, true);
     m.focusOnTime (3.0, 4.0);
