@@ -195,12 +195,16 @@ void LookAndFeelCustom::drawButtonBackground (juce::Graphics& g, juce::Button& b
     fillLayer (g, reducedBy (layer3, s), 3.0f, shade (base, 4), shade (base, -4));
 }
 
+juce::Rectangle<int> LookAndFeelCustom::buttonTextArea (int width, int height, float s, bool down)
+{
+    return { truncToInt (2.5f * s), down ? truncToInt (2.5f * s) : 1, width - truncToInt (6.5f * s), height - truncToInt (8.5f * s) };
+}
+
 void LookAndFeelCustom::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown)
 {
     const auto s = scale;
     const auto on = button.getToggleState();
-    const auto e = isDown ? truncToInt (2.5f * s) : 1;
-    const juce::Rectangle<int> area (truncToInt (2.5f * s), e, button.getWidth() - truncToInt (6.5f * s), button.getHeight() - truncToInt (8.5f * s));
+    const auto area = buttonTextArea (button.getWidth(), button.getHeight(), s, isDown);
     const auto text = button.getButtonText();
 
     g.setFont (makeBoldFont (15.0f * s));

@@ -31,6 +31,10 @@ public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
 
+    // Where a push button of this size centres its text: its face, above the bevel's foot
+    // (pressed, the text moves down with the face).
+    static juce::Rectangle<int> buttonTextArea (int width, int height, float scale, bool down);
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&,

@@ -3,8 +3,6 @@
 namespace
 {
 constexpr int linkAttempts = 100;
-constexpr int servingStartTimeoutMs = 10;
-constexpr int servingFinishTimeoutMs = 1000;
 } // namespace
 
 DataInterface::DataInterface (const juce::CriticalSection& lock, int dataIdCount)
@@ -237,9 +235,8 @@ bool DataInterface::pollRemote()
     return true;
 }
 
-// While the audio thread renders, the editor asks it to serve the requests between
-// two sub-blocks rather than wait for the whole block. The events are reset before
-// the wait is announced, so an old signal cannot end this wait early.
+// The render call never serves the editor: the values are vars, which would allocate on
+// the audio thread. An editor that finds the call running waits for it to end.
 bool DataInterface::pollLocal()
 {
     serveWithoutProcessorLock();
@@ -248,39 +245,8 @@ bool DataInterface::pollLocal()
     for (size_t id = 0; id < values.size() && ! anyPending; ++id)
         anyPending = requestFlags[id].load() == 1;
 
-    if (! anyPending)
-        return true;
+    if (anyPending)
+        serveUnderLock();
 
-    if (processorLock.tryEnter())
-    {
-        servePendingRequests();
-        processorLock.exit();
-        return true;
-    }
-
-    servingStarted.reset();
-    servingFinished.reset();
-    editorWaiting = true;
-    servingStarted.wait (servingStartTimeoutMs);
-
-    // Still set: the audio thread has not claimed the service and now never will.
-    // Cleared: it claimed it; after a time-out the lock waits for its render call,
-    // and with it the service, to end.
-    const bool audioThreadServes = ! editorWaiting.exchange (false);
-
-    if (audioThreadServes && servingFinished.wait (servingFinishTimeoutMs))
-        return true;
-
-    serveUnderLock();
     return true;
-}
-
-void DataInterface::serveWaitingEditor()
-{
-    if (! editorWaiting.load (std::memory_order_relaxed) || ! editorWaiting.exchange (false))
-        return;
-
-    servingStarted.signal();
-    servePendingRequests();
-    servingFinished.signal();
 }

@@ -65,11 +65,6 @@ public:
     const juce::var& getCachedValue (int id) const { return values[(size_t) id]; }
     bool isValueValid (int id) const { return validBits[(size_t) id].load(); }
 
-    //==============================================================================
-    // Audio thread, between sub-blocks of the render call (which holds the
-    // processor lock): serves the pending requests when the editor waits for them.
-    void serveWaitingEditor();
-
 private:
     const juce::CriticalSection& processorLock;
     std::vector<juce::var> values;
@@ -77,11 +72,6 @@ private:
     std::unique_ptr<std::atomic<bool>[]> validBits;
     juce::CriticalSection replyLock;
     RemoteLink* remoteLink = nullptr;
-
-    // Set by the editor before it waits; whichever thread clears it first owns the
-    // service, so the editor never returns while the audio thread writes the cache.
-    std::atomic<bool> editorWaiting { false };
-    juce::WaitableEvent servingStarted, servingFinished;
 
     bool isDataId (int id) const { return juce::isPositiveAndBelow (id, getDataIdCount()); }
     bool claimRequest (int id);

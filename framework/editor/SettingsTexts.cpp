@@ -1,5 +1,7 @@
 #include "framework/editor/SettingsTexts.h"
 
+#include "framework/editor/BuildStamp.h"
+
 #include "resources/EmbeddedResources.h"
 
 juce::String SettingsTexts::formatWord (juce::AudioProcessor::WrapperType wrapper)
@@ -48,7 +50,7 @@ juce::String SettingsTexts::credits()
 juce::String SettingsTexts::aboutText (const juce::String& version, juce::AudioProcessor::WrapperType wrapper)
 {
     return "Version: " + version + "\n"
-         + "Build date: " + juce::String (__DATE__) + ", " + juce::String (__TIME__) + "\n"
+         + "Build date: " + juce::String (BuildStamp::dateAndTime()) + "\n"
          + "Format:" + formatWord (wrapper) + architectureWord() + "\n\n"
          + credits() + "\n\n"
          + "Made by Veltmoor for mastering engineers.\n";

@@ -1,5 +1,7 @@
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 
+#include "framework/editor/DynamicHelpOverlay.h"
+
 #include <cmath>
 
 namespace
@@ -31,9 +33,14 @@ int r (float v)
 
 void VmrGravoraVeAudioProcessorEditor::registerHelpRegions (AbstractOverlay& overlay)
 {
-    // The shell empties its list and adds the toolbar's regions; the product's regions
-    // are added through its help overlay once that exists.
+    // The shell empties its list and adds the toolbar's regions; the product's follow,
+    // so that the toolbar keeps its tips over anything below it.
     VeltmoorEditor::registerHelpRegions (overlay);
+    auto* help = dynamic_cast<DynamicHelpOverlay*> (&overlay);
+    if (help == nullptr)
+        return;
+    for (const auto& region : collectHelpRegions())
+        help->addHelpRegion (region.area, region.key, region.side);
 }
 
 std::vector<ProductHelpRegion> VmrGravoraVeAudioProcessorEditor::collectHelpRegions() const

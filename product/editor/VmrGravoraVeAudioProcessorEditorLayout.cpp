@@ -204,8 +204,11 @@ void VmrGravoraVeAudioProcessorEditor::layoutPreprocessorSection()
 
     sineToGeometryGraph.setBounds (r (15) - r (4), r (430), columnsWidth + r (23), r (230));
     sineToGeometryDisplay.setBounds (r (15) - r (4), r (464), columnsWidth + r (3), r (196));
-    // The section's title heads its switch bar, left of the switch's own text.
-    preprocessorTitle.setBounds (r (15) + r (10), r (218), r (150), r (34));
+    // The section's title heads its switch bar, left of the switch's own text and on the
+    // same middle line: the label centres its text between one-pixel borders.
+    const auto& bar = preprocessorActiveButton;
+    const auto band = LookAndFeelCustom::buttonTextArea (bar.getWidth(), bar.getHeight(), uiScale, false);
+    preprocessorTitle.setBounds (bar.getX() + r (10), bar.getY() + band.getY() - 1, r (150), band.getHeight() + 2);
 }
 
 void VmrGravoraVeAudioProcessorEditor::layoutLatheSection()

@@ -172,9 +172,6 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         hostBypassFade.mix (x, dry, c);
         writeOutput (output, start, c, x);
 
-        // The editor's requests are not served here: the product's values are built as
-        // vars, which would allocate on the audio thread. An editor that finds the render
-        // call running waits for it instead.
         dispatchAfterSubBlock (c);
         if (advance)
             p += c;

@@ -7,11 +7,11 @@
 
 using namespace datachannel;
 
-// A render thread holds the processor lock for each block, changes its state and
-// serves waiting editors between 32-frame sub-blocks; the editor marks, polls and
-// reads the cache meanwhile. Any poll that returned while the render thread still
-// wrote the cache is a data race ThreadSanitizer reports.
-TEST (DataChannelThreads, EditorPollNeverOverlapsTheAudioThreadService)
+// A render thread holds the processor lock for each block and changes its state
+// between 32-frame sub-blocks; the editor marks, polls and reads the cache meanwhile.
+// Any poll that read the state while the render thread still changed it is a data
+// race ThreadSanitizer reports.
+TEST (DataChannelThreads, EditorPollNeverOverlapsTheRenderCall)
 {
     constexpr int blockFrames = 512, subBlockFrames = 32;
     Channel channel;
@@ -23,10 +23,7 @@ TEST (DataChannelThreads, EditorPollNeverOverlapsTheAudioThreadService)
             const juce::ScopedLock lock (channel.lock);
 
             for (int frame = 0; frame < blockFrames; frame += subBlockFrames)
-            {
                 ++channel.offset;
-                channel.serveWaitingEditor();
-            }
         }
     });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,4 +45,8 @@ juce::Image draw (int designWidth, int designHeight, float scale, const std::fun
 
 // Paints a component, already laid out at its scaled size, with its children.
 juce::Image snapshot (juce::Component& component, juce::Colour background = backdrop);
+
+// The editor on the display with extra windows over it (menus, tips), composed as they
+// stand on screen: the editor's picture first, each window at its place relative to it.
+juce::Image onScreen (juce::Component& editor, std::initializer_list<juce::Component*> windows);
 } // namespace gallery

@@ -36,23 +36,27 @@ struct OpenEditor
 
 // One frame on the message thread: the tick, then the whole window painted by the
 // software renderer the X11 window uses (the frame's upper bound: a frame repaints only
-// what changed). Reports the share of the 40 ms frame period too.
+// what changed). Reports the tick alone and the whole frame as shares of the 40 ms period.
 void BM_EditorFrame (benchmark::State& state)
 {
     OpenEditor open ((int) state.range (0), (float) state.range (1) / 100.0f);
     auto& editor = *open.editor;
     juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
-    double totalMs = 0.0;
+    double tickMs = 0.0, totalMs = 0.0;
 
     for (auto _ : state)
     {
         const auto start = Clock::now();
         editor.editorTick();
+        const auto ticked = Clock::now();
         juce::Graphics g (image);
         editor.paintEntireComponent (g, true);
+        tickMs += std::chrono::duration<double, std::milli> (ticked - start).count();
         totalMs += std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
-    state.counters["framePeriod%"] = totalMs / (double) state.iterations() / framePeriodMs * 100.0;
+    const auto share = [&] (double ms) { return ms / (double) state.iterations() / framePeriodMs * 100.0; };
+    state.counters["tickPeriod%"] = share (tickMs);
+    state.counters["framePeriod%"] = share (totalMs);
 }
 
 void frameArguments (benchmark::internal::Benchmark* b)

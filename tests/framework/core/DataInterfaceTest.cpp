@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "DataChannelFixture.h"
-#include "support/RealtimeGuard.h"
 
 using namespace datachannel;
 
@@ -130,9 +129,8 @@ TEST (DataInterface, LocalCommandRunsUnderTheProcessorLock)
     EXPECT_EQ (channel.commands[0].second, juce::var (1.5));
 }
 
-// A render call that never serves: the editor gives up waiting for the audio
-// thread and serves the ids itself once the render call has ended.
-TEST (DataInterface, LocalPollServesItselfWhenTheAudioThreadDoesNot)
+// The editor serves the ids itself once the render call has ended.
+TEST (DataInterface, LocalPollWaitsForTheRenderCallAndServesItself)
 {
     Channel channel;
     channel.markDataRequest (2);
@@ -151,41 +149,6 @@ TEST (DataInterface, LocalPollServesItselfWhenTheAudioThreadDoesNot)
     render.join();
     EXPECT_TRUE (channel.isValueValid (2));
     EXPECT_EQ (channel.getCachedValue (2), juce::var (20));
-}
-
-// The render call serves between sub-blocks while the editor waits, and that
-// service allocates nothing for plain values.
-TEST (DataInterface, AudioThreadServiceAllocatesNothing)
-{
-    Channel channel;
-    channel.markDataRequest (1);
-    channel.markDataRequest (3);
-    std::atomic<bool> locked { false }, editorDone { false };
-    testsupport::RealtimeCounts counts;
-
-    std::thread render ([&] {
-        const juce::ScopedLock lock (channel.lock);
-        locked = true;
-        testsupport::RealtimeGuard guard;
-
-        while (channel.reads < 2)
-            channel.serveWaitingEditor();
-
-        counts = guard.stop();
-
-        while (! editorDone)
-            std::this_thread::yield();
-    });
-
-    while (! locked)
-        std::this_thread::yield();
-
-    EXPECT_TRUE (channel.pollDataValues());
-    editorDone = true;
-    render.join();
-
-    EXPECT_EQ (channel.getCachedValue (3), juce::var (30));
-    EXPECT_EQ (counts.allocations, 0);
 }
 
 // A large copy that the processor guards with locks of its own is served on the editor's
@@ -210,10 +173,7 @@ TEST (DataInterface, ACopyServedWithoutTheProcessorLockNeverWaitsForTheRenderCal
         const juce::ScopedLock lock (channel.lock);
         locked = true;
         for (int i = 0; i < 5000 && ! editorDone; ++i)
-        {
-            channel.serveWaitingEditor();
             juce::Thread::sleep (1);
-        }
         released = true;
     });
     while (! locked)

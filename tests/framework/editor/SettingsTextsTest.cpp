@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "framework/editor/BuildStamp.h"
 #include "framework/editor/SettingsTexts.h"
 
 TEST (SettingsTextsTest, FormatWordsByWrapperName)
@@ -36,7 +39,10 @@ TEST (SettingsTextsTest, AboutTextNamesVersionFormatAndBuildArchitecture)
     const auto lines = juce::StringArray::fromLines (text);
 
     EXPECT_EQ (lines[0], "Version: 1.1.1");
-    EXPECT_TRUE (lines[1].startsWith ("Build date: "));
+    EXPECT_EQ (lines[1], "Build date: " + juce::String (BuildStamp::dateAndTime()));
+    EXPECT_TRUE (std::regex_match (BuildStamp::dateAndTime(),
+                                   std::regex ("[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}, [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
+        << BuildStamp::dateAndTime();
     EXPECT_EQ (lines[2], "Format: LV2" + SettingsTexts::architectureWord());
     EXPECT_FALSE (text.contains ("Intel"));
     EXPECT_TRUE (lines[3].isEmpty());

@@ -30,6 +30,43 @@ ShownState sliderRow (const char* name, BetterSlider Editor::* member)
              [member] (Processor&, Editor& e) { return (e.*member).getTextFromValue ((e.*member).getValue()); } };
 }
 
+// The side buttons: which are there and which one is lit.
+juce::String shownSides (Processor&, Editor& e)
+{
+    juce::String shown;
+    for (auto* b : { &e.discSideButton, &e.discSideButtonB })
+        shown << (b->isVisible() ? b->getButtonText() : "-") << (b->getToggleState() ? "*" : "") << " ";
+    return shown;
+}
+
+// The user adds a second side and picks it.
+void selectSecondSide (Processor&, Editor& e)
+{
+    e.addDiscSideButton.triggerClick();
+    editordriver::pump (120);
+    e.discSideButtonB.triggerClick();
+}
+
+// The marker panel's rows, number and time.
+juce::String shownMarkers (Processor&, Editor& e)
+{
+    juce::String shown;
+    for (auto* row : e.markerPanel.listContent.rows)
+        shown << row->numberLabel.getText() << " " << row->timeLabel.getText() << "; ";
+    return shown;
+}
+
+// Two markers added as the marker panel adds them.
+void addMarkers (Processor&, Editor& e)
+{
+    auto& list = e.markerPanel.listContent;
+    for (double t : { 12.5, 75.25 })
+    {
+        list.markerTimes.insert (t);
+        list.listeners.call ([] (MarkerPanelListContent::Listener& l) { l.markersChanged(); });
+    }
+}
+
 const std::vector<ShownState>& rows()
 {
     static const std::vector<ShownState> table {
@@ -40,6 +77,8 @@ const std::vector<ShownState>& rows()
         sliderRow ("velocityThreshold", &Editor::velocityThresholdSlider),
         sliderRow ("landThreshold", &Editor::landThresholdSlider),
         sliderRow ("inputTrim", &Editor::inputTrimSlider),
+        { "side", selectSecondSide, shownSides },
+        { "markers", addMarkers, shownMarkers },
     };
     return table;
 }

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "ProductEditorFixture.h"
+#include "framework/editor/DynamicHelpOverlay.h"
 #include "product/processor/ProductParameters.h"
 
 namespace
@@ -165,4 +168,76 @@ TEST_F (HelpRegionsTest, InspectionViewsRegisterThePageBlocks)
                editorArea (e.inspectionPage.heatmapLabel)
                    .getUnion (editorArea (e.inspectionPage.greaterThanLabel))
                    .getUnion (editorArea (e.velocityThresholdSlider)));
+}
+
+namespace
+{
+// Help mode switched on through the toolbar, as the user does, on an editor on the desktop.
+DynamicHelpOverlay* switchHelpOn (VmrGravoraVeAudioProcessorEditor& editor)
+{
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    editor.helpButton.setToggleState (true, juce::dontSendNotification);
+    editor.buttonClicked (&editor.helpButton);
+    return dynamic_cast<DynamicHelpOverlay*> (editor.fullSizeOverlay.get());
+}
+
+// Takes the mouse off every region, then rests it on a point until the tip comes up (a
+// tip waits a few looks at most).
+bool restMouseOn (DynamicHelpOverlay& help, juce::Point<int> position)
+{
+    DynamicHelpOverlay::MouseState mouse;
+    mouse.position = { 1, 1 };
+    for (int look = 0; look < 3; ++look)
+        help.track (mouse);
+    if (help.isTipShowing())
+        return false;
+    mouse.position = position;
+    for (int look = 0; look < 10 && ! help.isTipShowing(); ++look)
+        help.track (mouse);
+    return help.isTipShowing();
+}
+} // namespace
+
+// The tip over a product control carries that control's title from the product's help
+// table, in the main view and, after a view switch with help on, in the disc statistics.
+TEST_F (HelpRegionsTest, WithHelpOnATipNamesTheProductControlUnderTheMouse)
+{
+    using E = VmrGravoraVeAudioProcessorEditor;
+    struct Row
+    {
+        int view;
+        std::function<juce::Component& (E&)> control;
+        const char* title;
+    };
+    const Row rows[] {
+        { 0, [] (E& e) -> juce::Component& { return e.latheGainSlider; }, "Lathe Input Gain" },
+        { 0, [] (E& e) -> juce::Component& { return e.discRPMCombo; }, "Disc Revolutions Per Minute" },
+        { 0, [] (E& e) -> juce::Component& { return e.latheMeterBoxTemp; }, "Cutter-head Temperature" }, // inside the meter panel
+        { 2, [] (E& e) -> juce::Component& { return e.inspectionPage.discSideCombo; }, "Disc Side Selection" },
+        { 2, [] (E& e) -> juce::Component& { return e.velocityThresholdSlider; }, "Groove Velocity Heatmap Threshold" },
+    };
+
+    auto& e = *editor;
+    e.setUIScale (1.25f);
+    auto* overlay = switchHelpOn (e);
+    ASSERT_NE (overlay, nullptr);
+    auto& help = *overlay;
+    for (const auto& row : rows)
+    {
+        if (e.viewMode != row.view)
+        {
+            e.setViewMode (row.view);
+            e.inspectionPage.velocityButton.setToggleState (true, juce::sendNotificationSync); // shows its threshold
+            e.registerHelpRegions (help); // as the next frame does
+        }
+        auto& control = row.control (e);
+        ASSERT_TRUE (control.isShowing()) << row.title;
+        const auto centre = editorArea (control).getCentre();
+        ASSERT_TRUE (restMouseOn (help, centre)) << row.title;
+        EXPECT_EQ (help.tip.title, juce::String (row.title));
+        EXPECT_TRUE (help.tip.textBox.getText().isNotEmpty()) << row.title;
+    }
+    e.helpButton.setToggleState (false, juce::dontSendNotification);
+    e.buttonClicked (&e.helpButton);
 }

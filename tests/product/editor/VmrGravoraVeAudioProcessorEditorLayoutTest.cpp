@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 
 #include "ProductEditorFixture.h"
@@ -367,5 +368,57 @@ TEST_F (ProductEditorLayoutTest, TheMarkerListHangsUnderItsButtonSizedByItsRows)
         editor->setUIScale (c.scale);
         editor->layoutTimelineArea();
         EXPECT_EQ (editor->markerPanel.getBounds(), c.bounds) << c.scale << " " << c.markers;
+    }
+}
+
+namespace
+{
+// The rows a text's ink takes in a painting, as the first and last row that differ from
+// the same painting without the text; empty when nothing differs.
+juce::Range<int> inkRows (const juce::Image& withText, const juce::Image& without)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < withText.getHeight(); ++y)
+        for (int x = 0; x < withText.getWidth(); ++x)
+            if (! testsupport::coloursClose (withText.getPixelAt (x, y), without.getPixelAt (x, y), 8))
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
+
+// Twice the middle row of a text's ink in its component's parent: painted with its text
+// and painted with none.
+template <typename Component>
+int doubledInkMiddle (Component& c, juce::String text, const std::function<void (Component&, const juce::String&)>& setText)
+{
+    const auto with = testsupport::paintComponent (c);
+    setText (c, {});
+    const auto without = testsupport::paintComponent (c);
+    setText (c, text);
+    const auto ink = inkRows (with, without);
+    EXPECT_FALSE (ink.isEmpty()) << text;
+    return 2 * c.getY() + ink.getStart() + ink.getEnd();
+}
+} // namespace
+
+// "PREPROCESSORS" shares the bar of the "Processors Active" switch: both texts sit on
+// one middle line at every scale.
+TEST_F (ProductEditorLayoutTest, ThePreprocessorTitleSitsOnTheSwitchBarsTextLine)
+{
+    auto editor = makeEditor();
+    auto& title = editor->preprocessorTitle;
+    auto& bar = editor->preprocessorActiveButton;
+    bar.setToggleState (true, juce::dontSendNotification); // an "on" switch draws no text shadow
+    for (auto scale : testsupport::uiScales)
+    {
+        editor->setUIScale (scale);
+        const auto titleMiddle = doubledInkMiddle<juce::Label> (
+            title, title.getText(), [] (juce::Label& l, const juce::String& t) { l.setText (t, juce::dontSendNotification); });
+        const auto barMiddle = doubledInkMiddle<juce::TextButton> (
+            bar, bar.getButtonText(), [] (juce::TextButton& b, const juce::String& t) { b.setButtonText (t); });
+        EXPECT_NEAR (titleMiddle, barMiddle, 2) << "half pixels apart at " << scale; // within a pixel
     }
 }

@@ -3,12 +3,18 @@
 
 #include "Gallery.h"
 #include "MicroscopeCapture.h"
+#include "framework/editor/DynamicHelpOverlay.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
 namespace
 {
-juce::Image editorPicture (float scale, const std::function<void (VmrGravoraVeAudioProcessorEditor&)>& prepare)
+using Editor = VmrGravoraVeAudioProcessorEditor;
+
+// The editor after prepare, with the window that over gives (a tip, say) where it stands
+// on screen.
+juce::Image editorPicture (float scale, const std::function<void (Editor&)>& prepare,
+                           const std::function<juce::Component* (Editor&)>& over = {})
 {
     VmrGravoraVeAudioProcessor processor;
     VmrGravoraVeAudioProcessorEditor editor (processor);
@@ -23,9 +29,24 @@ juce::Image editorPicture (float scale, const std::function<void (VmrGravoraVeAu
     if (prepare)
         prepare (editor);
 
-    auto image = gallery::snapshot (editor);
+    auto* window = over ? over (editor) : nullptr;
+    auto image = window != nullptr ? gallery::onScreen (editor, { window }) : gallery::snapshot (editor);
     editor.removeFromDesktop();
     return image;
+}
+
+// Help mode with the mouse resting on a control of the main page: the tip beside it.
+juce::Component* helpTipOver (Editor& editor, juce::Component& control)
+{
+    editor.helpButton.setToggleState (true, juce::dontSendNotification);
+    editor.buttonClicked (&editor.helpButton);
+    auto* help = dynamic_cast<DynamicHelpOverlay*> (editor.fullSizeOverlay.get());
+    if (help == nullptr)
+        return nullptr;
+    DynamicHelpOverlay::MouseState mouse;
+    mouse.position = editor.getLocalArea (&control, control.getLocalBounds()).getCentre();
+    help->track (mouse);
+    return &help->tip;
 }
 
 void openPanel (ModelConfigPanel& panel, juce::Button& owner)
@@ -97,5 +118,9 @@ const GalleryRegistration latheSettings ("editor_latheSettings", [] (float scale
 const GalleryRegistration defects ("editor_playbackDefects", [] (float scale)
 {
     return editorPicture (scale, [] (auto& e) { openPanel (e.defectsPanel, e.defectsEditButton); });
+});
+const GalleryRegistration gainTip ("editor_helpTip_latheGain", [] (float scale)
+{
+    return editorPicture (scale, {}, [] (auto& e) { return helpTipOver (e, e.latheGainSlider); });
 });
 } // namespace

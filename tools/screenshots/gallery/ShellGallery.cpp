@@ -41,27 +41,6 @@ void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-// The editor on the display with extra windows over it, composed as they stand on
-// screen: the editor's picture first, each window at its place relative to the editor.
-juce::Image onScreen (juce::Component& editor, std::initializer_list<juce::Component*> windows)
-{
-    auto area = editor.getScreenBounds();
-
-    for (auto* window : windows)
-        area = area.getUnion (window->getScreenBounds());
-
-    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    juce::Graphics g (image);
-    g.fillAll (gallery::backdrop.darker (0.6f));
-    const auto at = [&area] (juce::Component& c) { return c.getScreenPosition() - area.getPosition(); };
-    g.drawImageAt (gallery::snapshot (editor), at (editor).x, at (editor).y);
-
-    for (auto* window : windows)
-        g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds(), true), at (*window).x, at (*window).y);
-
-    return image;
-}
-
 // The shell in a window of its own on the display, past its start-up curtain.
 struct ShellWindow
 {
@@ -98,7 +77,7 @@ juce::Image contextMenu (float scale)
             menu = c;
 
     jassert (menu != nullptr);
-    auto image = menu != nullptr ? onScreen (editor, { menu }) : gallery::snapshot (editor);
+    auto image = menu != nullptr ? gallery::onScreen (editor, { menu }) : gallery::snapshot (editor);
     juce::PopupMenu::dismissAllActiveMenus();
     pump (100);
     return image;
@@ -116,7 +95,7 @@ juce::Image helpTip (float scale)
     mouse.position = editor.settingsButton.getBounds().getCentre();
     help->track (mouse);
     pump (100);
-    return onScreen (editor, { &help->tip });
+    return gallery::onScreen (editor, { &help->tip });
 }
 
 const GalleryRegistration menu ("shell_contextMenu", contextMenu);
