@@ -151,3 +151,18 @@ TEST_F (EditorLifetimeTest, TheGrooveViewDrawsItsGrooveWhenEnteredFromTheStatist
     ASSERT_GT (watched.microscope.groovePointCount, 1u);
     EXPECT_TRUE (pumpUntil ([&] { return watched.grooveIndices > 0; }));
 }
+
+// Closing the editor while the microscope draws stops its OpenGL thread first.
+TEST_F (EditorLifetimeTest, ClosesWhileTheMicroscopeDraws)
+{
+    pump (100);
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE (round);
+        WatchedEditor watched (processor);
+        watched.editor->setViewMode (round % 2 == 0 ? 1 : 2);
+        ASSERT_TRUE (watched.nextFrame());
+        watched.microscope.focusOnTime (0.5, 1.0); // frames still to come as the editor goes
+    }
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
