@@ -5,7 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "product/inspection/InspectionMicroscope.h"
+#include "product/microscope/CoarseModelPoint.h"
 #include "product/processor/CoarsePlacementModel.h"
 
 // What the disc-statistics view shows of a side's coarse model: one record per point for

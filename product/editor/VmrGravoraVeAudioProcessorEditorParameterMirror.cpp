@@ -116,6 +116,7 @@ void VmrGravoraVeAudioProcessorEditor::buildParameterMirror()
               microscope.discSizeIndex = v;
               microscope.discRadius = (float) (v == 0 ? 175 : v == 1 ? 250 : 300) * 0.5f * 0.001f;
               microscope.dataChanged = true;
+              microscope.requestFrame(); // the disc is rebuilt at its new size
           } },
         { P::DiscSpeedRPM, [this] (const Parameter& p)
           {

@@ -62,6 +62,9 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     const auto start = (double) (buffer->lastPosition - n + 1) / rate;
     microscope.setGroovePoints (std::vector<GroovePoint> (buffer->points.begin(), buffer->points.begin() + n),
                                 (std::uint64_t) n, rate, start);
+    // The page may have stayed on screen since the last groove: its ribbon is rebuilt here,
+    // not only when a new context starts.
+    microscope.updateView (false, true);
 
     const auto samples = (int) juce::jmin<std::int64_t> (n, (std::int64_t) juce::jmin (buffer->lateral.size(), buffer->vertical.size()));
     float* channels[] = { buffer->lateral.data(), buffer->vertical.data() };

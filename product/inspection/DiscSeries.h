@@ -5,7 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "product/inspection/InspectionMicroscope.h"
+#include "product/microscope/CoarseModelPoint.h"
 
 // The four disc-statistics channels of a side's coarse-model points, in series order
 // (excursion: the larger wall offset, width, velocity, land), each divided by its peak

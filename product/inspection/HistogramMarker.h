@@ -1,6 +1,6 @@
 #pragma once
 
-#include "product/inspection/InspectionMicroscope.h"
+#include "product/microscope/EasedValue.h"
 #include "ui/ScalableComp.h"
 
 // The scale strip under the histogram: the threshold splits it into a below and an above

@@ -12,7 +12,7 @@
 #include "product/inspection/CutterIllustration.h"
 #include "product/inspection/HistogramComponent.h"
 #include "product/inspection/HistogramMarker.h"
-#include "product/inspection/InspectionMicroscope.h"
+#include "product/microscope/MicroscopeComponent.h"
 #include "product/inspection/LightIllustration.h"
 #include "product/inspection/PlayHeadOverlay.h"
 #include "product/inspection/SeriesHistogram.h"
@@ -48,7 +48,7 @@ class InspectionPage : public ScalableComp,
                        public juce::ChangeListener,
                        public PlayHeadOverlay::Listener,
                        public juce::ScrollBar::Listener,
-                       public InspectionMicroscope::Listener,
+                       public MicroscopeComponent::Listener,
                        public juce::Timer
 {
 public:
@@ -168,7 +168,7 @@ public:
     LookAndFeelCustomSymbol symbolLookAndFeel;
     LookAndFeelLargeLabel largeLabelLookAndFeel;
 
-    InspectionMicroscope microscope;
+    MicroscopeComponent microscope;
     juce::TextButton coarseModelRefreshButton, wireframeButton, zoomModeButton, dollyModeButton;
     juce::Label markerLabel;
     ComboSlider markerCombo;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/SettingsStore.h"
+#include "product/microscope/MicroscopeView.h"
 #include "product/processor/DiscGeometry.h"
 #include "product/processor/DistanceUnits.h"
 #include "product/processor/ProductParameters.h"
@@ -37,7 +38,7 @@ double InspectionPage::discRpm() const
 
 bool InspectionPage::wholeDiscInView() const
 {
-    return (float) microscope.getWidth() >= 2000.0f * microscope.discRadius * microscope.viewPixelsPerMm;
+    return MicroscopeView::isFar (microscope.getWidth(), microscope.viewPixelsPerMm, microscope.discRadius);
 }
 
 //==============================================================================

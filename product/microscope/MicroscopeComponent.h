@@ -69,6 +69,10 @@ public:
     // The disc side's coarse model at 195 points per second (empty without a model); then
     // sets dataChanged.
     void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
+    // The microscope's own copies, for readers on the message thread (the first
+    // groovePointCount groove points are the ones shown).
+    const std::vector<GroovePoint>& getGroovePoints() const noexcept { return groovePoints; }
+    const std::vector<CoarseModelPoint>& getCoarseModelPoints() const noexcept { return coarseModelPoints; }
 
     // OpenGL thread: builds the five programs; one that fails keeps its previous build.
     void buildShaderPrograms();

@@ -42,6 +42,7 @@ void MicroscopeComponent::initialise()
     buildShaderPrograms();
 
     takeFrameInputs();
+    renderState.sceneLost();
     renderState.applySmoothingConstants();
     renderState.setCameraTargets();
     renderState.snapToTargets();

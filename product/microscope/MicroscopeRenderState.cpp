@@ -75,8 +75,9 @@ void MicroscopeRenderState::step (double seconds)
 
 bool MicroscopeRenderState::takeDataChange()
 {
-    const auto changed = inputs.dataSerial != dataSeen;
+    const auto changed = sceneMissing || inputs.dataSerial != dataSeen;
     dataSeen = inputs.dataSerial;
+    sceneMissing = false;
     return changed;
 }
 

@@ -23,8 +23,11 @@ public:
     // One smoothing step with the smoothing clock at t seconds (capped at one second).
     void step (double seconds);
 
-    // True once for each new hand-in of disc data.
+    // True once for each new hand-in of disc data, and once after sceneLost.
     bool takeDataChange();
+    // A new context starts with empty scene meshes: its first frame builds them even when
+    // no new data came with it.
+    void sceneLost() { sceneMissing = true; }
 
     // True when a record still moves or was snapped since the last check; clears the snaps.
     bool checkMotion();
@@ -41,4 +44,5 @@ private:
     std::array<std::uint64_t, MicroscopeInputs::recordCount> jumpsSeen {};
     std::uint64_t lightsSeen = 0;
     std::uint64_t dataSeen = 0;
+    bool sceneMissing = false;
 };

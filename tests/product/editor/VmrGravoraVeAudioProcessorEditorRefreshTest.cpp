@@ -240,8 +240,14 @@ TEST_F (ProductEditorRefreshTest, ParametersReachTheirControls)
     EXPECT_FALSE (editor->pickupActiveButton.getToggleState());
     EXPECT_EQ (editor->pickupType.getSelectedId(), 3);
     EXPECT_EQ (editor->discDiameterCombo.getSelectedId(), 1);
-    EXPECT_NEAR (editor->inspectionPage.microscope.discRadius, 0.0875f, 1e-7f);
-    EXPECT_EQ (editor->inspectionPage.microscope.rpm, 45.0);
+    auto& microscope = editor->inspectionPage.microscope;
+    EXPECT_EQ (microscope.discSizeIndex, 0);
+    EXPECT_NEAR (microscope.discRadius, 0.0875f, 1e-7f);
+    EXPECT_EQ (microscope.rpm, 45.0);
+    // The microscope's next frame rebuilds the disc at the new size.
+    microscope.takeFrameInputs();
+    EXPECT_EQ (microscope.renderState.inputs.discRadius, microscope.discRadius);
+    EXPECT_TRUE (microscope.renderState.takeDataChange());
     EXPECT_EQ (editor->qualityButton.getButtonText(), "Precise");
     EXPECT_EQ (editor->grooveWidthCombo.getSelectedId(), 1);
 }

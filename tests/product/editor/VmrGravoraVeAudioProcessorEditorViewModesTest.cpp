@@ -18,6 +18,13 @@ CoarsePlacementModel::Ptr makeModel (int n)
         model->points[(size_t) i] = { 0.145 - i * 1e-6, -25e-6, -3e-6, 4e-6, -5e-6, 0.0, 0.2 };
     return model;
 }
+
+// Whether the microscope's next frame rebuilds its scene for newly handed-in data.
+bool nextFrameRebuilds (MicroscopeComponent& microscope)
+{
+    microscope.takeFrameInputs();
+    return microscope.renderState.takeDataChange();
+}
 } // namespace
 
 TEST_F (ViewModesTest, TheCurrentViewOnlyRefreshesTheProjectName)
@@ -66,12 +73,13 @@ TEST_F (ViewModesTest, TheMicroscopeOwnsCopiesOfTheCoarseModel)
     auto& e = *editor;
     e.heldCoarseModel = makeModel (1000);
     e.playheadOffset = 3.0;
+    auto& microscope = e.inspectionPage.microscope;
+    nextFrameRebuilds (microscope);
     e.setViewMode (2);
 
-    auto& microscope = e.inspectionPage.microscope;
     ASSERT_EQ (microscope.getCoarseModelPoints().size(), 1000u);
     EXPECT_NE (&microscope.getCoarseModelPoints(), &e.coarseModelPoints);
-    EXPECT_TRUE (microscope.dataChanged);
+    EXPECT_TRUE (nextFrameRebuilds (microscope));
     EXPECT_EQ (microscope.pointsPerSecond, 195.0);
     EXPECT_DOUBLE_EQ (e.inspectionPage.nominalGrooveWidth, 76.2e-6);
     EXPECT_NEAR (e.inspectionPage.usedDiscFraction, (0.145 - 999e-6 - 0.146) / (0.06 - 0.146), 1e-12);
@@ -109,11 +117,12 @@ TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
     }
     auto editor = makeEditor();
     auto& e = *editor;
+    auto& microscope = e.inspectionPage.microscope;
+    nextFrameRebuilds (microscope);
     e.setViewMode (1);
 
-    auto& microscope = e.inspectionPage.microscope;
     EXPECT_EQ (microscope.getGroovePoints().size(), microscope.groovePointCount);
-    EXPECT_TRUE (microscope.dataChanged);
+    EXPECT_TRUE (nextFrameRebuilds (microscope));
     EXPECT_TRUE (e.microscopeButton.getButtonText().startsWith ("Inspect last "));
 }
 

@@ -93,20 +93,17 @@ TEST (InspectionPageInteraction, ButtonsActOnTheMicroscopeTheSettingsAndTheEdito
     for (const auto& c : cases)
     {
         editor.calls.clear();
-        const int repaints = m.frameRequests;
         c.button.triggerClick();
         inspectiontest::deliverMessages();
         SCOPED_TRACE (c.name);
         c.check();
-        if (c.button.getButtonText() == "Wireframe")
-            EXPECT_GT (m.frameRequests, repaints);
+        // Whatever a button changed in the microscope reached its next frame.
+        const auto& frame = inspectiontest::nextFrameInputs (m);
+        EXPECT_EQ (frame.wireframe, m.wireframe);
+        EXPECT_EQ (frame.dollyMode, m.dollyMode);
+        EXPECT_EQ (frame.zoom, m.zoom);
+        EXPECT_EQ (frame.targets[MicroscopeInputs::viewTilt].target, m.viewTilt.target);
     }
-
-    m.grooveMode = false;
-    const int builds = m.meshBuilds;
-    p.coarseModelRefreshButton.triggerClick();
-    inspectiontest::deliverMessages();
-    EXPECT_EQ (m.meshBuilds, builds + 1);
 
     editor.calls.clear();
     p.projectNameEditor.setText ("Side two", true);
@@ -240,13 +237,17 @@ TEST (InspectionPageInteraction, LightMeshAndReticleReachTheMicroscope)
 
     f.page.lightIllustration.setColourIndex (2);
     inspectiontest::deliverMessages();
-    EXPECT_EQ (m.lightColourA, juce::Colour (0xff6db0f1));
-    EXPECT_EQ (m.lightColourB, juce::Colour (0xff6db0f1));
+    inspectiontest::nextFrameInputs (m);
+    const juce::Colour preset (0xff6db0f1);
+    for (const auto& light : { m.renderState.lights[0], m.renderState.lights[1] })
+    {
+        EXPECT_FLOAT_EQ (light.specular[0], preset.getFloatRed());
+        EXPECT_FLOAT_EQ (light.specular[1], preset.getFloatGreen());
+        EXPECT_FLOAT_EQ (light.specular[2], preset.getFloatBlue());
+    }
 
-    const int builds = m.meshBuilds;
     f.page.meshQualityCombo.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (m.meshDetail, 2);
-    EXPECT_EQ (m.meshBuilds, builds + 1);
 
     f.page.markerCombo.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (m.reticle, 2);

@@ -220,17 +220,17 @@ TEST (InspectionPageStatistics, ThresholdsBecomeZoneBandsInMetresAndMetresPerSec
     {
         const char* name;
         HeatMapZone& zone;
+        int heatMapMode;
         std::array<float, 5> edges;
         juce::Colour cold, normal, hot;
     };
     const Case cases[] = {
-        { "land", m.landZone, { 13.75e-6f, 16.25e-6f, 0.5000081f, 1.0f, 1.0f }, MainPalette[19], juce::Colour (0xff101010), juce::Colour (0xff101010) },
-        { "excursion", m.excursionZone, { 0.0f, 0.0f, 49.375e-6f, 98.75e-6f, 101.25e-6f }, juce::Colour (0xff101010), juce::Colour (0xff101010), juce::Colour (0xffb98ffe) },
-        { "velocity", m.velocityZone, { 0.0f, 0.0f, 0.22f, 0.44f, 0.46f }, juce::Colour (0xff101010), juce::Colour (0xff101010), MainPalette[18] },
+        { "land", m.landZone, 3, { 13.75e-6f, 16.25e-6f, 0.5000081f, 1.0f, 1.0f }, MainPalette[19], juce::Colour (0xff101010), juce::Colour (0xff101010) },
+        { "excursion", m.excursionZone, 0, { 0.0f, 0.0f, 49.375e-6f, 98.75e-6f, 101.25e-6f }, juce::Colour (0xff101010), juce::Colour (0xff101010), juce::Colour (0xffb98ffe) },
+        { "velocity", m.velocityZone, 2, { 0.0f, 0.0f, 0.22f, 0.44f, 0.46f }, juce::Colour (0xff101010), juce::Colour (0xff101010), MainPalette[18] },
     };
     for (const auto& c : cases)
     {
-        const int repaints = m.frameRequests;
         f.page.setThreshold (c.zone);
         const float edges[] = { c.zone.t0, c.zone.t1, c.zone.t2, c.zone.t3, c.zone.t4 };
         for (int i = 0; i < 5; ++i)
@@ -238,7 +238,11 @@ TEST (InspectionPageStatistics, ThresholdsBecomeZoneBandsInMetresAndMetresPerSec
         EXPECT_EQ (c.zone.coldColour, c.cold) << c.name;
         EXPECT_EQ (c.zone.normalColour, c.normal) << c.name;
         EXPECT_EQ (c.zone.hotColour, c.hot) << c.name;
-        EXPECT_GT (m.frameRequests, repaints) << c.name;
+        // The disc-model shader of the next frame gets the new bands and colours.
+        const auto& shown = inspectiontest::nextFrameInputs (m).zones[(size_t) c.heatMapMode];
+        EXPECT_EQ (shown.thresholds, (std::array<float, 4> { c.zone.t0, c.zone.t1, c.zone.t3, c.zone.t4 })) << c.name;
+        EXPECT_EQ (shown.cold, c.cold.getARGB()) << c.name;
+        EXPECT_EQ (shown.hot, c.hot.getARGB()) << c.name;
     }
 }
 

@@ -81,4 +81,11 @@ inline void deliverMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 }
+
+// What the microscope's next frame reads: only what was published with a frame request.
+inline const MicroscopeInputs& nextFrameInputs (MicroscopeComponent& microscope)
+{
+    microscope.takeFrameInputs();
+    return microscope.renderState.inputs;
+}
 } // namespace inspectiontest

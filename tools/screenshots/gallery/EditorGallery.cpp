@@ -2,6 +2,7 @@
 // pop-up panels open in turn, and while a programme plays through the lathe.
 
 #include "Gallery.h"
+#include "MicroscopeCapture.h"
 #include "framework/editor/DynamicHelpOverlay.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
@@ -55,8 +56,9 @@ void openPanel (ModelConfigPanel& panel, juce::Button& owner)
 }
 
 // Eight seconds of a programme (a swept tone over a slow beat), rendered in blocks with an
-// editor frame every 40 ms, so meters, disc and timeline show a cut in progress.
-juce::Image playingPicture (float scale)
+// editor frame every 40 ms, so meters, disc and timeline show a cut in progress; then the
+// view to show (0 main page, 1 groove microscope, 2 disc statistics).
+juce::Image playingPicture (float scale, int view)
 {
     VmrGravoraVeAudioProcessor processor;
     processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" },
@@ -89,13 +91,25 @@ juce::Image playingPicture (float scale)
         editor.editorTick();
     }
 
+    gallery::MicroscopeCapture capture (editor.inspectionPage.microscope);
+    editor.setViewMode (view);
+    editor.editorTick();
+    if (view != 0)
+        capture.waitUntilAtRest();
     auto image = gallery::snapshot (editor);
+    if (view != 0)
+    {
+        juce::Graphics g (image);
+        capture.paintOver (g, editor);
+    }
     editor.removeFromDesktop();
     processor.releaseResources();
     return image;
 }
 
-const GalleryRegistration playing ("editor_playing", playingPicture);
+const GalleryRegistration playing ("editor_playing", [] (float scale) { return playingPicture (scale, 0); });
+const GalleryRegistration grooveView ("editor_grooveMicroscope", [] (float scale) { return playingPicture (scale, 1); });
+const GalleryRegistration discView ("editor_discStatistics", [] (float scale) { return playingPicture (scale, 2); });
 const GalleryRegistration main ("editor_main", [] (float scale) { return editorPicture (scale, {}); });
 const GalleryRegistration latheSettings ("editor_latheSettings", [] (float scale)
 {

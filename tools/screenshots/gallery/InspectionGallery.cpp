@@ -7,6 +7,7 @@
 
 #include "BinaryData.h"
 #include "Gallery.h"
+#include "MicroscopeCapture.h"
 #include "engine/dsp/PeakTracker.h"
 #include "product/inspection/DiscReport.h"
 #include "product/inspection/DiscSeries.h"
@@ -142,18 +143,25 @@ struct Scene
             t.setLookAndFeel (nullptr);
     }
 
+    // The page on the display, so that its microscope draws, and then as a picture.
     juce::Image render()
     {
+        page.addToDesktop (0);
+        page.setVisible (true);
+        capture.waitUntilAtRest();
         juce::Image image (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
         juce::Graphics g (image);
         g.drawImage (backdrop (page.scale), image.getBounds().toFloat());
         page.paintEntireComponent (g, false);
+        capture.paintOver (g, page);
+        page.removeFromDesktop();
         return image;
     }
 
     VmrGravoraVeAudioProcessor processor;
     std::array<juce::Slider, 4> thresholds;
     InspectionPage page { &processor.controller, &processor };
+    gallery::MicroscopeCapture capture { page.microscope };
 };
 
 // The play head at seconds with the readouts a timer tick writes.
@@ -198,6 +206,7 @@ const GalleryRegistration grooveMicroscope ("inspection_grooveMicroscope", [] (f
     page.setSeriesData (stretch.series, 2000.0, 184.5);
     page.setStatistics (stretch.land, stretch.excursion, stretch.widthMin, stretch.widthMax, stretch.velocity, 2000.0);
     page.widthButton.triggerClick();
+    page.viewZoomThreeButton.triggerClick(); // close enough to see the groove's walls
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     showPosition (page, 1.9);
     return scene.render();

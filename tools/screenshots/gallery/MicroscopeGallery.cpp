@@ -33,73 +33,31 @@ const GalleryRegistration wholeDisc ("microscope_overlay_wholeDisc", [] (float s
 
 // The microscope itself, drawn by OpenGL in a window on the display and read back from the
 // frame buffer, with its overlay painted on top.
-#include <mutex>
-
-#include "product/microscope/MicroscopeComponent.h"
+#include "MicroscopeCapture.h"
 
 namespace
 {
-using namespace juce::gl;
-
-void pump (const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
-
 juce::Image renderedMicroscope (float scale, const std::function<void (MicroscopeComponent&)>& setUp)
 {
-    const auto w = juce::roundToInt (designWidth * scale), h = juce::roundToInt (designHeight * scale);
     juce::Component window;
     MicroscopeComponent microscope;
     microscope.displayLookup = [] (const juce::Component&) { return std::pair { 96.0, 1.0 }; };
     microscope.uiScale = scale;
     microscope.setLightColours (juce::Colour (0xfffff4e0), juce::Colour (0xffe0ecff));
+    gallery::MicroscopeCapture capture (microscope);
 
-    std::mutex frameLock;
-    std::vector<std::uint8_t> pixels;
-    microscope.frameHook = [&]
-    {
-        std::vector<std::uint8_t> frame ((size_t) (w * h * 4));
-        glReadPixels (0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-        const std::lock_guard<std::mutex> guard (frameLock);
-        pixels.swap (frame);
-    };
-    window.setBounds (0, 0, w, h);
+    window.setBounds (0, 0, juce::roundToInt (designWidth * scale), juce::roundToInt (designHeight * scale));
     window.addAndMakeVisible (microscope);
     microscope.setBounds (window.getLocalBounds());
     window.addToDesktop (0);
     window.setVisible (true);
-    pump ([&] { return microscope.framesRendered >= 2; }, 5000);
+    capture.waitUntilAtRest();
     setUp (microscope);
+    capture.waitUntilAtRest();
 
-    // At rest: no frame for a while.
-    int last = -1;
-    pump ([&]
-    {
-        const auto now = microscope.framesRendered.load();
-        const auto still = now == last;
-        last = now;
-        if (! still)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
-        return still;
-    }, 15000);
-
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    {
-        const std::lock_guard<std::mutex> guard (frameLock);
-        if (pixels.size() == (size_t) (w * h * 4))
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    const auto* p = pixels.data() + ((size_t) (h - 1 - y) * (size_t) w + (size_t) x) * 4;
-                    image.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
-                }
-    }
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
     juce::Graphics g (image);
-    microscope.paint (g);
-    microscope.frameHook = nullptr;
+    capture.paintOver (g, window);
     window.removeFromDesktop();
     return image;
 }
@@ -130,6 +88,9 @@ void showGroove (MicroscopeComponent& m, float zoom, bool wireframe)
     m.zoom = zoom;
     m.wireframe = wireframe;
     m.viewTilt.target = 0.55;
+    // The key lights where the inspection page puts them by default; at the constructor's
+    // azimuth of 0 they stand at the camera's mirror angle and the lacquer glares white.
+    m.lightAzimuth.userValue = 50.0;
     m.setGroovePoints (std::move (points), count, 44100.0, 0.0);
     m.updateView (false, true);
     m.focusOnTime (3.0, 4.0);

@@ -1,0 +1,79 @@
+#include "MicroscopeCapture.h"
+
+namespace gallery
+{
+using namespace juce::gl;
+
+namespace
+{
+void pump (const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+} // namespace
+
+MicroscopeCapture::MicroscopeCapture (MicroscopeComponent& m) : microscope (m)
+{
+    microscope.frameHook = [this]
+    {
+        const auto scale = microscope.openGLContext.getRenderingScale();
+        const auto w = juce::roundToInt (microscope.getWidth() * scale), h = juce::roundToInt (microscope.getHeight() * scale);
+        std::vector<std::uint8_t> frame ((size_t) (w * h * 4));
+        glReadPixels (0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        const std::lock_guard<std::mutex> guard (frameLock);
+        pixels.swap (frame);
+        frameWidth = w;
+        frameHeight = h;
+    };
+}
+
+MicroscopeCapture::~MicroscopeCapture()
+{
+    // No frame may reach the hook once this is gone.
+    microscope.openGLContext.detach();
+    microscope.frameHook = nullptr;
+}
+
+void MicroscopeCapture::waitUntilAtRest()
+{
+    pump ([&] { return microscope.framesRendered >= 2; }, 5000);
+    int last = -1;
+    pump ([&]
+    {
+        const auto now = microscope.framesRendered.load();
+        const auto still = now == last;
+        last = now;
+        if (! still)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+        return still;
+    }, 15000);
+}
+
+juce::Image MicroscopeCapture::lastFrame()
+{
+    const std::lock_guard<std::mutex> guard (frameLock);
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return {};
+    juce::Image image (juce::Image::ARGB, frameWidth, frameHeight, true);
+    for (int y = 0; y < frameHeight; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+        {
+            const auto* p = pixels.data() + ((size_t) (frameHeight - 1 - y) * (size_t) frameWidth + (size_t) x) * 4;
+            image.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
+        }
+    return image;
+}
+
+void MicroscopeCapture::paintOver (juce::Graphics& g, juce::Component& ancestor)
+{
+    const auto area = ancestor.getLocalArea (&microscope, microscope.getLocalBounds());
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (area);
+    g.setOrigin (area.getPosition());
+    if (const auto frame = lastFrame(); frame.isValid())
+        g.drawImage (frame, microscope.getLocalBounds().toFloat());
+    microscope.paint (g);
+}
+} // namespace gallery
