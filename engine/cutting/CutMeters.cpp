@@ -3,6 +3,7 @@
 #include "engine/dsp/AWeighting.h"
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/PlaybackEqualiser.h"
+#include "engine/dsp/TargetClones.h"
 
 #include "engine/dsp/StereoBiquadCascade.h"
 #include "engine/dsp/StereoBiquadSection.h"
@@ -76,7 +77,7 @@ void CutMeters::followWidth (const StereoFrame* drive, const double* halfWidth, 
 
 // The reference (the drive) and the cut (the walls) go through the same weighting, so they
 // share its lanes; the error and the power share the comparison's.
-__attribute__ ((target_clones ("avx2", "default"))) void
+GRAVORA_TARGET_CLONES ("avx2", "default") void
     CutMeters::measureDistortion (const StereoFrame* drive, const double* inner, const double* outer,
                                   const double* halfWidth, int n, double excursionScale) noexcept
 {

@@ -1,5 +1,7 @@
 #include "engine/dsp/PolyphaseUpsampler.h"
 
+#include "engine/dsp/TargetClones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +64,7 @@ void PolyphaseUpsampler::process (const StereoFrame* in, StereoFrame* out, int c
 
 // Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
 // same order (never fused), on wider registers.
-__attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
 {
     StereoFrame* h = historyStart();
     for (int i = 0; i < c; ++i)
