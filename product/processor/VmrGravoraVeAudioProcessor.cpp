@@ -187,6 +187,11 @@ void VmrGravoraVeAudioProcessor::finishSideSwitch()
         sides.storeSide (made->from, made->leftValues);
         if (const auto* entered = sides.getSide (made->to))
             controller.setStringStates (sideToStringStates (*entered), false);
+        // The entered side's parameters the render call has not reached go now, while the
+        // switched span stands: after it, the span is read from the side strings, which
+        // the audio thread must not parse.
+        while (pendingSideParameters != 0)
+            dispatchNextSideParameter();
         useSwitchedSpan = false;
         stateProperties.setAttribute ("side_selected", made->to);
         sideSwitches.markFinished();

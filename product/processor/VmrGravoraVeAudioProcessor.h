@@ -243,7 +243,7 @@ private:
     const platform::Clock* clock = &platform::Clock::system();
 
     SideSwitchHandOver sideSwitches;
-    std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; audio thread
+    std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; under the callback lock
     // The entered side's span, which applyRange takes until the side strings follow the switch.
     std::atomic<bool> useSwitchedSpan { false };
     std::atomic<double> switchedBegin { 0.0 }, switchedEnd { 0.0 };
