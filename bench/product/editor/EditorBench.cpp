@@ -9,6 +9,7 @@
 #include "product/editor/EditorDriver.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "support/HostRender.h"
 
 // The editor's cost on the message thread per frame, and the audio thread's worst block
 // while the user works in the editor. Needs a display (run under xvfb-run).
@@ -105,7 +106,7 @@ private:
                     buffer.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
 
             const auto start = Clock::now();
-            processor.processBlock (buffer, midi);
+            testsupport::renderAsHost (processor, buffer, midi);
             const auto micros = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - start).count();
             worstMicros = std::max<long> (worstMicros.load(), (long) micros);
             next += period;

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
+#include "support/HostRender.h"
 
 // Drives the product editor as a user does: through its view switch and its scale.
 namespace editordriver
@@ -97,7 +98,7 @@ private:
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
                     buffer.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
 
-            processor.processBlock (buffer, midi);
+            testsupport::renderAsHost (processor, buffer, midi);
             ++rendered;
             std::this_thread::yield();
         }

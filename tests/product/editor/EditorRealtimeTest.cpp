@@ -5,6 +5,7 @@
 
 #include "EditorDriver.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "support/HostRender.h"
 #include "support/RealtimeGuard.h"
 
 // With the editor open and each of its views shown in turn, the audio thread in
@@ -31,7 +32,7 @@ TEST (EditorRealtime, AudioThreadStaysRealtimeWhileTheEditorShowsEveryView)
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 256; ++i)
                     buffer.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
-            processor.processBlock (buffer, midi);
+            testsupport::renderAsHost (processor, buffer, midi);
             std::this_thread::sleep_for (std::chrono::microseconds (500));
         };
 

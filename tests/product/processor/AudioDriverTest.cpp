@@ -7,6 +7,7 @@
 #include "DriverTestSupport.h"
 #include "framework/core/SettingsStore.h"
 #include "support/AudioThread.h"
+#include "support/HostRender.h"
 #include "support/RealtimeGuard.h"
 
 using namespace ProductParameters;
@@ -561,7 +562,7 @@ struct RealtimeSideSwitching : public AudioDriver
                         for (int ch = 0; ch < 2; ++ch)
                             for (int j = 0; j < 64; ++j)
                                 block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * j + playHead.seconds));
-                        processor.processBlock (block, midi);
+                        testsupport::renderAsHost (processor, block, midi);
                         playHead.seconds += 64.0 / 48000.0;
                         // Gives the message thread its turn, as a host's audio period does.
                         std::this_thread::sleep_for (std::chrono::microseconds (200));
