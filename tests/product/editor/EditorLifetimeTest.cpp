@@ -106,9 +106,8 @@ TEST_F (EditorLifetimeTest, ClosingOneOfTwoOpenEditorsLeavesTheOtherRunning)
     const auto ticksBefore = other->getTickCount();
     other->setUIScale (1.5f);
     editordriver::showView (*other, 2);
-    pump (200);
 
-    EXPECT_GT (other->getTickCount(), ticksBefore);
+    EXPECT_TRUE (pumpUntil ([&] { return other->getTickCount() > ticksBefore; }));
     EXPECT_EQ (second.getActiveEditor(), other.get());
     secondAudio.stop();
     other.reset();
