@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Only the tab shape is painted: the page lays the caption and value labels over it and
-// marks the chosen series with a BackgroundRect underneath.
 class BackgroundButton : public juce::TextButton
 {
 public:

@@ -4,8 +4,6 @@
 
 #include "ui/Palettes.h"
 
-// Painted in the palette's panel colour, so panels and the series underline match the
-// rest of the page.
 class BackgroundRect : public juce::Component
 {
 public:

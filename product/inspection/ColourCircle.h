@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Repaints only when the colour really changes: the page sets it again each time it
-// rebuilds the zone legend, mostly with the same colour.
 class ColourCircle : public juce::Component
 {
 public:
