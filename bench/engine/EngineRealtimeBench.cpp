@@ -80,7 +80,7 @@ void BM_EngineRealtime (benchmark::State& state)
     side.land = 12.5e-6;
     engine.model.manualMode = 1;
     engine.model.manualRadius = slowInner ? 0.06 : 0.1;
-    engine.model.grooveBuffer.microscopeActive = state.range (4) != 0;
+    engine.model.grooveBuffer.setMicroscopeActive (state.range (4) != 0);
     engine.model.setPickupType (static_cast<int> (state.range (2)));
     engine.modelFade.off = false;
     engine.clearState();

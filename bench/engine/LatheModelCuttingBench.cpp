@@ -22,7 +22,7 @@ void BM_LatheModelCutting (benchmark::State& state)
     model.sides.push_back (std::move (side));
     model.fixedPitch = state.range (1) == 0 ? 0.0 : 0.0001;
     model.prepare (0, fs);
-    model.grooveBuffer.microscopeActive = state.range (2) != 0;
+    model.grooveBuffer.setMicroscopeActive (state.range (2) != 0);
     model.reset();
 
     // One second of a two-tone programme, cut over and over.

@@ -35,7 +35,8 @@ bool GrooveBuffer::setSampleRate (double rate)
     if (rate == sampleRate && sized)
         return true;
 
-    const auto n = (std::size_t) std::floor (rate * durationSeconds + 0.5);
+    const std::lock_guard<std::mutex> serialised (sizing);
+    const auto n = pointsAt (rate);
 
     // A recorded ring of this rate kept from before is taken again (an offline render's
     // quality moves the rate back and forth), rather than its touched pages freed and new
@@ -44,7 +45,7 @@ bool GrooveBuffer::setSampleRate (double rate)
     // data; the next snapshot is sized when the microscope asks for it.
     const bool reuse = spareRate == rate && spare != nullptr;
     Buffer::Ptr nextRecording = reuse ? spare : Buffer::Ptr (new Buffer());
-    if (nextRecording->size() != n)
+    if (recordingWanted && nextRecording->size() != n)
         nextRecording->resize (n);
     nextRecording->empty();
     Buffer::Ptr nextSnapshot (new Buffer());
@@ -62,6 +63,42 @@ bool GrooveBuffer::setSampleRate (double rate)
     sampleRate = rate;
     sized = true;
     return true;
+}
+
+void GrooveBuffer::allocateRecording()
+{
+    const std::lock_guard<std::mutex> serialised (sizing);
+    recordingWanted = true;
+    // Before the first prepare the rate is unknown: that prepare builds the ring.
+    if (! sized)
+        return;
+
+    // Only this thread or a prepare, both under the sizing lock, replace the ring.
+    const auto n = pointsAt (sampleRate);
+    if (recording->size() == n)
+        return;
+    Buffer::Ptr ring (new Buffer());
+    ring->resize (n);
+    {
+        const ScopedLock hold (*this);
+        std::swap (recording, ring);
+        restartRecording();
+        recordingTouched = false;
+    }
+}
+
+void GrooveBuffer::setMicroscopeActive (bool active)
+{
+    if (active)
+        allocateRecording();
+    microscopeActive = active;
+    if (! active)
+        releaseSnapshot();
+}
+
+std::size_t GrooveBuffer::pointsAt (double rate) const
+{
+    return (std::size_t) std::floor (rate * durationSeconds + 0.5);
 }
 
 void GrooveBuffer::releaseSnapshot()

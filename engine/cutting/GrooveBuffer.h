@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -78,8 +79,18 @@ public:
 
     // Sizes the recording ring to durationSeconds of points at rate, taking back the ring
     // of the rate before when the rate returns to it, and empties the snapshot; the same rate
-    // only refreshes samplesPerRevolution. A rate that is not finite and positive is refused.
+    // only refreshes samplesPerRevolution. Until the microscope first opens there is no ring
+    // to size, and none is built. A rate that is not finite and positive is refused.
     bool setSampleRate (double rate);
+
+    // Builds the recording ring at the current rate when there is none, and from now on at
+    // every rate the buffer is prepared for. It allocates on the calling thread, never the
+    // audio thread, and hands the ring over under the spin lock.
+    void allocateRecording();
+
+    // Recording starts (building the ring when needed) or stops; stopping drops the snapshot.
+    // The recorded points stay for the next time the microscope opens.
+    void setMicroscopeActive (bool active);
 
     // Drops the snapshot's ring (the microscope closed); an editor's reference keeps it
     // alive until the editor lets go. The next takeSnapshot sizes it again.
@@ -90,8 +101,8 @@ public:
     void release();
 
     // Records one point at model position pos, taking the lock. A change of mode empties
-    // the ring and a discontinuous position restarts it. Returns false when the ring has
-    // no room at all (a rate that gives zero points).
+    // the ring and a discontinuous position restarts it. Returns false when there is no ring
+    // (the microscope never opened, or a rate that gives zero points).
     bool record (std::int64_t pos, bool syncMode, const Sample& sample);
 
     // Empties the recording ring (position -1, count 0, write index 0); no lock taken.
@@ -128,6 +139,7 @@ public:
     std::atomic<bool> microscopeActive { false };
 
 private:
+    std::size_t pointsAt (double rate) const;
     void restartRecording() noexcept;
     void sizeSnapshot();
     static void moveToManualRadius (Buffer& shot, double radius);
@@ -137,7 +149,12 @@ private:
     std::int64_t written = 0;  // points recorded since the ring last restarted
     std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
     std::atomic<std::int32_t> lock { 0 };
+    // Serialises the threads that size the recording ring: a prepare and the microscope's
+    // first opening. The audio thread takes it only in a quality change's re-prepare, which
+    // allocates anyway.
+    std::mutex sizing;
     bool sized = false;
+    bool recordingWanted = false; // the microscope has opened: the recording ring exists
     Buffer::Ptr spare; // the recording ring of the rate before, when it was written to
     double spareRate = 0.0;
     bool recordingTouched = false;

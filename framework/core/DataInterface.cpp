@@ -33,6 +33,10 @@ void DataInterface::setDataValue (int, const juce::var&)
 {
 }
 
+void DataInterface::prepareDataValue (int, const juce::var&)
+{
+}
+
 bool DataInterface::isServedWithoutProcessorLock (int) const
 {
     return false;
@@ -71,6 +75,7 @@ bool DataInterface::handleMessage (int& code, juce::var& payload)
 
     if (code == commandCode && elements->size() == 2 && (*elements)[0].isInt())
     {
+        prepareDataValue ((int) (*elements)[0], (*elements)[1]);
         setDataValue ((int) (*elements)[0], (*elements)[1]);
         code = 0;
         payload = juce::var();
@@ -146,6 +151,7 @@ void DataInterface::postDataValue (int id, const juce::var& value)
 {
     if (remoteLink == nullptr)
     {
+        prepareDataValue (id, value);
         const juce::ScopedLock lock (processorLock);
         setDataValue (id, value);
         return;

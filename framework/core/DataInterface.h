@@ -37,6 +37,9 @@ public:
     // The processor's side, overridden by the product; ids lie in 0 .. count - 1.
     virtual juce::var getDataValue (int id);
     virtual void setDataValue (int id, const juce::var& value);
+    // Runs on the sending thread before the processor lock is taken for setDataValue: a
+    // command that allocates much does it here, so that no render call waits for it.
+    virtual void prepareDataValue (int id, const juce::var& value);
 
     // Ids whose value is a large copy the processor guards with locks of its own: they are
     // served on the asking thread without the processor lock, and never by the audio

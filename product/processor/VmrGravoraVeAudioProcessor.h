@@ -103,6 +103,9 @@ public:
     bool isServedWithoutProcessorLock (int id) const override;
     // Carries out a ProcessorCommandId; a bad id or argument is ignored.
     void setDataValue (int id, const juce::var& value) override;
+    // The groove recording ring is built when the microscope first opens, before the
+    // command takes the callback lock.
+    void prepareDataValue (int id, const juce::var& value) override;
 
     // The disc project travels with the parameters in the host state. A chunk the
     // framework refuses changes nothing; everything read from an accepted one is

@@ -203,6 +203,12 @@ void newSeed (Processor& p)
 }
 } // namespace
 
+void VmrGravoraVeAudioProcessor::prepareDataValue (int id, const juce::var& value)
+{
+    if (id == ProcessorCommandId::SetMicroscopeActive && (bool) value)
+        engine.model.grooveBuffer.allocateRecording();
+}
+
 void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
 {
     // The channel holds the lock already; a direct caller gets the same guarantee.
@@ -224,11 +230,7 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
         case ProcessorCommandId::NewSeed: newSeed (*this); break;
         case ProcessorCommandId::ResetModelState: model.resetState(); break;
         case ProcessorCommandId::ResetGrooveBuffer: model.grooveBuffer.emptyRecording(); break;
-        case ProcessorCommandId::SetMicroscopeActive:
-            model.grooveBuffer.microscopeActive = (bool) value;
-            if (! (bool) value)
-                model.grooveBuffer.releaseSnapshot();
-            break;
+        case ProcessorCommandId::SetMicroscopeActive: model.grooveBuffer.setMicroscopeActive ((bool) value); break;
         case ProcessorCommandId::ResetCircuitBreaker: model.resetCircuitBreaker(); break;
         case ProcessorCommandId::ForgetCoarseModel: lastCoarseModel = nullptr; break;
         case ProcessorCommandId::RequestResponseCurve: responseCurveDirty = true; break;

@@ -78,9 +78,11 @@ double getPreviewBufferFill (const Processor& p)
     return (double) pitch.warmupStep / (double) pitch.lookAheadLength;
 }
 
-double getModelPositionSeconds (const Processor& p)
+double getModelPositionSeconds (Processor& p)
 {
-    const auto& grooves = p.engine.model.grooveBuffer;
+    auto& grooves = p.engine.model.grooveBuffer;
+    // The microscope's first opening replaces the ring outside the callback lock.
+    const GrooveBuffer::ScopedLock hold (grooves);
     return grooves.sampleRate > 0.0 ? (double) grooves.recording->count / grooves.sampleRate : 0.0;
 }
 

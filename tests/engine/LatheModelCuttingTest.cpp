@@ -30,7 +30,7 @@ struct CuttingModel
         model.fixedPitch = fixedPitch;
         model.applyDiscSpeed (45.0);
         model.prepare (0, fs);
-        model.grooveBuffer.microscopeActive = true;
+        model.grooveBuffer.setMicroscopeActive (true);
         model.reset();
     }
 

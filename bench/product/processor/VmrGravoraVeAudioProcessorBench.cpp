@@ -284,10 +284,11 @@ struct MemoryUse
 
 // One instance at 48 kHz, 512-frame blocks, per quality (argument 0: 0 Eco, 1 Precise,
 // 2 highest): the time a prepareToPlay takes, and the memory the instance holds after it,
-// counted from before its construction, as allocated heap and as pages touched.
+// counted from before its construction, as allocated heap and as pages touched; then the
+// same once an editor has opened the microscope, which builds the groove recording.
 void BM_PrepareTimeAndMemory (benchmark::State& state)
 {
-    double prepareSeconds = 0.0, heap = 0.0, resident = 0.0;
+    double prepareSeconds = 0.0, heap = 0.0, resident = 0.0, heapOpen = 0.0, residentOpen = 0.0;
     for (auto _ : state)
     {
         const auto before = MemoryUse::now();
@@ -297,13 +298,19 @@ void BM_PrepareTimeAndMemory (benchmark::State& state)
         processor->prepareToPlay (48000.0, 512);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         const auto after = MemoryUse::now();
+        processor->postDataValue (ProcessorCommandId::SetMicroscopeActive, true);
+        const auto open = MemoryUse::now();
         prepareSeconds += took.count();
         heap = std::max (heap, after.heapBytes - before.heapBytes);
         resident = std::max (resident, after.residentBytes - before.residentBytes);
+        heapOpen = std::max (heapOpen, open.heapBytes - before.heapBytes);
+        residentOpen = std::max (residentOpen, open.residentBytes - before.residentBytes);
     }
     state.counters["prepare_ms"] = 1e3 * prepareSeconds / (double) state.iterations();
     state.counters["heap_MB"] = heap / 1e6;
     state.counters["resident_MB"] = resident / 1e6;
+    state.counters["heap_microscope_MB"] = heapOpen / 1e6;
+    state.counters["resident_microscope_MB"] = residentOpen / 1e6;
 }
 } // namespace
 

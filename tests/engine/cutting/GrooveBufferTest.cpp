@@ -18,13 +18,15 @@ GrooveBuffer::Sample sampleAt (double centre)
     return s;
 }
 
-// A one-second buffer of a few points, so that rings wrap quickly.
+// A one-second buffer of a few points, so that rings wrap quickly, recording as while the
+// microscope is open.
 struct SmallBuffer : GrooveBuffer
 {
     explicit SmallBuffer (double points)
     {
         durationSeconds = 1.0;
         setSampleRate (points);
+        setMicroscopeActive (true);
     }
 };
 } // namespace
@@ -36,6 +38,7 @@ TEST (GrooveBuffer, SizesTheRecordingByRateAndTheSnapshotWhenTaken)
     EXPECT_EQ (buffer.recording->lastPosition, 0);
 
     ASSERT_TRUE (buffer.setSampleRate (176400.0));
+    buffer.allocateRecording();
     EXPECT_DOUBLE_EQ (buffer.samplesPerRevolution, 317520.0);
     EXPECT_EQ (buffer.snapshot->size(), 0u);
     const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
@@ -69,6 +72,7 @@ TEST (GrooveBuffer, TheConstructionRateStillGetsARing)
 {
     GrooveBuffer buffer;
     ASSERT_TRUE (buffer.setSampleRate (44100.0));
+    buffer.allocateRecording();
     EXPECT_EQ (buffer.recording->size(), 793800u);
     EXPECT_TRUE (buffer.record (0, true, sampleAt (0.1)));
 }
@@ -213,6 +217,87 @@ TEST (GrooveBuffer, RingsAreBuiltOnlyWhenNeeded)
     buffer.setSampleRate (4.0);
     EXPECT_EQ (buffer.recording.get(), first);
     EXPECT_EQ (buffer.recording->count, 0);
+}
+
+// The recording ring is megabytes that only the microscope reads: an instance whose
+// microscope never opened has none at any rate, and records nothing.
+TEST (GrooveBuffer, NoRingUntilTheMicroscopeFirstOpens)
+{
+    GrooveBuffer buffer;
+    buffer.durationSeconds = 1.0;
+    for (const double rate : { 4.0, 8.0, 4.0 })
+    {
+        ASSERT_TRUE (buffer.setSampleRate (rate));
+        EXPECT_FALSE (buffer.record (0, true, sampleAt (0.1))) << rate;
+        EXPECT_EQ (buffer.recording->size(), 0u) << rate;
+        EXPECT_EQ (buffer.recording->count, 0) << rate;
+    }
+
+    buffer.setMicroscopeActive (true);
+    EXPECT_TRUE (buffer.microscopeActive.load());
+    EXPECT_EQ (buffer.recording->size(), 4u);
+    EXPECT_TRUE (buffer.record (0, true, sampleAt (0.1)));
+    EXPECT_EQ (buffer.recording->count, 1);
+}
+
+TEST (GrooveBuffer, OpenedBeforeTheFirstPrepareTheRingComesWithTheRate)
+{
+    GrooveBuffer buffer;
+    buffer.durationSeconds = 1.0;
+    buffer.setMicroscopeActive (true);
+    EXPECT_EQ (buffer.recording->size(), 0u);
+    ASSERT_TRUE (buffer.setSampleRate (6.0));
+    EXPECT_EQ (buffer.recording->size(), 6u);
+    EXPECT_TRUE (buffer.record (0, true, sampleAt (0.1)));
+}
+
+// Closing the microscope drops only the snapshot: opened again, it shows the groove cut
+// before, and later rates keep getting a ring.
+TEST (GrooveBuffer, AReopenedMicroscopeFindsTheGrooveCutBefore)
+{
+    SmallBuffer buffer (8.0);
+    for (int pos = 0; pos < 5; ++pos)
+        buffer.record (pos, true, sampleAt (pos));
+    const auto* ring = buffer.recording.get();
+
+    buffer.setMicroscopeActive (false);
+    EXPECT_FALSE (buffer.microscopeActive.load());
+    EXPECT_EQ (buffer.snapshot->size(), 0u);
+    buffer.setMicroscopeActive (true);
+    EXPECT_EQ (buffer.recording.get(), ring);
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+    ASSERT_EQ (shot->count, 5);
+    EXPECT_EQ (shot->points[4].centre, 4.0);
+
+    buffer.setMicroscopeActive (false);
+    ASSERT_TRUE (buffer.setSampleRate (16.0));
+    EXPECT_EQ (buffer.recording->size(), 16u);
+}
+
+// The microscope opens while the audio thread records (into no ring, then into the new
+// one): the writer never sees a torn ring, and points follow the hand-over.
+TEST (GrooveBuffer, TheRingIsHandedToARunningWriter)
+{
+    GrooveBuffer buffer;
+    ASSERT_TRUE (buffer.setSampleRate (48000.0));
+    std::atomic<bool> stop { false };
+    std::atomic<std::int64_t> accepted { 0 };
+    std::thread writer ([&] {
+        for (std::int64_t pos = 0; ! stop; ++pos)
+            if (buffer.record (pos, true, sampleAt ((double) pos)))
+                ++accepted;
+    });
+    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    EXPECT_EQ (accepted.load(), 0);
+    buffer.allocateRecording();
+    while (accepted < 1000)
+        std::this_thread::yield();
+    stop = true;
+    writer.join();
+
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+    ASSERT_GT (shot->count, 0);
+    EXPECT_EQ (shot->points[(size_t) shot->count - 1].centre, (double) shot->lastPosition);
 }
 
 TEST (GrooveBuffer, RecordingAllocatesNothing)

@@ -12,7 +12,7 @@ struct GroovePointRecorderFixture : ::testing::Test
     {
         buffer.rpm = 45.0;
         buffer.setSampleRate (48000.0);
-        buffer.microscopeActive = true;
+        buffer.setMicroscopeActive (true);
     }
 
     // Offers n frames at the given radius starting at position first.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -521,6 +523,50 @@ TEST_F (AudioDriver, SteadyProcessingAllocatesAndLocksNothing)
         playHead.seconds += 512.0 / 48000.0;
     }
     EXPECT_TRUE (guard.stop().isClean());
+}
+
+// The editor opens the microscope while the host renders: the recording ring is built on
+// the message thread outside the callback lock, and the audio thread only writes into it.
+TEST_F (AudioDriver, OpeningTheMicroscopeWhileRenderingAllocatesNothingOnTheAudioThread)
+{
+    set (HostPlayHeadSync, 1.0);
+    processor.setPlayHead (&playHead);
+    playHead.seconds = 1.0;
+    prepare (48000.0, 64);
+    const auto& grooves = processor.engine.model.grooveBuffer;
+
+    std::atomic<bool> armed { false }, opened { false };
+    testsupport::RealtimeCounts counts;
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 64);
+        const auto render = [&] {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int j = 0; j < 64; ++j)
+                    block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * j + playHead.seconds));
+            testsupport::renderAsHost (processor, block, midi);
+            playHead.seconds += 64.0 / 48000.0;
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        };
+        for (int b = 0; b < 200; ++b)
+            render();
+        testsupport::RealtimeGuard guard;
+        armed = true;
+        while (! opened)
+            render();
+        // Past the model's warm-up, after which the groove is recorded.
+        for (int b = 0; b < 1500; ++b)
+            render();
+        counts = guard.stop();
+    });
+    while (! armed)
+        std::this_thread::yield();
+    EXPECT_EQ (grooves.recording->size(), 0u);
+    processor.postDataValue (ProcessorCommandId::SetMicroscopeActive, true);
+    opened = true;
+    audio.join();
+
+    EXPECT_TRUE (counts.isClean());
+    EXPECT_GT (grooves.recording->count, 0);
 }
 
 // A host's audio thread: blocks of 64 frames at 48 kHz along a programme of play-head

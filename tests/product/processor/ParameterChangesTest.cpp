@@ -22,6 +22,7 @@ struct ParameterChanges : public drivertest::ProcessorFixture
     void recordAPoint()
     {
         auto& buffer = processor.engine.model.grooveBuffer;
+        buffer.allocateRecording();
         buffer.record (buffer.recording->lastPosition + 1, false, {});
         ASSERT_GT (recordedPoints(), 0);
     }

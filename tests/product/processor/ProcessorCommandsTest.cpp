@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <limits>
+#include <thread>
 
 #include "product/processor/MarkerTime.h"
 #include "tests/product/processor/ProcessorTestSupport.h"
@@ -309,6 +312,47 @@ TEST_F (ProcessorCommandsTest, ClosingTheMicroscopeReleasesTheSnapshotRing)
 
     command (p, ProcessorCommandId::SetMicroscopeActive, false);
     EXPECT_EQ (grooves.snapshot->size(), 0u);
+}
+
+// The recording ring is built by the first opening, on the editor's thread, and then
+// follows every prepare; an instance whose microscope never opened holds none.
+TEST_F (ProcessorCommandsTest, TheGrooveRecordingExistsFromTheMicroscopesFirstOpening)
+{
+    auto& grooves = p.engine.model.grooveBuffer;
+    const auto ringAtModelRate = [&] { return (std::size_t) std::floor (p.engine.model.sampleRate * 18.0 + 0.5); };
+    prepareAt (p, 96000.0);
+    EXPECT_EQ (grooves.recording->size(), 0u);
+
+    p.postDataValue (ProcessorCommandId::SetMicroscopeActive, true);
+    EXPECT_TRUE (grooves.microscopeActive.load());
+    EXPECT_EQ (grooves.recording->size(), ringAtModelRate());
+
+    p.postDataValue (ProcessorCommandId::SetMicroscopeActive, false);
+    EXPECT_EQ (grooves.recording->size(), ringAtModelRate());
+    prepareAt (p, fs);
+    EXPECT_EQ (grooves.recording->size(), ringAtModelRate());
+}
+
+// A render call holds the callback lock: the ring is built while it runs, so that the
+// render calls after it never wait for the allocation.
+TEST_F (ProcessorCommandsTest, TheGrooveRecordingIsBuiltOutsideTheCallbackLock)
+{
+    auto& grooves = p.engine.model.grooveBuffer;
+    const auto ringSize = [&] {
+        const GrooveBuffer::ScopedLock hold (grooves);
+        return grooves.recording->size();
+    };
+    std::thread editor;
+    {
+        const juce::ScopedLock rendering (p.getCallbackLock());
+        editor = std::thread ([this] { p.postDataValue (ProcessorCommandId::SetMicroscopeActive, true); });
+        for (int wait = 0; wait < 5000 && ringSize() == 0; ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        EXPECT_GT (ringSize(), 0u);
+        EXPECT_FALSE (grooves.microscopeActive.load());
+    }
+    editor.join();
+    EXPECT_TRUE (grooves.microscopeActive.load());
 }
 
 TEST_F (ProcessorCommandsTest, UnknownIdsChangeNothing)
