@@ -55,6 +55,19 @@ struct AudioDriver : public drivertest::ProcessorFixture
         run (64);
         return processor.sides.selectedSide.load();
     }
+
+    // One 64-frame block of a tone at 48 kHz as a host's audio thread renders it; the play
+    // head moves on.
+    void renderAsHost (juce::AudioBuffer<float>& block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < 64; ++j)
+                block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * j + playHead.seconds));
+        testsupport::renderAsHost (processor, block, midi);
+        playHead.seconds += 64.0 / 48000.0;
+        // Gives the message thread its turn, as a host's audio period does.
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
 };
 } // namespace
 
@@ -539,23 +552,15 @@ TEST_F (AudioDriver, OpeningTheMicroscopeWhileRenderingAllocatesNothingOnTheAudi
     testsupport::RealtimeCounts counts;
     std::thread audio ([&] {
         juce::AudioBuffer<float> block (2, 64);
-        const auto render = [&] {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int j = 0; j < 64; ++j)
-                    block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * j + playHead.seconds));
-            testsupport::renderAsHost (processor, block, midi);
-            playHead.seconds += 64.0 / 48000.0;
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        };
         for (int b = 0; b < 200; ++b)
-            render();
+            renderAsHost (block);
         testsupport::RealtimeGuard guard;
         armed = true;
         while (! opened)
-            render();
+            renderAsHost (block);
         // Past the model's warm-up, after which the groove is recorded.
         for (int b = 0; b < 1500; ++b)
-            render();
+            renderAsHost (block);
         counts = guard.stop();
     });
     while (! armed)
@@ -604,15 +609,7 @@ struct RealtimeSideSwitching : public AudioDriver
                 {
                     playHead.seconds = leg[0];
                     for (int b = 0; b < (int) (leg[1] * 48000.0 / 64); ++b)
-                    {
-                        for (int ch = 0; ch < 2; ++ch)
-                            for (int j = 0; j < 64; ++j)
-                                block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * j + playHead.seconds));
-                        testsupport::renderAsHost (processor, block, midi);
-                        playHead.seconds += 64.0 / 48000.0;
-                        // Gives the message thread its turn, as a host's audio period does.
-                        std::this_thread::sleep_for (std::chrono::microseconds (200));
-                    }
+                        renderAsHost (block);
                     if (pass == 1)
                         selected.push_back (processor.sides.selectedSide.load());
                 }
