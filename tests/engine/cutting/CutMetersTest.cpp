@@ -114,10 +114,12 @@ TEST_F (CutMetersFixture, DistortionMatchesSeparateStereoFiltersExactly)
         expected.process (smoother, (error.left / std::max ({ power.left, error.left, 2.5e-13 })
                                      + error.right / std::max ({ power.right, error.right, 2.5e-13 })) / 2.0);
     }
-    // Blocks of uneven length, as the sub-blocks come.
-    for (std::size_t first = 0; first < drive.size(); first += 29)
+    // Blocks of uneven length, as the sub-blocks come, and longer ones than the meter works
+    // through at once.
+    const std::size_t lengths[] = { 29, 1, 33, 64, 65, 200 };
+    for (std::size_t first = 0, b = 0; first < drive.size(); first += lengths[b++ % std::size (lengths)])
     {
-        const int n = (int) std::min<std::size_t> (29, drive.size() - first);
+        const int n = (int) std::min (lengths[b % std::size (lengths)], drive.size() - first);
         meters.measureDistortion (&drive[first], &inner[first], &outer[first], &half[first], n, scale);
     }
     EXPECT_GT (expected.y1, 1e-6);
