@@ -32,17 +32,22 @@ struct FirstOrderLanes
     {
     }
 
-    // y = b0 x + b1 x1 + a1 y1, each coefficient chosen per lane.
-    StereoLanes process (StereoLanes b0, StereoLanes b1, StereoLanes a1, StereoLanes x) noexcept
+    StereoLanes process (const FirstOrderCoefficients& c, StereoLanes x) noexcept
     {
-        y1 = b0 * x + b1 * x1 + a1 * y1;
+        y1 = c.b0 * x + c.b1 * x1 + c.a1 * y1;
         x1 = x;
         return y1;
     }
 
-    StereoLanes process (const FirstOrderCoefficients& c, StereoLanes x) noexcept
+    // Through the rise set in the lanes whose output is below x, the fall set in the others.
+    // Both run, so that the choice stays off the feedback path from one value to the next.
+    StereoLanes processRiseOrFall (const FirstOrderCoefficients& rise, const FirstOrderCoefficients& fall, StereoLanes x) noexcept
     {
-        return process (StereoLanes { c.b0, c.b0 }, StereoLanes { c.b1, c.b1 }, StereoLanes { c.a1, c.a1 }, x);
+        const StereoLanes risen = rise.b0 * x + rise.b1 * x1 + rise.a1 * y1;
+        const StereoLanes fallen = fall.b0 * x + fall.b1 * x1 + fall.a1 * y1;
+        y1 = y1 < x ? risen : fallen;
+        x1 = x;
+        return y1;
     }
 
     void storeTo (FirstOrderState& left, FirstOrderState& right) const noexcept
