@@ -1,6 +1,7 @@
 #include "engine/cutting/InputMeters.h"
 
 #include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ void InputMeters::clearState() noexcept
 // One pass over the block for every meter, so that their feedback chains overlap. Both
 // channels go through vector lanes: the ballistics choose attack or release per channel
 // without a branch, which noise would mispredict every other frame.
-void InputMeters::process (const StereoFrame* frames, int n) noexcept
+GRAVORA_TARGET_CLONES ("avx2", "default") void InputMeters::process (const StereoFrame* frames, int n) noexcept
 {
     using namespace stereolanes;
     FirstOrderLanes peak (peakLeft, peakRight), mean (averageLeft, averageRight);
