@@ -5,12 +5,10 @@
 #include "engine/dsp/PlaybackEqualiser.h"
 #include "engine/dsp/TargetClones.h"
 
-#include "engine/cutting/StereoLanes.h"
 #include "engine/dsp/StereoBiquadCascade.h"
 #include "engine/dsp/StereoBiquadSection.h"
 
 #include <algorithm>
-#include <cstring>
 #include <type_traits>
 
 namespace
@@ -18,46 +16,9 @@ namespace
 // Power below which a channel counts as silent in the distortion ratio.
 constexpr double powerFloor = 2.5e-13;
 
-using Lanes = double __attribute__ ((vector_size (32)));
-
-// A LaneHistory held in registers over a block.
-struct HeldHistory
-{
-    Lanes x1, x2;
-
-    void push (const Lanes& x) noexcept
-    {
-        x2 = x1;
-        x1 = x;
-    }
-};
-
-template <typename History>
-HeldHistory hold (const History& h) noexcept
-{
-    HeldHistory held;
-    std::memcpy (&held.x1, h.x1, sizeof held.x1);
-    std::memcpy (&held.x2, h.x2, sizeof held.x2);
-    return held;
-}
-
-template <typename History>
-void release (const HeldHistory& held, History& h) noexcept
-{
-    std::memcpy (h.x1, &held.x1, sizeof held.x1);
-    std::memcpy (h.x2, &held.x2, sizeof held.x2);
-}
-
-// Replaces x by the section's output and moves it into the input history; the output
-// history is the next section's input, pushed there. Each lane sums in the order of a
-// scalar section (b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2), so each gives bit for bit what one
-// channel of a stereo section would.
-[[gnu::always_inline]] inline void filter (const BiquadCoefficients& c, Lanes& x, HeldHistory& in, const HeldHistory& out) noexcept
-{
-    const Lanes y = c.b0 * x + c.b1 * in.x1 + c.b2 * in.x2 + c.a1 * out.x1 + c.a2 * out.x2;
-    in.push (x);
-    x = y;
-}
+using Lanes = QuadLanes;
+using stereolanes::filter;
+using History = stereolanes::HeldHistory<Lanes>;
 } // namespace
 
 void CutMeters::prepare (double fs, double rpm)
@@ -110,10 +71,10 @@ template <typename SectionCount>
                                                                    const double* halfWidth, int n,
                                                                    double excursionScale) noexcept
 {
-    std::array<HeldHistory, maxWeightingSections + 1> history;
+    std::array<History, maxWeightingSections + 1> history;
     for (int k = 0; k <= numSections; ++k)
-        history[(std::size_t) k] = hold (weightingHistory[(std::size_t) k]);
-    HeldHistory compareIn = hold (comparisonInput), compareOut = hold (comparisonOutput);
+        history[(std::size_t) k] = History (weightingHistory[(std::size_t) k]);
+    History compareIn (comparisonInput), compareOut (comparisonOutput);
     FirstOrderState smoothed = distortion;
     const StereoLanes floor { powerFloor, powerFloor };
 
@@ -149,9 +110,9 @@ template <typename SectionCount>
     }
 
     for (int k = 0; k <= numSections; ++k)
-        release (history[(std::size_t) k], weightingHistory[(std::size_t) k]);
-    release (compareIn, comparisonInput);
-    release (compareOut, comparisonOutput);
+        history[(std::size_t) k].storeTo (weightingHistory[(std::size_t) k]);
+    compareIn.storeTo (comparisonInput);
+    compareOut.storeTo (comparisonOutput);
     distortion = smoothed;
 }
 

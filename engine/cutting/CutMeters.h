@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/cutting/StereoLanes.h"
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/StereoFrame.h"
@@ -34,12 +35,9 @@ private:
     void measureDistortionIn (SectionCount numSections, const StereoFrame* drive, const double* inner, const double* outer,
                               const double* halfWidth, int n, double excursionScale) noexcept;
 
-    // The last two values of four signals, one per vector lane: the drive's left and right
-    // and the cut's left and right, or the error's and the power's left and right.
-    struct LaneHistory
-    {
-        double x1[4] = {}, x2[4] = {};
-    };
+    // The drive's left and right and the cut's left and right, or the error's and the
+    // power's left and right, one per lane.
+    using LaneHistory = stereolanes::LaneHistory<QuadLanes>;
 
     FirstOrderCoefficients widthDown, widthUp;
     FirstOrderState width;
