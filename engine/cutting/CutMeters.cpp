@@ -50,19 +50,20 @@ void CutMeters::clearState (double halfWidth) noexcept
 
 // Both coefficient sets run side by side in lanes (up, down) and the rise or fall then picks
 // one, so that the choice stays off the feedback path from one frame to the next.
-void CutMeters::followWidth (const StereoFrame* drive, const double* halfWidth, int n) noexcept
+GRAVORA_TARGET_CLONES ("avx2", "default") void CutMeters::followWidth (const StereoFrame* drive, const double* halfWidth, int n) noexcept
 {
     const StereoLanes b0 { widthUp.b0, widthDown.b0 }, b1 { widthUp.b1, widthDown.b1 }, a1 { widthUp.a1, widthDown.a1 };
-    double x1 = width.x1, y1 = width.y1;
+    // The output in both lanes, so that it feeds both sets without a shuffle.
+    StereoLanes y1 { width.y1, width.y1 };
+    double x1 = width.x1;
     for (int i = 0; i < n; ++i)
     {
         const double s = (drive[i].left - drive[i].right) * 0.5 + halfWidth[i];
         const StereoLanes y = b0 * s + b1 * x1 + a1 * y1;
-        const StereoMask up = StereoLanes { y1, y1 } <= s;
-        y1 = (up ? y : __builtin_shufflevector (y, y, 1, 0))[0];
+        y1 = y1 <= s ? __builtin_shufflevector (y, y, 0, 0) : __builtin_shufflevector (y, y, 1, 1);
         x1 = s;
     }
-    width = { x1, y1 };
+    width = { x1, y1[0] };
 }
 
 template <typename SectionCount>
