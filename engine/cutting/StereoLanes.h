@@ -112,6 +112,7 @@ struct ReleaseHoldLanes
 
     StereoLanes held, previous;
 };
+
 // The last two values of a signal per lane, kept in memory between calls.
 template <typename Lanes>
 struct LaneHistory
