@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/cutting/StereoLanes.h"
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/StereoFrame.h"
@@ -30,24 +31,26 @@ public:
     double getDistortionRatio() const noexcept { return distortion.y1; }
 
 private:
-    // One section run on four signals at once, one per vector lane: the drive's left and
-    // right and the cut's left and right through the weighting, or the error's and the
-    // power's left and right through the comparison. The four share the coefficients; each
-    // lane keeps its own direct form I history.
-    struct LaneSection
-    {
-        BiquadCoefficients coefficients;
-        double x1[4] = {}, x2[4] = {}, y1[4] = {}, y2[4] = {};
-    };
+    template <typename SectionCount>
+    void measureDistortionIn (SectionCount numSections, const StereoFrame* drive, const double* inner, const double* outer,
+                              const double* halfWidth, int n, double excursionScale) noexcept;
+
+    // The drive's left and right and the cut's left and right, or the error's and the
+    // power's left and right, one per lane.
+    using LaneHistory = stereolanes::LaneHistory<QuadLanes>;
 
     FirstOrderCoefficients widthDown, widthUp;
     FirstOrderState width;
 
-    // A-weighting, then the RIAA de-emphasis.
+    // A-weighting, then the RIAA de-emphasis, run on the drive and the cut side by side. A
+    // section's input is the previous section's output, so the cascade keeps one history
+    // per signal between sections: [0] its input, [k + 1] the output of section k.
     static constexpr int maxWeightingSections = 4;
-    std::array<LaneSection, maxWeightingSections> weighting;
+    std::array<BiquadCoefficients, maxWeightingSections> weighting;
+    std::array<LaneHistory, maxWeightingSections + 1> weightingHistory;
     int numWeightingSections = 0;
-    LaneSection comparison;
+    BiquadCoefficients comparison;
+    LaneHistory comparisonInput, comparisonOutput;
     FirstOrderCoefficients distortionSmoother;
     FirstOrderState distortion;
 };

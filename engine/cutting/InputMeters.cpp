@@ -1,6 +1,7 @@
 #include "engine/cutting/InputMeters.h"
 
 #include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,61 +30,49 @@ void InputMeters::clearState() noexcept
     midHold = sideHold = {};
 }
 
-void InputMeters::process (const StereoFrame* frames, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        meterCorrelation (frames[i]);
-    meterLevels (frames, n);
-    meterMidSide (frames, n);
-}
-
-void InputMeters::meterCorrelation (const StereoFrame& frame) noexcept
-{
-    // A floor on each magnitude keeps silence from dividing zero by zero.
-    auto floored = [this] (double x)
-    {
-        x *= inputMeterGain;
-        return std::abs (x) < correlationFloor ? std::copysign (correlationFloor, x < 0.0 ? -1.0 : 1.0) : x;
-    };
-    const double l = floored (frame.left), r = floored (frame.right);
-    squaresLeft.add (l * l);
-    squaresRight.add (r * r);
-    productsWindow.add (l * r);
-}
-
-// Both channels at once: the ballistics choose attack or release per channel without a
-// branch, which noise would mispredict every other frame.
-void InputMeters::meterLevels (const StereoFrame* frames, int n) noexcept
+// One pass over the block for every meter, so that their feedback chains overlap. Both
+// channels go through vector lanes: the ballistics choose attack or release per channel
+// without a branch, which noise would mispredict every other frame.
+GRAVORA_TARGET_CLONES ("avx2", "default") void InputMeters::process (const StereoFrame* frames, int n) noexcept
 {
     using namespace stereolanes;
     FirstOrderLanes peak (peakLeft, peakRight), mean (averageLeft, averageRight);
-    const StereoLanes attackB0 { attack.b0, attack.b0 }, attackB1 { attack.b1, attack.b1 }, attackA1 { attack.a1, attack.a1 };
-    const StereoLanes releaseB0 { release.b0, release.b0 }, releaseB1 { release.b1, release.b1 },
-        releaseA1 { release.a1, release.a1 };
+    // Mid in lane 0, side in lane 1.
+    FirstOrderLanes smoothed (midSmoothed, sideSmoothed);
+    ReleaseHoldLanes hold (midHold, sideHold);
+    // Copies, since the windows' stores could otherwise overwrite them for all the compiler knows.
+    const double gain = inputMeterGain;
+    const FirstOrderCoefficients rise = attack, fall = release, averageSet = average, smootherSet = midSideSmoother,
+                                 holdRelease = midSideRelease;
     for (int i = 0; i < n; ++i)
     {
-        const StereoLanes f = stereolanes::abs (of (frames[i]) * inputMeterGain);
-        const StereoMask rising = peak.y1 < f;
-        peak.process (rising ? attackB0 : releaseB0, rising ? attackB1 : releaseB1, rising ? attackA1 : releaseA1, f);
-        mean.process (average, f);
+        const StereoFrame& frame = frames[i];
+        const StereoLanes scaled = of (frame) * gain;
+        meterCorrelation (scaled);
+
+        const StereoLanes f = stereolanes::abs (scaled);
+        peak.processRiseOrFall (rise, fall, f);
+        mean.process (averageSet, f);
+
+        const StereoLanes midSide { frame.left + frame.right, frame.left - frame.right };
+        hold.process (holdRelease, smoothed.process (smootherSet, stereolanes::abs (midSide) / 2.0));
     }
     peak.storeTo (peakLeft, peakRight);
     mean.storeTo (averageLeft, averageRight);
-}
-
-// Mid in lane 0, side in lane 1.
-void InputMeters::meterMidSide (const StereoFrame* frames, int n) noexcept
-{
-    using namespace stereolanes;
-    FirstOrderLanes smoothed (midSmoothed, sideSmoothed);
-    ReleaseHoldLanes hold (midHold, sideHold);
-    for (int i = 0; i < n; ++i)
-    {
-        const StereoFrame& f = frames[i];
-        hold.process (midSideRelease, smoothed.process (midSideSmoother, stereolanes::abs (StereoLanes { f.left + f.right, f.left - f.right }) / 2.0));
-    }
     smoothed.storeTo (midSmoothed, sideSmoothed);
     hold.storeTo (midHold, sideHold);
+}
+
+void InputMeters::meterCorrelation (StereoLanes scaled) noexcept
+{
+    // A floor on each magnitude keeps silence from dividing zero by zero; zero takes the
+    // positive sign.
+    const StereoLanes floor { correlationFloor, correlationFloor };
+    const StereoLanes c = stereolanes::abs (scaled) < floor ? (scaled < 0.0 ? -floor : floor) : scaled;
+    const StereoLanes squares = c * c;
+    squaresLeft.add (squares[0]);
+    squaresRight.add (squares[1]);
+    productsWindow.add (c[0] * c[1]);
 }
 
 double InputMeters::getCorrelation() const noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/cutting/StereoLanes.h"
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/MovingAverage.h"
 #include "engine/dsp/StereoFrame.h"
@@ -28,9 +29,7 @@ public:
     static constexpr double correlationFloor = 1e-10;
 
 private:
-    void meterCorrelation (const StereoFrame& frame) noexcept;
-    void meterLevels (const StereoFrame* frames, int n) noexcept;
-    void meterMidSide (const StereoFrame* frames, int n) noexcept;
+    void meterCorrelation (StereoLanes scaled) noexcept;
 
     MovingAverage squaresLeft, squaresRight, productsWindow;
     FirstOrderCoefficients attack, release, average, midSideSmoother, midSideRelease;

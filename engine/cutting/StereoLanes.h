@@ -5,12 +5,15 @@
 #include "engine/dsp/StereoFrame.h"
 
 #include <cstdint>
+#include <cstring>
 
 // A stereo pair in one vector register: left in lane 0, right in lane 1. Arithmetic on it is
 // lane by lane in the order written, so each lane gives bit for bit what the same expression
 // gives on one channel, without a branch where the channels choose differently.
 using StereoLanes = double __attribute__ ((vector_size (16)));
 using StereoMask = long long __attribute__ ((vector_size (16)));
+// Two such pairs side by side, as four lanes.
+using QuadLanes = double __attribute__ ((vector_size (32)));
 
 namespace stereolanes
 {
@@ -32,17 +35,22 @@ struct FirstOrderLanes
     {
     }
 
-    // y = b0 x + b1 x1 + a1 y1, each coefficient chosen per lane.
-    StereoLanes process (StereoLanes b0, StereoLanes b1, StereoLanes a1, StereoLanes x) noexcept
+    StereoLanes process (const FirstOrderCoefficients& c, StereoLanes x) noexcept
     {
-        y1 = b0 * x + b1 * x1 + a1 * y1;
+        y1 = c.b0 * x + c.b1 * x1 + c.a1 * y1;
         x1 = x;
         return y1;
     }
 
-    StereoLanes process (const FirstOrderCoefficients& c, StereoLanes x) noexcept
+    // Through the rise set in the lanes whose output is below x, the fall set in the others.
+    // Both run, so that the choice stays off the feedback path from one value to the next.
+    StereoLanes processRiseOrFall (const FirstOrderCoefficients& rise, const FirstOrderCoefficients& fall, StereoLanes x) noexcept
     {
-        return process (StereoLanes { c.b0, c.b0 }, StereoLanes { c.b1, c.b1 }, StereoLanes { c.a1, c.a1 }, x);
+        const StereoLanes risen = rise.b0 * x + rise.b1 * x1 + rise.a1 * y1;
+        const StereoLanes fallen = fall.b0 * x + fall.b1 * x1 + fall.a1 * y1;
+        y1 = y1 < x ? risen : fallen;
+        x1 = x;
+        return y1;
     }
 
     void storeTo (FirstOrderState& left, FirstOrderState& right) const noexcept
@@ -104,4 +112,52 @@ struct ReleaseHoldLanes
 
     StereoLanes held, previous;
 };
+
+// The last two values of a signal per lane, kept in memory between calls.
+template <typename Lanes>
+struct LaneHistory
+{
+    double x1[sizeof (Lanes) / sizeof (double)] = {}, x2[sizeof (Lanes) / sizeof (double)] = {};
+};
+
+// A LaneHistory held in registers over a call.
+template <typename Lanes>
+struct HeldHistory
+{
+    HeldHistory() = default;
+
+    explicit HeldHistory (const LaneHistory<Lanes>& h) noexcept
+    {
+        std::memcpy (&x1, h.x1, sizeof x1);
+        std::memcpy (&x2, h.x2, sizeof x2);
+    }
+
+    void storeTo (LaneHistory<Lanes>& h) const noexcept
+    {
+        std::memcpy (h.x1, &x1, sizeof x1);
+        std::memcpy (h.x2, &x2, sizeof x2);
+    }
+
+    void push (const Lanes& x) noexcept
+    {
+        x2 = x1;
+        x1 = x;
+    }
+
+    Lanes x1, x2;
+};
+
+// Replaces x by a direct form I section's output and pushes x into the section's input
+// history. Its output history is the next section's input, pushed there (or by the caller
+// after the last one), so a cascade keeps one history per signal between sections. Each
+// lane sums in the order of a scalar section (b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2), so
+// each gives bit for bit what one channel of a stereo section would.
+template <typename Lanes>
+[[gnu::always_inline]] inline void filter (const BiquadCoefficients& c, Lanes& x, HeldHistory<Lanes>& in,
+                                           const HeldHistory<Lanes>& out) noexcept
+{
+    const Lanes y = c.b0 * x + c.b1 * in.x1 + c.b2 * in.x2 + c.a1 * out.x1 + c.a2 * out.x2;
+    in.push (x);
+    x = y;
+}
 } // namespace stereolanes

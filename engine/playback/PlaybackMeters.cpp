@@ -2,7 +2,9 @@
 
 #include "engine/dsp/AWeighting.h"
 #include "engine/dsp/PlaybackEqualiser.h"
-#include "engine/dsp/StereoFrameMath.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,24 +13,54 @@ namespace
 {
 constexpr int riaaDecodeFromPlacement = 3;
 
-StereoFrame squared (StereoFrame x) noexcept { return { x.left * x.left, x.right * x.right }; }
-
-double meanOutput (const StereoBiquadSection& s) noexcept { return (s.left.y1 + s.right.y1) * 0.5; }
+using stereolanes::filter;
+template <typename Lanes>
+using Held = stereolanes::HeldHistory<Lanes>;
 
 // An error above the power (a test far below its reference) reads as 1, not more.
 double ratio (double error, double power) noexcept
 {
     return error / std::max ({ power, error, PlaybackMeters::powerFloor });
 }
+
+// Runs x through a cascade whose histories are kept between sections (see filter).
+template <typename Lanes, std::size_t sections>
+[[gnu::always_inline]] inline void weigh (const std::array<BiquadCoefficients, sections>& c, std::array<stereolanes::LaneHistory<Lanes>, sections + 1>& histories,
+            Lanes& x) noexcept
+{
+    std::array<Held<Lanes>, sections + 1> held;
+    for (std::size_t k = 0; k <= sections; ++k)
+        held[k] = Held<Lanes> (histories[k]);
+    for (std::size_t k = 0; k < sections; ++k)
+        filter (c[k], x, held[k], held[k + 1]);
+    held[sections].push (x);
+    for (std::size_t k = 0; k <= sections; ++k)
+        held[k].storeTo (histories[k]);
+}
+
+// Runs x through one section with its input and output histories.
+template <typename Lanes>
+[[gnu::always_inline]] inline void filterSection (const BiquadCoefficients& c, stereolanes::LaneHistory<Lanes>& input, stereolanes::LaneHistory<Lanes>& output,
+                    Lanes& x) noexcept
+{
+    Held<Lanes> in (input), out (output);
+    filter (c, x, in, out);
+    out.push (x);
+    in.storeTo (input);
+    out.storeTo (output);
+}
 } // namespace
 
 void PlaybackMeters::prepare (double fs)
 {
-    for (auto* w : { &referenceWeighting, &pickupWeighting, &noiseWeighting })
-        designAWeighting (*w, fs);
-    for (auto* s : { &referenceSection, &pickupSection, &noiseSection })
-        designRiaaFilter (*s, riaaDecodeFromPlacement, fs);
-    errorPower.coefficients = signalPower.coefficients = noisePower.coefficients = BiquadDesign::lowPass (13.7648 / fs, 0.5);
+    StereoBiquadCascade weighting;
+    designAWeighting (weighting, fs);
+    for (std::size_t k = 0; k < std::min (aWeighting.size(), weighting.sections.size()); ++k)
+        aWeighting[k] = weighting.sections[k].coefficients;
+    StereoBiquadSection decoding;
+    designRiaaFilter (decoding, riaaDecodeFromPlacement, fs);
+    riaa = decoding.coefficients;
+    powerSmoothing = BiquadDesign::lowPass (13.7648 / fs, 0.5);
     smoother = FirstOrderCoefficients::lowPass (2.44312 / fs);
     fadeLength = std::max (1u, static_cast<std::uint32_t> (std::floor (fs + 0.5)));
     clearState();
@@ -36,50 +68,47 @@ void PlaybackMeters::prepare (double fs)
 
 void PlaybackMeters::clearState() noexcept
 {
-    for (auto* w : { &referenceWeighting, &pickupWeighting, &noiseWeighting })
-        w->clearState();
-    for (auto* s : { &referenceSection, &pickupSection, &noiseSection, &errorPower, &signalPower, &noisePower })
-        s->clearState();
+    distortionWeighting = {};
+    noiseWeighting = {};
+    distortionRiaaInput = distortionRiaaOutput = powerInput = powerOutput = {};
+    noiseRiaaInput = noiseRiaaOutput = noisePowerInput = noisePowerOutput = {};
     distortion = noise = {};
     fadePosition = fadeLength;
 }
 
-void PlaybackMeters::measureDistortion (StereoFrame reference, StereoFrame pickup, StereoFrame wear, bool designChanged,
+// The reference and the pickup share every section's coefficients, so they run side by
+// side in lanes: (mid, side) of both through the weighting, then (L, R) of both.
+GRAVORA_TARGET_CLONES ("avx2", "default") void PlaybackMeters::measureDistortion (StereoFrame reference, StereoFrame pickup, StereoFrame wear, bool designChanged,
                                         bool fadeDown) noexcept
 {
-    referenceWeighting.process (reference);
-    StereoFrame r = fromMidSide (reference);
-    referenceSection.process (r);
+    QuadLanes x { reference.left, reference.right, pickup.left, pickup.right };
+    weigh (aWeighting, distortionWeighting, x);
+    QuadLanes decoded { x[0] + x[1], x[0] - x[1], x[2] + x[3] + wear.left, x[2] - x[3] + wear.right };
+    filterSection (riaa, distortionRiaaInput, distortionRiaaOutput, decoded);
 
-    pickupWeighting.process (pickup);
-    StereoFrame p = fromMidSide (pickup) + wear;
-    pickupSection.process (p);
-
-    const double inverse = 1.0 / playbackScale;
-    p = p * inverse;
+    // The pickup against the reference in lanes 0 and 1, the pickup alone in 2 and 3.
+    const QuadLanes scaled = decoded * (1.0 / playbackScale);
+    const QuadLanes difference = QuadLanes { scaled[2], scaled[3], scaled[2], scaled[3] } - QuadLanes { scaled[0], scaled[1], 0.0, 0.0 };
+    QuadLanes squared = difference * difference;
     if (designChanged)
-        presetPower (squared (p));
-    distortion.process (smoother, fadeDistortion (errorRatio (p, r * inverse), fadeDown));
+        presetPower ({ squared[2], squared[3] });
+    filterSection (powerSmoothing, powerInput, powerOutput, squared);
+    const double m = (ratio (squared[0], squared[2]) + ratio (squared[1], squared[3])) * 0.5;
+    distortion.process (smoother, fadeDistortion (m, fadeDown));
 }
 
-double PlaybackMeters::errorRatio (StereoFrame test, StereoFrame reference) noexcept
-{
-    StereoFrame e = squared (test - reference), q = squared (test);
-    errorPower.process (e);
-    signalPower.process (q);
-    return (ratio (errorPower.left.y1, signalPower.left.y1) + ratio (errorPower.right.y1, signalPower.right.y1)) * 0.5;
-}
-
+// Settles the power lanes at their steady state for the input q (cleared when the section
+// has none).
 void PlaybackMeters::presetPower (StereoFrame q) noexcept
 {
-    const auto& c = signalPower.coefficients;
+    const auto& c = powerSmoothing;
     const double denominator = 1.0 - c.a1 - c.a2;
-    signalPower.clearState();
-    if (denominator == 0.0)
-        return;
-    const double gain = (c.b0 + c.b1 + c.b2) / denominator;
-    signalPower.left = { q.left, q.left, q.left * gain, q.left * gain };
-    signalPower.right = { q.right, q.right, q.right * gain, q.right * gain };
+    const double gain = denominator == 0.0 ? 0.0 : (c.b0 + c.b1 + c.b2) / denominator;
+    const StereoFrame input = denominator == 0.0 ? StereoFrame {} : q;
+    powerInput.x1[2] = powerInput.x2[2] = input.left;
+    powerInput.x1[3] = powerInput.x2[3] = input.right;
+    powerOutput.x1[2] = powerOutput.x2[2] = input.left * gain;
+    powerOutput.x1[3] = powerOutput.x2[3] = input.right * gain;
 }
 
 double PlaybackMeters::fadeDistortion (double m, bool fadeDown) noexcept
@@ -93,16 +122,16 @@ double PlaybackMeters::fadeDistortion (double m, bool fadeDown) noexcept
     return m;
 }
 
-void PlaybackMeters::measureNoise (StereoFrame surface) noexcept
+GRAVORA_TARGET_CLONES ("avx2", "default") void PlaybackMeters::measureNoise (StereoFrame surface) noexcept
 {
-    StereoFrame n = fromMidSide (surface);
-    noiseSection.process (n);
+    StereoLanes n { surface.left + surface.right, surface.left - surface.right };
+    filterSection (riaa, noiseRiaaInput, noiseRiaaOutput, n);
     n = n * (1.0 / playbackScale);
-    noiseWeighting.process (n);
-    n = squared (n);
-    noisePower.process (n);
-    const double noiseLevel = meanOutput (noisePower);
-    noise.process (smoother, noiseLevel / std::max ({ noiseLevel, meanOutput (signalPower), powerFloor }));
+    weigh (aWeighting, noiseWeighting, n);
+    n = n * n;
+    filterSection (powerSmoothing, noisePowerInput, noisePowerOutput, n);
+    const double noiseLevel = (n[0] + n[1]) * 0.5, signalLevel = (powerOutput.x1[2] + powerOutput.x1[3]) * 0.5;
+    noise.process (smoother, noiseLevel / std::max ({ noiseLevel, signalLevel, powerFloor }));
 }
 
 double thdValue (double cutRatio, double playbackRatio, bool pickupHeard) noexcept

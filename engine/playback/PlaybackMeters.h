@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/cutting/StereoLanes.h"
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/FirstOrderFilter.h"
-#include "engine/dsp/StereoBiquadCascade.h"
-#include "engine/dsp/StereoBiquadSection.h"
 #include "engine/dsp/StereoFrame.h"
 
+#include <array>
 #include <cstdint>
 
 // The playback's quality figures: the distortion of the pickup against the untraced
@@ -35,13 +35,27 @@ public:
     double playbackScale = 1.1140846016432676e-05; // metres per unit of audio
 
 private:
-    double errorRatio (StereoFrame test, StereoFrame reference) noexcept;
+    using Quad = stereolanes::LaneHistory<QuadLanes>;
+    using Pair = stereolanes::LaneHistory<StereoLanes>;
+
     void presetPower (StereoFrame q) noexcept;
     double fadeDistortion (double m, bool fadeDown) noexcept;
 
-    StereoBiquadCascade referenceWeighting, pickupWeighting, noiseWeighting;
-    StereoBiquadSection referenceSection, pickupSection, noiseSection;
-    StereoBiquadSection errorPower, signalPower, noisePower;
+    // The A-weighting's sections; the analog design has three.
+    static constexpr int aWeightingSections = 3;
+    std::array<BiquadCoefficients, aWeightingSections> aWeighting;
+    BiquadCoefficients riaa, powerSmoothing;
+
+    // The reference's and the pickup's (mid, side) through the A-weighting ([0] the input,
+    // [k + 1] the output of section k, which is section k + 1's input), their (L, R) through
+    // the RIAA decoding, then the error's and the power's (L, R) through the smoothing.
+    std::array<Quad, aWeightingSections + 1> distortionWeighting;
+    Quad distortionRiaaInput, distortionRiaaOutput, powerInput, powerOutput;
+    // The noise's (L, R) through the RIAA decoding, the A-weighting and the smoothing.
+    Pair noiseRiaaInput, noiseRiaaOutput;
+    std::array<Pair, aWeightingSections + 1> noiseWeighting;
+    Pair noisePowerInput, noisePowerOutput;
+
     FirstOrderCoefficients smoother;
     FirstOrderState distortion, noise;
     std::uint32_t fadeLength = 1, fadePosition = 1;

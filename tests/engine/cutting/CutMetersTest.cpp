@@ -64,6 +64,27 @@ TEST_F (CutMetersFixture, WiderGrooveIsFollowedFastNarrowerSlowly)
     EXPECT_LT (meters.getWidth(), halfWidth - 18e-6);
 }
 
+// The follower runs both coefficient sets at once and keeps one: on a drive that rises and
+// falls all the time it must match, bit for bit, a follower that picks the set first.
+TEST_F (CutMetersFixture, WidthMatchesPickingTheSetFrameByFrameExactly)
+{
+    const auto down = FirstOrderCoefficients::lowPass (318.30988618379064 / fs);
+    const auto up = FirstOrderCoefficients::movingAverageLowPass (60.0 / 45.0 * fs);
+    FirstOrderState expected { halfWidth, (down.b0 + down.b1) * halfWidth / (1.0 - down.a1) };
+
+    const auto drive = enginetest::seededDrive (7, 6000, fs);
+    std::vector<double> half;
+    for (std::size_t i = 0; i < drive.size(); ++i)
+    {
+        half.push_back (halfWidth - 2e-6 * (double) (i % 5));
+        const double s = (drive[i].left - drive[i].right) * 0.5 + half.back();
+        expected.process (expected.y1 <= s ? up : down, s);
+    }
+    for (std::size_t first = 0; first < drive.size(); first += 33)
+        meters.followWidth (&drive[first], &half[first], (int) std::min<std::size_t> (33, drive.size() - first));
+    EXPECT_EQ (meters.getWidth(), expected.y1);
+}
+
 TEST_F (CutMetersFixture, CleanWallsShowNoDistortionAndBentWallsDo)
 {
     EXPECT_LT (distortion (0.0), 1e-20);
@@ -114,10 +135,12 @@ TEST_F (CutMetersFixture, DistortionMatchesSeparateStereoFiltersExactly)
         expected.process (smoother, (error.left / std::max ({ power.left, error.left, 2.5e-13 })
                                      + error.right / std::max ({ power.right, error.right, 2.5e-13 })) / 2.0);
     }
-    // Blocks of uneven length, as the sub-blocks come.
-    for (std::size_t first = 0; first < drive.size(); first += 29)
+    // Blocks of uneven length, as the sub-blocks come, and longer ones than the meter works
+    // through at once.
+    const std::size_t lengths[] = { 29, 1, 33, 64, 65, 200 };
+    for (std::size_t first = 0, b = 0; first < drive.size(); first += lengths[b++ % std::size (lengths)])
     {
-        const int n = (int) std::min<std::size_t> (29, drive.size() - first);
+        const int n = (int) std::min (lengths[b % std::size (lengths)], drive.size() - first);
         meters.measureDistortion (&drive[first], &inner[first], &outer[first], &half[first], n, scale);
     }
     EXPECT_GT (expected.y1, 1e-6);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -133,5 +134,48 @@ TEST_F (InputMetersFixture, LevelsMatchChannelByChannelMeteringExactly)
         ASSERT_EQ (meters.getAverageLevels().right, mean[1].y1) << b;
         ASSERT_EQ (meters.getMidSideLevels().left, hold[0].held) << b;
         ASSERT_EQ (meters.getMidSideLevels().right, hold[1].held) << b;
+    }
+}
+
+// The correlation floors each channel in vector lanes: through noise and through a stretch
+// longer than the window of zeros, signed zeros and magnitudes below the floor (where only
+// the floor's sign is left to measure), every reading must match three windows fed channel
+// by channel, bit for bit. A low rate keeps the window short.
+TEST (InputMeters, CorrelationMatchesChannelByChannelWindowsExactly)
+{
+    constexpr double lowRate = 1000.0, floor = InputMeters::correlationFloor;
+    InputMeters meters;
+    meters.prepare (lowRate);
+    meters.clearState();
+    meters.inputMeterGain = 0.8;
+    MovingAverage squares[2], products;
+    for (auto* window : { &squares[0], &squares[1], &products })
+    {
+        window->setSize ((std::uint32_t) std::ceil (0.4 * lowRate));
+        window->fill (floor);
+    }
+    const auto floored = [] (double x) { return std::abs (x) < floor ? (x < 0.0 ? -floor : floor) : x; };
+
+    std::mt19937 random (4);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::vector<StereoFrame> block (33);
+    for (int b = 0; b < 120; ++b)
+    {
+        const int n = 1 + b % 33;
+        const bool quiet = b >= 40 && b < 80;
+        for (int i = 0; i < n; ++i)
+        {
+            StereoFrame& f = block[(std::size_t) i];
+            f = { noise (random), noise (random) };
+            if (quiet)
+                f = { i % 3 == 0 ? 0.0 : (i % 3 == 1 ? -0.0 : 1e-11 * f.left), -1e-11 * std::abs (f.right) };
+            const double l = floored (f.left * 0.8), r = floored (f.right * 0.8);
+            squares[0].add (l * l);
+            squares[1].add (r * r);
+            products.add (l * r);
+        }
+        meters.process (block.data(), n);
+        const double expected = products.average() / std::sqrt (std::max (floor * floor, squares[0].average() * squares[1].average()));
+        ASSERT_EQ (meters.getCorrelation(), expected) << b;
     }
 }

@@ -1,8 +1,16 @@
 #include "engine/playback/PlaybackMeters.h"
 
+#include "engine/dsp/AWeighting.h"
+#include "engine/dsp/PlaybackEqualiser.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoBiquadSection.h"
+#include "engine/dsp/StereoFrameMath.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace
 {
@@ -60,6 +68,98 @@ TEST_F (MetersFixture, APickupChangeFadesTheDistortionFigureOut)
     run (1.0, 0.3, 0.0, true); // the figure fades out over a second
     run (1.0, 0.3, 0.0, true);
     EXPECT_LT (meters.getDistortionRatio(), before * 0.01);
+}
+
+// The meters run the reference and the pickup side by side in vector lanes. Every reading
+// must match, bit for bit, each signal through stereo sections of its own: the weighting,
+// the RIAA decoding, the error and power smoothing with its preset after a design change,
+// and the noise against the signal's power.
+TEST (PlaybackMeterLanes, ReadingsMatchSeparateStereoFiltersExactly)
+{
+    constexpr double rate = 48000.0;
+    StereoBiquadCascade referenceWeighting, pickupWeighting, noiseWeighting;
+    StereoBiquadSection referenceRiaa, pickupRiaa, noiseRiaa, errorPower, signalPower, noisePower;
+    for (auto* w : { &referenceWeighting, &pickupWeighting, &noiseWeighting })
+        designAWeighting (*w, rate);
+    for (auto* r : { &referenceRiaa, &pickupRiaa, &noiseRiaa })
+        designRiaaFilter (*r, 3, rate);
+    errorPower.coefficients = signalPower.coefficients = noisePower.coefficients = BiquadDesign::lowPass (13.7648 / rate, 0.5);
+    const auto smoother = FirstOrderCoefficients::lowPass (2.44312 / rate);
+    FirstOrderState distortion, noise;
+    const auto ratio = [] (double e, double p) { return e / std::max ({ p, e, PlaybackMeters::powerFloor }); };
+    const auto squared = [] (StereoFrame x) { return StereoFrame { x.left * x.left, x.right * x.right }; };
+
+    PlaybackMeters meters;
+    meters.prepare (rate);
+    meters.playbackScale = scale;
+    const auto fadeLength = (std::uint32_t) rate;
+    std::uint32_t fadePosition = fadeLength;
+
+    std::mt19937 random (11);
+    std::uniform_real_distribution<double> unit (-1.0, 1.0);
+    for (int i = 0; i < 30000; ++i)
+    {
+        const double t = i / rate;
+        const StereoFrame reference { 1e-5 * std::sin (2.0 * M_PI * 440.0 * t), 3e-6 * std::sin (2.0 * M_PI * 97.0 * t) };
+        const StereoFrame pickup { 0.9 * reference.left + 1e-7 * unit (random), reference.right + 1e-3 * reference.left * reference.left / 1e-5 };
+        const StereoFrame wear { 1e-8 * unit (random), 1e-8 * unit (random) };
+        const StereoFrame surface { 1e-7 * unit (random), 1e-7 * unit (random) };
+        const bool designChanged = i == 0 || i == 12000, fadeDown = i >= 15000 && i < 20000;
+
+        StereoFrame r = reference, p = pickup;
+        referenceWeighting.process (r);
+        r = fromMidSide (r);
+        referenceRiaa.process (r);
+        pickupWeighting.process (p);
+        p = fromMidSide (p) + wear;
+        pickupRiaa.process (p);
+        p = p * (1.0 / scale);
+        r = r * (1.0 / scale);
+        const StereoFrame q = squared (p);
+        if (designChanged)
+        {
+            const auto& c = signalPower.coefficients;
+            const double gain = (c.b0 + c.b1 + c.b2) / (1.0 - c.a1 - c.a2);
+            signalPower.left = { q.left, q.left, q.left * gain, q.left * gain };
+            signalPower.right = { q.right, q.right, q.right * gain, q.right * gain };
+        }
+        StereoFrame e = squared (p - r), power = q;
+        errorPower.process (e);
+        signalPower.process (power);
+        double m = (ratio (e.left, power.left) + ratio (e.right, power.right)) * 0.5;
+        if (fadePosition != fadeLength)
+            m *= static_cast<double> (fadePosition) / fadeLength;
+        fadePosition = fadeDown ? fadePosition - (fadePosition > 0 ? 1 : 0) : fadePosition + (fadePosition < fadeLength ? 1 : 0);
+        distortion.process (smoother, m);
+
+        StereoFrame n = fromMidSide (surface);
+        noiseRiaa.process (n);
+        n = n * (1.0 / scale);
+        noiseWeighting.process (n);
+        n = squared (n);
+        noisePower.process (n);
+        const double level = (n.left + n.right) * 0.5, signal = (power.left + power.right) * 0.5;
+        noise.process (smoother, level / std::max ({ level, signal, PlaybackMeters::powerFloor }));
+
+        meters.measureDistortion (reference, pickup, wear, designChanged, fadeDown);
+        meters.measureNoise (surface);
+        ASSERT_EQ (meters.getDistortionRatio(), distortion.y1) << i;
+        ASSERT_EQ (meters.getNoiseRatio(), noise.y1) << i;
+    }
+    EXPECT_GT (distortion.y1, 1e-9);
+    EXPECT_GT (noise.y1, 1e-9);
+}
+
+// The meters keep a fixed number of weighting sections: the A-weighting must have as many
+// at every rate the engine runs.
+TEST (PlaybackMeterLanes, AWeightingHasThreeSectionsAtEveryRate)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0 })
+    {
+        StereoBiquadCascade weighting;
+        designAWeighting (weighting, rate);
+        EXPECT_EQ (weighting.getNumSections(), 3) << rate;
+    }
 }
 
 TEST (PlaybackMeterValues, ThdHasOnlyTheCutPartWhileTheLatheIsMonitored)
