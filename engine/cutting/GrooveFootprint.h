@@ -34,5 +34,6 @@ struct GrooveFootprint
     std::uint32_t getLineLength() const noexcept { return radiusLine.getLength(); }
 
 private:
+    void carve (double in, double out, double m, std::uint32_t carved) noexcept;
     void refillIfRestarting (double inner, double outer, double radius) noexcept;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace
 {
@@ -76,4 +79,76 @@ TEST (GrooveFootprint, RestartFillsTheLinesAndRadiusIsFloored)
     EXPECT_EQ (inner, -1e-5);
     EXPECT_EQ (outer, 2e-5);
     EXPECT_EQ (radius, 0.048);
+}
+
+namespace
+{
+// The carve in its plainest form, every cell with its own division.
+void processCellByCell (GrooveFootprint& f, double& inner, double& outer, double& radius)
+{
+    radius = std::max (radius, f.minRadius);
+    const double delayedInner = f.innerLine.process (inner);
+    const double delayedOuter = f.outerLine.process (outer);
+    const double delayedRadius = f.radiusLine.process (radius);
+    const double m = std::min (f.maxWidth, std::max (0.0, outer - inner)) * 0.5 * f.samplesPerRevolution / (radius * 2.0 * M_PI);
+    const auto carved = std::min (static_cast<std::uint32_t> (m), f.innerLine.getLength() - 1);
+    const double centre = (inner + outer) / 2.0;
+    for (std::uint32_t a = 1; a <= carved; ++a)
+    {
+        f.innerLine.atAge (a) = std::min (f.innerLine.atAge (a), inner + (centre - inner) * a / m);
+        f.outerLine.atAge (a) = std::max (f.outerLine.atAge (a), outer + (centre - outer) * a / m);
+    }
+    inner = delayedInner;
+    outer = delayedOuter;
+    radius = delayedRadius;
+}
+
+std::uint64_t bits (double x)
+{
+    std::uint64_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+} // namespace
+
+// Walls that jump, creep, touch and cross, at rates and speeds that carve a few cells or
+// nearly the whole line, through every wrap of the lines: each output and each cell must
+// equal the plain cut's bit for bit.
+TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
+{
+    struct Case { double fs, rpm; };
+    for (const Case c : { Case { 96000.0, 100.0 / 3.0 }, Case { 192000.0, 50.0 / 3.0 }, Case { 384000.0, 45.0 }, Case { 44100.0, 78.0 } })
+    {
+        SCOPED_TRACE (c.fs);
+        auto fast = preparedAt (c.fs, c.rpm);
+        auto plain = preparedAt (c.fs, c.rpm);
+        std::mt19937 random (11);
+        std::uniform_real_distribution<double> unit (-1.0, 1.0);
+        double centre = 0.0, width = 60e-6;
+        const auto length = fast.getLineLength();
+        for (std::uint32_t i = 0; i < 40 * length; ++i)
+        {
+            const int kind = static_cast<int> (i / (5 * length)) % 4;
+            if (kind == 0)
+                centre += 2e-7 * unit (random); // creeping: the bounds decide
+            else if (kind == 1)
+                centre = 30e-6 * unit (random); // jumping: the exact cut decides
+            else if (kind == 2)
+                width = 160e-6 * (0.5 + 0.5 * unit (random)); // up to past the widest cut
+            else
+                width = i % 3 == 0 ? 0.0 : -10e-6; // touching and crossing walls
+            double inner = centre - width / 2.0, outer = centre + width / 2.0, radius = 0.05 + 0.02 * unit (random);
+            double plainInner = inner, plainOuter = outer, plainRadius = radius;
+            fast.process (inner, outer, radius);
+            processCellByCell (plain, plainInner, plainOuter, plainRadius);
+            ASSERT_EQ (bits (inner), bits (plainInner)) << i;
+            ASSERT_EQ (bits (outer), bits (plainOuter)) << i;
+            ASSERT_EQ (bits (radius), bits (plainRadius)) << i;
+        }
+        for (std::uint32_t a = 0; a < length; ++a)
+        {
+            ASSERT_EQ (bits (fast.innerLine.atAge (a)), bits (plain.innerLine.atAge (a))) << a;
+            ASSERT_EQ (bits (fast.outerLine.atAge (a)), bits (plain.outerLine.atAge (a))) << a;
+        }
+    }
 }
