@@ -56,75 +56,59 @@ void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexc
 typedef double Lanes __attribute__ ((vector_size (32)));
 typedef std::int64_t LaneMask __attribute__ ((vector_size (32)));
 
+struct Bounds
+{
+    double innerEdge, innerSlope, outerEdge, outerSlope;
+
+    bool inside (const double* innerFirst, const double* outerFirst, std::uint32_t j, double age) const noexcept
+    {
+        return *(innerFirst - j) <= innerEdge + innerSlope * age && *(outerFirst - j) >= outerEdge + outerSlope * age;
+    }
+};
+
 // Whether every cell of count ages from first on, lying backwards from innerFirst and
 // outerFirst, is inside its bound (inner cells at or below, outer cells at or above).
-// Reads only: four ages at a time, the last four overlapping the ones before if need be.
-GRAVORA_TARGET_CLONES ("avx2", "default")
-bool insideBounds (const double* innerFirst, const double* outerFirst, std::uint32_t first, std::uint32_t count, double innerEdge,
-                   double innerSlope, double outerEdge, double outerSlope) noexcept
+// Reads only, four ages at a time, the last four overlapping the ones before if need be.
+__attribute__ ((always_inline)) inline bool insideBounds (const double* innerFirst, const double* outerFirst, std::uint32_t first,
+                                                          std::uint32_t count, const Bounds& b) noexcept
 {
     if (count < 4)
     {
         bool inside = true;
         for (std::uint32_t j = 0; j < count; ++j)
-        {
-            const double age = first + j;
-            inside &= *(innerFirst - j) <= innerEdge + innerSlope * age && *(outerFirst - j) >= outerEdge + outerSlope * age;
-        }
+            inside &= b.inside (innerFirst, outerFirst, j, first + j);
         return inside;
     }
+
     LaneMask outside {};
-    const auto checkFour = [&] (std::uint32_t j) {
+    const Lanes steps { 3.0, 2.0, 1.0, 0.0 };
+    const auto checkFour = [&] (std::uint32_t k) {
         Lanes innerCells, outerCells;
-        std::memcpy (&innerCells, innerFirst - j - 3, sizeof (Lanes));
-        std::memcpy (&outerCells, outerFirst - j - 3, sizeof (Lanes));
-        const double age = first + j;
-        const Lanes ages { age + 3.0, age + 2.0, age + 1.0, age };
-        outside |= ~((innerCells <= innerEdge + innerSlope * ages) & (outerCells >= outerEdge + outerSlope * ages));
+        std::memcpy (&innerCells, innerFirst - k - 3, sizeof (Lanes));
+        std::memcpy (&outerCells, outerFirst - k - 3, sizeof (Lanes));
+        const Lanes ages = static_cast<double> (first + k) + steps;
+        outside |= ~((innerCells <= b.innerEdge + b.innerSlope * ages) & (outerCells >= b.outerEdge + b.outerSlope * ages));
     };
     for (std::uint32_t j = 0; j + 4 < count; j += 4)
         checkFour (j);
     checkFour (count - 4);
     return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
 }
-} // namespace
 
-void GrooveFootprint::process (double& inner, double& outer, double& radius) noexcept
-{
-    radius = std::max (radius, minRadius);
-    refillIfRestarting (inner, outer, radius);
-
-    // Local copies: the carved cells could alias the references as far as the compiler knows.
-    const double in = inner, out = outer;
-    const double delayedInner = innerLine.process (in);
-    const double delayedOuter = outerLine.process (out);
-    const double delayedRadius = radiusLine.process (radius);
-
-    // Half the cut width in samples along the groove.
-    const double m = std::min (maxWidth, std::max (0.0, out - in)) * 0.5 * samplesPerRevolution / (radius * 2.0 * M_PI);
-    const auto carved = std::min (static_cast<std::uint32_t> (m), innerLine.getLength() == 0 ? 0u : innerLine.getLength() - 1);
-    if (carved != 0)
-        carve (in, out, m, carved);
-
-    inner = delayedInner;
-    outer = delayedOuter;
-    radius = delayedRadius;
-}
-
-// The three lines share length and write index: ages past the newest cell's index wrap to
-// the end of the line.
-void GrooveFootprint::carve (double in, double out, double m, std::uint32_t carved) noexcept
+// Ages 1 .. carved of the two edge lines, which share length and write index: ages past
+// the newest cell's index wrap to the end of the line.
+__attribute__ ((always_inline)) inline void carve (DelayLine& innerLine, DelayLine& outerLine, double in, double out, double m,
+                                                   std::uint32_t carved) noexcept
 {
     const double centre = (in + out) / 2.0;
     const double reciprocal = 1.0 / m;
     const EdgeCut innerCut { in, centre - in, slopeBound (centre - in, reciprocal) };
     const EdgeCut outerCut { out, centre - out, slopeBound (centre - out, reciprocal) };
+    const Bounds bounds { in, innerCut.slope, out, outerCut.slope };
     const std::uint32_t newestIndex = innerLine.getWriteIndex() == 0 ? innerLine.getLength() - 1 : innerLine.getWriteIndex() - 1;
     const std::uint32_t unwrapped = std::min (carved, newestIndex);
     const auto inside = [&] (std::uint32_t first, std::uint32_t count) {
-        return count == 0
-            || insideBounds (&innerLine.atAge (first), &outerLine.atAge (first), first, count, innerCut.edge, innerCut.slope,
-                             outerCut.edge, outerCut.slope);
+        return count == 0 || insideBounds (&innerLine.atAge (first), &outerLine.atAge (first), first, count, bounds);
     };
     if (inside (1, unwrapped) && inside (unwrapped + 1, carved - unwrapped))
         return;
@@ -133,6 +117,52 @@ void GrooveFootprint::carve (double in, double out, double m, std::uint32_t carv
     {
         cutCell<true> (innerLine.atAge (a), a, innerCut, m);
         cutCell<false> (outerLine.atAge (a), a, outerCut, m);
+    }
+}
+} // namespace
+
+void GrooveFootprint::process (double& inner, double& outer, double& radius) noexcept
+{
+    processFrames (&inner, &outer, &radius, 0.0, false, 1);
+}
+
+void GrooveFootprint::process (double* inner, double* outer, double* radius, int n) noexcept
+{
+    processFrames (inner, outer, radius, 0.0, false, n);
+}
+
+void GrooveFootprint::processAtRadius (double* inner, double* outer, double radius, int n) noexcept
+{
+    processFrames (inner, outer, nullptr, radius, true, n);
+}
+
+// One clone per instruction set for the whole run of frames, so that the lines' state and
+// the fields stay in registers from frame to frame.
+GRAVORA_TARGET_CLONES ("avx2", "default")
+void GrooveFootprint::processFrames (double* inner, double* outer, double* radius, double fixedRadius, bool atFixedRadius,
+                                     int n) noexcept
+{
+    const double floor = minRadius, widest = maxWidth, revolution = samplesPerRevolution;
+    const std::uint32_t length = innerLine.getLength();
+    const std::uint32_t mostCarved = length == 0 ? 0u : length - 1;
+    if (n > 0)
+        refillIfRestarting (inner[0], outer[0], std::max (atFixedRadius ? fixedRadius : radius[0], floor));
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double r = std::max (atFixedRadius ? fixedRadius : radius[i], floor);
+        const double in = inner[i], out = outer[i];
+        inner[i] = innerLine.process (in);
+        outer[i] = outerLine.process (out);
+        const double delayedRadius = radiusLine.process (r);
+        if (! atFixedRadius)
+            radius[i] = delayedRadius;
+
+        // Half the cut width in samples along the groove.
+        const double m = std::min (widest, std::max (0.0, out - in)) * 0.5 * revolution / (r * 2.0 * M_PI);
+        const auto carved = std::min (static_cast<std::uint32_t> (m), mostCarved);
+        if (carved != 0)
+            carve (innerLine, outerLine, in, out, m, carved);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -112,8 +113,8 @@ std::uint64_t bits (double x)
 } // namespace
 
 // Walls that jump, creep, touch and cross, at rates and speeds that carve a few cells or
-// nearly the whole line, through every wrap of the lines: each output and each cell must
-// equal the plain cut's bit for bit.
+// nearly the whole line, through every wrap of the lines, cut in runs of several lengths:
+// each output and each cell must equal the plain cut's bit for bit.
 TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
 {
     struct Case { double fs, rpm; };
@@ -122,13 +123,14 @@ TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
         SCOPED_TRACE (c.fs);
         auto fast = preparedAt (c.fs, c.rpm);
         auto plain = preparedAt (c.fs, c.rpm);
+        const auto length = fast.getLineLength();
+        std::vector<double> inner (40 * length), outer (inner.size()), radius (inner.size());
         std::mt19937 random (11);
         std::uniform_real_distribution<double> unit (-1.0, 1.0);
         double centre = 0.0, width = 60e-6;
-        const auto length = fast.getLineLength();
-        for (std::uint32_t i = 0; i < 40 * length; ++i)
+        for (std::size_t i = 0; i < inner.size(); ++i)
         {
-            const int kind = static_cast<int> (i / (5 * length)) % 4;
+            const auto kind = (i / (5 * length)) % 4;
             if (kind == 0)
                 centre += 2e-7 * unit (random); // creeping: the bounds decide
             else if (kind == 1)
@@ -137,13 +139,23 @@ TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
                 width = 160e-6 * (0.5 + 0.5 * unit (random)); // up to past the widest cut
             else
                 width = i % 3 == 0 ? 0.0 : -10e-6; // touching and crossing walls
-            double inner = centre - width / 2.0, outer = centre + width / 2.0, radius = 0.05 + 0.02 * unit (random);
-            double plainInner = inner, plainOuter = outer, plainRadius = radius;
-            fast.process (inner, outer, radius);
-            processCellByCell (plain, plainInner, plainOuter, plainRadius);
-            ASSERT_EQ (bits (inner), bits (plainInner)) << i;
-            ASSERT_EQ (bits (outer), bits (plainOuter)) << i;
-            ASSERT_EQ (bits (radius), bits (plainRadius)) << i;
+            inner[i] = centre - width / 2.0;
+            outer[i] = centre + width / 2.0;
+            radius[i] = 0.05 + 0.02 * unit (random);
+        }
+        auto plainInner = inner, plainOuter = outer, plainRadius = radius;
+        for (std::size_t i = 0; i < inner.size(); ++i)
+            processCellByCell (plain, plainInner[i], plainOuter[i], plainRadius[i]);
+        for (std::size_t i = 0, run = 1; i < inner.size(); i += run, run = run % 33 + 8)
+        {
+            const auto n = static_cast<int> (std::min (run, inner.size() - i));
+            fast.process (inner.data() + i, outer.data() + i, radius.data() + i, n);
+        }
+        for (std::size_t i = 0; i < inner.size(); ++i)
+        {
+            ASSERT_EQ (bits (inner[i]), bits (plainInner[i])) << i;
+            ASSERT_EQ (bits (outer[i]), bits (plainOuter[i])) << i;
+            ASSERT_EQ (bits (radius[i]), bits (plainRadius[i])) << i;
         }
         for (std::uint32_t a = 0; a < length; ++a)
         {
