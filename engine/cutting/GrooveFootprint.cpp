@@ -22,9 +22,10 @@ void GrooveFootprint::setDiscSpeed (double discRpm)
 namespace
 {
 // Every cell is first compared with a bound that never lies beyond its exact cut line
-// value (the margin of 2^-45 covers the roundings of the reciprocal and the products);
-// only a cell past its bound needs the exact value with its division. The cut rarely
-// reaches the older samples, so nearly every cell stops at the bound.
+// value under round-to-nearest (the margin of 2^-45 covers the roundings of the
+// reciprocal and the products); only a cell past its bound needs the exact value with
+// its division. The cut rarely reaches the older samples, so nearly every cell stops at
+// the bound.
 constexpr double boundMargin = 1.0 - 0x1p-45;
 
 // Slopes outside the range where no product can underflow or overflow get bound 0: the
@@ -32,22 +33,21 @@ constexpr double boundMargin = 1.0 - 0x1p-45;
 double slopeBound (double towardsCentre, double reciprocal) noexcept
 {
     const double size = std::abs (towardsCentre);
-    return size >= 0x1p-900 && size <= 0x1p900 ? towardsCentre * reciprocal * boundMargin : 0.0;
+    return size >= 0x1p-900 && size <= 0x1p900 && reciprocal >= 0x1p-100 ? towardsCentre * reciprocal * boundMargin : 0.0;
 }
 
-// One edge's cut: the cell a samples old moves to the line from edge towards the centre
-// (reached at age m) where that line lies inside it.
 struct EdgeCut
 {
     double edge, towardsCentre, slope;
+
+    double bound (double age) const noexcept { return edge + slope * age; }
 };
 
 template <bool innerEdge>
 void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexcept
 {
     const double age = a;
-    const double bound = cut.edge + cut.slope * age;
-    if (innerEdge ? cell <= bound : cell >= bound)
+    if (innerEdge ? cell <= cut.bound (age) : cell >= cut.bound (age))
         return;
     const double line = cut.edge + cut.towardsCentre * age / m;
     cell = innerEdge ? std::min (cell, line) : std::max (cell, line);
@@ -56,27 +56,18 @@ void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexc
 typedef double Lanes __attribute__ ((vector_size (32)));
 typedef std::int64_t LaneMask __attribute__ ((vector_size (32)));
 
-struct Bounds
-{
-    double innerEdge, innerSlope, outerEdge, outerSlope;
-
-    bool inside (const double* innerFirst, const double* outerFirst, std::uint32_t j, double age) const noexcept
-    {
-        return *(innerFirst - j) <= innerEdge + innerSlope * age && *(outerFirst - j) >= outerEdge + outerSlope * age;
-    }
-};
-
 // Whether every cell of count ages from first on, lying backwards from innerFirst and
 // outerFirst, is inside its bound (inner cells at or below, outer cells at or above).
 // Reads only, four ages at a time, the last four overlapping the ones before if need be.
 __attribute__ ((always_inline)) inline bool insideBounds (const double* innerFirst, const double* outerFirst, std::uint32_t first,
-                                                          std::uint32_t count, const Bounds& b) noexcept
+                                                          std::uint32_t count, const EdgeCut& inner,
+                                                          const EdgeCut& outer) noexcept
 {
     if (count < 4)
     {
         bool inside = true;
         for (std::uint32_t j = 0; j < count; ++j)
-            inside &= b.inside (innerFirst, outerFirst, j, first + j);
+            inside &= *(innerFirst - j) <= inner.bound (first + j) && *(outerFirst - j) >= outer.bound (first + j);
         return inside;
     }
 
@@ -87,7 +78,7 @@ __attribute__ ((always_inline)) inline bool insideBounds (const double* innerFir
         std::memcpy (&innerCells, innerFirst - k - 3, sizeof (Lanes));
         std::memcpy (&outerCells, outerFirst - k - 3, sizeof (Lanes));
         const Lanes ages = static_cast<double> (first + k) + steps;
-        outside |= ~((innerCells <= b.innerEdge + b.innerSlope * ages) & (outerCells >= b.outerEdge + b.outerSlope * ages));
+        outside |= ~((innerCells <= inner.edge + inner.slope * ages) & (outerCells >= outer.edge + outer.slope * ages));
     };
     for (std::uint32_t j = 0; j + 4 < count; j += 4)
         checkFour (j);
@@ -104,11 +95,10 @@ __attribute__ ((always_inline)) inline void carve (DelayLine& innerLine, DelayLi
     const double reciprocal = 1.0 / m;
     const EdgeCut innerCut { in, centre - in, slopeBound (centre - in, reciprocal) };
     const EdgeCut outerCut { out, centre - out, slopeBound (centre - out, reciprocal) };
-    const Bounds bounds { in, innerCut.slope, out, outerCut.slope };
     const std::uint32_t newestIndex = innerLine.getWriteIndex() == 0 ? innerLine.getLength() - 1 : innerLine.getWriteIndex() - 1;
     const std::uint32_t unwrapped = std::min (carved, newestIndex);
     const auto inside = [&] (std::uint32_t first, std::uint32_t count) {
-        return count == 0 || insideBounds (&innerLine.atAge (first), &outerLine.atAge (first), first, count, bounds);
+        return count == 0 || insideBounds (&innerLine.atAge (first), &outerLine.atAge (first), first, count, innerCut, outerCut);
     };
     if (inside (1, unwrapped) && inside (unwrapped + 1, carved - unwrapped))
         return;
