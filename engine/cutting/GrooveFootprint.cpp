@@ -1,7 +1,9 @@
 #include "engine/cutting/GrooveFootprint.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void GrooveFootprint::prepare (double fs)
 {
@@ -17,30 +19,141 @@ void GrooveFootprint::setDiscSpeed (double discRpm)
     samplesPerRevolution = 60.0 / std::max (rpm, discRpm) * sampleRate;
 }
 
-void GrooveFootprint::process (double& inner, double& outer, double& radius) noexcept
+namespace
 {
-    radius = std::max (radius, minRadius);
-    refillIfRestarting (inner, outer, radius);
+// Every cell is first compared with a bound that never lies beyond its exact cut line
+// value under round-to-nearest (the margin of 2^-45 covers the roundings of the
+// reciprocal and the products); only a cell past its bound needs the exact value with
+// its division. The cut rarely reaches the older samples, so nearly every cell stops at
+// the bound.
+constexpr double boundMargin = 1.0 - 0x1p-45;
 
-    const double delayedInner = innerLine.process (inner);
-    const double delayedOuter = outerLine.process (outer);
-    const double delayedRadius = radiusLine.process (radius);
+// Slopes outside the range where no product can underflow or overflow get bound 0: the
+// cut line lies on the centre's side of the edge, so the edge itself still bounds it.
+double slopeBound (double towardsCentre, double reciprocal) noexcept
+{
+    const double size = std::abs (towardsCentre);
+    return size >= 0x1p-900 && size <= 0x1p900 && reciprocal >= 0x1p-100 ? towardsCentre * reciprocal * boundMargin : 0.0;
+}
 
-    // Half the cut width in samples along the groove.
-    const double m = std::min (maxWidth, std::max (0.0, outer - inner)) * 0.5 * samplesPerRevolution / (radius * 2.0 * M_PI);
-    const auto carved = std::min (static_cast<std::uint32_t> (m), innerLine.getLength() == 0 ? 0u : innerLine.getLength() - 1);
-    const double centre = (inner + outer) / 2.0;
-    for (std::uint32_t a = 1; a <= carved; ++a)
+struct EdgeCut
+{
+    double edge, towardsCentre, slope;
+
+    double bound (double age) const noexcept { return edge + slope * age; }
+};
+
+template <bool innerEdge>
+void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexcept
+{
+    const double age = a;
+    if (innerEdge ? cell <= cut.bound (age) : cell >= cut.bound (age))
+        return;
+    const double line = cut.edge + cut.towardsCentre * age / m;
+    cell = innerEdge ? std::min (cell, line) : std::max (cell, line);
+}
+
+typedef double Lanes __attribute__ ((vector_size (32)));
+typedef std::int64_t LaneMask __attribute__ ((vector_size (32)));
+
+// Whether every cell of count ages from first on, lying backwards from innerFirst and
+// outerFirst, is inside its bound (inner cells at or below, outer cells at or above).
+// Reads only, four ages at a time, the last four overlapping the ones before if need be.
+__attribute__ ((always_inline)) inline bool insideBounds (const double* innerFirst, const double* outerFirst, std::uint32_t first,
+                                                          std::uint32_t count, const EdgeCut& inner,
+                                                          const EdgeCut& outer) noexcept
+{
+    if (count < 4)
     {
-        double& olderInner = innerLine.atAge (a);
-        double& olderOuter = outerLine.atAge (a);
-        olderInner = std::min (olderInner, inner + (centre - inner) * a / m);
-        olderOuter = std::max (olderOuter, outer + (centre - outer) * a / m);
+        bool inside = true;
+        for (std::uint32_t j = 0; j < count; ++j)
+            inside &= *(innerFirst - j) <= inner.bound (first + j) && *(outerFirst - j) >= outer.bound (first + j);
+        return inside;
     }
 
-    inner = delayedInner;
-    outer = delayedOuter;
-    radius = delayedRadius;
+    LaneMask outside {};
+    const Lanes steps { 3.0, 2.0, 1.0, 0.0 };
+    const auto checkFour = [&] (std::uint32_t k) {
+        Lanes innerCells, outerCells;
+        std::memcpy (&innerCells, innerFirst - k - 3, sizeof (Lanes));
+        std::memcpy (&outerCells, outerFirst - k - 3, sizeof (Lanes));
+        const Lanes ages = static_cast<double> (first + k) + steps;
+        outside |= ~((innerCells <= inner.edge + inner.slope * ages) & (outerCells >= outer.edge + outer.slope * ages));
+    };
+    for (std::uint32_t j = 0; j + 4 < count; j += 4)
+        checkFour (j);
+    checkFour (count - 4);
+    return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+}
+
+// Ages 1 .. carved of the two edge lines, which share length and write index: ages past
+// the newest cell's index wrap to the end of the line.
+__attribute__ ((always_inline)) inline void carve (DelayLine& innerLine, DelayLine& outerLine, double in, double out, double m,
+                                                   std::uint32_t carved) noexcept
+{
+    const double centre = (in + out) / 2.0;
+    const double reciprocal = 1.0 / m;
+    const EdgeCut innerCut { in, centre - in, slopeBound (centre - in, reciprocal) };
+    const EdgeCut outerCut { out, centre - out, slopeBound (centre - out, reciprocal) };
+    const std::uint32_t newestIndex = innerLine.getWriteIndex() == 0 ? innerLine.getLength() - 1 : innerLine.getWriteIndex() - 1;
+    const std::uint32_t unwrapped = std::min (carved, newestIndex);
+    const auto inside = [&] (std::uint32_t first, std::uint32_t count) {
+        return count == 0 || insideBounds (&innerLine.atAge (first), &outerLine.atAge (first), first, count, innerCut, outerCut);
+    };
+    if (inside (1, unwrapped) && inside (unwrapped + 1, carved - unwrapped))
+        return;
+
+    for (std::uint32_t a = 1; a <= carved; ++a)
+    {
+        cutCell<true> (innerLine.atAge (a), a, innerCut, m);
+        cutCell<false> (outerLine.atAge (a), a, outerCut, m);
+    }
+}
+} // namespace
+
+void GrooveFootprint::process (double& inner, double& outer, double& radius) noexcept
+{
+    processFrames (&inner, &outer, &radius, 0.0, false, 1);
+}
+
+void GrooveFootprint::process (double* inner, double* outer, double* radius, int n) noexcept
+{
+    processFrames (inner, outer, radius, 0.0, false, n);
+}
+
+void GrooveFootprint::processAtRadius (double* inner, double* outer, double radius, int n) noexcept
+{
+    processFrames (inner, outer, nullptr, radius, true, n);
+}
+
+// One clone per instruction set for the whole run of frames, so that the lines' state and
+// the fields stay in registers from frame to frame.
+GRAVORA_TARGET_CLONES ("avx2", "default")
+void GrooveFootprint::processFrames (double* inner, double* outer, double* radius, double fixedRadius, bool atFixedRadius,
+                                     int n) noexcept
+{
+    const double floor = minRadius, widest = maxWidth, revolution = samplesPerRevolution;
+    const std::uint32_t length = innerLine.getLength();
+    const std::uint32_t mostCarved = length == 0 ? 0u : length - 1;
+    if (n > 0)
+        refillIfRestarting (inner[0], outer[0], std::max (atFixedRadius ? fixedRadius : radius[0], floor));
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double r = std::max (atFixedRadius ? fixedRadius : radius[i], floor);
+        const double in = inner[i], out = outer[i];
+        inner[i] = innerLine.process (in);
+        outer[i] = outerLine.process (out);
+        const double delayedRadius = radiusLine.process (r);
+        if (! atFixedRadius)
+            radius[i] = delayedRadius;
+
+        // Half the cut width in samples along the groove.
+        const double m = std::min (widest, std::max (0.0, out - in)) * 0.5 * revolution / (r * 2.0 * M_PI);
+        const auto carved = std::min (static_cast<std::uint32_t> (m), mostCarved);
+        if (carved != 0)
+            carve (innerLine, outerLine, in, out, m, carved);
+    }
 }
 
 void GrooveFootprint::passThrough (double& inner, double& outer, double radius) noexcept

@@ -27,6 +27,12 @@ struct GrooveFootprint
     // raised to minRadius.
     void process (double& inner, double& outer, double& radius) noexcept;
 
+    // The same for n frames in order.
+    void process (double* inner, double* outer, double* radius, int n) noexcept;
+
+    // n frames cut at one radius (raised to minRadius); the delayed radius is dropped.
+    void processAtRadius (double* inner, double* outer, double radius, int n) noexcept;
+
     // Delays the two edges and feeds radius without carving (the cutter is lifted); the
     // delayed radius is dropped.
     void passThrough (double& inner, double& outer, double radius) noexcept;
@@ -34,5 +40,6 @@ struct GrooveFootprint
     std::uint32_t getLineLength() const noexcept { return radiusLine.getLength(); }
 
 private:
+    void processFrames (double* inner, double* outer, double* radius, double fixedRadius, bool atFixedRadius, int n) noexcept;
     void refillIfRestarting (double inner, double outer, double radius) noexcept;
 };

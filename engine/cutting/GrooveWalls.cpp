@@ -11,18 +11,18 @@ void GrooveWalls::process (const StereoFrame* drive, const double* halfWidth, do
         const double m = std::clamp ((drive[i].left + drive[i].right) * 0.5, -excursionLimit, excursionLimit);
         inner[i] = m + s;
         outer[i] = m - s;
-        if (cut.cutterLifted)
-        {
+    }
+    if (cut.cutterLifted)
+    {
+        for (int i = 0; i < n; ++i)
             footprint.passThrough (inner[i], outer[i], cut.manualRadius);
-        }
-        else if (cut.manualMode)
-        {
-            double cutRadius = cut.manualRadius;
-            footprint.process (inner[i], outer[i], cutRadius);
-        }
-        else
-        {
-            footprint.process (inner[i], outer[i], radius[i]);
-        }
+    }
+    else if (cut.manualMode)
+    {
+        footprint.processAtRadius (inner, outer, cut.manualRadius, n);
+    }
+    else
+    {
+        footprint.process (inner, outer, radius, n);
     }
 }

@@ -52,9 +52,15 @@ TEST_F (GrooveWallsFixture, WallsAreLimitedToHalfAMillimetre)
 TEST_F (GrooveWallsFixture, ManualModeCutsAtTheManualRadius)
 {
     footprint.restart = true;
-    cut ({}, -32.5e-6, 1, { true, 0.12, false });
-    EXPECT_DOUBLE_EQ (radius, 0.1) << "the block's radius is left to the pitch stage";
-    EXPECT_DOUBLE_EQ (footprint.radiusLine.atAge (0), 0.12);
+    // A run of frames, each at its own radius in the block, all cut at the manual radius.
+    const std::vector<StereoFrame> drive (5);
+    const std::vector<double> halfWidth (5, -32.5e-6);
+    std::vector<double> radii { 0.1, 0.09, 0.08, 0.07, 0.06 }, inners (5), outers (5);
+    walls.process (drive.data(), halfWidth.data(), radii.data(), inners.data(), outers.data(), 5, { true, 0.12, false });
+    EXPECT_EQ (radii, (std::vector<double> { 0.1, 0.09, 0.08, 0.07, 0.06 })) << "the block's radius is left to the pitch stage";
+    for (std::uint32_t age = 0; age < 5; ++age)
+        EXPECT_DOUBLE_EQ (footprint.radiusLine.atAge (age), 0.12) << age;
+    EXPECT_DOUBLE_EQ (footprint.radiusLine.atAge (5), 0.12) << "refilled with the manual radius";
 }
 
 TEST_F (GrooveWallsFixture, LiftedCutterDelaysWithoutCarving)
