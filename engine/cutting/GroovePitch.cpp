@@ -75,14 +75,14 @@ void GroovePitch::settleFixedPitch (double pitch) noexcept
 
 void GroovePitch::fillHalfWidth (double b)
 {
-    halfWidthAverage.fill (b);
-    halfWidthMinWindow.fill (b);
+    halfWidthAverage.fillLazily (b);
+    halfWidthMinWindow.fillLazily (b);
 }
 
 void GroovePitch::fillSpacing (double h)
 {
-    spacingAverage.fill (h);
-    spacingMaxWindow.fill (h);
+    spacingAverage.fillLazily (h);
+    spacingMaxWindow.fillLazily (h);
 }
 
 void GroovePitch::process (StereoFrame* drive, double* halfWidth, double* radius, int n, const Placement& where) noexcept
@@ -102,6 +102,8 @@ void GroovePitch::computeHalfWidth (const StereoFrame* drive, double* halfWidth,
         std::fill_n (halfWidth, n, narrowest);
         return;
     }
+    halfWidthMinWindow.layAhead (static_cast<std::uint32_t> (n));
+    halfWidthAverage.layAhead (static_cast<std::uint32_t> (n));
     for (int i = 0; i < n; ++i)
     {
         const double c = (drive[i].left - drive[i].right) * -0.5 * verticalScale - 0.5 * baseHalfWidth;
@@ -136,6 +138,8 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
                                     const Placement& where) noexcept
 {
     const CutSide& geometry = where.geometry;
+    spacingMaxWindow.layAhead (static_cast<std::uint32_t> (n));
+    spacingAverage.layAhead (static_cast<std::uint32_t> (n));
     for (int i = 0; i < n; ++i)
     {
         const double m = (drive[i].left + drive[i].right) * 0.5 * lateralScale;
