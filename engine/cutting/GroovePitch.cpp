@@ -37,8 +37,8 @@ void GroovePitch::prepare (double fs, double rpm, double revolutionFraction)
 
 void GroovePitch::clearState() noexcept
 {
-    lookAheadFrameDelay.clear();
-    lookAheadWallDelay.clear();
+    lookAheadFrameDelay.clearLazily();
+    lookAheadWallDelay.clearLazily();
     fixedPitchSmoother.clearState();
     warmupStep = 0;
     markerGapPoint = -1;
@@ -47,8 +47,8 @@ void GroovePitch::clearState() noexcept
 void GroovePitch::startBlankGroove (double grooveWidth, double land, double samplesPerRevolution)
 {
     warmupStep = 0;
-    lookAheadFrameDelay.clear();
-    lookAheadWallDelay.clear();
+    lookAheadFrameDelay.clearLazily();
+    lookAheadWallDelay.clearLazily();
     fillHalfWidth (-grooveWidth / 2.0);
     previousRevolutionWall.fill (-grooveWidth / 2.0);
     fillSpacing (land + grooveWidth / 2.0);
@@ -138,8 +138,11 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
                                     const Placement& where) noexcept
 {
     const CutSide& geometry = where.geometry;
-    spacingMaxWindow.layAhead (static_cast<std::uint32_t> (n));
-    spacingAverage.layAhead (static_cast<std::uint32_t> (n));
+    const auto count = static_cast<std::uint32_t> (n);
+    lookAheadFrameDelay.layAhead (count);
+    lookAheadWallDelay.layAhead (count);
+    spacingMaxWindow.layAhead (count);
+    spacingAverage.layAhead (count);
     for (int i = 0; i < n; ++i)
     {
         const double m = (drive[i].left + drive[i].right) * 0.5 * lateralScale;

@@ -22,15 +22,17 @@ void InputMeters::prepare (double fs)
 
 void InputMeters::clearState() noexcept
 {
-    squaresLeft.fill (correlationFloor);
-    squaresRight.fill (correlationFloor);
-    productsWindow.fill (correlationFloor);
+    squaresLeft.fillLazily (correlationFloor);
+    squaresRight.fillLazily (correlationFloor);
+    productsWindow.fillLazily (correlationFloor);
     peakLeft = peakRight = averageLeft = averageRight = midSmoothed = sideSmoothed = {};
     midHold = sideHold = {};
 }
 
 void InputMeters::process (const StereoFrame* frames, int n) noexcept
 {
+    for (auto* window : { &squaresLeft, &squaresRight, &productsWindow })
+        window->layAhead (static_cast<std::uint32_t> (n));
     for (int i = 0; i < n; ++i)
         meterCorrelation (frames[i]);
     meterLevels (frames, n);
