@@ -108,14 +108,14 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
     }
 
     // Each land window receives exactly one window of values: its parents are built once.
-    landMaxWindow.clear();
+    landMaxWindow.startDeferred();
     forEachPoint (p - landMaxWindow.getSize(), p, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
         const double outer = outerPart (points[k]);
         for (auto j = first; j < end; ++j)
             landMaxWindow.pushDeferred (outer);
     });
     landMaxWindow.rebuild();
-    landMinWindow.clear();
+    landMinWindow.startDeferred();
     forEachPoint (p0 - wallLength - landMinWindow.getSize(), p0 - wallLength, spp,
                   [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
                       const double inner = innerPart (points[k]);

@@ -56,9 +56,15 @@ public:
         }
     }
 
-    // A whole window's worth of pushes at once: after clear(), getSize() calls of pushDeferred
-    // and one rebuild() leave the pyramid as getSize() calls of push would, with each parent
-    // computed once instead of once per push.
+    // A whole window's worth of pushes at once: after startDeferred(), getSize() calls of
+    // pushDeferred and one rebuild() leave the pyramid as getSize() calls of push after a
+    // clear would, with each parent computed once instead of once per push. Every cell is
+    // rewritten, so none is cleared first.
+    void startDeferred() noexcept
+    {
+        writeIndex = 0;
+        lazyPending = false;
+    }
     void pushDeferred (double value) noexcept
     {
         cells[writeIndex] = value;

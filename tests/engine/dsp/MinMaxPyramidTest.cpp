@@ -140,3 +140,38 @@ TEST (MinMaxPyramid, LazyFillLaidAheadOfThePushesGivesTheRootsOfAWholeFill)
             }
         }
 }
+
+// A whole window pushed deferred over the stale cells of earlier pushes, without a clear,
+// and rebuilt once: every root from then on, sign and all, is that of pushes after a clear.
+TEST (MinMaxPyramid, DeferredWindowOverStaleCellsActsAsPushesAfterAClear)
+{
+    std::mt19937 rng (13);
+    const double values[] = { -2.0, -0.0, 0.0, 0.25, 3.0 };
+    std::uniform_int_distribution<int> pickValue (0, 4);
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const std::uint32_t n : { 1u, 9u, 65u, 600u })
+        {
+            MinMaxPyramid deferred (kind), pushed (kind);
+            deferred.setSize (n);
+            pushed.setSize (n);
+            for (std::uint32_t i = 0; i < n + 3; ++i)
+                deferred.push (values[pickValue (rng)]);
+            deferred.startDeferred();
+            pushed.clear();
+            for (std::uint32_t i = 0; i < n; ++i)
+            {
+                const double v = values[pickValue (rng)];
+                deferred.pushDeferred (v);
+                pushed.push (v);
+            }
+            deferred.rebuild();
+            for (std::uint32_t i = 0; i < 2 * n; ++i)
+            {
+                const double a = deferred.root(), b = pushed.root();
+                ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "size " << n << " push " << i;
+                const double v = values[pickValue (rng)];
+                deferred.push (v);
+                pushed.push (v);
+            }
+        }
+}
