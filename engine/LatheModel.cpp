@@ -72,7 +72,7 @@ void LatheModel::restart()
     grooveFootprint.restart = true;
     if (manualMode == 0)
     {
-        cutAlignment.lookAheadDryDelay.clear();
+        cutAlignment.lookAheadDryDelay.clearLazily();
         beginSeek (position.modelPosition);
     }
     else
@@ -128,7 +128,7 @@ void LatheModel::resetState()
 {
     if (groovePoints.warmupCounter != 0)
         groovePoints.warmupCounter = grooveFootprint.getLineLength() + static_cast<std::uint32_t> (warmupBase);
-    cutAlignment.lookAheadDryDelay.clear();
+    cutAlignment.lookAheadDryDelay.clearLazily();
     const double samplesPerRevolution = cutSide.samplesPerRevolution > 0.0 ? cutSide.samplesPerRevolution
                                                                            : 60.0 / rpm * sampleRate;
     groovePitch.startBlankGroove (cutSide.grooveWidth, cutSide.land, samplesPerRevolution);

@@ -22,7 +22,10 @@ void CutAlignment::process (StereoFrame* dry, StereoFrame* dryForPlayback, Stere
     for (int i = 0; i < n; ++i)
         dryForPlayback[i] = dry[i];
     if (variablePitch)
+    {
+        lookAheadDryDelay.layAhead (static_cast<std::uint32_t> (n));
         lookAheadDryDelay.process (dryForPlayback, n);
+    }
     driveAlignDelay.process (drive, n);
     halfWidthAlignDelay.process (halfWidth, n);
 }

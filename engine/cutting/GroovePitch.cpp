@@ -37,8 +37,8 @@ void GroovePitch::prepare (double fs, double rpm, double revolutionFraction)
 
 void GroovePitch::clearState() noexcept
 {
-    lookAheadFrameDelay.clear();
-    lookAheadWallDelay.clear();
+    lookAheadFrameDelay.clearLazily();
+    lookAheadWallDelay.clearLazily();
     fixedPitchSmoother.clearState();
     warmupStep = 0;
     markerGapPoint = -1;
@@ -47,8 +47,8 @@ void GroovePitch::clearState() noexcept
 void GroovePitch::startBlankGroove (double grooveWidth, double land, double samplesPerRevolution)
 {
     warmupStep = 0;
-    lookAheadFrameDelay.clear();
-    lookAheadWallDelay.clear();
+    lookAheadFrameDelay.clearLazily();
+    lookAheadWallDelay.clearLazily();
     fillHalfWidth (-grooveWidth / 2.0);
     previousRevolutionWall.fill (-grooveWidth / 2.0);
     fillSpacing (land + grooveWidth / 2.0);
@@ -75,14 +75,14 @@ void GroovePitch::settleFixedPitch (double pitch) noexcept
 
 void GroovePitch::fillHalfWidth (double b)
 {
-    halfWidthAverage.fill (b);
-    halfWidthMinWindow.fill (b);
+    halfWidthAverage.fillLazily (b);
+    halfWidthMinWindow.fillLazily (b);
 }
 
 void GroovePitch::fillSpacing (double h)
 {
-    spacingAverage.fill (h);
-    spacingMaxWindow.fill (h);
+    spacingAverage.fillLazily (h);
+    spacingMaxWindow.fillLazily (h);
 }
 
 void GroovePitch::process (StereoFrame* drive, double* halfWidth, double* radius, int n, const Placement& where) noexcept
@@ -102,6 +102,8 @@ void GroovePitch::computeHalfWidth (const StereoFrame* drive, double* halfWidth,
         std::fill_n (halfWidth, n, narrowest);
         return;
     }
+    halfWidthMinWindow.layAhead (static_cast<std::uint32_t> (n));
+    halfWidthAverage.layAhead (static_cast<std::uint32_t> (n));
     for (int i = 0; i < n; ++i)
     {
         const double c = (drive[i].left - drive[i].right) * -0.5 * verticalScale - 0.5 * baseHalfWidth;
@@ -136,6 +138,11 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
                                     const Placement& where) noexcept
 {
     const CutSide& geometry = where.geometry;
+    const auto count = static_cast<std::uint32_t> (n);
+    lookAheadFrameDelay.layAhead (count);
+    lookAheadWallDelay.layAhead (count);
+    spacingMaxWindow.layAhead (count);
+    spacingAverage.layAhead (count);
     for (int i = 0; i < n; ++i)
     {
         const double m = (drive[i].left + drive[i].right) * 0.5 * lateralScale;

@@ -42,7 +42,8 @@ public:
     // Settles the fixed-pitch smoother at pitch (cleared when the pitch is 0).
     void settleFixedPitch (double pitch) noexcept;
 
-    // Fills the half-width windows (b), and the spacing windows (h).
+    // Fills the half-width windows (b), and the spacing windows (h); process lays the values
+    // into the cells just before it reads them, so a fill costs no single block a window.
     void fillHalfWidth (double b);
     void fillSpacing (double h);
 

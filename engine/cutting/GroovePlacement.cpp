@@ -97,8 +97,9 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
         // A look-ahead that is not half a revolution keeps only the newest of its values.
         pitch.lookAheadWallDelay.clear();
         forEachPoint (p0 - wallLength, p0, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+            const StereoFrame walls { innerPart (points[k]), outerPart (points[k]) };
             for (auto j = first; j < end; ++j)
-                pitch.lookAheadWallDelay.process ({ innerPart (points[k]), outerPart (points[k]) });
+                pitch.lookAheadWallDelay.process (walls);
         });
     }
     else
@@ -107,17 +108,19 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
     }
 
     // Each land window receives exactly one window of values: its parents are built once.
-    landMaxWindow.clear();
+    landMaxWindow.startDeferred();
     forEachPoint (p - landMaxWindow.getSize(), p, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+        const double outer = outerPart (points[k]);
         for (auto j = first; j < end; ++j)
-            landMaxWindow.pushDeferred (outerPart (points[k]));
+            landMaxWindow.pushDeferred (outer);
     });
     landMaxWindow.rebuild();
-    landMinWindow.clear();
+    landMinWindow.startDeferred();
     forEachPoint (p0 - wallLength - landMinWindow.getSize(), p0 - wallLength, spp,
                   [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
+                      const double inner = innerPart (points[k]);
                       for (auto j = first; j < end; ++j)
-                          landMinWindow.pushDeferred (innerPart (points[k]));
+                          landMinWindow.pushDeferred (inner);
                   });
     landMinWindow.rebuild();
 

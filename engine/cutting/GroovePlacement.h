@@ -54,7 +54,7 @@ private:
     void fillTo (GroovePitch& pitch, std::uint32_t wallEnd, std::uint32_t radiusEnd) noexcept;
 
     // Cells laid per call of continueFill beyond the frames the cut reads.
-    static constexpr std::uint32_t fillStretch = 4096;
+    static constexpr std::uint32_t fillStretch = 256;
 
     CoarsePointWindow points;
     double lateral = 1.0, vertical = 1.0, samplesPerPoint = 1.0;

@@ -23,9 +23,9 @@ void InputMeters::prepare (double fs)
 
 void InputMeters::clearState() noexcept
 {
-    squaresLeft.fill (correlationFloor);
-    squaresRight.fill (correlationFloor);
-    productsWindow.fill (correlationFloor);
+    squaresLeft.fillLazily (correlationFloor);
+    squaresRight.fillLazily (correlationFloor);
+    productsWindow.fillLazily (correlationFloor);
     peakLeft = peakRight = averageLeft = averageRight = midSmoothed = sideSmoothed = {};
     midHold = sideHold = {};
 }
@@ -35,6 +35,8 @@ void InputMeters::clearState() noexcept
 // without a branch, which noise would mispredict every other frame.
 GRAVORA_TARGET_CLONES ("avx2", "default") void InputMeters::process (const StereoFrame* frames, int n) noexcept
 {
+    for (auto* window : { &squaresLeft, &squaresRight, &productsWindow })
+        window->layAhead (static_cast<std::uint32_t> (n));
     using namespace stereolanes;
     FirstOrderLanes peak (peakLeft, peakRight), mean (averageLeft, averageRight);
     // Mid in lane 0, side in lane 1.

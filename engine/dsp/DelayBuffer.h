@@ -2,6 +2,7 @@
 
 #include "engine/dsp/AlignedBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -45,7 +46,28 @@ public:
     }
 
     // Empties the line (write index 0) without zeroing cells that are about to be rewritten.
-    void rewind() noexcept { writeIndex = 0; }
+    void rewind() noexcept
+    {
+        writeIndex = 0;
+        laid = length;
+    }
+
+    // As clear, but a cell is zeroed only when layAhead reaches it, just before process
+    // displaces it: a long line costs the caller nothing at once. Until the line has been
+    // laid through, every process must follow a layAhead that covers it, and nothing may
+    // read the line by age.
+    void clearLazily() noexcept
+    {
+        writeIndex = 0;
+        laid = 0;
+    }
+
+    // Zeroes, after clearLazily, the cells the next count calls of process displace.
+    void layAhead (std::uint32_t count) noexcept
+    {
+        if (laid < length)
+            layTo (std::min (length, writeIndex + count));
+    }
 
     // The sample written age writes ago (age 0 = the newest); age < length.
     Element& atAge (std::uint32_t age) noexcept
@@ -59,6 +81,7 @@ public:
     {
         cells.clear();
         writeIndex = 0;
+        laid = length;
     }
 
     // Fills every cell with e; the write index becomes 0.
@@ -67,6 +90,7 @@ public:
         for (std::uint32_t i = 0; i < length; ++i)
             cells[i] = e;
         writeIndex = 0;
+        laid = length;
     }
 
 protected:
@@ -80,6 +104,7 @@ protected:
         if (newLength == length)
             return;
 
+        layTo (length); // the kept cells are read below
         AlignedBuffer<Element, 16> fresh (roundedUp (newLength));
         const std::uint32_t kept = std::min (newLength, length);
         std::uint32_t source = writeIndex == 0 ? length - 1 : writeIndex - 1;
@@ -97,14 +122,21 @@ protected:
             }
         }
         cells = std::move (fresh);
-        length = newLength;
+        length = laid = newLength;
         writeIndex = 0;
     }
 
 private:
+    void layTo (std::uint32_t end) noexcept
+    {
+        for (; laid < end; ++laid)
+            cells[laid] = Element {};
+    }
+
     static std::size_t roundedUp (std::uint32_t n) { return (static_cast<std::size_t> (n) + 7) / 8 * 8; }
 
     AlignedBuffer<Element, 16> cells;
     std::uint32_t length = 0;
     std::uint32_t writeIndex = 0;
+    std::uint32_t laid = 0; // cells before this are zero or newer; the rest wait for layAhead
 };

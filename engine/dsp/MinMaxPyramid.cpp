@@ -28,7 +28,9 @@ void MinMaxPyramid::setSize (std::uint32_t n)
 
     cells = std::move (storage);
     levelOffsets = std::move (offsets);
+    laidCounts = used;
     levelCounts = std::move (used);
+    lazyPending = false;
     rootIndex = total;
     size = n;
     writeIndex = 0;
@@ -36,12 +38,38 @@ void MinMaxPyramid::setSize (std::uint32_t n)
 
 void MinMaxPyramid::fill (double value) noexcept
 {
-    // Filler cells keep their value: they never win against a real one.
-    for (std::size_t level = 0; level < levelCounts.size(); ++level)
-        std::fill_n (cells.begin() + (std::ptrdiff_t) levelOffsets[level], levelCounts[level], value);
+    fillLazily (value);
+    layTo (size);
+}
+
+void MinMaxPyramid::fillLazily (double value) noexcept
+{
     if (! cells.empty())
         cells[rootIndex] = value;
     writeIndex = 0;
+    lazyValue = value;
+    std::fill (laidCounts.begin(), laidCounts.end(), 0);
+    lazyPending = true;
+}
+
+void MinMaxPyramid::layTo (std::uint32_t end) noexcept
+{
+    // A push at position p reads the 8 siblings of its cell at every level, so a level is
+    // laid up to the end of the sibling group that holds position end - 1. Filler cells keep
+    // their value: they never win against a real one.
+    std::size_t span = 1;
+    for (std::size_t level = 0; level < levelCounts.size(); ++level, span *= 8)
+    {
+        const std::size_t groups = (end + span * 8 - 1) / (span * 8);
+        const std::size_t needed = std::min (levelCounts[level], groups * 8);
+        auto& laid = laidCounts[level];
+        if (needed > laid)
+        {
+            std::fill_n (cells.begin() + (std::ptrdiff_t) (levelOffsets[level] + laid), needed - laid, lazyValue);
+            laid = needed;
+        }
+    }
+    lazyPending = levelCounts.empty() ? false : laidCounts[0] < levelCounts[0];
 }
 
 void MinMaxPyramid::rebuild() noexcept

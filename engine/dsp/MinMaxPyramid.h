@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,18 @@ public:
     // Back to the state after setSize: every cell 0, write index 0.
     void clear() noexcept { fill (0.0); }
 
+    // As fill, but cells receive the value only when layAhead reaches them: the root holds
+    // it at once, and each later call lays just the cells (and parents) its pushes read.
+    // Until the window has been laid through, every push must follow a layAhead covering it.
+    void fillLazily (double value) noexcept;
+
+    // Lays a lazy fill into every cell the next count pushes read or recompute.
+    void layAhead (std::uint32_t count) noexcept
+    {
+        if (lazyPending)
+            layTo (std::min (size, writeIndex + count));
+    }
+
     void push (double value) noexcept
     {
         cells[writeIndex] = value;
@@ -43,9 +56,15 @@ public:
         }
     }
 
-    // A whole window's worth of pushes at once: after clear(), getSize() calls of pushDeferred
-    // and one rebuild() leave the pyramid as getSize() calls of push would, with each parent
-    // computed once instead of once per push.
+    // A whole window's worth of pushes at once: after startDeferred(), getSize() calls of
+    // pushDeferred and one rebuild() leave the pyramid as getSize() calls of push after a
+    // clear would, with each parent computed once instead of once per push. Every cell is
+    // rewritten, so none is cleared first.
+    void startDeferred() noexcept
+    {
+        writeIndex = 0;
+        lazyPending = false;
+    }
     void pushDeferred (double value) noexcept
     {
         cells[writeIndex] = value;
@@ -59,6 +78,8 @@ public:
 
 private:
     double fillerValue() const noexcept;
+    // Lays the fill into the cells of every level that pushes up to position end read.
+    void layTo (std::uint32_t end) noexcept;
 
     // Recomputes one parent from its 8 children; false when it came out unchanged.
     bool updateParent (std::size_t level, std::uint32_t parent) noexcept
@@ -84,6 +105,9 @@ private:
     std::vector<double> cells;               // level 0, the parent levels, then the root
     std::vector<std::size_t> levelOffsets;   // start of each level; the last entry is the root
     std::vector<std::size_t> levelCounts;    // cells of each level below the root that are not filler
+    std::vector<std::size_t> laidCounts;     // cells of each level that hold the lazy fill or newer values
+    double lazyValue = 0.0;
+    bool lazyPending = false;
     std::uint32_t size = 0, writeIndex = 0;
     std::size_t rootIndex = 0;
 };

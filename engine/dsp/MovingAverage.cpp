@@ -15,9 +15,25 @@ void MovingAverage::setSize (std::uint32_t n)
 
 void MovingAverage::fill (double value) noexcept
 {
-    std::fill (ring.begin(), ring.end(), value);
+    fillLazily (value);
+    layTo (size);
+}
+
+void MovingAverage::fillLazily (double value) noexcept
+{
     index = 0;
     counter = 0;
     newSum = 0.0;
     oldSum = value * size;
+    lazyValue = value;
+    laid = 0;
+}
+
+void MovingAverage::layTo (std::uint32_t end) noexcept
+{
+    if (end > laid)
+    {
+        std::fill (ring.begin() + static_cast<std::ptrdiff_t> (laid), ring.begin() + static_cast<std::ptrdiff_t> (end), lazyValue);
+        laid = end;
+    }
 }

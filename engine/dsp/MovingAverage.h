@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,19 @@ public:
 
     // Sets every value of the window to value.
     void fill (double value) noexcept;
+
+    // As fill, but a cell receives the value only when layAhead reaches it: a long window
+    // costs the caller nothing at once, and each later call only the cells it is about to
+    // read. Until the window has been laid through, every add must follow a layAhead that
+    // covers it.
+    void fillLazily (double value) noexcept;
+
+    // Lays a lazy fill into the cells the next count adds read.
+    void layAhead (std::uint32_t count) noexcept
+    {
+        if (laid < size)
+            layTo (std::min (size, index + count));
+    }
 
     void add (double value) noexcept
     {
@@ -33,7 +47,11 @@ public:
     double average() const noexcept { return (oldSum + newSum) * inverseSize; }
 
 private:
+    void layTo (std::uint32_t end) noexcept;
+
     std::vector<double> ring;
     std::uint32_t size = 0, index = 0, counter = 0;
+    std::uint32_t laid = 0; // cells before this hold the fill value or newer ones
+    double lazyValue = 0.0;
     double inverseSize = 0.0, newSum = 0.0, oldSum = 0.0;
 };

@@ -239,6 +239,46 @@ TEST (LatheModelCutting, WarmupAfterAResetRecordsNothing)
     EXPECT_EQ (manual.model.grooveBuffer.recording->count, 64);
 }
 
+// The pitch windows a jump fills, and the look-ahead delays a transport start clears, get
+// their values only as the cut reaches each cell: the groove is that of windows filled and
+// delays cleared whole, at once.
+TEST (LatheModelCutting, WindowsFilledAndDelaysClearedAsTheCutReachesThemCutAsWholeOnes)
+{
+    const std::int64_t target = 5 * 64000 + 17;
+    for (const bool transportStart : { false, true })
+    {
+        CuttingModel lazy (0), whole (0);
+        for (auto* m : { &lazy, &whole })
+        {
+            m->side().pointAt = everyPointDiffers;
+            m->cut (programme (3, 4096), { 32 });
+            if (transportStart)
+                m->cut (programme (4, 64), { 32 }, false);
+            m->hostPosition = target;
+        }
+        whole.model.position.modelPosition = target;
+        if (transportStart)
+        {
+            whole.model.reset();
+            whole.model.position.wasPlaying = true;
+            whole.model.groovePitch.lookAheadFrameDelay.clear();
+            whole.model.cutAlignment.lookAheadDryDelay.clear();
+        }
+        else
+        {
+            whole.model.seek (target);
+        }
+        auto& h = whole.model.groovePitch;
+        const double halfWidth = h.halfWidthMinWindow.root(), spacing = h.spacingMaxWindow.root();
+        h.halfWidthMinWindow.fill (halfWidth);
+        h.halfWidthAverage.fill (halfWidth);
+        h.spacingMaxWindow.fill (spacing);
+        h.spacingAverage.fill (spacing);
+        SCOPED_TRACE (transportStart ? "transport start" : "jump");
+        expectSameCut (lazy, whole);
+    }
+}
+
 namespace
 {
 // A steady over-current for the breaker: a 1 kHz tone loud enough that the RMS stylus

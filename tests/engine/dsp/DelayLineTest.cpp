@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
@@ -109,5 +110,38 @@ TEST (StereoDelayLine, ResizeKeepsPairs)
     {
         EXPECT_EQ (line.atAge (age).left, expected[age].left) << age;
         EXPECT_EQ (line.atAge (age).right, expected[age].right) << age;
+    }
+}
+
+// A lazy clear laid just ahead of the writes returns what a whole clear returns, over stale
+// cells, through pauses and chunks longer than the line; a resize before the laying is
+// through keeps zeros, not the stale cells, as the newest samples.
+TEST (DelayLine, LazyClearLaidAheadOfTheWritesDelaysAsAWholeClear)
+{
+    for (const auto [length, chunk] : { std::pair { 1u, 1u }, std::pair { 5u, 2u }, std::pair { 64u, 32u }, std::pair { 7u, 20u } })
+    {
+        DelayLine whole, lazy;
+        whole.resize (length, 0.0, 0.0, 0.0);
+        lazy.resize (length, 0.0, 0.0, 0.0);
+        for (std::uint32_t i = 0; i < length; ++i)
+            lazy.process (100.0 + i); // stale values a missed lay would return
+        whole.clear();
+        lazy.clearLazily();
+        double x = 1.0;
+        for (std::uint32_t written = 0; written < 3 * length + 2; written += chunk)
+        {
+            lazy.layAhead (chunk);
+            for (std::uint32_t j = 0; j < chunk; ++j, x += 1.0)
+                ASSERT_EQ (lazy.process (x), whole.process (x)) << "length " << length << " write " << written + j;
+        }
+
+        lazy.process (5.0);
+        lazy.clearLazily();
+        lazy.layAhead (1);
+        lazy.process (7.0);
+        lazy.resize (length + 2, 0.0, 0.0, 0.0);
+        for (std::uint32_t age = 1; age < length + 2; ++age)
+            EXPECT_EQ (lazy.atAge (age), 0.0) << "length " << length << " age " << age;
+        EXPECT_EQ (lazy.atAge (0), 7.0);
     }
 }

@@ -92,3 +92,86 @@ TEST (MinMaxPyramid, RootKeepsTheFirstExtremumInCellOrderThroughTiesAndPlateaus)
             }
         }
 }
+
+// A lazy fill laid just ahead of the pushes must leave every root, sign and all, as a whole
+// fill does: each level's cells and parents are laid before a push reads them. Stale cells
+// from earlier pushes stand where a missed lay would show; the ties between 0 and -0 would
+// show a parent laid with the wrong cell.
+TEST (MinMaxPyramid, LazyFillLaidAheadOfThePushesGivesTheRootsOfAWholeFill)
+{
+    struct Case
+    {
+        std::uint32_t size, chunk;
+    };
+    std::mt19937 rng (5);
+    const double values[] = { -2.0, -0.0, 0.0, 0.25, 3.0 };
+    std::uniform_int_distribution<int> pickValue (0, 4);
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const auto c : { Case { 1, 1 }, Case { 9, 1 }, Case { 64, 3 }, Case { 65, 32 }, Case { 600, 32 },
+                              Case { 4097, 100 }, Case { 20, 50 } })
+        {
+            MinMaxPyramid whole (kind), lazy (kind);
+            whole.setSize (c.size);
+            lazy.setSize (c.size);
+            for (const double fillValue : { 0.25, -0.0 })
+            {
+                for (std::uint32_t i = 0; i < c.size; ++i) // stale values a missed lay would keep
+                {
+                    const double stale = values[pickValue (rng)];
+                    whole.push (stale);
+                    lazy.push (stale);
+                }
+                whole.fill (fillValue);
+                lazy.fillLazily (fillValue);
+                const double filledLazily = lazy.root(), filled = whole.root();
+                ASSERT_EQ (std::memcmp (&filledLazily, &filled, sizeof filled), 0);
+                for (std::uint32_t i = 0; i < 3 * c.size + 7; i += c.chunk)
+                {
+                    lazy.layAhead (c.chunk);
+                    for (std::uint32_t j = 0; j < c.chunk; ++j)
+                    {
+                        const double v = values[pickValue (rng)];
+                        whole.push (v);
+                        lazy.push (v);
+                        const double a = lazy.root(), b = whole.root();
+                        ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "size " << c.size << " push " << i + j;
+                    }
+                }
+            }
+        }
+}
+
+// A whole window pushed deferred over the stale cells of earlier pushes, without a clear,
+// and rebuilt once: every root from then on, sign and all, is that of pushes after a clear.
+TEST (MinMaxPyramid, DeferredWindowOverStaleCellsActsAsPushesAfterAClear)
+{
+    std::mt19937 rng (13);
+    const double values[] = { -2.0, -0.0, 0.0, 0.25, 3.0 };
+    std::uniform_int_distribution<int> pickValue (0, 4);
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const std::uint32_t n : { 1u, 9u, 65u, 600u })
+        {
+            MinMaxPyramid deferred (kind), pushed (kind);
+            deferred.setSize (n);
+            pushed.setSize (n);
+            for (std::uint32_t i = 0; i < n + 3; ++i)
+                deferred.push (values[pickValue (rng)]);
+            deferred.startDeferred();
+            pushed.clear();
+            for (std::uint32_t i = 0; i < n; ++i)
+            {
+                const double v = values[pickValue (rng)];
+                deferred.pushDeferred (v);
+                pushed.push (v);
+            }
+            deferred.rebuild();
+            for (std::uint32_t i = 0; i < 2 * n; ++i)
+            {
+                const double a = deferred.root(), b = pushed.root();
+                ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "size " << n << " push " << i;
+                const double v = values[pickValue (rng)];
+                deferred.push (v);
+                pushed.push (v);
+            }
+        }
+}

@@ -3,6 +3,7 @@
 #include <deque>
 #include <numeric>
 #include <random>
+#include <utility>
 
 #include "engine/dsp/MovingAverage.h"
 
@@ -41,4 +42,38 @@ TEST (MovingAverage, DoesNotDriftOverLongRuns)
     for (int i = 0; i < 7; ++i)
         mean.add (0.25);
     EXPECT_NEAR (mean.average(), 0.25, 1e-9);
+}
+
+// A lazy fill laid just ahead of the adds gives the averages of a whole fill bit for bit,
+// over stale cells of earlier adds, across the pass where the sums swap and beyond.
+TEST (MovingAverage, LazyFillLaidAheadOfTheAddsGivesTheAveragesOfAWholeFill)
+{
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<double> value (-2.0, 2.0);
+    for (const auto [size, chunk] : { std::pair { 1u, 1u }, std::pair { 7u, 3u }, std::pair { 176u, 32u }, std::pair { 20u, 50u } })
+    {
+        MovingAverage whole, lazy;
+        whole.setSize (size);
+        lazy.setSize (size);
+        for (std::uint32_t i = 0; i < size; ++i)
+        {
+            const double stale = value (rng);
+            whole.add (stale);
+            lazy.add (stale);
+        }
+        whole.fill (0.75);
+        lazy.fillLazily (0.75);
+        ASSERT_EQ (lazy.average(), whole.average());
+        for (std::uint32_t i = 0; i < 3 * size + 5; i += chunk)
+        {
+            lazy.layAhead (chunk);
+            for (std::uint32_t j = 0; j < chunk; ++j)
+            {
+                const double v = value (rng);
+                whole.add (v);
+                lazy.add (v);
+                ASSERT_EQ (lazy.average(), whole.average()) << "size " << size << " add " << i + j;
+            }
+        }
+    }
 }
