@@ -13,7 +13,7 @@
 class ReaperRegionMirror
 {
 public:
-    explicit ReaperRegionMirror (const platform::ReaperApi& api) : api (api) {}
+    explicit ReaperRegionMirror (const platform::ReaperApi& reaperApi) : api (reaperApi) {}
 
     // True when every function the mirror calls is there.
     bool isAvailable() const;

@@ -212,7 +212,9 @@ TEST_F (ProductEditorTest, EveryControlHasItsClassTextLookAndParent)
         EXPECT_EQ (shownText (row.c), row.text) << name;
         EXPECT_EQ (row.c.getParentComponent(), row.parent) << name;
         if (row.look != nullptr)
+        {
             EXPECT_EQ (&row.c.getLookAndFeel(), row.look) << name;
+        }
     }
 }
 

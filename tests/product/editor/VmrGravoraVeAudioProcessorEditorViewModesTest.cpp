@@ -60,7 +60,9 @@ TEST_F (ViewModesTest, SwitchingViewsShowsOnePageAndTellsTheEngine)
         EXPECT_EQ (e.inspectionPage.isVisible(), row.pageVisible) << row.view;
         EXPECT_EQ (e.background.inspectionView, row.pageVisible) << row.view;
         if (row.pageVisible)
+        {
             EXPECT_EQ (e.inspectionPage.grooveMode, row.grooveMode) << row.view;
+        }
     }
 }
 

@@ -137,7 +137,9 @@ TEST (InspectionPage, ChildrenLieInTheirOrderAndBothModesShowUntilTheFirstSwitch
         const bool editorControl = std::any_of (f.thresholds.begin(), f.thresholds.end(), [child] (auto& t) { return &t == child; });
         // The scroll bar hides itself while the whole series fits.
         if (! editorControl && child != &p.waveformScrollBar)
+        {
             EXPECT_EQ (child->isVisible(), ! hidden);
+        }
     }
 }
 
