@@ -12,13 +12,13 @@ namespace
 bool sameBits (StereoFrame a, StereoFrame b) { return std::memcmp (&a, &b, sizeof (a)) == 0; }
 } // namespace
 
-// Side by side or alone, every product must come out as firDot computes it, bit for bit,
-// whatever the tap count's remainder after whole fours.
+// Side by side (eight, four or two at a time) or alone, every product must come out as firDot
+// computes it, bit for bit, whatever the tap count's remainder after whole fours.
 TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
 {
     std::mt19937 random (3);
     std::uniform_real_distribution<double> value (-1.0, 1.0);
-    std::vector<StereoFrame> history (800);
+    std::vector<StereoFrame> history (1000);
     for (auto& frame : history)
         frame = { value (random), value (random) * 1e-3 };
 
@@ -28,7 +28,7 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
         for (auto& v : c)
             v = value (random);
         const StereoFirTaps taps (c.data(), count);
-        for (int n = 1; n <= 7; ++n)
+        for (int n = 1; n <= 17; ++n)
         {
             std::vector<const StereoFrame*> x;
             for (int i = 0; i < n; ++i)
@@ -45,5 +45,37 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
                     << count << " taps, product " << i << " of " << n;
             }
         }
+    }
+}
+
+// Histories a fixed step apart, as an interpolator's consecutive inputs (step 1) and a
+// decimator's groups (its factor) lie: whether the frames are handed on in registers or
+// loaded for each product, every result is firDot's, bit for bit.
+TEST (StereoFirDots, SteppedHistoriesAreBitIdenticalToFirDot)
+{
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> value (-1.0, 1.0);
+    std::vector<StereoFrame> history (1200);
+    for (auto& frame : history)
+        frame = { value (random), value (random) * 1e-3 };
+
+    for (const std::uint32_t count : { 0u, 3u, 4u, 7u, 86u, 172u, 689u })
+    {
+        std::vector<double> c (count);
+        for (auto& v : c)
+            v = value (random);
+        const StereoFirTaps taps (c.data(), count);
+        for (const int step : { 1, 2, 4, 8 })
+            for (const int n : { 1, 5, 8, 9, 16, 23, 32 })
+            {
+                if (step * n > 200)
+                    continue;
+                const StereoFrame* newest = history.data() + 200;
+                std::vector<StereoFrame> out (static_cast<std::size_t> (n));
+                stereoFirSteppedDots (taps, newest, step, n, out.data());
+                for (int i = 0; i < n; ++i)
+                    EXPECT_TRUE (sameBits (out[static_cast<std::size_t> (i)], firDot (c.data(), newest - step * i, count)))
+                        << count << " taps, step " << step << ", product " << i << " of " << n;
+            }
     }
 }
