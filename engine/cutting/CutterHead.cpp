@@ -1,6 +1,7 @@
 #include "engine/cutting/CutterHead.h"
 
 #include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,9 @@ void CutterHead::setBreakerMode (BreakerMode mode) noexcept
     breakerAction = mode == BreakerMode::action;
 }
 
-void CutterHead::process (const StereoFrame* drive, int n) noexcept
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds (never
+// fused), with constants broadcast from memory and three-operand forms instead of copies.
+GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void CutterHead::process (const StereoFrame* drive, int n) noexcept
 {
     using namespace stereolanes;
     const bool lifted = isCutterLifted();
