@@ -10,23 +10,43 @@
 namespace
 {
 bool sameBits (StereoFrame a, StereoFrame b) { return std::memcmp (&a, &b, sizeof (a)) == 0; }
+
+// Frames (the right channel far quieter than the left) and coefficients from one seed.
+struct RandomValues
+{
+    explicit RandomValues (unsigned seed) : random (seed) {}
+
+    std::vector<StereoFrame> history (std::size_t frames)
+    {
+        std::vector<StereoFrame> h (frames);
+        for (auto& frame : h)
+            frame = { value (random), value (random) * 1e-3 };
+        return h;
+    }
+
+    std::vector<double> coefficients (std::uint32_t count)
+    {
+        std::vector<double> c (count);
+        for (auto& v : c)
+            v = value (random);
+        return c;
+    }
+
+    std::mt19937 random;
+    std::uniform_real_distribution<double> value { -1.0, 1.0 };
+};
 } // namespace
 
 // Side by side (eight, four or two at a time) or alone, every product must come out as firDot
 // computes it, bit for bit, whatever the tap count's remainder after whole fours.
 TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
 {
-    std::mt19937 random (3);
-    std::uniform_real_distribution<double> value (-1.0, 1.0);
-    std::vector<StereoFrame> history (1000);
-    for (auto& frame : history)
-        frame = { value (random), value (random) * 1e-3 };
+    RandomValues random (3);
+    const auto history = random.history (1000);
 
     for (const std::uint32_t count : { 0u, 1u, 2u, 3u, 4u, 5u, 7u, 11u, 86u, 87u, 689u })
     {
-        std::vector<double> c (count);
-        for (auto& v : c)
-            v = value (random);
+        const auto c = random.coefficients (count);
         const StereoFirTaps taps (c.data(), count);
         for (int n = 1; n <= 17; ++n)
         {
@@ -53,17 +73,12 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
 // loaded for each product, every result is firDot's, bit for bit.
 TEST (StereoFirDots, SteppedHistoriesAreBitIdenticalToFirDot)
 {
-    std::mt19937 random (5);
-    std::uniform_real_distribution<double> value (-1.0, 1.0);
-    std::vector<StereoFrame> history (1200);
-    for (auto& frame : history)
-        frame = { value (random), value (random) * 1e-3 };
+    RandomValues random (5);
+    const auto history = random.history (1200);
 
     for (const std::uint32_t count : { 0u, 3u, 4u, 7u, 86u, 172u, 689u })
     {
-        std::vector<double> c (count);
-        for (auto& v : c)
-            v = value (random);
+        const auto c = random.coefficients (count);
         const StereoFirTaps taps (c.data(), count);
         for (const int step : { 1, 2, 4, 8 })
             for (const int n : { 1, 5, 8, 9, 16, 23, 32 })
