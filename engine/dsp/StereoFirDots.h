@@ -28,25 +28,34 @@ namespace stereoFir
 // Two or four stereo frames, or as many of the (left, right) partial sums of one dot product.
 typedef double Pair __attribute__ ((vector_size (32)));
 typedef double Quad __attribute__ ((vector_size (64)));
+// One stereo frame: a (left, right) pair.
+typedef double Duo __attribute__ ((vector_size (16)));
 
 // Product n's result from its partial sums (lane 2 (u mod framesPerVec) + channel of
 // vector u / framesPerVec holds partial sum u of a channel) and the taps past the last whole
-// four, which go to partial sum 0.
+// four, which go to partial sum 0. Both channels go together as (left, right) pairs: the
+// same additions per channel, in half the instructions.
 template <typename Vec, std::size_t vecs>
 __attribute__ ((always_inline)) inline StereoFrame finish (const StereoFirTaps& taps, const Vec (&sum)[vecs], const StereoFrame* x) noexcept
 {
     constexpr std::size_t framesPerVec = sizeof (Vec) / sizeof (StereoFrame);
     const double* c = taps.data();
     const std::size_t count = taps.getTaps();
-    auto partial = [&] (std::size_t u, std::size_t channel) { return sum[u / framesPerVec][2 * (u % framesPerVec) + channel]; };
-    double left = partial (0, 0), right = partial (0, 1);
+    auto partial = [&] (std::size_t u) {
+        const Vec& v = sum[u / framesPerVec];
+        const std::size_t lane = 2 * (u % framesPerVec);
+        return Duo { v[lane], v[lane + 1] };
+    };
+    Duo first = partial (0);
     for (std::size_t k = count / 4 * 4; k < count; ++k)
     {
-        left += c[2 * k] * x[k].left;
-        right += c[2 * k] * x[k].right;
+        Duo coefficient, frame;
+        std::memcpy (&coefficient, c + 2 * k, sizeof (Duo)); // the coefficient twice
+        std::memcpy (&frame, x + k, sizeof (Duo));
+        first += coefficient * frame;
     }
-    return { (left + partial (1, 0)) + (partial (2, 0) + partial (3, 0)),
-             (right + partial (1, 1)) + (partial (2, 1) + partial (3, 1)) };
+    const Duo result = (first + partial (1)) + (partial (2) + partial (3));
+    return { result[0], result[1] };
 }
 
 // N dot products with the same taps over N histories: out[n] = sum over k of c[k] x[n][k],
