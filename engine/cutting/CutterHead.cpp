@@ -1,9 +1,11 @@
 #include "engine/cutting/CutterHead.h"
 
 #include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -13,6 +15,12 @@ Value currentFor (Value velocity) noexcept
 {
     const Value x = 100.0 * velocity;
     return (0.082 * x - 5.863e-5 * x * x) * M_PI / 2.0;
+}
+
+// Both lanes at once: a square root is correctly rounded, so it equals std::sqrt per lane.
+StereoLanes squareRoot (StereoLanes x) noexcept
+{
+    return _mm_sqrt_pd (x);
 }
 } // namespace
 
@@ -53,13 +61,18 @@ void CutterHead::setBreakerMode (BreakerMode mode) noexcept
     breakerAction = mode == BreakerMode::action;
 }
 
-void CutterHead::process (const StereoFrame* drive, int n) noexcept
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds (never
+// fused), with constants broadcast from memory and three-operand forms instead of copies.
+GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void CutterHead::process (const StereoFrame* drive, int n) noexcept
 {
     using namespace stereolanes;
     const bool lifted = isCutterLifted();
+    // Every history stays in a register over the block, and the temperature and breaker
+    // chains of a frame run beside the filters of the next instead of after the whole block.
     BiquadLanes square (squareLeft, squareRight), headCurrent (currentLeft, currentRight);
     ReleaseHoldLanes rms (velocityRmsLeft, velocityRmsRight);
     StereoLanes previous = of (previousDrive), peak = of (velocityPeak);
+    HeadHeat heat { headTemperature, breakerState, breakerTripped };
     for (int i = 0; i < n; ++i)
     {
         const StereoLanes d = of (drive[i]);
@@ -67,50 +80,46 @@ void CutterHead::process (const StereoFrame* drive, int n) noexcept
         previous = d;
 
         const StereoLanes squared = square.process (velocitySquareFilter, v * v);
-        const StereoLanes held = rms.process (velocityRmsRelease, StereoLanes { std::sqrt (squared[0]), std::sqrt (squared[1]) });
-        rmsMaximum[i] = std::max (held[0], held[1]);
+        const StereoLanes held = rms.process (velocityRmsRelease, squareRoot (squared));
 
         const StereoLanes magnitude = stereolanes::abs (v);
         peak = stereolanes::max (peak, magnitude);
         // A lifted cutter draws no current: the filter falls and the head only cools.
         const StereoLanes c = lifted ? StereoLanes {} : currentFor (magnitude);
         headCurrent.process (headCurrentFilter, c);
-        draw[i] = { c[0], c[1] };
-        if (lifted)
-            rmsMaximum[i] = 0.0;
+
+        heatBy (heat, { c[0], c[1] });
+        if (breakerEnabled)
+            testBreaker (heat, lifted ? 0.0 : std::max (held[0], held[1]));
     }
     square.storeTo (squareLeft, squareRight);
     headCurrent.storeTo (currentLeft, currentRight);
     rms.storeTo (velocityRmsLeft, velocityRmsRight);
     previousDrive = { previous[0], previous[1] };
     velocityPeak = { peak[0], peak[1] };
-
-    for (int i = 0; i < n; ++i)
-    {
-        heat (draw[i]);
-        if (breakerEnabled)
-            testBreaker (rmsMaximum[i]);
-    }
+    headTemperature = heat.temperature;
+    breakerState = heat.integrator;
+    breakerTripped = heat.tripped;
 }
 
-void CutterHead::heat (StereoFrame c) noexcept
+void CutterHead::heatBy (HeadHeat& heat, StereoFrame c) const noexcept
 {
     if (! breakerAction)
     {
         c.left = std::min (c.left, currentLimit);
         c.right = std::min (c.right, currentLimit);
     }
-    const double p = (c.left * c.left + c.right * c.right) * 0.5 * heatingFactor - headTemperature;
-    headTemperature += (ambientTemperature - headTemperature) * coolingRate + std::max (0.0, p) * heatingRate;
+    const double p = (c.left * c.left + c.right * c.right) * 0.5 * heatingFactor - heat.temperature;
+    heat.temperature += (ambientTemperature - heat.temperature) * coolingRate + std::max (0.0, p) * heatingRate;
     if (! breakerAction)
-        headTemperature = std::min (headTemperature, temperatureLimit);
+        heat.temperature = std::min (heat.temperature, temperatureLimit);
 }
 
-void CutterHead::testBreaker (double rmsVelocity) noexcept
+void CutterHead::testBreaker (HeadHeat& heat, double rmsVelocity) const noexcept
 {
     const double over = breakerCurrentLimit < current (rmsVelocity) ? 1.0 : 0.0;
-    if (breakerState.process (breakerIntegrator, over) > 0.99 || headTemperature > breakerTemperatureLimit)
-        breakerTripped = true;
+    if (heat.integrator.process (breakerIntegrator, over) > 0.99 || heat.temperature > breakerTemperatureLimit)
+        heat.tripped = true;
 }
 
 StereoFrame CutterHead::getVelocityMeterValues() const noexcept

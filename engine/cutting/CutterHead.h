@@ -2,7 +2,6 @@
 
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
-#include "engine/dsp/ModelBlock.h"
 #include "engine/dsp/StereoFrame.h"
 
 // The cutter head driven by the groove excursion: stylus velocity and its meters, the head
@@ -34,7 +33,7 @@ public:
 
     void setBreakerMode (BreakerMode mode) noexcept;
 
-    // Runs over a block of drive frames (groove excursion in metres), n <= maxModelBlockFrames.
+    // Runs over n drive frames (groove excursion in metres).
     void process (const StereoFrame* drive, int n) noexcept;
 
     // True while the tripped breaker lifts the cutter.
@@ -53,9 +52,17 @@ public:
     static constexpr double breakerTemperatureLimit = 200.0;
 
 private:
+    // The head's temperature and breaker, held in registers while a block runs.
+    struct HeadHeat
+    {
+        double temperature;
+        FirstOrderState integrator;
+        bool tripped;
+    };
+
     // Heats the head by the current each channel draws (A), cooling it towards ambient.
-    void heat (StereoFrame draw) noexcept;
-    void testBreaker (double rmsVelocity) noexcept;
+    void heatBy (HeadHeat& heat, StereoFrame draw) const noexcept;
+    void testBreaker (HeadHeat& heat, double rmsVelocity) const noexcept;
 
     double sampleRate = 0.0;
     StereoFrame previousDrive, velocityPeak;
@@ -67,9 +74,6 @@ private:
     double heatingRate = 0.0, coolingRate = 0.0;
     double headTemperature = ambientTemperature;
     bool breakerTripped = false, breakerEnabled = false, breakerAction = false;
-
-    StereoFrame draw[maxModelBlockFrames]; // head current per channel
-    double rmsMaximum[maxModelBlockFrames] = {};
 
     static constexpr double heatingFactor = 125.0;
     static constexpr double currentLimit = 100.0;

@@ -27,10 +27,7 @@ GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("
         const int n = std::min (together, outputFrames - o);
         for (int i = 0; i < n * f; ++i)
             h[position - 1 - i] = in[i];
-        const StereoFrame* x[maxTogether];
-        for (int g = 0; g < n; ++g)
-            x[g] = h + (position - 1 - g * f);
-        stereoFirDots (taps, x, n, out + o);
+        stereoFirSteppedDots (taps, h + (position - 1), f, n, out + o);
 
         position -= n * f;
         if (position < 0)

@@ -20,7 +20,7 @@ public:
     std::uint32_t getFactor() const noexcept { return factor; }
 
 private:
-    static constexpr int maxTogether = 4;
+    static constexpr int maxTogether = 8;
 
     FirKernel kernel;
     StereoFirTaps taps;

@@ -71,23 +71,21 @@ GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("
         h[position - 1 - i] = in[i];
 
     // Each branch runs over all frames of the chunk at once, so that their dot products
-    // can overlap.
-    const StereoFrame* x[FirKernel::headroom]; // x[j][m]: m frames before input frame j
-    for (int j = 0; j < c; ++j)
-        x[j] = h + (position - 1 - j);
+    // can overlap. Input frame j's history starts j frames before the newest one's.
+    const StereoFrame* newest = h + (position - 1);
     const auto phases = branches.size();
     StereoFrame y[FirKernel::headroom];
     for (std::size_t k = 0; k < phases; ++k)
     {
         if (k == 0 && pureDelay)
         {
-            const std::uint32_t centre = branches[0].getTaps() / 2;
+            const int centre = static_cast<int> (branches[0].getTaps() / 2);
             for (int j = 0; j < c; ++j)
-                y[j] = { centreTap * x[j][centre].left, centreTap * x[j][centre].right };
+                y[j] = { centreTap * newest[centre - j].left, centreTap * newest[centre - j].right };
         }
         else
         {
-            stereoFirDots (branchTaps[k], x, c, y);
+            stereoFirSteppedDots (branchTaps[k], newest, 1, c, y);
         }
         for (int j = 0; j < c; ++j)
             out[static_cast<std::size_t> (j) * phases + k] = y[j];

@@ -3,6 +3,7 @@
 #include "engine/dsp/AlignedBuffer.h"
 #include "engine/dsp/StereoFrame.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,35 @@ namespace stereoFir
 // Two or four stereo frames, or as many of the (left, right) partial sums of one dot product.
 typedef double Pair __attribute__ ((vector_size (32)));
 typedef double Quad __attribute__ ((vector_size (64)));
+// One stereo frame: a (left, right) pair.
+typedef double Duo __attribute__ ((vector_size (16)));
+
+// Product n's result from its partial sums (lane 2 (u mod framesPerVec) + channel of
+// vector u / framesPerVec holds partial sum u of a channel) and the taps past the last whole
+// four, which go to partial sum 0. Both channels go together as (left, right) pairs: the
+// same additions per channel, in half the instructions.
+template <typename Vec, std::size_t vecs>
+__attribute__ ((always_inline)) inline StereoFrame finish (const StereoFirTaps& taps, const Vec (&sum)[vecs], const StereoFrame* x) noexcept
+{
+    constexpr std::size_t framesPerVec = sizeof (Vec) / sizeof (StereoFrame);
+    const double* c = taps.data();
+    const std::size_t count = taps.getTaps();
+    auto partial = [&] (std::size_t u) {
+        const Vec& v = sum[u / framesPerVec];
+        const std::size_t lane = 2 * (u % framesPerVec);
+        return Duo { v[lane], v[lane + 1] };
+    };
+    Duo first = partial (0);
+    for (std::size_t k = count / 4 * 4; k < count; ++k)
+    {
+        Duo coefficient, frame;
+        std::memcpy (&coefficient, c + 2 * k, sizeof (Duo)); // the coefficient twice
+        std::memcpy (&frame, x + k, sizeof (Duo));
+        first += coefficient * frame;
+    }
+    const Duo result = (first + partial (1)) + (partial (2) + partial (3));
+    return { result[0], result[1] };
+}
 
 // N dot products with the same taps over N histories: out[n] = sum over k of c[k] x[n][k],
 // per channel, on vectors of Vec. Each product keeps firDot's arithmetic exactly (tap k goes
@@ -39,7 +69,7 @@ __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, con
 {
     constexpr std::size_t framesPerVec = sizeof (Vec) / sizeof (StereoFrame), vecs = 4 / framesPerVec;
     const double* c = taps.data();
-    const std::size_t count = taps.getTaps(), whole = count / 4;
+    const std::size_t whole = taps.getTaps() / 4;
     // Set one by one, since clearing the arrays as a whole may go through memory first.
     Vec sum[N][vecs];
     for (std::size_t n = 0; n < N; ++n)
@@ -57,24 +87,53 @@ __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, con
             }
         }
     for (std::size_t n = 0; n < N; ++n)
+        out[n] = finish<Vec> (taps, sum[n], x[n]);
+}
+
+// As dots<Quad, N>, over histories that step back S frames each (x[n] = x0 - S n), S a
+// divisor of four: the four frames product n reads at one run of four taps are those product
+// n - 4 / S read at the run before, so each run loads only 4 / S new vectors and hands the
+// others on in registers, leaving the loads to keep pace with the multiplies and adds.
+template <std::size_t N, std::size_t S>
+__attribute__ ((always_inline)) inline void steppedDots (const StereoFirTaps& taps, const StereoFrame* x0, StereoFrame* out) noexcept
+{
+    static_assert (4 % S == 0 && N % (4 / S) == 0);
+    constexpr std::size_t fresh = 4 / S;
+    const double* c = taps.data();
+    const std::size_t whole = taps.getTaps() / 4;
+    Quad sum[N][1], frames[N];
+    for (std::size_t n = 0; n < N; ++n)
     {
-        // Partial sum u of a channel: lane 2 (u mod framesPerVec) + channel of vector u / framesPerVec.
-        auto partial = [&] (std::size_t u, std::size_t channel) { return sum[n][u / framesPerVec][2 * (u % framesPerVec) + channel]; };
-        double left = partial (0, 0), right = partial (0, 1);
-        for (std::size_t k = 4 * whole; k < count; ++k)
-        {
-            left += c[2 * k] * x[n][k].left;
-            right += c[2 * k] * x[n][k].right;
-        }
-        out[n] = { (left + partial (1, 0)) + (partial (2, 0) + partial (3, 0)),
-                   (right + partial (1, 1)) + (partial (2, 1) + partial (3, 1)) };
+        sum[n][0] = Quad {};
+        std::memcpy (&frames[n], x0 - S * n, sizeof (Quad));
     }
+    for (std::size_t b = 0; b < whole; ++b)
+    {
+        if (b > 0)
+        {
+            for (std::size_t n = N - 1; n >= fresh; --n)
+                frames[n] = frames[n - fresh];
+            for (std::size_t n = 0; n < fresh; ++n)
+                std::memcpy (&frames[n], x0 - S * n + 4 * b, sizeof (Quad));
+        }
+        Quad coefficients;
+        std::memcpy (&coefficients, c + 8 * b, sizeof (Quad));
+        for (std::size_t n = 0; n < N; ++n)
+            sum[n][0] += coefficients * frames[n];
+    }
+    for (std::size_t n = 0; n < N; ++n)
+        out[n] = finish<Quad> (taps, sum[n], x0 - S * n);
 }
 
 template <typename Vec>
 __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, const StereoFrame* const* x, int n, StereoFrame* out) noexcept
 {
     int i = 0;
+    // A product whose four partial sums fill one register leaves room for eight side by
+    // side: enough to keep the adders busy rather than waiting on each sum's last addition.
+    if constexpr (sizeof (Vec) == 4 * sizeof (StereoFrame))
+        for (; i + 8 <= n; i += 8)
+            dots<Vec, 8> (taps, x + i, out + i);
     for (; i + 4 <= n; i += 4)
         dots<Vec, 4> (taps, x + i, out + i);
     if (i + 2 <= n)
@@ -97,4 +156,32 @@ __attribute__ ((always_inline)) inline void stereoFirDots (const StereoFirTaps& 
         stereoFir::dots<stereoFir::Quad> (taps, x, n, out);
     else
         stereoFir::dots<stereoFir::Pair> (taps, x, n, out);
+}
+
+// The products of stereoFirDots over n histories stepping back step frames each, the first
+// at x0 (step 1: consecutive input frames; step F: the groups of a decimator by F).
+__attribute__ ((always_inline)) inline void stereoFirSteppedDots (const StereoFirTaps& taps, const StereoFrame* x0, int step, int n,
+                                                                  StereoFrame* out) noexcept
+{
+    int i = 0;
+    if (__builtin_cpu_supports ("avx512f") && 4 % step == 0)
+        for (; i + 8 <= n; i += 8)
+        {
+            const StereoFrame* first = x0 - step * i;
+            if (step == 1)
+                stereoFir::steppedDots<8, 1> (taps, first, out + i);
+            else if (step == 2)
+                stereoFir::steppedDots<8, 2> (taps, first, out + i);
+            else
+                stereoFir::steppedDots<8, 4> (taps, first, out + i);
+        }
+    const StereoFrame* x[8];
+    while (i < n)
+    {
+        const int together = std::min (8, n - i);
+        for (int j = 0; j < together; ++j)
+            x[j] = x0 - step * (i + j);
+        stereoFirDots (taps, x, together, out + i);
+        i += together;
+    }
 }

@@ -78,13 +78,25 @@ void LatheMonitor::reset() noexcept
 
 void LatheMonitor::process (const StereoFrame* dry, StereoFrame* block, int n, bool feedback, bool limiting) noexcept
 {
+    // Once monitoring has taken over, the fade would only copy: the monitored signal goes
+    // straight into the block.
+    if (fade.isFullyOff())
+    {
+        monitor (dry, block, n, feedback, limiting);
+        return;
+    }
     StereoFrame monitored[maxModelBlockFrames];
+    monitor (dry, monitored, n, feedback, limiting);
+    fade.mix (block, monitored, n);
+}
+
+void LatheMonitor::monitor (const StereoFrame* dry, StereoFrame* out, int n, bool feedback, bool limiting) noexcept
+{
     for (int i = 0; i < n; ++i)
     {
-        monitored[i] = feedback ? StereoFrame { feedbackOf (0, dry[i].left, limiting), feedbackOf (1, dry[i].right, limiting) } : dry[i];
-        monitored[i] = delay.process (monitored[i]);
+        const StereoFrame x = feedback ? StereoFrame { feedbackOf (0, dry[i].left, limiting), feedbackOf (1, dry[i].right, limiting) } : dry[i];
+        out[i] = delay.process (x);
     }
-    fade.mix (block, monitored, n);
 }
 
 double LatheMonitor::feedbackOf (int ch, double x, bool limiting) noexcept

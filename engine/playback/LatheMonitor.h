@@ -35,6 +35,8 @@ public:
     Crossfade fade; // off: monitoring the lathe
 
 private:
+    // The dry signal, or its feedback, through the delay into out.
+    void monitor (const StereoFrame* dry, StereoFrame* out, int n, bool feedback, bool limiting) noexcept;
     double feedbackOf (int channel, double x, bool limiting) noexcept;
 
     BiquadSection variedEncode[2], variedDecode[2];

@@ -94,28 +94,33 @@ void PlaybackChain::applyPickupDesign()
 
 void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMeters& meters) noexcept
 {
-    Frames contact, wear, noise, reference, traced, pickup;
-    Flags plain, fadingOut;
-    double fadeGain[maxModelBlockFrames];
-    const int n = groove.count;
+    Frames contact;
 
     // The bank may have been redesigned for a new speed since the last block.
     defects.followPickup (pickupFilterBank);
     contactPoints (groove, contact);
     if (monitor.isSettled() || groove.breakerLifted)
-    {
         idle (groove, contact, out);
-    }
     else
-    {
-        changePickup (n, plain, fadeGain, fadingOut);
-        defects.process (contact, groove.halfWidth, groove.radius, plain, n, wear, noise);
-        stylus (groove, plain, contact, reference);
-        pickUp (groove, plain, contact, traced, pickup);
-        measure (groove, plain, fadingOut, reference, pickup, wear, noise, meters);
-        writeOutput (groove, plain, fadeGain, reference, traced, pickup, out);
-    }
-    monitor.process (groove.dry, out, n, feedbackMonitoring, groove.breakerLifted);
+        play (groove, contact, out, meters);
+    monitor.process (groove.dry, out, groove.count, feedbackMonitoring, groove.breakerLifted);
+}
+
+void PlaybackChain::play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters& meters) noexcept
+{
+    // Only the playing pickup needs these: frames clear themselves when declared, which a
+    // monitored lathe need not pay for with every block.
+    Frames wear, noise, reference, traced, pickup;
+    Flags plain, fadingOut;
+    double fadeGain[maxModelBlockFrames];
+    const int n = groove.count;
+
+    changePickup (n, plain, fadeGain, fadingOut);
+    defects.process (contact, groove.halfWidth, groove.radius, plain, n, wear, noise);
+    stylus (groove, plain, contact, reference);
+    pickUp (groove, plain, contact, traced, pickup);
+    measure (groove, plain, fadingOut, reference, pickup, wear, noise, meters);
+    writeOutput (groove, plain, fadeGain, reference, traced, pickup, out);
 }
 
 void PlaybackChain::contactPoints (const Groove& groove, Frames contact) const noexcept

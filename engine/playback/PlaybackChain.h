@@ -73,6 +73,7 @@ private:
     void applyPickupDesign();
     void contactPoints (const Groove& groove, Frames contact) const noexcept;
     void idle (const Groove& groove, Frames contact, StereoFrame* out) noexcept;
+    void play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters& meters) noexcept;
     void changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept;
     void stylus (const Groove& groove, const Flags plain, Frames contact, Frames reference) noexcept;
     void pickUp (const Groove& groove, const Flags plain, const Frames played, Frames traced, Frames pickup) noexcept;

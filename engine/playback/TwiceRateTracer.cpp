@@ -57,8 +57,12 @@ void TwiceRateTracer::reset() noexcept
 
 void TwiceRateTracer::push (const StereoFrame* midSide, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        pushFrame (bank.interpolator.kernel, midSide[i]);
+    // Only the newest taps frames are ever read back, so the older ones of a longer run
+    // need not pass through the history.
+    auto& kernel = bank.interpolator.kernel;
+    const int skipped = std::max (0, count - static_cast<int> (baseLength (kernel)));
+    for (int i = skipped; i < count; ++i)
+        pushFrame (kernel, midSide[i]);
 }
 
 StereoFrame TwiceRateTracer::process (StereoFrame midSide, double radius) noexcept

@@ -10,25 +10,45 @@
 namespace
 {
 bool sameBits (StereoFrame a, StereoFrame b) { return std::memcmp (&a, &b, sizeof (a)) == 0; }
-} // namespace
 
-// Side by side or alone, every product must come out as firDot computes it, bit for bit,
-// whatever the tap count's remainder after whole fours.
-TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
+// Frames (the right channel far quieter than the left) and coefficients from one seed.
+struct RandomValues
 {
-    std::mt19937 random (3);
-    std::uniform_real_distribution<double> value (-1.0, 1.0);
-    std::vector<StereoFrame> history (800);
-    for (auto& frame : history)
-        frame = { value (random), value (random) * 1e-3 };
+    explicit RandomValues (unsigned seed) : random (seed) {}
 
-    for (const std::uint32_t count : { 0u, 1u, 2u, 3u, 4u, 5u, 7u, 11u, 86u, 87u, 689u })
+    std::vector<StereoFrame> history (std::size_t frames)
+    {
+        std::vector<StereoFrame> h (frames);
+        for (auto& frame : h)
+            frame = { value (random), value (random) * 1e-3 };
+        return h;
+    }
+
+    std::vector<double> coefficients (std::uint32_t count)
     {
         std::vector<double> c (count);
         for (auto& v : c)
             v = value (random);
+        return c;
+    }
+
+    std::mt19937 random;
+    std::uniform_real_distribution<double> value { -1.0, 1.0 };
+};
+} // namespace
+
+// Side by side (eight, four or two at a time) or alone, every product must come out as firDot
+// computes it, bit for bit, whatever the tap count's remainder after whole fours.
+TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
+{
+    RandomValues random (3);
+    const auto history = random.history (1000);
+
+    for (const std::uint32_t count : { 0u, 1u, 2u, 3u, 4u, 5u, 7u, 11u, 86u, 87u, 689u })
+    {
+        const auto c = random.coefficients (count);
         const StereoFirTaps taps (c.data(), count);
-        for (int n = 1; n <= 7; ++n)
+        for (int n = 1; n <= 17; ++n)
         {
             std::vector<const StereoFrame*> x;
             for (int i = 0; i < n; ++i)
@@ -45,5 +65,32 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
                     << count << " taps, product " << i << " of " << n;
             }
         }
+    }
+}
+
+// Histories a fixed step apart, as an interpolator's consecutive inputs (step 1) and a
+// decimator's groups (its factor) lie: whether the frames are handed on in registers or
+// loaded for each product, every result is firDot's, bit for bit.
+TEST (StereoFirDots, SteppedHistoriesAreBitIdenticalToFirDot)
+{
+    RandomValues random (5);
+    const auto history = random.history (1200);
+
+    for (const std::uint32_t count : { 0u, 3u, 4u, 7u, 86u, 172u, 689u })
+    {
+        const auto c = random.coefficients (count);
+        const StereoFirTaps taps (c.data(), count);
+        for (const int step : { 1, 2, 4, 8 })
+            for (const int n : { 1, 5, 8, 9, 16, 23, 32 })
+            {
+                if (step * n > 200)
+                    continue;
+                const StereoFrame* newest = history.data() + 200;
+                std::vector<StereoFrame> out (static_cast<std::size_t> (n));
+                stereoFirSteppedDots (taps, newest, step, n, out.data());
+                for (int i = 0; i < n; ++i)
+                    EXPECT_TRUE (sameBits (out[static_cast<std::size_t> (i)], firDot (c.data(), newest - step * i, count)))
+                        << count << " taps, step " << step << ", product " << i << " of " << n;
+            }
     }
 }
