@@ -399,9 +399,9 @@ double VmrGravoraVeAudioProcessorEditor::automaticTrackingAngle (int pickupType,
 
 void VmrGravoraVeAudioProcessorEditor::refreshTrackingAngleLabel (double radius)
 {
-    const int pickupType = parameterAt (P::PickupType).getIntValue();
+    const int selectedPickup = parameterAt (P::PickupType).getIntValue();
 
-    if (! isPickup (pickupType) || ! parameterAt (P::PickupTrackingAngleAuto).getBoolValue())
+    if (! isPickup (selectedPickup) || ! parameterAt (P::PickupTrackingAngleAuto).getBoolValue())
     {
         trackingAngleAutoLabel.setText ("-", juce::dontSendNotification);
         return;
@@ -410,7 +410,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshTrackingAngleLabel (double radius)
     if (radius == 0.0)
         return;
 
-    trackingAngleAutoLabel.setText (juce::String::formatted ("%.1f", automaticTrackingAngle (pickupType, radius))
+    trackingAngleAutoLabel.setText (juce::String::formatted ("%.1f", automaticTrackingAngle (selectedPickup, radius))
                                         + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0")) + " (auto)",
                                     juce::dontSendNotification);
 }

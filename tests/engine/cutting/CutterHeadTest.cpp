@@ -200,21 +200,21 @@ TEST_F (CutterHeadFixture, ReadingsMatchChannelByChannelProcessingExactly)
 
     std::mt19937 random (4);
     std::uniform_real_distribution<double> step (-2e-6, 2e-6);
-    double excursion[2] = {};
+    double drive[2] = {};
     StereoFrame block[32];
     for (int b = 0; b < 400; ++b)
     {
         const int n = 1 + b % 32;
         for (int i = 0; i < n; ++i)
         {
-            excursion[0] += step (random);
-            excursion[1] = 0.5 * excursion[1] + step (random);
-            block[i] = { excursion[0], excursion[1] };
+            drive[0] += step (random);
+            drive[1] = 0.5 * drive[1] + step (random);
+            block[i] = { drive[0], drive[1] };
             double c[2];
             for (int ch = 0; ch < 2; ++ch)
             {
-                const double v = (excursion[ch] - previous[ch]) * fs;
-                previous[ch] = excursion[ch];
+                const double v = (drive[ch] - previous[ch]) * fs;
+                previous[ch] = drive[ch];
                 rms[ch].process (rmsRelease, std::sqrt (squareState[ch].process (square, v * v)));
                 peak[ch] = std::max (peak[ch], std::abs (v));
                 c[ch] = CutterHead::current (std::abs (v));
