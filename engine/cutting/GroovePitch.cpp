@@ -1,5 +1,7 @@
 #include "engine/cutting/GroovePitch.h"
 
+#include "engine/dsp/ModelBlock.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,11 +89,16 @@ void GroovePitch::fillSpacing (double h)
 
 void GroovePitch::process (StereoFrame* drive, double* halfWidth, double* radius, int n, const Placement& where) noexcept
 {
-    computeHalfWidth (drive, halfWidth, n, where);
-    if (isVariablePitch (where.fixedPitch))
-        cutVariablePitch (drive, halfWidth, radius, n, where);
-    else
-        cutFixedPitch (radius, n, where);
+    for (int first = 0; first < n; first += maxModelBlockFrames)
+    {
+        const int count = std::min (n - first, maxModelBlockFrames);
+        const Placement part { where.side, where.geometry, where.manualMode, where.samplePosition + first, where.fixedPitch };
+        computeHalfWidth (drive + first, halfWidth + first, count, part);
+        if (isVariablePitch (where.fixedPitch))
+            cutVariablePitch (drive + first, halfWidth + first, radius + first, count, part);
+        else
+            cutFixedPitch (radius + first, count, part);
+    }
 }
 
 void GroovePitch::computeHalfWidth (const StereoFrame* drive, double* halfWidth, int n, const Placement& where) noexcept
@@ -104,13 +111,14 @@ void GroovePitch::computeHalfWidth (const StereoFrame* drive, double* halfWidth,
     }
     halfWidthMinWindow.layAhead (static_cast<std::uint32_t> (n));
     halfWidthAverage.layAhead (static_cast<std::uint32_t> (n));
+    double candidates[maxModelBlockFrames], deepest[maxModelBlockFrames];
     for (int i = 0; i < n; ++i)
     {
         const double c = (drive[i].left - drive[i].right) * -0.5 * verticalScale - 0.5 * baseHalfWidth;
-        halfWidthMinWindow.push (std::min (c, narrowest));
-        halfWidthAverage.add (halfWidthMinWindow.root());
-        halfWidth[i] = halfWidthAverage.average();
+        candidates[i] = std::min (c, narrowest);
     }
+    halfWidthMinWindow.pushBlock (candidates, n, deepest);
+    halfWidthAverage.addBlock (deepest, n, halfWidth);
 }
 
 void GroovePitch::cutFixedPitch (double* radius, int n, const Placement& where) noexcept
@@ -137,36 +145,80 @@ void GroovePitch::cutFixedPitch (double* radius, int n, const Placement& where) 
 void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth, double* radius, int n,
                                     const Placement& where) noexcept
 {
-    const CutSide& geometry = where.geometry;
     const auto count = static_cast<std::uint32_t> (n);
     lookAheadFrameDelay.layAhead (count);
     lookAheadWallDelay.layAhead (count);
     spacingMaxWindow.layAhead (count);
     spacingAverage.layAhead (count);
+
+    // The wall pairs come from the drive before the look-ahead delays it.
+    StereoFrame walls[maxModelBlockFrames];
+    double candidates[maxModelBlockFrames]; // the outer walls, then the spacing candidates
     for (int i = 0; i < n; ++i)
     {
         const double m = (drive[i].left + drive[i].right) * 0.5 * lateralScale;
         const double s = (drive[i].left - drive[i].right) * 0.5 * verticalScale;
-        drive[i] = lookAheadFrameDelay.process (drive[i]);
-        const double b = m - s;
-        const double aLate = lookAheadWallDelay.process ({ m + s, b }).left;
-
-        if (! where.manualMode)
-            updateMarkerGap (where.samplePosition + i, where);
-        const double v = ! where.manualMode && inMarkerGap ? geometry.markerGapPitch - 0.5 * geometry.grooveWidth
-                                                           : b - oldest (previousRevolutionWall) + geometry.land;
-        spacingMaxWindow.push (v);
-        spacingAverage.add (spacingMaxWindow.root());
-        const double spacing = spacingAverage.average() - halfWidth[i];
-
-        grooveRadius = std::min (grooveRadius, oldest (previousRevolutionRadius) - spacing);
-        radius[i] = grooveRadius;
-        previousRevolutionRadius.process (grooveRadius);
-        grooveSpacing = spacing;
-        previousRevolutionWall.process (aLate + halfWidth[i]);
-        if (warmupStep < lookAheadLength)
-            ++warmupStep;
+        walls[i] = { m + s, m - s };
+        candidates[i] = m - s;
     }
+    lookAheadFrameDelay.process (drive, n);
+    lookAheadWallDelay.process (walls, n); // walls[i].left: the inner wall a look-ahead ago
+
+    const CutSide& geometry = where.geometry;
+    const double gapSpacing = geometry.markerGapPitch - 0.5 * geometry.grooveWidth;
+    bool inGap[maxModelBlockFrames] = {};
+    if (! where.manualMode)
+        for (int i = 0; i < n; ++i)
+        {
+            updateMarkerGap (where.samplePosition + i, where);
+            inGap[i] = inMarkerGap;
+        }
+
+    // The revolution histories are read and rewritten a contiguous run of cells at a time.
+    const bool wallHistory = previousRevolutionWall.getLength() != 0;
+    for (int i = 0; i < n;)
+    {
+        std::uint32_t run = static_cast<std::uint32_t> (n - i);
+        double* oldWalls = wallHistory ? previousRevolutionWall.nextCells (run) : nullptr;
+        for (std::uint32_t k = 0; k < run; ++k, ++i)
+        {
+            const double oldWall = wallHistory ? oldWalls[k] : 0.0;
+            candidates[i] = inGap[i] ? gapSpacing : candidates[i] - oldWall + geometry.land;
+            if (wallHistory)
+                oldWalls[k] = walls[i].left + halfWidth[i];
+        }
+        if (wallHistory)
+            previousRevolutionWall.advance (run);
+    }
+
+    double widest[maxModelBlockFrames], spacing[maxModelBlockFrames];
+    spacingMaxWindow.pushBlock (candidates, n, widest);
+    spacingAverage.addBlock (widest, n, spacing);
+    for (int i = 0; i < n; ++i)
+        spacing[i] -= halfWidth[i];
+
+    const bool radiusHistory = previousRevolutionRadius.getLength() != 0;
+    double r = grooveRadius; // a local, so that the stores to the outputs do not reload it
+    for (int i = 0; i < n;)
+    {
+        std::uint32_t run = static_cast<std::uint32_t> (n - i);
+        double* oldRadii = radiusHistory ? previousRevolutionRadius.nextCells (run) : nullptr;
+        for (std::uint32_t k = 0; k < run; ++k, ++i)
+        {
+            r = std::min (r, (radiusHistory ? oldRadii[k] : 0.0) - spacing[i]);
+            radius[i] = r;
+            if (radiusHistory)
+                oldRadii[k] = r;
+        }
+        if (radiusHistory)
+            previousRevolutionRadius.advance (run);
+    }
+    grooveRadius = r;
+    if (n > 0)
+        grooveSpacing = spacing[n - 1];
+
+    if (warmupStep < lookAheadLength)
+        warmupStep = static_cast<std::uint32_t> (std::min<std::uint64_t> (lookAheadLength, std::uint64_t { warmupStep } + static_cast<std::uint64_t> (n)));
 }
 
 void GroovePitch::updateMarkerGap (std::int64_t position, const Placement& where) noexcept
@@ -180,9 +232,4 @@ void GroovePitch::updateMarkerGap (std::int64_t position, const Placement& where
         inMarkerGap = false;
     if (point < 0 || where.side.tryReadMarkerGap (static_cast<int> (point), inMarkerGap))
         markerGapPoint = point;
-}
-
-double GroovePitch::oldest (DelayLine& line) noexcept
-{
-    return line.getLength() == 0 ? 0.0 : line.atAge (line.getLength() - 1);
 }

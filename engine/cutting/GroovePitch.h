@@ -79,6 +79,4 @@ private:
     void updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
 
     CoarsePointSpan pointSpan;
-
-    static double oldest (DelayLine& line) noexcept;
 };

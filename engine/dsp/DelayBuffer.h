@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 // Circular history of Element values on a 16-byte boundary. Writing stores at the write
 // index and advances it; the element just before the write index is the newest, the one
@@ -29,10 +30,36 @@ public:
         return oldest;
     }
 
+    // As count calls of process, a run of cells at a time instead of a wrap test per sample.
     void process (Element* samples, int count) noexcept
     {
-        for (int i = 0; i < count; ++i)
-            samples[i] = process (samples[i]);
+        if (length == 0)
+            return;
+        for (auto done = 0u; done < static_cast<std::uint32_t> (count);)
+        {
+            std::uint32_t run = static_cast<std::uint32_t> (count) - done;
+            Element* cell = nextCells (run);
+            for (std::uint32_t i = 0; i < run; ++i)
+                std::swap (samples[done + i], cell[i]);
+            advance (run);
+            done += run;
+        }
+    }
+
+    // The cells the next writes overwrite, oldest first: at most count of them, fewer where
+    // the ring wraps (count becomes the number given). Reading a cell and then storing the
+    // new sample in it, for each in turn, followed by advance (count), is count calls of
+    // process. Needs a length above 0.
+    Element* nextCells (std::uint32_t& count) noexcept
+    {
+        count = std::min (count, length - writeIndex);
+        return &cells[writeIndex];
+    }
+    void advance (std::uint32_t count) noexcept
+    {
+        writeIndex += count;
+        if (writeIndex == length)
+            writeIndex = 0;
     }
 
     // Writes cells first .. first + count - 1 (within the length) with valueAt (0 ..

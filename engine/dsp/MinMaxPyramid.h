@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -43,6 +44,7 @@ public:
 
     void push (double value) noexcept
     {
+        ambiguousCells = ambiguousCells + isAmbiguous (value) - isAmbiguous (cells[writeIndex]);
         cells[writeIndex] = value;
         std::uint32_t child = writeIndex;
         writeIndex = writeIndex + 1 == size ? 0 : writeIndex + 1;
@@ -72,6 +74,10 @@ public:
     }
     void rebuild() noexcept;
 
+    // n calls of push, roots[i] receiving the root after the i-th, with each parent
+    // recomputed once per call rather than once per value.
+    void pushBlock (const double* values, int n, double* roots) noexcept;
+
     double root() const noexcept { return cells[rootIndex]; }
     std::uint32_t getSize() const noexcept { return size; }
     std::size_t getNumCells() const noexcept { return cells.size(); }
@@ -80,6 +86,19 @@ private:
     double fillerValue() const noexcept;
     // Lays the fill into the cells of every level that pushes up to position end read.
     void layTo (std::uint32_t end) noexcept;
+
+    // A root found by another order of comparisons is the same, bit for bit, unless the
+    // window holds a NaN or a negative zero (which compares equal to a positive one).
+    static std::uint32_t isAmbiguous (double v) noexcept { return v != v || (v == 0.0 && std::signbit (v)) ? 1u : 0u; }
+
+    double pick (double a, double b) const noexcept
+    {
+        return kind == Kind::maximum ? (b > a ? b : a) : (b < a ? b : a);
+    }
+    // Extremum of the level-0 cells first .. end - 1, read through the parents of whole groups.
+    double rangeExtremum (std::uint32_t first, std::uint32_t end) const noexcept;
+    // Recomputes the parents of level-0 cells first .. end - 1 up to the root.
+    void updateParents (std::uint32_t first, std::uint32_t end) noexcept;
 
     // Recomputes one parent from its 8 children; false when it came out unchanged.
     bool updateParent (std::size_t level, std::uint32_t parent) noexcept
@@ -110,4 +129,5 @@ private:
     bool lazyPending = false;
     std::uint32_t size = 0, writeIndex = 0;
     std::size_t rootIndex = 0;
+    std::uint32_t ambiguousCells = 0; // window cells that are NaN or a negative zero
 };

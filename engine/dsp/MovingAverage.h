@@ -46,6 +46,33 @@ public:
 
     double average() const noexcept { return (oldSum + newSum) * inverseSize; }
 
+    // n calls of add, averages[i] receiving the average after the i-th, with the sums kept
+    // in registers over the run.
+    void addBlock (const double* values, int n, double* averages) noexcept
+    {
+        double* cells = ring.data();
+        double fresh = newSum, old = oldSum;
+        std::uint32_t at = index, filled = counter;
+        for (int i = 0; i < n; ++i)
+        {
+            fresh += values[i];
+            old -= cells[at];
+            cells[at] = values[i];
+            at = at + 1 == size ? 0 : at + 1;
+            if (++filled == size)
+            {
+                filled = 0;
+                old = fresh;
+                fresh = 0.0;
+            }
+            averages[i] = (old + fresh) * inverseSize;
+        }
+        newSum = fresh;
+        oldSum = old;
+        index = at;
+        counter = filled;
+    }
+
 private:
     void layTo (std::uint32_t end) noexcept;
 

@@ -98,6 +98,32 @@ TEST (DelayLine, DelaysByItsLengthWithoutAllocating)
     EXPECT_EQ (line.atAge (3), 0.0);
 }
 
+// A block through the line, taken a run of cells at a time, must come out as the same
+// samples one by one: blocks shorter and longer than the line, across its wrap, and
+// through a line of length 0.
+TEST (DelayLine, BlockIsTheSameAsSampleBySample)
+{
+    for (const std::uint32_t length : { 0u, 1u, 5u, 33u, 100u })
+    {
+        DelayLine single, block;
+        single.resize (length, 0.0, 0.0, 0.0);
+        block.resize (length, 0.0, 0.0, 0.0);
+        double next = 1.0;
+        for (const int count : { 3, 0, 40, 7, 33, 1, 64, 29, 5 })
+        {
+            std::vector<double> samples ((std::size_t) count);
+            for (double& v : samples)
+                v = next++;
+            std::vector<double> expected (samples);
+            for (double& v : expected)
+                v = single.process (v);
+            block.process (samples.data(), count);
+            EXPECT_EQ (samples, expected) << "length " << length << ", block of " << count;
+            EXPECT_EQ (block.getWriteIndex(), single.getWriteIndex());
+        }
+    }
+}
+
 TEST (StereoDelayLine, ResizeKeepsPairs)
 {
     StereoDelayLine line;

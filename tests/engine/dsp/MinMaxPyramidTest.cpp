@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -172,6 +173,46 @@ TEST (MinMaxPyramid, DeferredWindowOverStaleCellsActsAsPushesAfterAClear)
                 const double v = values[pickValue (rng)];
                 deferred.push (v);
                 pushed.push (v);
+            }
+        }
+}
+
+// A block of pushes must leave every root, and the state that later roots come from, as
+// the same pushes one by one: across the ring's wrap, with blocks longer than the window,
+// after fills, and with NaNs and negative zeros in the window, where the order in which
+// cells are compared decides which of two equal-looking values wins.
+TEST (MinMaxPyramid, BlockOfPushesGivesTheSameRootsBitForBit)
+{
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> value (-1.0, 1.0);
+    std::uniform_int_distribution<int> blockLength (0, 40), oneIn (0, 199);
+    const double odd[] = { -0.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0.25 };
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const std::uint32_t n : { 1u, 8u, 9u, 40u, 65u, 600u })
+        {
+            MinMaxPyramid single (kind), block (kind);
+            single.setSize (n);
+            block.setSize (n);
+            std::vector<double> values, roots;
+            for (int round = 0; round < 400; ++round)
+            {
+                if (round % 150 == 149)
+                {
+                    single.fill (odd[round % 4]);
+                    block.fill (odd[round % 4]);
+                }
+                values.resize ((std::size_t) blockLength (rng));
+                for (double& v : values)
+                    v = oneIn (rng) < 3 ? odd[oneIn (rng) % 4] : value (rng);
+                roots.resize (values.size());
+                block.pushBlock (values.data(), (int) values.size(), roots.data());
+                for (std::size_t i = 0; i < values.size(); ++i)
+                {
+                    single.push (values[i]);
+                    const double expected = single.root();
+                    ASSERT_EQ (std::memcmp (&roots[i], &expected, sizeof expected), 0)
+                        << "size " << n << " round " << round << " value " << i;
+                }
             }
         }
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <numeric>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "engine/dsp/MovingAverage.h"
 
@@ -74,6 +76,40 @@ TEST (MovingAverage, LazyFillLaidAheadOfTheAddsGivesTheAveragesOfAWholeFill)
                 lazy.add (v);
                 ASSERT_EQ (lazy.average(), whole.average()) << "size " << size << " add " << i + j;
             }
+        }
+    }
+}
+
+// A block of values must give each average, and the state later averages come from, as the
+// same values added one by one, across the ring's wrap and the swap of the partial sums.
+TEST (MovingAverage, BlockOfValuesGivesTheSameAveragesBitForBit)
+{
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<double> value (-3.0, 3.0);
+    std::uniform_int_distribution<int> blockLength (0, 40);
+    for (const std::uint32_t n : { 1u, 7u, 33u, 176u })
+    {
+        MovingAverage single, block;
+        single.setSize (n);
+        block.setSize (n);
+        single.fill (0.125);
+        block.fill (0.125);
+        std::vector<double> values, averages;
+        for (int round = 0; round < 300; ++round)
+        {
+            values.resize ((std::size_t) blockLength (rng));
+            for (double& v : values)
+                v = value (rng);
+            averages.resize (values.size());
+            block.addBlock (values.data(), (int) values.size(), averages.data());
+            for (std::size_t i = 0; i < values.size(); ++i)
+            {
+                single.add (values[i]);
+                const double expected = single.average();
+                ASSERT_EQ (std::memcmp (&averages[i], &expected, sizeof expected), 0)
+                    << "size " << n << " round " << round << " value " << i;
+            }
+            ASSERT_EQ (block.average(), single.average());
         }
     }
 }
