@@ -183,9 +183,8 @@ void LatheModel::cutGroove (StereoFrame* frames, int n, std::int64_t samplePosit
     std::copy_n (frames, n, cut.dry);
 
     StereoFrame* input = frames;
-    cutInput.highPass (input, n);
+    cutInput.process (input, cut.drive, n);
     inputMeters.process (input, n);
-    cutInput.toDrive (input, cut.drive, n);
 
     const CoarseSet& side = *sides[static_cast<std::size_t> (selectedSide)];
     groovePlacement.continueFill (groovePitch, n);

@@ -1,5 +1,6 @@
 #include "engine/cutting/CutInput.h"
 
+#include "engine/cutting/StereoLanes.h"
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/PlaybackEqualiser.h"
 
@@ -19,17 +20,30 @@ void CutInput::clearState() noexcept
 
 void CutInput::highPass (StereoFrame* frames, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        dcHighPass.process (frames[i]);
-}
-
-void CutInput::toDrive (const StereoFrame* input, StereoFrame* drive, int n) noexcept
-{
+    // Both channels in one register pair, the history held there over the block.
+    const BiquadCoefficients c = dcHighPass.coefficients;
+    stereolanes::BiquadLanes lanes (dcHighPass.left, dcHighPass.right);
     for (int i = 0; i < n; ++i)
     {
-        drive[i] = input[i];
-        riaaPreEmphasis.process (drive[i]);
-        drive[i].left *= excursionScale;
-        drive[i].right *= excursionScale;
+        const StereoLanes y = lanes.process (c, stereolanes::of (frames[i]));
+        frames[i] = { y[0], y[1] };
     }
+    lanes.storeTo (dcHighPass.left, dcHighPass.right);
+}
+
+void CutInput::process (StereoFrame* frames, StereoFrame* drive, int n) noexcept
+{
+    // One loop, so that the pre-emphasis of a frame overlaps the high-pass of the next.
+    const BiquadCoefficients h = dcHighPass.coefficients, e = riaaPreEmphasis.coefficients;
+    const StereoLanes scale { excursionScale, excursionScale };
+    stereolanes::BiquadLanes dc (dcHighPass.left, dcHighPass.right), riaa (riaaPreEmphasis.left, riaaPreEmphasis.right);
+    for (int i = 0; i < n; ++i)
+    {
+        const StereoLanes y = dc.process (h, stereolanes::of (frames[i]));
+        frames[i] = { y[0], y[1] };
+        const StereoLanes d = riaa.process (e, y) * scale;
+        drive[i] = { d[0], d[1] };
+    }
+    dc.storeTo (dcHighPass.left, dcHighPass.right);
+    riaa.storeTo (riaaPreEmphasis.left, riaaPreEmphasis.right);
 }

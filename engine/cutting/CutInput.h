@@ -16,8 +16,9 @@ public:
     // Removes DC from n frames in place.
     void highPass (StereoFrame* frames, int n) noexcept;
 
-    // drive = pre-emphasised input times the excursion scale.
-    void toDrive (const StereoFrame* input, StereoFrame* drive, int n) noexcept;
+    // Removes DC from n frames in place and writes drive = the pre-emphasised result times
+    // the excursion scale.
+    void process (StereoFrame* frames, StereoFrame* drive, int n) noexcept;
 
     double excursionScale = 0.07 / (2.0 * M_PI * 1000.0); // m per unit
 

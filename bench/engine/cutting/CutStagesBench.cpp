@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/BenchCoarseSet.h"
+#include "engine/cutting/CoarseInput.h"
 #include "engine/cutting/CutAlignment.h"
 #include "engine/cutting/CutInput.h"
 #include "engine/cutting/GroovePitch.h"
 #include "engine/dsp/ModelBlock.h"
+#include "product/processor/CoarsePlacementSet.h"
 
 #include <cmath>
 #include <vector>
@@ -71,8 +73,7 @@ void BM_CutInput (benchmark::State& state)
     for (auto _ : state)
     {
         std::copy_n (input.begin() + static_cast<std::ptrdiff_t> (first), maxModelBlockFrames, frames);
-        cutInput.highPass (frames, maxModelBlockFrames);
-        cutInput.toDrive (frames, drive, maxModelBlockFrames);
+        cutInput.process (frames, drive, maxModelBlockFrames);
         benchmark::DoNotOptimize (drive);
         first = first + 2 * maxModelBlockFrames > input.size() ? 0 : first + maxModelBlockFrames;
     }
@@ -99,8 +100,31 @@ void BM_CutAlignment (benchmark::State& state)
     }
     reportFrames (state);
 }
+// The coarse input of a ten-minute side: pre-emphasis and point gathering.
+void BM_CoarseInput (benchmark::State& state)
+{
+    CoarsePlacementSet side;
+    side.setRange (0, static_cast<std::int64_t> (600.0 * fs), 33.333333333333336, 0.5, fs);
+    CoarseInput::restartWindow (side);
+    CoarseInput input;
+    input.prepare (0, 0);
+    const auto frames = programme (0.3);
+    StereoFrameBlock block;
+    block.count = maxModelBlockFrames;
+    std::size_t first = 0;
+    std::int64_t position = 0;
+    for (auto _ : state)
+    {
+        std::copy_n (frames.begin() + static_cast<std::ptrdiff_t> (first), maxModelBlockFrames, block.frames.begin());
+        input.process (side, block, position);
+        position = position + 2 * maxModelBlockFrames > side.getEndSample() ? 0 : position + maxModelBlockFrames;
+        first = first + 2 * maxModelBlockFrames > frames.size() ? 0 : first + maxModelBlockFrames;
+    }
+    reportFrames (state);
+}
 } // namespace
 
 BENCHMARK (BM_GroovePitch)->Arg (0)->Arg (1)->ArgName ("fixedPitch");
 BENCHMARK (BM_CutInput);
 BENCHMARK (BM_CutAlignment);
+BENCHMARK (BM_CoarseInput);
