@@ -1,5 +1,7 @@
 #include "engine/cutting/CoarseInput.h"
 
+#include "engine/cutting/StereoLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,17 +39,27 @@ void CoarseInput::restartWindow (CoarseSet& set) noexcept
 
 void CoarseInput::process (CoarseSet& set, const StereoFrameBlock& block, std::int64_t position)
 {
+    if (block.count <= 0)
+        return;
     const std::int64_t begin = set.getBeginSample(), end = set.getEndSample();
+    const double spp = set.getSamplesPerPoint();
+    auto& window = set.getPointWindow();
     auto& preEmphasis = set.getInputPreEmphasis();
-    for (int j = 0; j < block.count; ++j)
+
+    int j = 0;
+    if (counter < preRoll)
     {
-        if (counter < preRoll)
-        {
-            ++counter;
-            continue;
-        }
-        StereoFrame ms { (block[j].left + block[j].right) * 0.5, (block[j].left - block[j].right) * 0.5 };
-        preEmphasis.process (ms);
+        const auto skipped = std::min<std::int64_t> (preRoll - counter, block.count);
+        counter += skipped;
+        j = static_cast<int> (skipped);
+    }
+    // The filter's history stays in registers over the block; gathering never reads it.
+    const BiquadCoefficients c = preEmphasis.coefficients;
+    stereolanes::BiquadLanes lanes (preEmphasis.left, preEmphasis.right);
+    for (; j < block.count; ++j)
+    {
+        const StereoLanes ms =
+            lanes.process (c, StereoLanes { (block[j].left + block[j].right) * 0.5, (block[j].left - block[j].right) * 0.5 });
         if (counter < preRoll + settling)
         {
             ++counter;
@@ -55,14 +67,13 @@ void CoarseInput::process (CoarseSet& set, const StereoFrameBlock& block, std::i
         }
         const std::int64_t p = position + j;
         if (p >= begin && p < end)
-            gather (set, p - begin, ms.left, ms.right);
+            gather (set, window, spp, p - begin, ms[0], ms[1]);
     }
+    lanes.storeTo (preEmphasis.left, preEmphasis.right);
 }
 
-void CoarseInput::gather (CoarseSet& set, std::int64_t r, double mid, double side)
+void CoarseInput::gather (CoarseSet& set, CoarseSet::PointWindow& window, double spp, std::int64_t r, double mid, double side)
 {
-    const double spp = set.getSamplesPerPoint();
-    auto& window = set.getPointWindow();
     if (! (spp > 0.0))
         return;
 

@@ -25,7 +25,7 @@ public:
     void process (CoarseSet& set, const StereoFrameBlock& block, std::int64_t position);
 
 private:
-    void gather (CoarseSet& set, std::int64_t r, double mid, double side);
+    void gather (CoarseSet& set, CoarseSet::PointWindow& window, double spp, std::int64_t r, double mid, double side);
     static void storeWindow (CoarseSet& set, const CoarseSet::PointWindow& window, int point);
 
     std::int64_t counter = 0;

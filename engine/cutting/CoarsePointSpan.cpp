@@ -4,12 +4,8 @@
 #include <cmath>
 #include <limits>
 
-std::int64_t CoarsePointSpan::pointAt (std::int64_t position, const CutSide& geometry) noexcept
+std::int64_t CoarsePointSpan::startSpan (std::int64_t position, const CutSide& geometry) noexcept
 {
-    if (position >= from && position < until && geometry.samplesPerPoint == samplesPerPoint
-        && geometry.beginSample == beginSample)
-        return point;
-
     samplesPerPoint = geometry.samplesPerPoint;
     beginSample = geometry.beginSample;
     point = compute (position);

@@ -9,9 +9,16 @@
 class CoarsePointSpan
 {
 public:
-    std::int64_t pointAt (std::int64_t position, const CutSide& geometry) noexcept;
+    std::int64_t pointAt (std::int64_t position, const CutSide& geometry) noexcept
+    {
+        if (position >= from && position < until && geometry.samplesPerPoint == samplesPerPoint
+            && geometry.beginSample == beginSample)
+            return point;
+        return startSpan (position, geometry);
+    }
 
 private:
+    std::int64_t startSpan (std::int64_t position, const CutSide& geometry) noexcept;
     std::int64_t compute (std::int64_t position) const noexcept;
 
     std::int64_t from = 0, until = 0, point = -1, beginSample = 0;

@@ -12,21 +12,21 @@ namespace
 constexpr double rate = 44100.0;
 
 // A side of ten seconds at 44.1 kHz: 226.15 samples per point.
-struct CoarseInputFixture : ::testing::Test
+struct CoarseInputRig
 {
-    CoarseInputFixture()
+    CoarseInputRig()
     {
         set.setRange (0, 441000, 33.333333333333336, 0.5, rate);
         CoarseInput::restartWindow (set);
     }
 
-    // Feeds [from, to) of a fixed programme in blocks of 32.
-    void play (std::int64_t from, std::int64_t to)
+    // Feeds [from, to) of a fixed programme in blocks of blockSize.
+    void play (std::int64_t from, std::int64_t to, int blockSize = 32)
     {
-        for (std::int64_t p = from; p < to; p += 32)
+        for (std::int64_t p = from; p < to; p += blockSize)
         {
             StereoFrameBlock block;
-            block.count = static_cast<std::int32_t> (std::min<std::int64_t> (32, to - p));
+            block.count = static_cast<std::int32_t> (std::min<std::int64_t> (blockSize, to - p));
             for (int j = 0; j < block.count; ++j)
             {
                 const double t = static_cast<double> (p + j) / rate;
@@ -46,6 +46,10 @@ struct CoarseInputFixture : ::testing::Test
 
     CoarsePlacementSet set;
     CoarseInput input;
+};
+
+struct CoarseInputFixture : ::testing::Test, CoarseInputRig
+{
 };
 } // namespace
 
@@ -139,4 +143,18 @@ TEST_F (CoarseInputFixture, ARecordHoldsTheExtremesAndTheLargestRisesScaledByThe
     EXPECT_EQ (record (0, 3), 0.0f);
     EXPECT_FLOAT_EQ (record (0, 4), static_cast<float> (expectedRise * rate));
     EXPECT_EQ (record (0, 5), 0.0f);
+}
+
+// The filter's history is kept across a block: frames one at a time, and blocks whose
+// pre-roll and settling end part-way, must store the same records bit for bit.
+TEST (CoarseInput, BlocksOfAnySizeStoreTheSameRecords)
+{
+    CoarseInputRig single, whole;
+    for (auto* f : { &single, &whole })
+        f->input.prepare (500, 301);
+    single.play (0, 20000, 1);
+    whole.play (0, 20000, 33);
+    const auto expected = single.slots();
+    ASSERT_NE (static_cast<const float*> (expected.getData())[40 * 6], -1.0f);
+    EXPECT_EQ (whole.slots(), expected);
 }
