@@ -123,22 +123,30 @@ void GroovePitch::computeHalfWidth (const StereoFrame* drive, double* halfWidth,
 
 void GroovePitch::cutFixedPitch (double* radius, int n, const Placement& where) noexcept
 {
+    // Radius, spacing and smoother history in locals, so that the stores to radius do not
+    // send them through memory every frame.
     const double samplesPerRevolution = where.geometry.samplesPerRevolution;
+    const BiquadCoefficients c = fixedPitchSmoother.coefficients;
+    BiquadState smoother = fixedPitchSmoother.state;
+    double r = grooveRadius, spacing = grooveSpacing;
     for (int i = 0; i < n; ++i)
     {
-        radius[i] = grooveRadius;
+        radius[i] = r;
         if (where.manualMode)
         {
-            grooveSpacing = where.fixedPitch;
+            spacing = where.fixedPitch;
         }
         else
         {
             updateMarkerGap (where.samplePosition + i, where);
-            grooveSpacing = fixedPitchSmoother.process (inMarkerGap ? where.geometry.markerGapPitch : where.fixedPitch);
+            spacing = smoother.process (c, inMarkerGap ? where.geometry.markerGapPitch : where.fixedPitch);
         }
         if (samplesPerRevolution > 0.0)
-            grooveRadius -= grooveSpacing / samplesPerRevolution;
+            r -= spacing / samplesPerRevolution;
     }
+    fixedPitchSmoother.state = smoother;
+    grooveRadius = r;
+    grooveSpacing = spacing;
     warmupStep = lookAheadLength;
 }
 
