@@ -120,7 +120,7 @@ template <typename SectionCount>
 // The reference (the drive) and the cut (the walls) go through the same weighting, so they
 // share its lanes; the error and the power share the comparison's. The cascade's length is
 // known at compile time in practice, which lets every history stay in a register.
-GRAVORA_TARGET_CLONES ("arch=x86-64-v4", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void
+GRAVORA_EXACT_TARGET_CLONES ("arch=x86-64-v4", "avx2", "default") void
     CutMeters::measureDistortion (const StereoFrame* drive, const double* inner, const double* outer,
                                   const double* halfWidth, int n, double excursionScale) noexcept
 {

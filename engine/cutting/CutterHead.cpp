@@ -61,9 +61,8 @@ void CutterHead::setBreakerMode (BreakerMode mode) noexcept
     breakerAction = mode == BreakerMode::action;
 }
 
-// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds (never
-// fused), with constants broadcast from memory and three-operand forms instead of copies.
-GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void CutterHead::process (const StereoFrame* drive, int n) noexcept
+// The wider instruction sets pay here through their extra registers and three-operand forms.
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void CutterHead::process (const StereoFrame* drive, int n) noexcept
 {
     using namespace stereolanes;
     const bool lifted = isCutterLifted();

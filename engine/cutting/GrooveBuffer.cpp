@@ -67,24 +67,26 @@ bool GrooveBuffer::setSampleRate (double rate)
 
 void GrooveBuffer::allocateRecording()
 {
-    const std::lock_guard<std::mutex> serialised (sizing);
-    recordingWanted = true;
-    // Before the first prepare the rate is unknown: that prepare builds the ring.
-    if (! sized)
-        return;
+    std::size_t n = 0;
+    {
+        const std::lock_guard<std::mutex> serialised (sizing);
+        recordingWanted = true;
+        // Before the first prepare the rate is unknown: that prepare builds the ring.
+        if (! sized || recording->size() == (n = pointsAt (sampleRate)))
+            return;
+    }
 
-    // Only this thread or a prepare, both under the sizing lock, replace the ring.
-    const auto n = pointsAt (sampleRate);
-    if (recording->size() == n)
-        return;
+    // Built without the sizing lock, which a re-prepare on the audio thread may be waiting for.
     Buffer::Ptr ring (new Buffer());
     ring->resize (n);
-    {
-        const ScopedLock hold (*this);
-        std::swap (recording, ring);
-        restartRecording();
-        recordingTouched = false;
-    }
+    const std::lock_guard<std::mutex> serialised (sizing);
+    // A prepare in the meantime has built the ring at its own rate.
+    if (recording->size() != 0 || pointsAt (sampleRate) != n)
+        return;
+    const ScopedLock hold (*this);
+    std::swap (recording, ring);
+    restartRecording();
+    recordingTouched = false;
 }
 
 void GrooveBuffer::setMicroscopeActive (bool active)

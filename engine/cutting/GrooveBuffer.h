@@ -84,8 +84,8 @@ public:
     bool setSampleRate (double rate);
 
     // Builds the recording ring at the current rate when there is none, and from now on at
-    // every rate the buffer is prepared for. It allocates on the calling thread, never the
-    // audio thread, and hands the ring over under the spin lock.
+    // every rate the buffer is prepared for. It allocates on the calling thread, holding no
+    // lock the audio thread takes, and hands the ring over under the spin lock.
     void allocateRecording();
 
     // Recording starts (building the ring when needed) or stops; stopping drops the snapshot.
@@ -150,11 +150,11 @@ private:
     std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
     std::atomic<std::int32_t> lock { 0 };
     // Serialises the threads that size the recording ring: a prepare and the microscope's
-    // first opening. The audio thread takes it only in a quality change's re-prepare, which
-    // allocates anyway.
+    // first opening. Only a prepare allocates while holding it; the audio thread takes it
+    // only in a quality change's re-prepare, which allocates anyway.
     std::mutex sizing;
     bool sized = false;
-    bool recordingWanted = false; // the microscope has opened: the recording ring exists
+    bool recordingWanted = false; // the microscope has opened: every prepare builds the ring
     Buffer::Ptr spare; // the recording ring of the rate before, when it was written to
     double spareRate = 0.0;
     bool recordingTouched = false;

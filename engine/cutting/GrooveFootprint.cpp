@@ -25,7 +25,9 @@ namespace
 // value under round-to-nearest (the margin of 2^-45 covers the roundings of the
 // reciprocal and the products); only a cell past its bound needs the exact value with
 // its division. The cut rarely reaches the older samples, so nearly every cell stops at
-// the bound.
+// the bound. The margin shrinks the slope towards the edge, which keeps the bound on the
+// right side only because a carve needs outer > inner: the inner slope is then never
+// negative and the outer never positive.
 constexpr double boundMargin = 1.0 - 0x1p-45;
 
 // Slopes outside the range where no product can underflow or overflow get bound 0: the

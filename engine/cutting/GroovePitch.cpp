@@ -92,7 +92,8 @@ void GroovePitch::process (StereoFrame* drive, double* halfWidth, double* radius
     for (int first = 0; first < n; first += maxModelBlockFrames)
     {
         const int count = std::min (n - first, maxModelBlockFrames);
-        const Placement part { where.side, where.geometry, where.manualMode, where.samplePosition + first, where.fixedPitch };
+        Placement part = where;
+        part.samplePosition += first;
         computeHalfWidth (drive + first, halfWidth + first, count, part);
         if (isVariablePitch (where.fixedPitch))
             cutVariablePitch (drive + first, halfWidth + first, radius + first, count, part);

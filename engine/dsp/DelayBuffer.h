@@ -33,7 +33,7 @@ public:
     // As count calls of process, a run of cells at a time instead of a wrap test per sample.
     void process (Element* samples, int count) noexcept
     {
-        if (length == 0)
+        if (length == 0 || count <= 0)
             return;
         for (auto done = 0u; done < static_cast<std::uint32_t> (count);)
         {

@@ -91,6 +91,8 @@ double MinMaxPyramid::fillerValue() const noexcept
 
 void MinMaxPyramid::pushBlock (const double* values, int n, double* roots) noexcept
 {
+    if (n <= 0)
+        return;
     constexpr int chunk = 64;
     std::uint32_t fresh = 0;
     for (int i = 0; i < n; ++i)

@@ -14,7 +14,7 @@ PolyphaseDownsampler::PolyphaseDownsampler (const double* coefficients, std::uin
 
 // Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
 // same order (never fused), on wider registers.
-GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
 {
     StereoFrame* h = kernel.historyStart();
     const int f = static_cast<int> (factor);

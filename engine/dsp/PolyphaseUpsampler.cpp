@@ -64,7 +64,7 @@ void PolyphaseUpsampler::process (const StereoFrame* in, StereoFrame* out, int c
 
 // Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
 // same order (never fused), on wider registers.
-GRAVORA_TARGET_CLONES ("avx512f", "avx2", "default") __attribute__ ((optimize ("fp-contract=off"))) void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
 {
     StereoFrame* h = historyStart();
     for (int i = 0; i < c; ++i)

@@ -8,3 +8,7 @@
 #else
     #define GRAVORA_TARGET_CLONES(...) __attribute__ ((target_clones (__VA_ARGS__)))
 #endif
+
+// As GRAVORA_TARGET_CLONES for code whose every clone must round as the default one does:
+// no multiply-add is fused where an instruction set offers it.
+#define GRAVORA_EXACT_TARGET_CLONES(...) GRAVORA_TARGET_CLONES (__VA_ARGS__) __attribute__ ((optimize ("fp-contract=off")))

@@ -144,7 +144,7 @@ TEST (StereoDelayLine, ResizeKeepsPairs)
 // through keeps zeros, not the stale cells, as the newest samples.
 TEST (DelayLine, LazyClearLaidAheadOfTheWritesDelaysAsAWholeClear)
 {
-    for (const auto [length, chunk] : { std::pair { 1u, 1u }, std::pair { 5u, 2u }, std::pair { 64u, 32u }, std::pair { 7u, 20u } })
+    for (const auto& [length, chunk] : { std::pair { 1u, 1u }, std::pair { 5u, 2u }, std::pair { 64u, 32u }, std::pair { 7u, 20u } })
     {
         DelayLine whole, lazy;
         whole.resize (length, 0.0, 0.0, 0.0);

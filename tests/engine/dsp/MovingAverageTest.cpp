@@ -52,7 +52,7 @@ TEST (MovingAverage, LazyFillLaidAheadOfTheAddsGivesTheAveragesOfAWholeFill)
 {
     std::mt19937 rng (9);
     std::uniform_real_distribution<double> value (-2.0, 2.0);
-    for (const auto [size, chunk] : { std::pair { 1u, 1u }, std::pair { 7u, 3u }, std::pair { 176u, 32u }, std::pair { 20u, 50u } })
+    for (const auto& [size, chunk] : { std::pair { 1u, 1u }, std::pair { 7u, 3u }, std::pair { 176u, 32u }, std::pair { 20u, 50u } })
     {
         MovingAverage whole, lazy;
         whole.setSize (size);
