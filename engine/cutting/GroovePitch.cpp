@@ -185,20 +185,16 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
 
     // The revolution histories are read and rewritten a contiguous run of cells at a time.
     const bool wallHistory = previousRevolutionWall.getLength() != 0;
-    for (int i = 0; i < n;)
-    {
-        std::uint32_t run = static_cast<std::uint32_t> (n - i);
-        double* oldWalls = wallHistory ? previousRevolutionWall.nextCells (run) : nullptr;
-        for (std::uint32_t k = 0; k < run; ++k, ++i)
+    previousRevolutionWall.exchangeRuns (n, [&] (double* oldWalls, std::uint32_t first, std::uint32_t run) {
+        for (std::uint32_t k = 0; k < run; ++k)
         {
+            const std::uint32_t i = first + k;
             const double oldWall = wallHistory ? oldWalls[k] : 0.0;
             candidates[i] = inGap[i] ? gapSpacing : candidates[i] - oldWall + geometry.land;
             if (wallHistory)
                 oldWalls[k] = walls[i].left + halfWidth[i];
         }
-        if (wallHistory)
-            previousRevolutionWall.advance (run);
-    }
+    });
 
     double widest[maxModelBlockFrames], spacing[maxModelBlockFrames];
     spacingMaxWindow.pushBlock (candidates, n, widest);
@@ -208,20 +204,16 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
 
     const bool radiusHistory = previousRevolutionRadius.getLength() != 0;
     double r = grooveRadius; // a local, so that the stores to the outputs do not reload it
-    for (int i = 0; i < n;)
-    {
-        std::uint32_t run = static_cast<std::uint32_t> (n - i);
-        double* oldRadii = radiusHistory ? previousRevolutionRadius.nextCells (run) : nullptr;
-        for (std::uint32_t k = 0; k < run; ++k, ++i)
+    previousRevolutionRadius.exchangeRuns (n, [&] (double* oldRadii, std::uint32_t first, std::uint32_t run) {
+        for (std::uint32_t k = 0; k < run; ++k)
         {
+            const std::uint32_t i = first + k;
             r = std::min (r, (radiusHistory ? oldRadii[k] : 0.0) - spacing[i]);
             radius[i] = r;
             if (radiusHistory)
                 oldRadii[k] = r;
         }
-        if (radiusHistory)
-            previousRevolutionRadius.advance (run);
-    }
+    });
     grooveRadius = r;
     if (n > 0)
         grooveSpacing = spacing[n - 1];

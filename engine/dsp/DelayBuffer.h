@@ -33,14 +33,33 @@ public:
     // As count calls of process, a run of cells at a time instead of a wrap test per sample.
     void process (Element* samples, int count) noexcept
     {
-        if (length == 0 || count <= 0)
+        if (length == 0)
             return;
-        for (auto done = 0u; done < static_cast<std::uint32_t> (count);)
-        {
-            std::uint32_t run = static_cast<std::uint32_t> (count) - done;
-            Element* cell = nextCells (run);
+        exchangeRuns (count, [samples] (Element* cell, std::uint32_t first, std::uint32_t run) {
             for (std::uint32_t i = 0; i < run; ++i)
-                std::swap (samples[done + i], cell[i]);
+                std::swap (samples[first + i], cell[i]);
+        });
+    }
+
+    // Calls f (cells, first, run) for the next n writes a run at a time, first counting from 0
+    // and cells being the run's cells oldest first (as nextCells gives them) for f to read and
+    // rewrite, then advances past the run. A line of length 0 has no cells: f gets nullptr and
+    // all n at once. Nothing happens for n <= 0.
+    template <class F>
+    void exchangeRuns (int n, F&& f) noexcept
+    {
+        if (n <= 0)
+            return;
+        if (length == 0)
+        {
+            f (static_cast<Element*> (nullptr), 0u, static_cast<std::uint32_t> (n));
+            return;
+        }
+        for (auto done = 0u; done < static_cast<std::uint32_t> (n);)
+        {
+            std::uint32_t run = static_cast<std::uint32_t> (n) - done;
+            Element* cell = nextCells (run);
+            f (cell, done, run);
             advance (run);
             done += run;
         }
