@@ -6,6 +6,18 @@
 
 #include <cmath>
 
+namespace
+{
+// Replaces the frame by its high-passed self, returned for what follows it in the same loop.
+[[gnu::always_inline]] inline StereoLanes highPassInPlace (stereolanes::BiquadLanes& lanes, const BiquadCoefficients& c,
+                                                           StereoFrame& frame) noexcept
+{
+    const StereoLanes y = lanes.process (c, stereolanes::of (frame));
+    frame = { y[0], y[1] };
+    return y;
+}
+} // namespace
+
 void CutInput::prepare (double fs)
 {
     designRiaaFilter (riaaPreEmphasis, 2, fs);
@@ -24,10 +36,7 @@ void CutInput::highPass (StereoFrame* frames, int n) noexcept
     const BiquadCoefficients c = dcHighPass.coefficients;
     stereolanes::BiquadLanes lanes (dcHighPass.left, dcHighPass.right);
     for (int i = 0; i < n; ++i)
-    {
-        const StereoLanes y = lanes.process (c, stereolanes::of (frames[i]));
-        frames[i] = { y[0], y[1] };
-    }
+        highPassInPlace (lanes, c, frames[i]);
     lanes.storeTo (dcHighPass.left, dcHighPass.right);
 }
 
@@ -39,8 +48,7 @@ void CutInput::process (StereoFrame* frames, StereoFrame* drive, int n) noexcept
     stereolanes::BiquadLanes dc (dcHighPass.left, dcHighPass.right), riaa (riaaPreEmphasis.left, riaaPreEmphasis.right);
     for (int i = 0; i < n; ++i)
     {
-        const StereoLanes y = dc.process (h, stereolanes::of (frames[i]));
-        frames[i] = { y[0], y[1] };
+        const StereoLanes y = highPassInPlace (dc, h, frames[i]);
         const StereoLanes d = riaa.process (e, y) * scale;
         drive[i] = { d[0], d[1] };
     }
