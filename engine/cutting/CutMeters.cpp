@@ -90,9 +90,7 @@ template <typename SectionCount>
         {
             const int j = first + i;
             Lanes x { drive[j].left, drive[j].right, inner[j] - halfWidth[j], outer[j] + halfWidth[j] };
-            for (int k = 0; k < numSections; ++k)
-                filter (weighting[(std::size_t) k], x, history[(std::size_t) k], history[(std::size_t) k + 1]);
-            history[(std::size_t) numSections].push (x);
+            stereolanes::cascade (weighting.data(), history.data(), numSections, x);
             weighted[i] = x;
         }
         for (int i = 0; i < count; ++i)

@@ -160,4 +160,15 @@ template <typename Lanes>
     in.push (x);
     x = y;
 }
+
+// Runs x through a cascade of sections sections, held[k] being section k's input history and
+// held[sections] the last one's output history, pushed here.
+template <typename Lanes, typename SectionCount>
+[[gnu::always_inline]] inline void cascade (const BiquadCoefficients* c, HeldHistory<Lanes>* held,
+                                            SectionCount sections, Lanes& x) noexcept
+{
+    for (int k = 0; k < static_cast<int> (sections); ++k)
+        filter (c[k], x, held[k], held[k + 1]);
+    held[static_cast<int> (sections)].push (x);
+}
 } // namespace stereolanes

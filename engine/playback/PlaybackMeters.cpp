@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
 constexpr int riaaDecodeFromPlacement = 3;
 
-using stereolanes::filter;
 template <typename Lanes>
 using Held = stereolanes::HeldHistory<Lanes>;
 
@@ -31,9 +31,7 @@ template <typename Lanes, std::size_t sections>
     std::array<Held<Lanes>, sections + 1> held;
     for (std::size_t k = 0; k <= sections; ++k)
         held[k] = Held<Lanes> (histories[k]);
-    for (std::size_t k = 0; k < sections; ++k)
-        filter (c[k], x, held[k], held[k + 1]);
-    held[sections].push (x);
+    stereolanes::cascade (c.data(), held.data(), std::integral_constant<int, (int) sections>(), x);
     for (std::size_t k = 0; k <= sections; ++k)
         held[k].storeTo (histories[k]);
 }
@@ -43,11 +41,10 @@ template <typename Lanes>
 [[gnu::always_inline]] inline void filterSection (const BiquadCoefficients& c, stereolanes::LaneHistory<Lanes>& input, stereolanes::LaneHistory<Lanes>& output,
                     Lanes& x) noexcept
 {
-    Held<Lanes> in (input), out (output);
-    filter (c, x, in, out);
-    out.push (x);
-    in.storeTo (input);
-    out.storeTo (output);
+    Held<Lanes> held[2] { Held<Lanes> (input), Held<Lanes> (output) };
+    stereolanes::cascade (&c, held, std::integral_constant<int, 1>(), x);
+    held[0].storeTo (input);
+    held[1].storeTo (output);
 }
 } // namespace
 
