@@ -103,7 +103,7 @@ template <typename SectionCount>
             compareOut.push (compared);
             // An error above the power (walls held far below the drive) reads as 1, not more.
             const StereoLanes error { compared[0], compared[1] }, power { compared[2], compared[3] };
-            const StereoLanes ratio = error / stereolanes::max (stereolanes::max (power, error), floor);
+            const StereoLanes ratio = stereolanes::boundedRatio (error, power, floor);
             smoothed.process (distortionSmoother, (ratio[0] + ratio[1]) / 2.0);
         }
     }

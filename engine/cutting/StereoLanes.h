@@ -27,6 +27,16 @@ inline StereoLanes abs (StereoLanes x) noexcept
 // The larger of each lane as std::max (a, b) picks it: a unless a < b.
 inline StereoLanes max (StereoLanes a, StereoLanes b) noexcept { return a < b ? b : a; }
 
+// error over the largest of power, error and floor, so that an error above the power reads as
+// 1, not more. Picks as std::max ({ power, error, floor }) does, NaN included, for one double
+// or lane by lane.
+template <typename T>
+inline T boundedRatio (T error, T power, T floor) noexcept
+{
+    const T larger = power < error ? error : power;
+    return error / (larger < floor ? floor : larger);
+}
+
 // Two first-order histories, one per lane, held in registers over a block.
 struct FirstOrderLanes
 {

@@ -20,7 +20,7 @@ using Held = stereolanes::HeldHistory<Lanes>;
 // An error above the power (a test far below its reference) reads as 1, not more.
 double ratio (double error, double power) noexcept
 {
-    return error / std::max ({ power, error, PlaybackMeters::powerFloor });
+    return stereolanes::boundedRatio (error, power, PlaybackMeters::powerFloor);
 }
 
 // Runs x through a cascade whose histories are kept between sections (see filter).
