@@ -1,6 +1,6 @@
 #include "engine/cutting/CoarseInput.h"
 
-#include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/StereoLanes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/cutting/CutInput.h"
 
-#include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/PlaybackEqualiser.h"
 

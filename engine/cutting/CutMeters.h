@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/StereoFrame.h"

@@ -1,6 +1,6 @@
 #include "engine/cutting/CutterHead.h"
 
-#include "engine/cutting/StereoLanes.h"
+#include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
