@@ -25,18 +25,23 @@ void getResponse (const BiquadCoefficients& c, const ResponseGrid& grid,
                   std::vector<std::complex<double>>& out);
 } // namespace Biquad
 
+// One direct form I step on a history of doubles or of vector lanes: one sum order for both,
+// so a lane gives bit for bit what a single channel gives.
+template <typename Value>
+inline Value directFormStep (const BiquadCoefficients& c, Value x, Value& x1, Value& x2, Value& y1, Value& y2) noexcept
+{
+    const Value y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
 // History of one channel of a direct form I section.
 struct BiquadState
 {
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 
-    double process (const BiquadCoefficients& c, double x) noexcept
-    {
-        const double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    double process (const BiquadCoefficients& c, double x) noexcept { return directFormStep (c, x, x1, x2, y1, y2); }
 };

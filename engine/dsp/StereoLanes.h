@@ -80,15 +80,7 @@ struct BiquadLanes
     {
     }
 
-    StereoLanes process (const BiquadCoefficients& c, StereoLanes x) noexcept
-    {
-        const StereoLanes y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    StereoLanes process (const BiquadCoefficients& c, StereoLanes x) noexcept { return directFormStep (c, x, x1, x2, y1, y2); }
 
     void storeTo (BiquadState& left, BiquadState& right) const noexcept
     {

@@ -7,9 +7,7 @@
 
 #include "product/microscope/CoarseModelPoint.h"
 
-// The four disc-statistics channels of a side's coarse-model points, in series order
-// (excursion: the larger wall offset, width, velocity, land), each divided by its peak
-// magnitude, which goes to peaks (1 for a channel whose peak is 0). An unknown land (-1)
-// is left out of the peak and written as NaN, which the histograms skip and the waveform
-// draws as 0, instead of counting as a land of minus one metre.
+// Scales each of the four statistics channels of a side to its own peak (kept in peaks, 1
+// when the channel is silent), so one plot axis fits all four. A point whose land is not
+// known becomes NaN: as -1 it would count as a land of minus one metre in the histograms.
 void makeDiscSeries (const std::vector<CoarseModelPoint>& points, juce::AudioBuffer<float>& series, std::array<float, 4>& peaks);

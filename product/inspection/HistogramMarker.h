@@ -3,9 +3,8 @@
 #include "product/microscope/EasedValue.h"
 #include "ui/ScalableComp.h"
 
-// The scale strip under the histogram: the threshold splits it into a below and an above
-// colour, an arrow glides to the value at the play head and a second arrow follows the
-// mouse. It animates on its own 33 ms timer and repaints only while something moves.
+// The strip under the histogram. Its arrow glides on a timer of its own, so the glide stays
+// smooth whatever the page's frame rate, and it stops repainting once the arrow rests.
 class HistogramMarker : public ScalableComp,
                         private juce::Timer
 {
