@@ -88,10 +88,12 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
 
     if (skipsGroove (offline) || modelFade.isFullyOff())
     {
-        // The input meters keep moving while the groove simulation is skipped.
+        // The input meters keep moving while the groove simulation is skipped. The high-pass
+        // runs even when they do not: its state is the cut's when the model comes back.
         StereoFrameBlock metered = block;
         model.cutInput.highPass (metered.frames.data(), metered.count);
-        model.inputMeters.process (metered.frames.data(), metered.count);
+        if (model.metersLive)
+            model.inputMeters.process (metered.frames.data(), metered.count);
         block = dry;
         return;
     }

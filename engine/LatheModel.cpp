@@ -157,7 +157,8 @@ void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePo
     {
         case CutPosition::Start::silent:
             std::fill_n (frames, n, StereoFrame {});
-            inputMeters.process (frames, n);
+            if (metersLive)
+                inputMeters.process (frames, n);
             return;
         case CutPosition::Start::reset:
             restart();
@@ -173,7 +174,7 @@ void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePo
     cutGroove (frames, n, samplePosition, playing, cut);
     const PlaybackChain::Groove groove { cut.inner, cut.outer, cut.halfWidth, cut.radius, cut.dryForPlayback, n,
                                          cutterHead.isCutterLifted(), cutInput.excursionScale };
-    playback.process (groove, frames, playbackMeters);
+    playback.process (groove, frames, metersLive ? &playbackMeters : nullptr);
     position.advance (samplePosition, n, manualMode != 0, groovePitch.grooveRadius, cutSide, sampleRate);
 }
 
@@ -184,17 +185,20 @@ void LatheModel::cutGroove (StereoFrame* frames, int n, std::int64_t samplePosit
 
     StereoFrame* input = frames;
     cutInput.process (input, cut.drive, n);
-    inputMeters.process (input, n);
+    if (metersLive)
+        inputMeters.process (input, n);
 
     const CoarseSet& side = *sides[static_cast<std::size_t> (selectedSide)];
     groovePlacement.continueFill (groovePitch, n);
     groovePitch.process (cut.drive, cut.halfWidth, cut.radius, n, { side, cutSide, manual, samplePosition, fixedPitch });
     cutterHead.process (cut.drive, n);
-    cutMeters.followWidth (cut.drive, cut.halfWidth, n);
+    if (metersLive)
+        cutMeters.followWidth (cut.drive, cut.halfWidth, n);
     grooveWalls.process (cut.drive, cut.halfWidth, cut.radius, cut.inner, cut.outer, n,
                          { manual, manualRadius, cutterHead.isCutterLifted() });
     cutAlignment.process (cut.dry, cut.dryForPlayback, cut.drive, cut.halfWidth, n, fixedPitch == 0.0);
-    cutMeters.measureDistortion (cut.drive, cut.inner, cut.outer, cut.halfWidth, n, cutInput.excursionScale);
+    if (metersLive)
+        cutMeters.measureDistortion (cut.drive, cut.inner, cut.outer, cut.halfWidth, n, cutInput.excursionScale);
     if (manual || playing)
         recordGroovePoints (cut, n, samplePosition);
     clampRadiusForPlayback (cut, n);

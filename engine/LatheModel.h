@@ -87,6 +87,9 @@ public:
     double fixedPitch = 0.0; // 0 = variable pitch
     double sampleRate = 44100.0;
     int seed = 0;
+    // The input, width, distortion and noise meters run only while this is set; otherwise
+    // they hold their values. They are a tenth of the render and only an editor reads them.
+    bool metersLive = true;
     // Oversampled frames after a reset before the input reaches the model's statistics.
     std::int64_t warmupBase = 0;
     std::int64_t inputStatisticsDelay = 0;

@@ -92,7 +92,7 @@ void PlaybackChain::applyPickupDesign()
     defects.followPickup (pickupFilterBank);
 }
 
-void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMeters& meters) noexcept
+void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMeters* meters) noexcept
 {
     Frames contact;
 
@@ -106,7 +106,7 @@ void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMet
     monitor.process (groove.dry, out, groove.count, feedbackMonitoring, groove.breakerLifted);
 }
 
-void PlaybackChain::play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters& meters) noexcept
+void PlaybackChain::play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters* meters) noexcept
 {
     // Only the playing pickup needs these: frames clear themselves when declared, which a
     // monitored lathe need not pay for with every block.
@@ -205,7 +205,7 @@ void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frame
 }
 
 void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
-                             const Frames wear, const Frames noise, PlaybackMeters& meter) noexcept
+                             const Frames wear, const Frames noise, PlaybackMeters* meter) noexcept
 {
     auto& bank = pickupFilterBank;
     for (int i = 0; i < groove.count; ++i)
@@ -214,7 +214,8 @@ void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flag
             continue;
         const bool designChanged = bank.recomputeRequested[0] || bank.recomputeRequested[1];
         bank.recomputeRequested = { false, false };
-        meter.measureDistortion (reference[i], pickup[i], wear[i], designChanged, fadingOut[i]);
+        if (meter != nullptr)
+            meter->measureDistortion (reference[i], pickup[i], wear[i], designChanged, fadingOut[i]);
         if (pickupDelta)
             continue;
         StereoFrame surface = toMidSide (noise[i]);
@@ -224,7 +225,8 @@ void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flag
             pickup[i] = pickup[i] + recorded;
             surface = surface + recorded;
         }
-        meter.measureNoise (surface);
+        if (meter != nullptr)
+            meter->measureNoise (surface);
     }
 }
 

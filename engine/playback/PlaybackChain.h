@@ -53,8 +53,9 @@ public:
     int latency() const noexcept { return tracer.latency() + unevenness.centreDelay(); }
 
     // Plays one block of groove.count frames into out while the disc turns (the model does
-    // not play a standing disc); the playback's distortion and noise figures go to meters.
-    void process (const Groove& groove, StereoFrame* out, PlaybackMeters& meters) noexcept;
+    // not play a standing disc); the playback's distortion and noise figures go to meters,
+    // unless it is null because no one reads them.
+    void process (const Groove& groove, StereoFrame* out, PlaybackMeters* meters) noexcept;
 
     bool latheMonitoring() const noexcept { return monitor.fade.off; }
 
@@ -73,12 +74,12 @@ private:
     void applyPickupDesign();
     void contactPoints (const Groove& groove, Frames contact) const noexcept;
     void idle (const Groove& groove, Frames contact, StereoFrame* out) noexcept;
-    void play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters& meters) noexcept;
+    void play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters* meters) noexcept;
     void changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept;
     void stylus (const Groove& groove, const Flags plain, Frames contact, Frames reference) noexcept;
     void pickUp (const Groove& groove, const Flags plain, const Frames played, Frames traced, Frames pickup) noexcept;
     void measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
-                  const Frames wear, const Frames noise, PlaybackMeters& meters) noexcept;
+                  const Frames wear, const Frames noise, PlaybackMeters* meters) noexcept;
     void writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,
                       const Frames traced, const Frames pickup, StereoFrame* out) noexcept;
 

@@ -14,6 +14,7 @@
 #include "product/processor/CoarsePlacementSet.h"
 #include "product/processor/DiscReportStatistics.h"
 #include "product/processor/DiscSideList.h"
+#include "product/processor/MeterReadWatch.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/SideSwitchHandOver.h"
 
@@ -125,6 +126,7 @@ public:
     int seed = 0;
     juce::String projectName;
     LatheEngine engine;
+    MeterReadWatch meterReads;
     const CoarsePlacementModel* lastCoarseModel = nullptr; // identity of the model the editor has
     std::int64_t processedSamples = 0;
     std::uint32_t lastBlockMs = 0;

@@ -80,6 +80,7 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     engine.rendersOffline = isNonRealtime();
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
+    meterReads.prepare (sampleRate);
     processedSamples = 0;
     updateAllDspParameters();
 
@@ -158,6 +159,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     auto output = getBusBuffer (buffer, false, 0);
     const int n = buffer.getNumSamples();
     const bool advance = (! playheadValid || playheadPlaying) && ! hostBypassed;
+    engine.model.metersLive = meterReads.advance (n);
 
     for (int start = 0; start < n; start += maxSubBlockFrames)
     {

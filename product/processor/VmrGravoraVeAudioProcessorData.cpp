@@ -19,6 +19,17 @@ juce::var pair (const StereoFrame& frame)
     return makeValuePair (frame.left, frame.right);
 }
 
+// The values of the meters that run only while someone reads them.
+bool readsLatheMeters (int id)
+{
+    namespace Id = ProcessorDataId;
+    for (const int meter : { Id::StereoSliderLevels, Id::StereoMeterValue, Id::OutputLevelsA, Id::OutputLevelsB,
+                             Id::WidthMeterValue, Id::ThdValue, Id::SnrValue })
+        if (id == meter)
+            return true;
+    return false;
+}
+
 // The selected side's set; null when the model has none at its index.
 CoarsePlacementSet* selectedSet (Processor& p)
 {
@@ -172,6 +183,9 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
     const juce::ScopedLock lock (getCallbackLock());
     auto& model = engine.model;
     const auto& input = model.inputMeters;
+
+    if (readsLatheMeters (id))
+        meterReads.markRead();
 
     switch (id)
     {

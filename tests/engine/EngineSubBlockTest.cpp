@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace enginetest;
@@ -18,9 +19,9 @@ constexpr double hostRate = 44100.0;
 
 // An engine at four times 44.1 kHz over a ten-minute 33 1/3 side, following the host's
 // play head from position 0.
-struct SubBlockFixture : ::testing::Test
+struct SubBlockRig
 {
-    SubBlockFixture()
+    SubBlockRig()
     {
         engine.oversamplingMode = 1;
         engine.prepare (3, hostRate);
@@ -64,6 +65,10 @@ struct SubBlockFixture : ::testing::Test
 
     LatheEngine engine { [] { return std::make_unique<CoarsePlacementSet>(); } };
     std::int64_t position = 0;
+};
+
+struct SubBlockFixture : ::testing::Test, SubBlockRig
+{
 };
 } // namespace
 
@@ -211,5 +216,50 @@ TEST_F (SubBlockFixture, LatheInputIsTheInputDelayedByTheModelLatency)
     {
         ASSERT_EQ (out[i].left, in[i - delay].left) << i;
         ASSERT_EQ (out[i].right, in[i - delay].right) << i;
+    }
+}
+
+// Meters no one reads are skipped: the sound must not notice, and the meters hold still.
+TEST (UnreadMeters, PauseWithoutChangingTheSoundAndRunAgainWhenLive)
+{
+    struct Case
+    {
+        int pickup;
+        bool noise, delta, latheOffBetween;
+    };
+    for (const Case c : { Case { 0, false, false, false }, Case { 1, false, false, false }, Case { 3, true, false, false },
+                          Case { 4, true, true, false }, Case { 3, false, false, true } })
+    {
+        const auto label = ::testing::Message() << "pickup " << c.pickup << (c.noise ? " noise" : "")
+                                                << (c.delta ? " delta" : "") << (c.latheOffBetween ? " lathe off" : "");
+        SubBlockRig metered, unmetered;
+        for (auto* rig : { &metered, &unmetered })
+        {
+            auto& model = rig->engine.model;
+            model.setPickupType (c.pickup);
+            model.playback.defects.noiseActive = c.noise;
+            model.playback.pickupDelta = c.delta;
+            rig->engine.clearState();
+        }
+        unmetered.engine.model.metersLive = false;
+        // The middle leg may skip the lathe: the cut then goes on from what the skip left,
+        // heard once the model's look-ahead has passed.
+        for (const auto [latheOff, seconds] : { std::pair { false, 0.3 }, { c.latheOffBetween, 0.3 }, { false, 1.2 } })
+        {
+            const auto in = sine (metered.rate(), seconds, 700.0, 0.5, -0.2);
+            metered.engine.modelFade.off = unmetered.engine.modelFade.off = latheOff;
+            const auto heard = metered.run (in), unheard = unmetered.run (in);
+            ASSERT_EQ (std::memcmp (heard.data(), unheard.data(), heard.size() * sizeof (StereoFrame)), 0) << label;
+        }
+
+        const auto& held = unmetered.engine.model;
+        EXPECT_GT (metered.engine.model.inputMeters.getPeakLevels().left, 0.1) << label;
+        EXPECT_EQ (held.inputMeters.getPeakLevels().left, 0.0) << label;
+        EXPECT_EQ (held.cutMeters.getDistortionRatio(), 0.0) << label;
+        EXPECT_EQ (held.playbackMeters.getDistortionRatio(), 0.0) << label;
+
+        unmetered.engine.model.metersLive = true;
+        unmetered.run (sine (metered.rate(), 0.1, 700.0, 0.5, -0.2));
+        EXPECT_GT (held.inputMeters.getPeakLevels().left, 0.1) << label;
     }
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <thread>
 #include <unistd.h>
@@ -100,12 +101,21 @@ public:
         return took.count();
     }
 
-    // Renders the blocks covering the given seconds; returns the worst render call.
-    double render (double seconds)
+    // Renders the blocks covering the given seconds; returns the worst render call. An
+    // editor's poll, when given, runs after every 40 ms of audio.
+    double render (double seconds, const std::function<void()>& editorPoll = {})
     {
         double worst = 0.0;
         for (int b = blocksIn (seconds); b > 0; --b)
+        {
             worst = std::max (worst, renderBlock());
+            unpolledFrames += block.getNumSamples();
+            if (editorPoll && unpolledFrames >= 0.04 * fs)
+            {
+                editorPoll();
+                unpolledFrames = 0;
+            }
+        }
         return worst;
     }
 
@@ -121,18 +131,19 @@ private:
     double fs;
     juce::AudioBuffer<float> block, noise;
     juce::MidiBuffer midi;
-    int noiseStart = 0;
+    int noiseStart = 0, unpolledFrames = 0;
 };
 
 // Two seconds of noise per iteration through the host. Counters: the real-time factor of the
 // whole host loop (seconds of audio per second) and the worst render call against the
 // block's duration.
-void measureRealtime (benchmark::State& state, juce::AudioProcessor& processor, double fs, int blockSize)
+void measureRealtime (benchmark::State& state, juce::AudioProcessor& processor, double fs, int blockSize,
+                      const std::function<void()>& editorPoll = {})
 {
     BenchHost host (processor, fs, blockSize);
     double worst = 0.0;
     for (auto _ : state)
-        worst = std::max (worst, host.render (programmeSeconds));
+        worst = std::max (worst, host.render (programmeSeconds, editorPoll));
     const double audioSeconds = host.blocksIn (programmeSeconds) * host.blockSeconds();
     state.counters["realtime_x"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["worst_block_us"] = worst * 1e6;
@@ -141,17 +152,33 @@ void measureRealtime (benchmark::State& state, juce::AudioProcessor& processor, 
 
 // The whole plug-in through the host's single-precision render call: host rate (argument
 // 0), quality (1: 0 Eco, 1 Precise, 2 highest), block size (2), preprocessors (3: off, on).
-void BM_PluginRealtime (benchmark::State& state)
+void setPreprocessorsAndQuality (VmrGravoraVeAudioProcessor& processor, bool preprocessors, int mode)
 {
-    const int mode = (int) state.range (1);
-    const bool preprocessors = state.range (3) != 0;
-
-    VmrGravoraVeAudioProcessor processor;
     using namespace ProductParameters;
     for (const int index : { ProcessorActive, EllipticalHPActive, ExcursionHPActive, VelocityLPActive })
         setPlain (processor, index, preprocessors ? 1.0 : 0.0);
     setQuality (processor, mode);
+}
+
+void BM_PluginRealtime (benchmark::State& state)
+{
+    VmrGravoraVeAudioProcessor processor;
+    setPreprocessorsAndQuality (processor, state.range (3) != 0, (int) state.range (1));
     measureRealtime (state, processor, (double) state.range (0), (int) state.range (2));
+}
+
+// As BM_PluginRealtime with preprocessors off at 48 kHz (argument 0: quality), with an
+// open editor's reads of the lathe's meters, which keep them running.
+void BM_PluginRealtimeMetersRead (benchmark::State& state)
+{
+    VmrGravoraVeAudioProcessor processor;
+    setPreprocessorsAndQuality (processor, false, (int) state.range (0));
+    measureRealtime (state, processor, 48000.0, 512, [&processor] {
+        for (const int id : { ProcessorDataId::StereoSliderLevels, ProcessorDataId::StereoMeterValue, ProcessorDataId::OutputLevelsA,
+                              ProcessorDataId::OutputLevelsB, ProcessorDataId::WidthMeterValue, ProcessorDataId::ThdValue,
+                              ProcessorDataId::SnrValue })
+            benchmark::DoNotOptimize (processor.getDataValue (id));
+    });
 }
 
 // The same host code with nothing in the plug-in: host rate (argument 0), block size (1).
@@ -323,6 +350,13 @@ BENCHMARK (BM_PrepareTimeAndMemory)
 BENCHMARK (BM_PluginRealtime)
     ->ArgsProduct ({ { 44100, 48000, 96000 }, { 0, 1, highestMode }, { 64, 512 }, { 0, 1 } })
     ->ArgNames ({ "fs", "mode", "block", "pre" })
+    ->Iterations (1)
+    ->UseRealTime()
+    ->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_PluginRealtimeMetersRead)
+    ->DenseRange (0, highestMode)
+    ->ArgName ("mode")
     ->Iterations (1)
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);

@@ -57,7 +57,7 @@ struct PlaybackRig
                 r[i] = radius;
             }
             const PlaybackChain::Groove groove { inner, outer, halfWidth, r, programme.data() + first, n, lifted, excursionScale };
-            chain.process (groove, out.data() + first, meters);
+            chain.process (groove, out.data() + first, &meters);
         }
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "support/HostRender.h"
 #include "support/ManualClock.h"
 #include "tests/product/processor/ProcessorTestSupport.h"
 
@@ -193,4 +194,37 @@ TEST_F (ProcessorDataIdsTest, ValuesHaveTheirShapesAndOtherIdsNone)
     EXPECT_TRUE (get (ProcessorDataId::BypassState).isBool());
     for (const int id : { -1, (int) ProcessorDataId::count, 1 << 30 })
         EXPECT_TRUE (get (id).isVoid()) << id;
+}
+
+// Only an editor reads the lathe's meters: unread for a second they hold still, read
+// again they run on.
+TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
+{
+    VmrGravoraVeAudioProcessor p;
+    p.prepareToPlay (fs, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    auto render = [&] (double seconds, float amplitude)
+    {
+        for (int block = 0; block < (int) (seconds * fs) / 512; ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, amplitude * (float) std::sin (0.13 * i));
+            testsupport::renderAsHost (p, buffer, midi);
+        }
+    };
+    auto peak = [&p] { return (double) p.getDataValue (ProcessorDataId::OutputLevelsA)[0]; };
+
+    render (0.5, 0.5f);
+    EXPECT_EQ (peak(), 0.0) << "nothing read them yet";
+    render (1.0, 0.5f);
+    const double loud = peak();
+    EXPECT_GT (loud, 0.1);
+    render (1.5, 0.5f);
+    render (3.0, 0.0f);
+    const double held = peak();
+    EXPECT_NEAR (held, loud, 0.05 * loud) << "stopped a second after the last read, before the silence";
+    render (0.5, 0.0f);
+    EXPECT_LT (peak(), 0.8 * held) << "running again";
 }
