@@ -66,7 +66,6 @@ void LatheModel::restart()
         CoarseInput::restartWindow (*side);
     cutInput.clearState();
     playback.reset();
-    playbackMeters.clearState();
 
     groovePitch.clearState();
     grooveFootprint.restart = true;
@@ -82,12 +81,18 @@ void LatheModel::restart()
     }
 
     cutterHead.clearState();
-    inputMeters.clearState();
-    cutMeters.clearState (halfWidth);
+    clearMeters();
     groovePitch.settleFixedPitch (cutSide.fixedPitch);
     // After the placement, so that every reset starts a full warm-up.
     groovePoints.warmupCounter = 0;
     coarseInput.restart();
+}
+
+void LatheModel::clearMeters() noexcept
+{
+    inputMeters.clearState();
+    cutMeters.clearState (-0.5 * cutSide.grooveWidth);
+    playbackMeters.clearState();
 }
 
 void LatheModel::seek (std::int64_t samplePosition)

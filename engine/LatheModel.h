@@ -59,6 +59,9 @@ public:
     // Starts a blank groove at the current place. Allocates nothing.
     void resetState();
 
+    // Clears the input, width, distortion and noise meters, the width at the side's groove.
+    void clearMeters() noexcept;
+
     // PickupType: what the playback plays (0 "Lathe: Input", 1 "Lathe: Feedbk", 2..4 the
     // pickups). A pickup change while audio runs fades over the next frames.
     void setPickupType (int type);
@@ -88,7 +91,7 @@ public:
     double sampleRate = 44100.0;
     int seed = 0;
     // The input, width, distortion and noise meters run only while this is set; otherwise
-    // they hold their values. They are a tenth of the render and only an editor reads them.
+    // they keep their values. They are a tenth of the render and only an editor reads them.
     bool metersLive = true;
     // Oversampled frames after a reset before the input reaches the model's statistics.
     std::int64_t warmupBase = 0;

@@ -184,8 +184,10 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
     auto& model = engine.model;
     const auto& input = model.inputMeters;
 
-    if (readsLatheMeters (id))
-        meterReads.markRead();
+    // Meters woken after a pause start afresh, as after a transport start, rather than
+    // show what they held from long ago.
+    if (readsLatheMeters (id) && meterReads.markRead())
+        model.clearMeters();
 
     switch (id)
     {

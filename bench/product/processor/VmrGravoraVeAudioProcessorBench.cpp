@@ -150,8 +150,6 @@ void measureRealtime (benchmark::State& state, juce::AudioProcessor& processor, 
     state.counters["worst_of_block_pct"] = 100.0 * worst / host.blockSeconds();
 }
 
-// The whole plug-in through the host's single-precision render call: host rate (argument
-// 0), quality (1: 0 Eco, 1 Precise, 2 highest), block size (2), preprocessors (3: off, on).
 void setPreprocessorsAndQuality (VmrGravoraVeAudioProcessor& processor, bool preprocessors, int mode)
 {
     using namespace ProductParameters;
@@ -160,6 +158,9 @@ void setPreprocessorsAndQuality (VmrGravoraVeAudioProcessor& processor, bool pre
     setQuality (processor, mode);
 }
 
+// The whole plug-in through the host's single-precision render call: host rate (argument
+// 0), quality (1: 0 Eco, 1 Precise, 2 highest), block size (2), preprocessors (3: off, on).
+// No editor reads the meters, as when the plug-in's window is closed.
 void BM_PluginRealtime (benchmark::State& state)
 {
     VmrGravoraVeAudioProcessor processor;

@@ -196,8 +196,8 @@ TEST_F (ProcessorDataIdsTest, ValuesHaveTheirShapesAndOtherIdsNone)
         EXPECT_TRUE (get (id).isVoid()) << id;
 }
 
-// Only an editor reads the lathe's meters: unread for a second they hold still, read
-// again they run on.
+// Only an editor reads the lathe's meters: unread for a second they stop, and a read
+// wakes them afresh.
 TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
 {
     VmrGravoraVeAudioProcessor p;
@@ -217,14 +217,14 @@ TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
     auto peak = [&p] { return (double) p.getDataValue (ProcessorDataId::OutputLevelsA)[0]; };
 
     render (0.5, 0.5f);
-    EXPECT_EQ (peak(), 0.0) << "nothing read them yet";
-    render (1.0, 0.5f);
-    const double loud = peak();
-    EXPECT_GT (loud, 0.1);
+    EXPECT_FALSE (p.engine.model.metersLive) << "nothing read them yet";
+    EXPECT_EQ (peak(), 0.0);
+    render (0.9, 0.5f);
+    EXPECT_TRUE (p.engine.model.metersLive);
+    EXPECT_GT (peak(), 0.1);
     render (1.5, 0.5f);
-    render (3.0, 0.0f);
-    const double held = peak();
-    EXPECT_NEAR (held, loud, 0.05 * loud) << "stopped a second after the last read, before the silence";
-    render (0.5, 0.0f);
-    EXPECT_LT (peak(), 0.8 * held) << "running again";
+    EXPECT_FALSE (p.engine.model.metersLive) << "a second after the last read";
+    EXPECT_EQ (peak(), 0.0) << "woken afresh rather than showing the level they stopped at";
+    render (0.5, 0.5f);
+    EXPECT_GT (peak(), 0.1);
 }
