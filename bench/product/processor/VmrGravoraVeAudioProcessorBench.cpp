@@ -255,6 +255,10 @@ void BM_WorstBlockThroughSeekAndSideSwitch (benchmark::State& state)
         {
             for (const auto& leg : legs)
             {
+                // A host plays in real time, which leaves the message thread ample time to
+                // finish the last switch (its timer runs every 10 ms) before the next jump; the
+                // legs here run many times faster, so each first waits for it.
+                std::this_thread::sleep_for (std::chrono::milliseconds (30));
                 host.seek (leg.from);
                 for (int b = 0; b < host.blocksIn (leg.seconds); ++b)
                 {
