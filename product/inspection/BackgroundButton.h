@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A series tab that looks the same whether chosen or not: the underline beneath the chosen
-// one already says which, and the labels on top carry the words.
 class BackgroundButton : public juce::TextButton
 {
 public:

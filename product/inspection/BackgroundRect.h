@@ -4,8 +4,6 @@
 
 #include "ui/Palettes.h"
 
-// A filled area of its own, so the page can move it under the chosen tab without repainting
-// the whole block.
 class BackgroundRect : public juce::Component
 {
 public:

@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A legend swatch that is set far more often than its colour changes, so a repeated colour
-// costs no repaint.
 class ColourCircle : public juce::Component
 {
 public:

@@ -7,7 +7,5 @@
 
 #include "product/microscope/CoarseModelPoint.h"
 
-// Scales each of the four statistics channels of a side to its own peak (kept in peaks, 1
-// when the channel is silent), so one plot axis fits all four. A point whose land is not
-// known becomes NaN: as -1 it would count as a land of minus one metre in the histograms.
+// NaN, not the point's -1, marks a land that is not known: histograms and peaks skip it.
 void makeDiscSeries (const std::vector<CoarseModelPoint>& points, juce::AudioBuffer<float>& series, std::array<float, 4>& peaks);

@@ -3,8 +3,6 @@
 #include "product/microscope/EasedValue.h"
 #include "ui/ScalableComp.h"
 
-// The strip under the histogram. Its arrow glides on a timer of its own, so the glide stays
-// smooth whatever the page's frame rate, and it stops repainting once the arrow rests.
 class HistogramMarker : public ScalableComp,
                         private juce::Timer
 {
