@@ -1,39 +1,29 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 // Whether anyone still reads the lathe's meters. Only an editor does, a few dozen times a
-// second; while none has read them for a second of audio the render skips them, which
-// saves about a tenth of its time. Both sides run under the audio callback lock, as every
-// meter read does.
+// second; while none has read them for a second the render skips them, which saves about a
+// tenth of its time. The second is the clock's, not the audio's: an offline render with the
+// window open runs many seconds of audio between two of its reads. Both sides run under the
+// audio callback lock, as every meter read does.
 class MeterReadWatch
 {
 public:
-    // Starts unread: the first read wakes the meters, which a prepare has cleared.
-    void prepare (double hostRate) noexcept
+    // A meter is read at nowMs. True when the meters had stopped: their values are then old.
+    bool markRead (std::uint32_t nowMs) noexcept
     {
-        holdFrames = static_cast<std::int64_t> (hostRate);
-        unreadFrames = holdFrames;
-    }
-
-    // A meter is read. True when the meters had stopped: their values are then old.
-    bool markRead() noexcept
-    {
-        const bool stopped = unreadFrames >= holdFrames;
-        unreadFrames = 0;
+        const bool stopped = ! isLive (nowMs);
+        lastReadMs = nowMs;
+        everRead = true;
         return stopped;
     }
 
-    // Once per render call of n frames: whether the meters run in it.
-    bool advance (int n) noexcept
-    {
-        const bool live = unreadFrames < holdFrames;
-        unreadFrames = std::min (unreadFrames + std::max (n, 0), holdFrames);
-        return live;
-    }
+    // Whether the meters run in a render call at nowMs.
+    bool isLive (std::uint32_t nowMs) const noexcept { return everRead && nowMs - lastReadMs < holdMs; }
 
 private:
-    std::int64_t holdFrames = 48000;
-    std::int64_t unreadFrames = holdFrames; // no reader yet
+    static constexpr std::uint32_t holdMs = 1000;
+    std::uint32_t lastReadMs = 0;
+    bool everRead = false;
 };

@@ -35,6 +35,10 @@ enum : int
     ResponseCurve,
     count
 };
+
+// The values of the lathe's meters that run only while someone reads them.
+constexpr int latheMeters[] { StereoSliderLevels, StereoMeterValue, OutputLevelsA, OutputLevelsB,
+                              WidthMeterValue,    ThdValue,         SnrValue };
 } // namespace ProcessorDataId
 
 namespace ProcessorCommandId

@@ -80,7 +80,6 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     engine.rendersOffline = isNonRealtime();
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
-    meterReads.prepare (sampleRate);
     processedSamples = 0;
     updateAllDspParameters();
 
@@ -149,6 +148,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
 
     const bool automationWasStalled = lastBlockAutomatedPosition == automatedPosition;
     lastBlockMs = nowMilliseconds();
+    engine.model.metersLive = meterReads.isLive (lastBlockMs);
     std::int64_t p = resolvePlayhead (automationWasStalled);
     if (playheadValid)
         selectSideAt (playheadSeconds, offline);
@@ -159,7 +159,6 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     auto output = getBusBuffer (buffer, false, 0);
     const int n = buffer.getNumSamples();
     const bool advance = (! playheadValid || playheadPlaying) && ! hostBypassed;
-    engine.model.metersLive = meterReads.advance (n);
 
     for (int start = 0; start < n; start += maxSubBlockFrames)
     {

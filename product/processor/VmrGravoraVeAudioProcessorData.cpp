@@ -1,6 +1,8 @@
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/playback/PlaybackMeters.h"
 #include "product/processor/DiscGeometry.h"
@@ -19,15 +21,10 @@ juce::var pair (const StereoFrame& frame)
     return makeValuePair (frame.left, frame.right);
 }
 
-// The values of the meters that run only while someone reads them.
 bool readsLatheMeters (int id)
 {
-    namespace Id = ProcessorDataId;
-    for (const int meter : { Id::StereoSliderLevels, Id::StereoMeterValue, Id::OutputLevelsA, Id::OutputLevelsB,
-                             Id::WidthMeterValue, Id::ThdValue, Id::SnrValue })
-        if (id == meter)
-            return true;
-    return false;
+    return std::find (std::begin (ProcessorDataId::latheMeters), std::end (ProcessorDataId::latheMeters), id)
+           != std::end (ProcessorDataId::latheMeters);
 }
 
 // The selected side's set; null when the model has none at its index.
@@ -186,7 +183,7 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
 
     // Meters woken after a pause start afresh, as after a transport start, rather than
     // show what they held from long ago.
-    if (readsLatheMeters (id) && meterReads.markRead())
+    if (readsLatheMeters (id) && meterReads.markRead (nowMilliseconds()))
         model.clearMeters();
 
     switch (id)

@@ -175,9 +175,7 @@ void BM_PluginRealtimeMetersRead (benchmark::State& state)
     VmrGravoraVeAudioProcessor processor;
     setPreprocessorsAndQuality (processor, false, (int) state.range (0));
     measureRealtime (state, processor, 48000.0, 512, [&processor] {
-        for (const int id : { ProcessorDataId::StereoSliderLevels, ProcessorDataId::StereoMeterValue, ProcessorDataId::OutputLevelsA,
-                              ProcessorDataId::OutputLevelsB, ProcessorDataId::WidthMeterValue, ProcessorDataId::ThdValue,
-                              ProcessorDataId::SnrValue })
+        for (const int id : ProcessorDataId::latheMeters)
             benchmark::DoNotOptimize (processor.getDataValue (id));
     });
 }

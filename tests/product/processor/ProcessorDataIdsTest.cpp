@@ -196,15 +196,19 @@ TEST_F (ProcessorDataIdsTest, ValuesHaveTheirShapesAndOtherIdsNone)
         EXPECT_TRUE (get (id).isVoid()) << id;
 }
 
-// Only an editor reads the lathe's meters: unread for a second they stop, and a read
-// wakes them afresh.
-TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
+namespace
 {
-    VmrGravoraVeAudioProcessor p;
-    p.prepareToPlay (fs, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    auto render = [&] (double seconds, float amplitude)
+// A processor played by a host with a clock of its own. In real time the clock moves with
+// the audio; otherwise it stands still, as in an offline render.
+struct MeterHost
+{
+    MeterHost()
+    {
+        p.setClock (clock);
+        p.prepareToPlay (fs, 512);
+    }
+
+    void render (double seconds, float amplitude, bool realTime = true)
     {
         for (int block = 0; block < (int) (seconds * fs) / 512; ++block)
         {
@@ -212,19 +216,48 @@ TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
                 for (int ch = 0; ch < 2; ++ch)
                     buffer.setSample (ch, i, amplitude * (float) std::sin (0.13 * i));
             testsupport::renderAsHost (p, buffer, midi);
+            if (realTime)
+                clock.advanceNanoseconds ((std::uint64_t) (512 / fs * 1e9));
+            else
+                ASSERT_TRUE (p.engine.model.metersLive) << block;
         }
-    };
-    auto peak = [&p] { return (double) p.getDataValue (ProcessorDataId::OutputLevelsA)[0]; };
+    }
 
-    render (0.5, 0.5f);
+    double peak() { return (double) p.getDataValue (ProcessorDataId::OutputLevelsA)[0]; }
+
+    VmrGravoraVeAudioProcessor p;
+    testsupport::ManualClock clock { 1000000000000 };
+    juce::AudioBuffer<float> buffer { 2, 512 };
+    juce::MidiBuffer midi;
+};
+} // namespace
+
+// Only an editor reads the lathe's meters: unread for a second they stop, and a read
+// wakes them afresh.
+TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
+{
+    MeterHost host;
+    auto& p = host.p;
+    host.render (0.5, 0.5f);
     EXPECT_FALSE (p.engine.model.metersLive) << "nothing read them yet";
-    EXPECT_EQ (peak(), 0.0);
-    render (0.9, 0.5f);
+    EXPECT_EQ (host.peak(), 0.0);
+    host.render (0.9, 0.5f);
     EXPECT_TRUE (p.engine.model.metersLive);
-    EXPECT_GT (peak(), 0.1);
-    render (1.5, 0.5f);
+    EXPECT_GT (host.peak(), 0.1);
+    host.render (1.5, 0.5f);
     EXPECT_FALSE (p.engine.model.metersLive) << "a second after the last read";
-    EXPECT_EQ (peak(), 0.0) << "woken afresh rather than showing the level they stopped at";
-    render (0.5, 0.5f);
-    EXPECT_GT (peak(), 0.1);
+    EXPECT_EQ (host.peak(), 0.0) << "woken afresh rather than showing the level they stopped at";
+    host.render (0.5, 0.5f);
+    EXPECT_GT (host.peak(), 0.1);
+}
+
+// An offline render with the window open runs seconds of audio between two reads: the
+// meters keep running through it.
+TEST (LatheMeters, KeepRunningThroughAFastRenderBetweenReads)
+{
+    MeterHost host;
+    host.peak();
+    host.render (3.0, 0.5f, false);
+    host.clock.advanceMilliseconds (40);
+    EXPECT_GT (host.peak(), 0.1);
 }
