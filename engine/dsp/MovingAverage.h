@@ -30,19 +30,7 @@ public:
             layTo (std::min (size, index + count));
     }
 
-    void add (double value) noexcept
-    {
-        newSum += value;
-        oldSum -= ring[index];
-        ring[index] = value;
-        index = index + 1 == size ? 0 : index + 1;
-        if (++counter == size)
-        {
-            counter = 0;
-            oldSum = newSum;
-            newSum = 0.0;
-        }
-    }
+    void add (double value) noexcept { step (ring.data(), value, newSum, oldSum, index, counter); }
 
     double average() const noexcept { return (oldSum + newSum) * inverseSize; }
 
@@ -55,16 +43,7 @@ public:
         std::uint32_t at = index, filled = counter;
         for (int i = 0; i < n; ++i)
         {
-            fresh += values[i];
-            old -= cells[at];
-            cells[at] = values[i];
-            at = at + 1 == size ? 0 : at + 1;
-            if (++filled == size)
-            {
-                filled = 0;
-                old = fresh;
-                fresh = 0.0;
-            }
+            step (cells, values[i], fresh, old, at, filled);
             averages[i] = (old + fresh) * inverseSize;
         }
         newSum = fresh;
@@ -74,6 +53,22 @@ public:
     }
 
 private:
+    // One add on the sums and positions given, members or a block's locals held in registers.
+    [[gnu::always_inline]] void step (double* cells, double value, double& fresh, double& old, std::uint32_t& at,
+                                      std::uint32_t& filled) const noexcept
+    {
+        fresh += value;
+        old -= cells[at];
+        cells[at] = value;
+        at = at + 1 == size ? 0 : at + 1;
+        if (++filled == size)
+        {
+            filled = 0;
+            old = fresh;
+            fresh = 0.0;
+        }
+    }
+
     void layTo (std::uint32_t end) noexcept;
 
     std::vector<double> ring;
