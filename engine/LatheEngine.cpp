@@ -90,10 +90,9 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
     {
         // The input meters keep moving while the groove simulation is skipped. The high-pass
         // runs even when they do not: its state is the cut's when the model comes back.
-        StereoFrameBlock metered = block;
-        model.cutInput.highPass (metered.frames.data(), metered.count);
+        model.cutInput.highPass (block.frames.data(), block.count);
         if (model.metersLive)
-            model.inputMeters.process (metered.frames.data(), metered.count);
+            model.inputMeters.process (block.frames.data(), block.count);
         block = dry;
         return;
     }
