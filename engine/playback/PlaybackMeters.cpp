@@ -7,6 +7,7 @@
 #include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <type_traits>
 
@@ -52,6 +53,7 @@ void PlaybackMeters::prepare (double fs)
 {
     StereoBiquadCascade weighting;
     designAWeighting (weighting, fs);
+    assert (weighting.sections.size() == aWeighting.size());
     for (std::size_t k = 0; k < std::min (aWeighting.size(), weighting.sections.size()); ++k)
         aWeighting[k] = weighting.sections[k].coefficients;
     StereoBiquadSection decoding;
