@@ -244,7 +244,7 @@ TEST (UnreadMeters, PauseWithoutChangingTheSoundAndRunAgainWhenLive)
         unmetered.engine.model.metersLive = false;
         // The middle leg may skip the lathe: the cut then goes on from what the skip left,
         // heard once the model's look-ahead has passed.
-        for (const auto [latheOff, seconds] : { std::pair { false, 0.3 }, { c.latheOffBetween, 0.3 }, { false, 1.2 } })
+        for (const auto& [latheOff, seconds] : { std::pair { false, 0.3 }, { c.latheOffBetween, 0.3 }, { false, 1.2 } })
         {
             const auto in = sine (metered.rate(), seconds, 700.0, 0.5, -0.2);
             metered.engine.modelFade.off = unmetered.engine.modelFade.off = latheOff;
