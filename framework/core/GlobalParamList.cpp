@@ -2,6 +2,7 @@
 
 #include "framework/core/DiscreteParameter.h"
 #include "framework/core/LocalDataFile.h"
+#include "framework/core/RefusedSettingsFiles.h"
 #include "framework/core/SettingsXml.h"
 
 namespace
@@ -41,15 +42,14 @@ GlobalParamList::GlobalParamList (const ProductInfo& productInfo, platform::Cloc
 void GlobalParamList::load (const juce::String& name)
 {
     const auto path = getLocalDataFile (product, name);
-    if (path.isEmpty() || ! juce::File (path).existsAsFile())
-    {
-        writeFile (name);
-        return;
-    }
-
     const auto document = readDocument (path);
     if (document == nullptr)
+    {
+        // Missing, or set aside just now as unusable: written afresh.
+        if (path.isEmpty() || ! juce::File (path).existsAsFile())
+            writeFile (name);
         return;
+    }
 
     for (int i = 0; i < size(); ++i)
     {
@@ -69,6 +69,8 @@ bool GlobalParamList::writeFile (const juce::String& name)
 
     const auto path = getLocalDataFile (product, name);
     auto document = readDocument (path);
+    if (document == nullptr && juce::File (path).existsAsFile())
+        return false; // unreadable now, yet perhaps not later: never written over
     if (document == nullptr)
         document = std::make_unique<juce::XmlElement> (product.makerName);
 
@@ -116,8 +118,12 @@ bool GlobalParamList::checkForFileChange()
 
 std::unique_ptr<juce::XmlElement> GlobalParamList::readDocument (const juce::String& path) const
 {
-    auto document = SettingsXml::parseFile (juce::File (path));
-    if (document == nullptr || ! SettingsXml::hasTagIgnoringCase (*document, product.makerName))
+    const juce::File file (path);
+    auto document = SettingsXml::parseFile (file);
+    if (document != nullptr && ! SettingsXml::hasTagIgnoringCase (*document, product.makerName))
+    {
+        RefusedSettingsFiles::setAside (file, "does not hold the settings of " + product.makerName);
         return nullptr;
+    }
     return document;
 }

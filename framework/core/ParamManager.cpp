@@ -312,7 +312,10 @@ int ParamManager::slotForPresetNumber (int number) const
 bool ParamManager::writeCurrentPresetToFile (const juce::String& fileName, bool onlyIntoFreeSlot)
 {
     const PresetFile file (product, fileName);
-    auto root = file.exists() ? file.read() : std::make_unique<juce::XmlElement> (product.makerName);
+    auto root = file.read();
+    // Missing, or set aside just now as unusable: a fresh file.
+    if (root == nullptr && ! file.exists())
+        root = std::make_unique<juce::XmlElement> (product.makerName);
 
     if (root == nullptr)
         return false; // unreadable: never overwrite what may still hold presets

@@ -72,16 +72,13 @@ void SettingsStore::reloadGlobalSettings (SettingsFileLocation& location)
     fileRewritten = false;
 
     bool loaded = true;
-    if (location.settingsFilePath.isEmpty() || ! file.existsAsFile())
-    {
+    settingsDocument = location.settingsFilePath.isEmpty() ? nullptr : SettingsXml::parseFile (file);
+    // A file that is missing, or was set aside just now as unusable, starts afresh.
+    if (settingsDocument == nullptr && (location.settingsFilePath.isEmpty() || ! file.existsAsFile()))
         settingsDocument = std::make_unique<juce::XmlElement> (root);
-    }
     else
-    {
-        settingsDocument = SettingsXml::parseFile (file);
         // A foreign root stays in use, but is read again before every write.
         loaded = settingsDocument != nullptr && settingsDocument->getTagName() == root;
-    }
 
     if (loaded)
     {

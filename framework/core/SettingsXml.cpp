@@ -1,74 +1,16 @@
 #include "framework/core/SettingsXml.h"
 
-#include <cstring>
+#include "framework/core/ExternalXml.h"
+#include "framework/core/RefusedSettingsFiles.h"
 
 namespace SettingsXml
 {
-namespace
-{
-// Moves past the next occurrence of terminator, or to the end of the text.
-const char* skipPast (const char* p, const char* terminator)
-{
-    const char* found = std::strstr (p, terminator);
-    return found != nullptr ? found + std::strlen (terminator) : p + std::strlen (p);
-}
-
-// Moves past the end of the tag that starts at p, noting whether it closes itself.
-const char* skipTag (const char* p, bool& selfClosing)
-{
-    char quote = 0;
-    for (; *p != 0; ++p)
-    {
-        if (quote != 0)
-            quote = *p == quote ? 0 : quote;
-        else if (*p == '"' || *p == '\'')
-            quote = *p;
-        else if (*p == '>')
-        {
-            selfClosing = p[-1] == '/';
-            return p + 1;
-        }
-    }
-    return p;
-}
-} // namespace
-
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return nullptr;
-    const auto text = file.loadFileAsString();
-    if (nestingDepth (text.toRawUTF8()) > maxNesting)
-        return nullptr;
-    return juce::parseXML (text);
-}
-
-int nestingDepth (const char* p)
-{
-    int depth = 0, deepest = 0;
-    while ((p = std::strchr (p, '<')) != nullptr)
-    {
-        if (std::strncmp (p, "<!--", 4) == 0)
-            p = skipPast (p, "-->");
-        else if (std::strncmp (p, "<![CDATA[", 9) == 0)
-            p = skipPast (p, "]]>");
-        else if (std::strncmp (p, "<?", 2) == 0)
-            p = skipPast (p, "?>");
-        else if (p[1] == '/')
-        {
-            depth = std::max (0, depth - 1);
-            p = skipPast (p, ">");
-        }
-        else
-        {
-            bool selfClosing = false;
-            p = skipTag (p + 1, selfClosing);
-            deepest = std::max (deepest, depth + 1);
-            if (! selfClosing)
-                ++depth;
-        }
-    }
-    return deepest;
+    auto result = ExternalXml::parseFile (file, { maxFileBytes });
+    if (ExternalXml::isRefusal (result.verdict))
+        RefusedSettingsFiles::setAside (file, ExternalXml::describe (result.verdict));
+    return std::move (result.root);
 }
 
 bool hasTagIgnoringCase (const juce::XmlElement& element, const juce::String& tag)

@@ -7,16 +7,13 @@
 // names are matched exactly.
 namespace SettingsXml
 {
-// Parses a settings file; null when it is missing, not XML, or too large or too
-// deeply nested to be a settings file (the parser recurses once per level, so a
-// hostile file could otherwise exhaust the stack).
+// Parses a settings file through ExternalXml; null when it is missing, unreadable or
+// refused. A refused file is set aside (RefusedSettingsFiles), so afterwards it is
+// missing and its reader starts from defaults.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
-constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;
-constexpr int maxNesting = 64;
-
-// An upper bound of the element nesting of XML text.
-int nestingDepth (const char* text);
+// A settings file holds a few dozen presets and sections: well below this.
+constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
 
 bool hasTagIgnoringCase (const juce::XmlElement& element, const juce::String& tag);
 

@@ -1,8 +1,10 @@
 #include "framework/core/StateChunk.h"
 
+#include <limits>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "framework/core/SettingsXml.h"
+#include "framework/core/ExternalXml.h"
 
 namespace StateChunk
 {
@@ -20,12 +22,6 @@ juce::String readText (const char* bytes, int length)
         return {};
 
     return juce::String (juce::CharPointer_UTF8 (start));
-}
-
-bool isSafeToParse (const juce::String& text)
-{
-    return SettingsXml::nestingDepth (text.toRawUTF8()) <= SettingsXml::maxNesting
-           && ! text.containsIgnoreCase ("<!DOCTYPE");
 }
 } // namespace
 
@@ -51,9 +47,7 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int size)
 
     const auto text = readText (bytes + headerBytes, juce::jmin (size - headerBytes, length));
 
-    if (text.isEmpty() || ! isSafeToParse (text))
-        return nullptr;
-
-    return juce::parseXML (text);
+    // The host hands over the whole block: its size is the chunk's only size limit.
+    return ExternalXml::parse (text, { std::numeric_limits<int>::max() }).root;
 }
 } // namespace StateChunk

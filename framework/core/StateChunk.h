@@ -14,9 +14,7 @@ constexpr int headerBytes = 8;
 void write (const juce::XmlElement& root, juce::MemoryBlock& block);
 
 // The root element of a chunk, or null when the block is not one: too short, wrong
-// magic, a length of 0 or less, text that is not UTF-8 or not XML, or XML that
-// would exhaust the parser's stack (nesting deeper than any state, or a DTD: the
-// parser expands a self-referencing entity without end). A length beyond the block
-// reads what is there.
+// magic, a length of 0 or less, text that is not UTF-8, or text that ExternalXml
+// refuses. A length beyond the block reads what is there.
 std::unique_ptr<juce::XmlElement> read (const void* data, int size);
 } // namespace StateChunk

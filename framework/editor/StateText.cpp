@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/core/ExternalXml.h"
+
 namespace StateText
 {
 namespace
@@ -66,12 +68,14 @@ juce::String write (ParamController& controller)
     return root.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
 }
 
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    return ExternalXml::parse (text, { maxBytes }).root;
+}
+
 std::optional<Pasted> read (ParamController& controller, const juce::String& text)
 {
-    if ((int) text.getNumBytesAsUTF8() > maxBytes)
-        return std::nullopt;
-
-    const auto root = juce::parseXML (text);
+    const auto root = parse (text);
     const juce::ScopedLock lock (controller.getLock());
     const auto& manager = controller.getManager();
 

@@ -14,6 +14,10 @@ namespace StateText
 // Longer pasted texts are refused before they are parsed.
 constexpr int maxBytes = 64 * 1024;
 
+// The root element of a pasted text or share code (ExternalXml, at most maxBytes);
+// null when refused.
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
 juce::String rootTag (const ProductInfo& product);
 
 // The complete current state (under the parameter lock).
@@ -28,7 +32,7 @@ struct Pasted
 // Reads a pasted text into a state ready to apply: values of parameters the text
 // does not name, defaults, and string states it does not carry stay as they are now;
 // values outside a parameter's range are clamped. Refused (nullopt) when the text is
-// too long, does not parse, has another root, or names a parameter with a text that
+// refused by parse, has another root, or names a parameter with a text that
 // reads as no finite number.
 std::optional<Pasted> read (ParamController& controller, const juce::String& text);
 } // namespace StateText

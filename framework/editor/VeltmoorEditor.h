@@ -15,6 +15,7 @@
 #include "framework/overlays/OverlayDialogHost.h"
 #include "framework/overlays/PresetComboBox.h"
 #include "platform/Clipboard.h"
+#include "platform/DesktopServices.h"
 #include "ui/BetterSlider.h"
 #include "ui/LookAndFeelContextMenu.h"
 #include "ui/LookAndFeelOverlay.h"
@@ -181,6 +182,7 @@ public:
     OverlayDialogHost dialogHost;
     ParamController* paramController;
     platform::Clipboard* clipboard = &platform::Clipboard::system();
+    platform::DesktopServices* desktop = &platform::DesktopServices::system();
     int tickCount = 0;
     int updateBannerPhase = 0;
     int frameRate = 25;
@@ -209,6 +211,7 @@ private:
     void tickLatencyNotice();
     void tickUpdateBanner();
     void tickChangedDefaults();
+    void tickRefusedSettingsNotices();
 
     // The action messages of the settings panel and of the preset dialogs.
     bool applySettingsMessage (const juce::String& message);

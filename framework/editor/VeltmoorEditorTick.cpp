@@ -1,3 +1,4 @@
+#include "framework/core/RefusedSettingsFiles.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "framework/editor/UIScale.h"
@@ -25,6 +26,7 @@ void VeltmoorEditor::editorTick()
 
     tickLatencyNotice();
     tickUpdateBanner();
+    tickRefusedSettingsNotices();
 
     if (fullSizeOverlay != nullptr)
         registerHelpRegions (*fullSizeOverlay);
@@ -238,4 +240,11 @@ void VeltmoorEditor::tickChangedDefaults()
         control->ruler.repaint();
         control->repaint();
     }
+}
+
+// A settings file set aside by any instance of the process is told about once.
+void VeltmoorEditor::tickRefusedSettingsNotices()
+{
+    for (const auto& notice : RefusedSettingsFiles::takeNotices())
+        desktop->showNotice (RefusedSettingsFiles::noticeTitle(), RefusedSettingsFiles::noticeText (notice));
 }

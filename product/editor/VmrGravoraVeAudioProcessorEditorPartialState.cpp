@@ -83,9 +83,7 @@ juce::String VmrGravoraVeAudioProcessorEditor::copySubsetText (ParameterSubset s
 juce::String VmrGravoraVeAudioProcessorEditor::filterSubsetText (const juce::String& pasted, ParameterSubset subset,
                                                                   ParamManager& manager)
 {
-    if (pasted.getNumBytesAsUTF8() > (size_t) StateText::maxBytes)
-        return {};
-    const auto parsed = juce::parseXML (pasted);
+    const auto parsed = StateText::parse (pasted);
     if (parsed == nullptr)
         return {};
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <malloc.h>
 #include <pthread.h>
 
 extern "C"
@@ -27,6 +28,7 @@ struct ThreadCounters
 };
 
 thread_local ThreadCounters counters {};
+thread_local std::int64_t liveBytes = 0;
 
 inline void countAllocation() noexcept
 {
@@ -39,6 +41,23 @@ inline void countDeallocation (void* p) noexcept
     if (counters.armed && p != nullptr)
         ++counters.counts.deallocations;
 }
+
+inline void* held (void* p) noexcept
+{
+    if (counters.armed && p != nullptr)
+    {
+        liveBytes += (std::int64_t) malloc_usable_size (p);
+        if (liveBytes > counters.counts.peakBytes)
+            counters.counts.peakBytes = liveBytes;
+    }
+    return p;
+}
+
+inline void released (void* p) noexcept
+{
+    if (counters.armed && p != nullptr)
+        liveBytes -= (std::int64_t) malloc_usable_size (p);
+}
 } // namespace
 
 // A sanitizer's allocator blocks must not reach glibc's free, and its own
@@ -49,37 +68,39 @@ extern "C"
 void* malloc (size_t size)
 {
     countAllocation();
-    return __libc_malloc (size);
+    return held (__libc_malloc (size));
 }
 
 void* calloc (size_t count, size_t size)
 {
     countAllocation();
-    return __libc_calloc (count, size);
+    return held (__libc_calloc (count, size));
 }
 
 void* realloc (void* p, size_t size)
 {
     countAllocation();
-    return __libc_realloc (p, size);
+    released (p);
+    return held (__libc_realloc (p, size));
 }
 
 void free (void* p)
 {
     countDeallocation (p);
+    released (p);
     __libc_free (p);
 }
 
 void* memalign (size_t alignment, size_t size)
 {
     countAllocation();
-    return __libc_memalign (alignment, size);
+    return held (__libc_memalign (alignment, size));
 }
 
 void* aligned_alloc (size_t alignment, size_t size)
 {
     countAllocation();
-    return __libc_memalign (alignment, size);
+    return held (__libc_memalign (alignment, size));
 }
 
 int posix_memalign (void** out, size_t alignment, size_t size)
@@ -87,7 +108,7 @@ int posix_memalign (void** out, size_t alignment, size_t size)
     if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     countAllocation();
-    void* p = __libc_memalign (alignment, size);
+    void* p = held (__libc_memalign (alignment, size));
     if (p == nullptr)
         return ENOMEM;
     *out = p;
@@ -108,6 +129,7 @@ namespace testsupport
 RealtimeGuard::RealtimeGuard()
 {
     counters.counts = {};
+    liveBytes = 0;
     counters.armed = true;
 }
 

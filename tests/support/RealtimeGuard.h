@@ -18,6 +18,9 @@ struct RealtimeCounts
     std::int64_t allocations = 0;   // malloc, calloc, realloc, memalign family, operator new
     std::int64_t deallocations = 0; // free, operator delete
     std::int64_t mutexLocks = 0;    // blocking pthread_mutex_lock (try-locks are fine)
+    // The most heap the thread held at once beyond what it held when armed (blocks it
+    // frees that were allocated before count as given back).
+    std::int64_t peakBytes = 0;
 
     bool isClean() const { return allocations == 0 && deallocations == 0 && mutexLocks == 0; }
 };

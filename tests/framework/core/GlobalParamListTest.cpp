@@ -91,25 +91,43 @@ TEST_F (GlobalParamListTest, ElementsAndTextsMatchIgnoringCase)
 
 TEST_F (GlobalParamListTest, BadFilesLeaveTheDefaultsInForce)
 {
-    const char* const files[] = {
-        "",
-        "not xml at all",
-        "<Other><useOpenGL>yes</useOpenGL></Other>",
-        "<TestMaker><useOpenGL>maybe</useOpenGL><mouseSensitivity>nan</mouseSensitivity>"
-        "<checkForUpdate>1e400</checkForUpdate><id>inf</id><sliderMode></sliderMode></TestMaker>",
-        "<TestMaker><useOpenGL>yes",
-    };
-    for (const char* text : files)
+    struct Case
     {
-        writeText (text);
+        const char* text;
+        bool setAside; // else left as it is
+    };
+    const Case cases[] {
+        { "", true },
+        { "not xml at all", true },
+        { "<Other><useOpenGL>yes</useOpenGL></Other>", true },
+        { "<!DOCTYPE TestMaker [<!ENTITY y \"yes\">]><TestMaker><useOpenGL>&y;</useOpenGL></TestMaker>", true },
+        { "<TestMaker><useOpenGL>maybe</useOpenGL><mouseSensitivity>nan</mouseSensitivity>"
+          "<checkForUpdate>1e400</checkForUpdate><id>inf</id><sliderMode></sliderMode></TestMaker>",
+          false },
+        { "<TestMaker><useOpenGL>yes", true },
+    };
+    const auto setAside = file.getSiblingFile ("global.conf.refused");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        writeText (c.text);
         auto list = std::make_unique<GlobalParamList> (product, clock);
         const auto idBefore = settingText (*list, GlobalParamList::id);
         list->load ("global.conf");
-        EXPECT_EQ (settingText (*list, GlobalParamList::useOpenGL), "no") << text;
-        EXPECT_EQ (settingText (*list, GlobalParamList::mouseSensitivity), "100") << text;
-        EXPECT_EQ (settingText (*list, GlobalParamList::checkForUpdate), "no") << text;
-        EXPECT_EQ (settingText (*list, GlobalParamList::id), idBefore) << text;
-        EXPECT_EQ (file.loadFileAsString(), text) << "loading never writes over an existing file";
+        EXPECT_EQ (settingText (*list, GlobalParamList::useOpenGL), "no");
+        EXPECT_EQ (settingText (*list, GlobalParamList::mouseSensitivity), "100");
+        EXPECT_EQ (settingText (*list, GlobalParamList::checkForUpdate), "no");
+        EXPECT_EQ (settingText (*list, GlobalParamList::id), idBefore);
+        if (c.setAside)
+        {
+            EXPECT_EQ (setAside.loadFileAsString(), c.text);
+            EXPECT_NE (juce::parseXML (file)->getChildByName ("useOpenGL"), nullptr) << "written afresh";
+        }
+        else
+        {
+            EXPECT_EQ (file.loadFileAsString(), c.text) << "loading never writes over an existing file";
+        }
+        setAside.deleteFile();
     }
 }
 
@@ -121,7 +139,7 @@ TEST_F (GlobalParamListTest, OutOfRangeValuesAreClamped)
     EXPECT_EQ (settingText (*list, GlobalParamList::id), "0");
 }
 
-TEST_F (GlobalParamListTest, WriteKeepsForeignContentAndReplacesForeignRoots)
+TEST_F (GlobalParamListTest, WriteKeepsForeignContentAndSetsForeignRootsAside)
 {
     writeText ("<TestMaker version=\"3\"><other keep=\"1\"/><UseOpenGL>no<sub/></UseOpenGL></TestMaker>");
     auto list = loadedList();
@@ -143,6 +161,7 @@ TEST_F (GlobalParamListTest, WriteKeepsForeignContentAndReplacesForeignRoots)
 
     writeText ("<Other><x/></Other>");
     ASSERT_TRUE (list->writeFile ("global.conf"));
+    EXPECT_EQ (file.getSiblingFile ("global.conf.refused").loadFileAsString(), "<Other><x/></Other>");
     document = juce::parseXML (file);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getTagName(), "TestMaker");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/LocalDataFile.h"
+#include "framework/core/PresetFile.h"
 #include "TestParamManager.h"
 
 using namespace testproduct;
@@ -187,17 +188,16 @@ TEST_F (PresetStoreTest, ReloadRefusesForeignRootsAndCleansNames)
     }
 }
 
-TEST_F (PresetStoreTest, UnreadableFileIsNeverOverwritten)
+TEST_F (PresetStoreTest, UnusableFileIsSetAsideNotOverwritten)
 {
     writeFile ("this is not xml");
     manager->currentSlot = 8;
     manager->savedCopies[8].stored = false;
 
-    EXPECT_FALSE (manager->writeCurrentPresetToFile (fileName));
-    EXPECT_FALSE (manager->markPresetDeleted (fileName, 8));
-    EXPECT_EQ (file.loadFileAsString(), "this is not xml");
-    EXPECT_FALSE (manager->currentState().stored);
-    EXPECT_EQ (manager->findFreeUserPresetSlot (fileName), 8);
+    EXPECT_TRUE (manager->writeCurrentPresetToFile (fileName));
+    EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".refused").loadFileAsString(), "this is not xml");
+    EXPECT_TRUE (manager->currentState().stored);
+    EXPECT_EQ (PresetFile::presetElements (*PresetFile::findPresets (*document())).size(), 1);
 }
 
 TEST_F (PresetStoreTest, FullUserSlotsLeaveNoFreeSlot)

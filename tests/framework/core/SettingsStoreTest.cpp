@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/LocalDataFile.h"
+#include "framework/core/RefusedSettingsFiles.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/SettingsXml.h"
+#include "framework/overlays/LocalDataTestSupport.h"
 #include "TestProduct.h"
 
 namespace
@@ -29,6 +31,8 @@ protected:
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (file.replaceWithText (text));
     }
+
+    void localFileMode (mode_t mode) const { ::chmod (file.getFullPathName().toRawUTF8(), mode); }
 
     // Gives the file the stamp it had before, as a rewrite within one clock tick would.
     void restoreStamp (const FileStamp& stamp) const
@@ -132,18 +136,67 @@ TEST_F (SettingsStoreTest, AnotherWriterInTheSameSecondIsSeen)
     EXPECT_NE (juce::parseXML (file)->getChildByName ("presets"), nullptr);
 }
 
-TEST_F (SettingsStoreTest, UnreadableFilesAreNeverWrittenOver)
+// A file the reader refuses is moved aside whole, the user is told once where, and the
+// settings start afresh in a new file.
+TEST_F (SettingsStoreTest, RefusedFilesAreSetAsideAndToldOnce)
 {
-    for (const char* text : { "not xml", "", "<TestMaker><presets>" })
+    juce::MemoryOutputStream deep;
+    deep << "<TestMaker>";
+    for (int i = 0; i < 200000; ++i)
+        deep << "<a>";
+    const juce::String texts[] { "not xml", "", "<TestMaker><presets>", deep.toString(),
+                                 "<!DOCTYPE TestMaker [<!ENTITY e \"x\">]><TestMaker><ui scale=\"&e;\"/></TestMaker>" };
+    const auto setAside = file.getSiblingFile (file.getFileName() + ".refused");
+    RefusedSettingsFiles::takeNotices();
+    for (const auto& text : texts)
     {
         SettingsStore fresh;
         writeFile (text);
         juce::String value = "kept";
-        EXPECT_FALSE (fresh.getGlobalSetting (location, "ui", "scale", {}, value)) << text;
+        EXPECT_FALSE (fresh.getGlobalSetting (location, "ui", "scale", {}, value));
         EXPECT_EQ (value, "kept");
+        EXPECT_EQ (setAside.loadFileAsString(), text);
         fresh.setGlobalSetting (location, "ui", "scale", "150");
-        EXPECT_EQ (file.loadFileAsString(), text);
+        EXPECT_TRUE (fresh.getGlobalSetting (location, "ui", "scale", {}, value));
+        EXPECT_EQ (value, "150");
+
+        const auto notices = RefusedSettingsFiles::takeNotices();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_EQ (notices[0].original, file);
+        EXPECT_EQ (notices[0].setAside, setAside);
+        EXPECT_TRUE (RefusedSettingsFiles::noticeText (notices[0]).contains (setAside.getFullPathName()));
+        EXPECT_TRUE (RefusedSettingsFiles::takeNotices().empty()) << "told once";
+        setAside.deleteFile();
     }
+}
+
+// An earlier set-aside file is never written over: the next one takes another name.
+TEST_F (SettingsStoreTest, SetAsideFilesKeepEachOther)
+{
+    RefusedSettingsFiles::takeNotices();
+    writeFile ("first");
+    get ("ui", "scale");
+    writeFile ("second");
+    SettingsStore other;
+    juce::String value;
+    other.getGlobalSetting (location, "ui", "scale", {}, value);
+    EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".refused").loadFileAsString(), "first");
+    EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".refused2").loadFileAsString(), "second");
+    EXPECT_EQ (RefusedSettingsFiles::takeNotices().size(), 2u);
+}
+
+// A file that cannot be read now may be readable later: it stays and is not written.
+TEST_F (SettingsStoreTest, UnreadableFilesAreNeverWrittenOver)
+{
+    writeFile ("<TestMaker><ui scale=\"100\"/></TestMaker>");
+    {
+        localdatatest::UnprivilegedFileAccess unprivileged (file.getParentDirectory().getParentDirectory());
+        localFileMode (0);
+        store.setGlobalSetting (location, "ui", "scale", "150");
+        localFileMode (0644);
+    }
+    EXPECT_EQ (file.loadFileAsString(), "<TestMaker><ui scale=\"100\"/></TestMaker>");
+    EXPECT_TRUE (RefusedSettingsFiles::takeNotices().empty());
 }
 
 TEST_F (SettingsStoreTest, ForeignRootIsUsedAndKept)
@@ -189,35 +242,4 @@ TEST_F (SettingsStoreTest, NamesThatAreNotXmlNamesAreRefused)
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getChildByName ("ui")->getStringAttribute ("quote"), "a\"<b>&'");
     EXPECT_EQ (document->getNumChildElements(), 1);
-}
-
-TEST_F (SettingsStoreTest, HostileNestingIsRefusedNotParsed)
-{
-    juce::MemoryOutputStream deep;
-    deep << "<TestMaker>";
-    for (int i = 0; i < 200000; ++i)
-        deep << "<a>";
-    writeFile (deep.toString());
-    EXPECT_EQ (get ("ui", "scale"), "<unset>");
-    store.setGlobalSetting (location, "ui", "scale", "150");
-    EXPECT_EQ (file.loadFileAsString(), deep.toString());
-}
-
-TEST (SettingsXml, NestingDepthIsAnUpperBound)
-{
-    struct Case
-    {
-        const char* text;
-        int depth;
-    };
-    const Case cases[] = {
-        { "", 0 },
-        { "<a/>", 1 },
-        { "<?xml version=\"1.0\"?><a><b x=\"/>\"/><c><d></d></c></a>", 3 },
-        { "<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1 },
-        { "<a><b/><b/><b/><b/></a>", 2 },
-        { "</x></x><a><b><c>", 3 },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (SettingsXml::nestingDepth (c.text), c.depth) << c.text;
 }

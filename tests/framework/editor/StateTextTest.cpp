@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "framework/editor/StateText.h"
@@ -6,6 +8,8 @@
 #include "product/processor/ProductParameters.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "support/FakeClipboard.h"
+#include "support/HostileXml.h"
+#include "support/RealtimeGuard.h"
 
 namespace
 {
@@ -172,4 +176,41 @@ TEST_F (StateTextTest, SystemClipboardRoundTrip)
     processor.setParameterValue (P::LatheWidth, 0.0f);
     editor.pasteStateFromClipboard();
     EXPECT_DOUBLE_EQ (value (P::LatheWidth), 42.0);
+}
+
+// Pasted texts and share codes: a valid state mutated and spliced with hostile pieces
+// never crashes, holds a bounded amount of memory, and what it applies is finite and
+// in range.
+TEST_F (StateTextTest, MutatedPastesStayWithinTheLimits)
+{
+    const juce::String valid[] { editor.getStateText(),
+                                 ShareCode::applyPresetName (editor.getStateText(), "Shared"),
+                                 "<VMRGravoraREF _Partial_=\"1\" LatheWidth=\"50\" InputTrim=\"-3\"/>" };
+    juce::Random random (5100);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto text = hostilexml::mutate (valid[i % 3], random, (size_t) StateText::maxBytes);
+        testsupport::RealtimeGuard guard;
+        const auto pasted = StateText::read (processor.controller, text);
+        ASSERT_LT (guard.stop().peakBytes, 8 * 1024 * 1024) << text;
+        if (! pasted)
+            continue;
+        for (int p = 0; p < processor.controller.getManager().size(); ++p)
+        {
+            const auto& param = parameter (p);
+            const auto v = pasted->state.values[(size_t) p];
+            ASSERT_TRUE (std::isfinite (v) && v >= param.getMinimum() && v <= param.getMaximum()) << text;
+        }
+    }
+}
+
+TEST_F (StateTextTest, HostilePastesChangeNothing)
+{
+    const auto before = allValues();
+    for (const auto& text : { hostilexml::entityInAttribute (60000), hostilexml::entityInContent (60000),
+                              hostilexml::ampersandFlood (60000), hostilexml::deepNesting (60000) })
+    {
+        editor.pasteStateText (text.replace ("<r", "<VMRGravoraREF").replace ("</r>", "</VMRGravoraREF>"));
+        EXPECT_EQ (allValues(), before);
+    }
 }

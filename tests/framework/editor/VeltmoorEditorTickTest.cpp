@@ -1,6 +1,8 @@
 #include <thread>
 
 #include "EditorFixture.h"
+#include "framework/core/RefusedSettingsFiles.h"
+#include "support/FakeDesktop.h"
 
 using namespace testprocessor;
 
@@ -148,4 +150,24 @@ TEST_F (VeltmoorEditorTickTest, ControlsAreBoundAgainWhenTheirDefaultChanges)
     EXPECT_EQ (slider.attachments, 2);
     editor->editorTick();
     EXPECT_EQ (slider.attachments, 2);
+}
+
+// A settings file set aside while the processor started is told about by the first
+// editor, once, with the place it went.
+TEST_F (VeltmoorEditorTickTest, ASetAsideSettingsFileIsToldOnce)
+{
+    const auto file = juce::File (processor.globalSettings.getFilePath());
+    ASSERT_TRUE (file.replaceWithText ("<!DOCTYPE x [<!ENTITY e \"e\">]><x>&e;</x>"));
+    RefusedSettingsFiles::takeNotices();
+    processor.globalSettings.load ("global.conf");
+
+    testsupport::FakeDesktop desktop;
+    auto editor = makeEditor();
+    editor->desktop = &desktop;
+    editor->editorTick();
+    editor->editorTick();
+    ASSERT_EQ (desktop.notices.size(), 1u);
+    EXPECT_EQ (desktop.notices[0].title, "Settings file set aside");
+    EXPECT_TRUE (desktop.notices[0].text.contains (file.getFullPathName() + ".refused"));
+    EXPECT_TRUE (desktop.notices[0].text.contains ("document type or entity declaration"));
 }

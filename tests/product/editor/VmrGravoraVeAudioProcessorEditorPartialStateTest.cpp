@@ -2,6 +2,8 @@
 #include "framework/editor/StateText.h"
 #include "product/processor/ProductParameters.h"
 #include "support/FakeClipboard.h"
+#include "support/HostileXml.h"
+#include "support/RealtimeGuard.h"
 
 namespace
 {
@@ -140,4 +142,22 @@ TEST_F (PartialStateTest, ASharedPresetNameCreatesOnePresetAndNoStringState)
     for (int slot = 0; slot < 40; ++slot)
         copies += processor.controller.getPresetName (slot) == "Shared Cut" ? 1 : 0;
     EXPECT_EQ (copies, 1);
+}
+
+// Paste Special reads the clipboard through the same reader: mutated and hostile texts
+// never crash, hold a bounded amount of memory, and yield a partial text or nothing.
+TEST_F (PartialStateTest, MutatedPasteSpecialTextsStayWithinTheLimits)
+{
+    editor->handleMenuResult (9001);
+    const juce::String valid[] { clipboard.contents, editor->getStateText(), hostilexml::entityInAttribute (60000) };
+    auto& manager = processor.controller.getManager();
+    juce::Random random (5101);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto text = hostilexml::mutate (valid[i % 3], random, (size_t) StateText::maxBytes);
+        testsupport::RealtimeGuard guard;
+        const auto filtered = VmrGravoraVeAudioProcessorEditor::filterSubsetText (text, ParameterSubset::lathe, manager);
+        ASSERT_LT (guard.stop().peakBytes, 8 * 1024 * 1024) << text;
+        ASSERT_TRUE (filtered.isEmpty() || filtered.contains ("_Partial_=\"1\"")) << text;
+    }
 }
