@@ -1,5 +1,7 @@
 #include "framework/overlays/LocalDataFiles.h"
 
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace
@@ -64,6 +66,18 @@ bool sameFiles (const juce::File& a, const juce::File& b)
             || ! filesA[i].hasIdenticalContentTo (filesB[i]))
             return false;
     return true;
+}
+
+bool isWithin (const juce::File& path, const juce::File& folder)
+{
+    // The path itself may not exist yet: its folder is resolved.
+    char resolvedFolder[PATH_MAX], resolvedParent[PATH_MAX];
+    if (::realpath (folder.getFullPathName().toRawUTF8(), resolvedFolder) == nullptr
+        || ::realpath (path.getParentDirectory().getFullPathName().toRawUTF8(), resolvedParent) == nullptr)
+        return false;
+    const auto inside = juce::File (juce::String (juce::CharPointer_UTF8 (resolvedParent))).getChildFile (path.getFileName());
+    const juce::File resolved { juce::String (juce::CharPointer_UTF8 (resolvedFolder)) };
+    return inside == resolved || inside.isAChildOf (resolved);
 }
 
 bool removeAll (const juce::File& path)

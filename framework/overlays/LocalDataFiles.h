@@ -22,6 +22,9 @@ bool copyPlainTree (const juce::File& source, const juce::File& destination);
 // True when both folders hold the same plain files with the same bytes.
 bool sameFiles (const juce::File& a, const juce::File& b);
 
+// True when path is folder or lies inside it, links in either resolved.
+bool isWithin (const juce::File& path, const juce::File& folder);
+
 // Removes path (a folder with everything in it, or a file or link) without following
 // links. True when nothing is left at path.
 bool removeAll (const juce::File& path);

@@ -16,6 +16,8 @@ struct LocalDataFolders
     // True when the data folder is a direct child of an existing application-data
     // folder, named exactly after the maker, and is not a symbolic link.
     bool isUsable() const;
+    // The data folder is a symbolic link (as dotfile managers make it).
+    bool isLinked() const { return data.isSymbolicLink(); }
 
     juce::File applicationData, data, temporary, previous, replaced;
     juce::String makerName;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "framework/core/ExternalXml.h"
 #include "framework/core/LiveProcessorRegistry.h"
 #include "framework/core/SettingsStore.h"
+#include "framework/core/SettingsXml.h"
 #include "framework/overlays/LocalDataFiles.h"
 
 namespace
@@ -44,6 +46,9 @@ LocalDataPackage::ExportResult LocalDataPackage::exportTo (const juce::File& tar
 {
     if (! hasLocalData())
         return ExportResult::noLocalData;
+    // Replacing a file of the folder by the package of it would lose that file.
+    if (LocalDataFiles::isWithin (target, folders.data))
+        return ExportResult::targetInsideData;
     const SettingsWritersPaused paused;
     if (! PackageArchive::writeFolder (folders.data, target))
         return ExportResult::writeFailed;
@@ -53,15 +58,16 @@ LocalDataPackage::ExportResult LocalDataPackage::exportTo (const juce::File& tar
     return ExportResult::exported;
 }
 
-LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& package) const
+LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& package, ImportDetails* details) const
 {
+    ImportDetails ignored;
     if (! folders.isUsable())
         return ImportResult::folderNotUsable;
     // Emptying the temporary folder would delete the package itself.
     if (package.isAChildOf (folders.temporary))
         return ImportResult::unzipFailed;
 
-    auto result = unpackIntoTemporary (package);
+    auto result = unpackIntoTemporary (package, details != nullptr ? *details : ignored);
     {
         const SettingsWritersPaused paused;
         if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data) && ! backUpDataFolder())
@@ -98,7 +104,8 @@ juce::File LocalDataPackage::folderToShow() const
     return folders.isUsable() && LocalDataFiles::isPlainFolder (folders.data) ? folders.data : juce::File();
 }
 
-LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce::File& package) const
+LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce::File& package,
+                                                                      ImportDetails& details) const
 {
     // A folder left by an interrupted import could slip its files into this package.
     if (! LocalDataFiles::removeAll (folders.temporary) || ! folders.temporary.createDirectory())
@@ -107,7 +114,26 @@ LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce
         return ImportResult::unzipFailed;
     if (! LocalDataFiles::isPlainFile (folders.temporary.getChildFile (validityMarker)))
         return ImportResult::invalidPackage;
+    if (! settingsFilesAccepted (details))
+        return ImportResult::settingsRefused;
     return ImportResult::imported;
+}
+
+bool LocalDataPackage::settingsFilesAccepted (ImportDetails& details) const
+{
+    for (const auto& file : LocalDataFiles::plainFilesUnder (folders.temporary))
+    {
+        if (! file.getFileName().endsWithIgnoreCase (".conf"))
+            continue;
+        const auto verdict = ExternalXml::parseFile (file, { SettingsXml::maxFileBytes }).verdict;
+        if (verdict != ExternalXml::Verdict::accepted)
+        {
+            details.refusedFile = file.getRelativePathFrom (folders.temporary);
+            details.refusedReason = ExternalXml::describe (verdict);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool LocalDataPackage::backUpDataFolder() const

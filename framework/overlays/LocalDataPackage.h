@@ -23,8 +23,9 @@ public:
     enum class ExportResult
     {
         exported,
-        noLocalData,  // no "global.conf" in the data folder, or the folder is not usable
-        writeFailed   // nothing written; an earlier target file is unchanged
+        noLocalData,      // no "global.conf" in the data folder, or the folder is not usable
+        targetInsideData, // the package would land in the folder it packs; nothing written
+        writeFailed       // nothing written; an earlier target file is unchanged
     };
 
     enum class ImportResult
@@ -33,6 +34,7 @@ public:
         folderNotUsable, // the data folder is not one this operation may replace
         unzipFailed,     // unreadable or unsafe entry, too large, or the package lies in ".temp"; nothing changed
         invalidPackage,  // no "global.conf" file at the package's top level; nothing changed
+        settingsRefused, // a settings file of the package is refused by ExternalXml; nothing changed
         backupFailed,    // the data folder could not be copied into ".old"; data folder unchanged
         replaceFailed    // the folders could not be swapped; the previous data is back in place
     };
@@ -47,8 +49,15 @@ public:
     // True when the data folder may be read and holds "global.conf" (file or folder).
     bool hasLocalData() const;
 
+    // What an import names beside its result.
+    struct ImportDetails
+    {
+        juce::String refusedFile; // settingsRefused: the file's path in the package
+        juce::String refusedReason;
+    };
+
     ExportResult exportTo (const juce::File& target) const;
-    ImportResult importFrom (const juce::File& package) const;
+    ImportResult importFrom (const juce::File& package, ImportDetails* details = nullptr) const;
     DeleteResult deleteAll() const;
 
     // The data folder when it exists and may be shown; otherwise a default File.
@@ -61,7 +70,9 @@ private:
     LocalDataFolders folders;
     juce::int64 maxUnpackedBytes;
 
-    ImportResult unpackIntoTemporary (const juce::File& package) const;
+    ImportResult unpackIntoTemporary (const juce::File& package, ImportDetails& details) const;
+    // Every "*.conf" file of the unpacked package through the settings files' reader.
+    bool settingsFilesAccepted (ImportDetails& details) const;
     bool backUpDataFolder() const;
     bool swapInTemporary() const;
     // Running processors read the imported settings file now, not at their next write.

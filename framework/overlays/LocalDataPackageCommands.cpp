@@ -27,7 +27,7 @@ void LocalDataPackageCommands::exportLocalDataPackage (juce::Component& parent)
 {
     if (! package.hasLocalData())
     {
-        dialogs->tell (LocalDataTexts::noLocalData(), &parent);
+        dialogs->tell (folderProblem(), &parent);
         return;
     }
     dialogs->chooseFile ({ LocalDataTexts::exportChooserTitle, true },
@@ -50,7 +50,7 @@ void LocalDataPackageCommands::deleteLocalData (juce::Component& parent)
 {
     if (! package.getFolders().isUsable())
     {
-        dialogs->tell (LocalDataTexts::noLocalData(), &parent);
+        dialogs->tell (folderProblem(), &parent);
         return;
     }
     const Parent p (&parent);
@@ -78,7 +78,10 @@ void LocalDataPackageCommands::exportTo (const juce::File& target, Parent parent
     switch (package.exportTo (target))
     {
         case Result::exported: dialogs->tell (LocalDataTexts::exportComplete(), parent); break;
-        case Result::noLocalData: dialogs->tell (LocalDataTexts::noLocalData(), parent); break;
+        case Result::noLocalData: dialogs->tell (folderProblem(), parent); break;
+        case Result::targetInsideData:
+            dialogs->tell (LocalDataTexts::exportIntoDataFolder (package.getFolders().data), parent);
+            break;
         case Result::writeFailed: dialogs->tell (LocalDataTexts::exportFailed (target), parent); break;
     }
 }
@@ -87,12 +90,16 @@ void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent
 {
     using Result = LocalDataPackage::ImportResult;
     const auto previousName = package.getFolders().previous.getFileName();
-    switch (package.importFrom (packageFile))
+    LocalDataPackage::ImportDetails details;
+    switch (package.importFrom (packageFile, &details))
     {
         case Result::imported: dialogs->tell (LocalDataTexts::importComplete (previousName), parent); break;
-        case Result::folderNotUsable: dialogs->tell (LocalDataTexts::noLocalData(), parent); break;
+        case Result::folderNotUsable: dialogs->tell (folderProblem(), parent); break;
         case Result::unzipFailed: dialogs->tell (LocalDataTexts::unzipFailed(), parent); break;
         case Result::invalidPackage: dialogs->tell (LocalDataTexts::invalidPackage(), parent); break;
+        case Result::settingsRefused:
+            dialogs->tell (LocalDataTexts::settingsRefused (details.refusedFile, details.refusedReason), parent);
+            break;
         case Result::backupFailed: dialogs->tell (LocalDataTexts::backupFailed (previousName), parent); break;
         case Result::replaceFailed: dialogs->tell (LocalDataTexts::replaceFailed(), parent); break;
     }
@@ -102,9 +109,15 @@ void LocalDataPackageCommands::deleteAfterConfirmation (Parent parent)
 {
     const auto result = package.deleteAll();
     if (! result.folderUsable)
-        dialogs->tell (LocalDataTexts::noLocalData(), parent);
+        dialogs->tell (folderProblem(), parent);
     else if (result.remaining.isEmpty())
         dialogs->tell (LocalDataTexts::deleted(), nullptr);
     else
         dialogs->tell (LocalDataTexts::deleteIncomplete (result.remaining), parent);
+}
+
+LocalDataTexts::Message LocalDataPackageCommands::folderProblem() const
+{
+    const auto& folders = package.getFolders();
+    return folders.isLinked() ? LocalDataTexts::linkedDataFolder (folders.data) : LocalDataTexts::noLocalData();
 }

@@ -40,6 +40,8 @@ private:
     void exportTo (const juce::File& target, Parent parent);
     void importFrom (const juce::File& packageFile, Parent parent);
     void deleteAfterConfirmation (Parent parent);
+    // Why the data folder cannot be worked on: a link, or no local data.
+    LocalDataTexts::Message folderProblem() const;
 
     // Wraps step so that it runs only while this object lives.
     template <typename... Args, typename Step>

@@ -45,6 +45,33 @@ Message replaceFailed()
 
 Message noLocalData() { return { "Can't find local data", "Error: Invalid local data structure.", ok }; }
 
+Message linkedDataFolder (const juce::File& folder)
+{
+    return { "Local data folder is a link",
+             "The local data folder \"" + folder.getFullPathName() + "\" is a symbolic link to \""
+                 + folder.getLinkedTarget().getFullPathName()
+                 + "\". Import, export and delete work only on a real folder, so that they never replace or empty "
+                   "a folder elsewhere. To use them, move the folder the link points to into the link's place, or "
+                   "copy, replace or delete the files in that folder yourself.",
+             ok };
+}
+
+Message settingsRefused (const juce::String& fileInPackage, const juce::String& reason)
+{
+    return { "Invalid local data package",
+             "The file \"" + fileInPackage + "\" in the package " + reason
+                 + ". Nothing has been imported and the local data is unchanged.",
+             ok };
+}
+
+Message exportIntoDataFolder (const juce::File& folder)
+{
+    return { "Local data export failed",
+             "The package cannot be written into the local data folder \"" + folder.getFullPathName()
+                 + "\" itself. Please choose a place outside it.",
+             ok };
+}
+
 Message exportComplete() { return { "Local data export complete", "The local data package has been exported.", ok }; }
 
 Message exportFailed (const juce::File& target)

@@ -27,6 +27,10 @@ Message importComplete (const juce::String& previousFolderName);
 Message backupFailed (const juce::String& previousFolderName);
 Message replaceFailed();
 Message noLocalData();
+// The data folder is a link: what the operations refuse and what the user can do.
+Message linkedDataFolder (const juce::File& folder);
+Message settingsRefused (const juce::String& fileInPackage, const juce::String& reason);
+Message exportIntoDataFolder (const juce::File& folder);
 Message exportComplete();
 Message exportFailed (const juce::File& target);
 Message deleted();

@@ -40,6 +40,8 @@ bool isInsideName (const juce::String& name)
 
 bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)
 {
+    if (zip.getNumEntries() > PackageArchive::maxEntries)
+        return false;
     juce::int64 declared = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
@@ -64,20 +66,22 @@ bool unpackEntry (juce::ZipFile& zip, int index, const juce::File& target, juce:
     if (out.failedToOpen())
         return false;
 
+    // One byte beyond the declared size shows an entry that inflates to more than it says.
+    const auto declared = zip.getEntry (index)->uncompressedSize;
     juce::HeapBlock<char> buffer (65536);
     juce::int64 written = 0;
     for (;;)
     {
-        const auto count = in->read (buffer, 65536);
+        const auto count = in->read (buffer, (int) juce::jmin<juce::int64> (65536, declared + 1 - written));
         if (count <= 0)
             break;
         written += count;
         budget -= count;
-        if (budget < 0 || ! out.write (buffer, (size_t) count))
+        if (written > declared || budget < 0 || ! out.write (buffer, (size_t) count))
             return false;
     }
     out.flush();
-    return out.getStatus().wasOk() && written == zip.getEntry (index)->uncompressedSize;
+    return out.getStatus().wasOk() && written == declared;
 }
 } // namespace
 

@@ -8,6 +8,8 @@ namespace PackageArchive
 {
 // The most an import unpacks; a package is a few settings files.
 inline constexpr juce::int64 defaultMaxUnpackedBytes = 256 * 1024 * 1024;
+// More entries than this are refused before anything is unpacked.
+inline constexpr int maxEntries = 10000;
 
 // Writes the archive to a hidden temporary file beside target and moves it over
 // target only once it is complete and reads back whole. False leaves any earlier
@@ -15,9 +17,10 @@ inline constexpr juce::int64 defaultMaxUnpackedBytes = 256 * 1024 * 1024;
 bool writeFolder (const juce::File& folder, const juce::File& target);
 
 // Unpacks archive into destination (an existing, empty folder). Refuses, before
-// writing anything, entries named with ".." or an absolute path, symbolic links and
-// a declared total above maxBytes; while writing, stops at maxBytes really unpacked
-// or at an entry that does not unpack to its declared size. A file that is not an
+// writing anything, more than maxEntries entries, entries named with ".." or an
+// absolute path, symbolic links and a declared total above maxBytes; while writing,
+// stops an entry at one byte beyond its declared size and fails one that unpacks to
+// less. A file that is not an
 // archive unpacks as one without entries.
 bool extract (const juce::File& archive, const juce::File& destination,
               juce::int64 maxBytes = defaultMaxUnpackedBytes);

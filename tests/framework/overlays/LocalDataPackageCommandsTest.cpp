@@ -88,9 +88,15 @@ TEST_F (LocalDataPackageCommandsTest, ExportAsksForATargetAndReportsTheOutcome)
     dialogs->answerFile (config.home());
     EXPECT_EQ (lastTitle(), "Local data export failed");
 
+    commands->exportLocalDataPackage (panel);
+    dialogs->answerFile (dataFolder.getChildFile ("global.conf"));
+    EXPECT_EQ (dialogs->shown.back().message.text, "The package cannot be written into the local data folder \""
+                                                       + dataFolder.getFullPathName() + "\" itself. Please choose a place outside it.");
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor/>");
+
     dataFolder.getChildFile ("global.conf").deleteFile();
     commands->exportLocalDataPackage (panel);
-    EXPECT_EQ (dialogs->requests.size(), 3u) << "no chooser without local data";
+    EXPECT_EQ (dialogs->requests.size(), 4u) << "no chooser without local data";
     EXPECT_EQ (lastTitle(), "Can't find local data");
     EXPECT_EQ (dialogs->shown.back().message.text, "Error: Invalid local data structure.");
 }
@@ -111,6 +117,9 @@ TEST_F (LocalDataPackageCommandsTest, ImportReportsEachOutcomeWithItsMessage)
           "The file doesn't appear to be a valid local data package. Only packages created via the export function "
           "can be imported." },
         { { { "global.conf", "x" }, { "../x", "x" } }, "Opening file failed", "Failed to unzip the provided file." },
+        { { { "global.conf", "<!DOCTYPE x [<!ENTITY e \"e\">]><x>&e;</x>" } }, "Invalid local data package",
+          "The file \"global.conf\" in the package contains a document type or entity declaration. Nothing has been "
+          "imported and the local data is unchanged." },
     };
     for (const auto& c : cases)
     {
@@ -203,3 +212,27 @@ TEST (DesktopLocalDataDialogsTest, OnlyTheConfirmingButtonConfirms)
     }
 }
 } // namespace
+
+// A data folder that is a link: every operation says so and what the user can do.
+TEST_F (LocalDataPackageCommandsTest, ALinkedDataFolderIsNamedAsOne)
+{
+    const auto elsewhere = config.root().getChildFile ("dotfiles/Veltmoor");
+    elsewhere.getParentDirectory().createDirectory();
+    ASSERT_TRUE (dataFolder.moveFileTo (elsewhere));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (dataFolder, true));
+
+    commands->exportLocalDataPackage (panel);
+    commands->deleteLocalData (panel);
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" } });
+    commands->importLocalDataPackage (panel);
+    dialogs->answerFile (packageFile);
+    ASSERT_EQ (dialogs->shown.size(), 3u);
+    for (const auto& shown : dialogs->shown)
+    {
+        EXPECT_EQ (shown.message.title, "Local data folder is a link");
+        EXPECT_TRUE (shown.message.text.contains (elsewhere.getFullPathName()));
+        EXPECT_TRUE (shown.message.text.contains ("move the folder the link points to into the link's place"));
+    }
+    EXPECT_TRUE (dataFolder.isSymbolicLink());
+    EXPECT_TRUE (elsewhere.getChildFile ("global.conf").existsAsFile());
+}

@@ -4,6 +4,7 @@
 #include "framework/core/TestProcessor.h"
 #include "framework/overlays/LocalDataPackage.h"
 #include "LocalDataTestSupport.h"
+#include "support/HostileXml.h"
 #include "support/TempConfigDir.h"
 
 using localdatatest::snapshot;
@@ -121,6 +122,10 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
         { "symbolic link entry", { { "global.conf", "x" }, { "link", "/etc/passwd", true } }, Import::unzipFailed },
         { "too large", { { "global.conf", "x" }, { "big", juce::String::repeatedString ("x", 2000) } },
           Import::unzipFailed },
+        { "hostile global.conf", { { "global.conf", hostilexml::entityInAttribute (900) } }, Import::settingsRefused },
+        { "deep product settings",
+          { { "global.conf", "<Veltmoor/>" }, { "VMR Gravora REF.conf", hostilexml::deepNesting (900) } },
+          Import::settingsRefused },
     };
     const auto before = snapshot (folders.data);
     const LocalDataPackage smallPackage (product, 1000);
@@ -140,6 +145,59 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
         EXPECT_FALSE (config.configHome().getChildFile ("escaped").exists());
     }
     EXPECT_EQ (smallPackage.importFrom (config.home().getChildFile ("missing.zip")), Import::invalidPackage);
+
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" }, { "VMR Gravora REF.conf", "<!DOCTYPE x>" } });
+    LocalDataPackage::ImportDetails details;
+    EXPECT_EQ (package.importFrom (packageFile, &details), Import::settingsRefused);
+    EXPECT_EQ (details.refusedFile, "VMR Gravora REF.conf");
+    EXPECT_EQ (details.refusedReason, "contains a document type or entity declaration");
+    EXPECT_EQ (snapshot (folders.data), before);
+}
+
+// Each entry stops one byte past its declared size, and a package of more entries than
+// a data folder holds is refused before anything is unpacked.
+TEST_F (LocalDataPackageTest, EntriesAreHeldToTheirDeclaredSizeAndCount)
+{
+    const auto before = snapshot (folders.data);
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" },
+                                            { "inflates", juce::String::repeatedString ("x", 200000) } });
+    // The central directory record of the second entry: its uncompressed size says 1000.
+    juce::MemoryBlock bytes;
+    packageFile.loadFileAsData (bytes);
+    auto* data = static_cast<unsigned char*> (bytes.getData());
+    int records = 0;
+    for (size_t i = 0; i + 28 <= bytes.getSize(); ++i)
+        if (data[i] == 'P' && data[i + 1] == 'K' && data[i + 2] == 1 && data[i + 3] == 2 && ++records == 2)
+        {
+            const unsigned char declared[] { 0xe8, 0x03, 0, 0 }; // 1000, little-endian
+            std::copy (declared, declared + 4, data + i + 24);
+        }
+    packageFile.replaceWithData (bytes.getData(), bytes.getSize());
+    ASSERT_EQ (juce::ZipFile (packageFile).getEntry (1)->uncompressedSize, 1000);
+    EXPECT_EQ (package.importFrom (packageFile), Import::unzipFailed);
+    EXPECT_EQ (snapshot (folders.data), before);
+
+    std::vector<localdatatest::Entry> many { { "global.conf", "<Veltmoor/>" } };
+    for (int i = 0; i < PackageArchive::maxEntries; ++i)
+        many.push_back ({ "e" + juce::String (i), {} });
+    localdatatest::writeZip (packageFile, many);
+    EXPECT_EQ (package.importFrom (packageFile), Import::unzipFailed);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
+TEST_F (LocalDataPackageTest, ExportRefusesATargetInsideTheDataFolder)
+{
+    const auto linkToData = config.home().getChildFile ("data link");
+    ASSERT_TRUE (folders.data.createSymbolicLink (linkToData, true));
+    const auto before = snapshot (folders.data);
+    for (const auto& target : { data ("global.conf"), data ("Other Plugin/package.zip"), linkToData.getChildFile ("p.zip") })
+    {
+        SCOPED_TRACE (target.getFullPathName());
+        EXPECT_EQ (package.exportTo (target), Export::targetInsideData);
+        EXPECT_EQ (snapshot (folders.data), before);
+    }
+    EXPECT_EQ (package.exportTo (packageFile), Export::exported);
 }
 
 TEST_F (LocalDataPackageTest, LeftoversOfAnInterruptedImportCannotValidateAPackage)
