@@ -15,11 +15,21 @@ bool isPlainFolder (const juce::File& folder);
 // lies behind them are left out.
 juce::Array<juce::File> plainFilesUnder (const juce::File& folder);
 
-// Copies the plain files under source into destination, creating the folders on the
-// way. False when any file could not be copied.
-bool copyPlainTree (const juce::File& source, const juce::File& destination);
+// A symbolic link, not what it points at.
+bool isLink (const juce::File& path);
 
-// True when both folders hold the same plain files with the same bytes.
+// Copies the plain files under source into destination, creating the folders on the
+// way, and makes each symbolic link again as a link to the same target. Pipes,
+// sockets and devices are not copied: their paths, relative to source, are added to
+// skipped. False when any file or link could not be copied.
+bool copyTree (const juce::File& source, const juce::File& destination, juce::StringArray& skipped);
+
+// Makes each symbolic link under source again in destination where nothing is at its
+// path yet. False when one could not be made.
+bool copyMissingLinks (const juce::File& source, const juce::File& destination);
+
+// True when both folders hold the same plain files with the same bytes and the same
+// links with the same targets.
 bool sameFiles (const juce::File& a, const juce::File& b);
 
 // True when path is folder or lies inside it, links in either resolved.

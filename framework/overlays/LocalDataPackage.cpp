@@ -67,10 +67,12 @@ LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& p
     if (package.isAChildOf (folders.temporary))
         return ImportResult::unzipFailed;
 
-    auto result = unpackIntoTemporary (package, details != nullptr ? *details : ignored);
+    auto& reported = details != nullptr ? *details : ignored;
+    auto result = unpackIntoTemporary (package, reported);
     {
         const SettingsWritersPaused paused;
-        if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data) && ! backUpDataFolder())
+        if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data)
+            && ! backUpDataFolder (reported))
             result = ImportResult::backupFailed;
         if (result == ImportResult::imported && ! swapInTemporary())
             result = ImportResult::replaceFailed;
@@ -136,12 +138,12 @@ bool LocalDataPackage::settingsFilesAccepted (ImportDetails& details) const
     return true;
 }
 
-bool LocalDataPackage::backUpDataFolder() const
+bool LocalDataPackage::backUpDataFolder (ImportDetails& details) const
 {
     // Replaced whole: a merged ".old" would mix files of several earlier states.
     if (! LocalDataFiles::removeAll (folders.previous))
         return false;
-    if (LocalDataFiles::copyPlainTree (folders.data, folders.previous)
+    if (LocalDataFiles::copyTree (folders.data, folders.previous, details.skippedSpecialFiles)
         && LocalDataFiles::sameFiles (folders.data, folders.previous))
         return true;
     // A partial copy must not pass for a backup.
@@ -156,6 +158,8 @@ bool LocalDataPackage::swapInTemporary() const
         return false;
 
     const bool hadData = LocalDataFiles::isPlainFolder (folders.data);
+    if (hadData && ! LocalDataFiles::copyMissingLinks (folders.data, folders.temporary))
+        return false;
     if (hadData && ! renameFolder (folders.data, replaced))
         return false;
     if (! renameFolder (folders.temporary, folders.data))

@@ -11,7 +11,9 @@
 // An import never loses the folder it replaces: the previous data is copied whole
 // into the ".old" sibling and compared before anything else happens, the new data is
 // unpacked and checked in the ".temp" sibling, and the two are swapped by renaming
-// folders, putting the original back if the swap fails half-way.
+// folders, putting the original back if the swap fails half-way. Symbolic links of
+// the data folder stay links: copied as links into ".old", and kept in the new data
+// where the package has nothing at their path.
 //
 // Only a data folder that LocalDataFolders::isUsable accepts is written or deleted.
 class LocalDataPackage
@@ -54,6 +56,8 @@ public:
     {
         juce::String refusedFile; // settingsRefused: the file's path in the package
         juce::String refusedReason;
+        // Pipes, sockets and devices of the data folder, which are neither backed up nor kept.
+        juce::StringArray skippedSpecialFiles;
     };
 
     ExportResult exportTo (const juce::File& target) const;
@@ -73,7 +77,7 @@ private:
     ImportResult unpackIntoTemporary (const juce::File& package, ImportDetails& details) const;
     // Every "*.conf" file of the unpacked package through the settings files' reader.
     bool settingsFilesAccepted (ImportDetails& details) const;
-    bool backUpDataFolder() const;
+    bool backUpDataFolder (ImportDetails& details) const;
     bool swapInTemporary() const;
     // Running processors read the imported settings file now, not at their next write.
     void reloadSettingsOfLiveProcessors() const;

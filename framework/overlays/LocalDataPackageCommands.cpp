@@ -93,7 +93,9 @@ void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent
     LocalDataPackage::ImportDetails details;
     switch (package.importFrom (packageFile, &details))
     {
-        case Result::imported: dialogs->tell (LocalDataTexts::importComplete (previousName), parent); break;
+        case Result::imported:
+            dialogs->tell (LocalDataTexts::importComplete (previousName, details.skippedSpecialFiles), parent);
+            break;
         case Result::folderNotUsable: dialogs->tell (folderProblem(), parent); break;
         case Result::unzipFailed: dialogs->tell (LocalDataTexts::unzipFailed(), parent); break;
         case Result::invalidPackage: dialogs->tell (LocalDataTexts::invalidPackage(), parent); break;

@@ -7,6 +7,17 @@ namespace
 const juce::String ok { "Ok" };
 const juce::String importFailedTitle { "Local data import failed" };
 constexpr int listedPaths = 10;
+
+// The first few paths, one a line.
+juce::String listed (const juce::StringArray& paths)
+{
+    juce::StringArray lines;
+    for (int i = 0; i < juce::jmin (listedPaths, paths.size()); ++i)
+        lines.add (paths[i]);
+    if (paths.size() > listedPaths)
+        lines.add ("and " + juce::String (paths.size() - listedPaths) + " more");
+    return lines.joinIntoString ("\n");
+}
 } // namespace
 
 Message unzipFailed() { return { "Opening file failed", "Failed to unzip the provided file.", ok }; }
@@ -19,12 +30,14 @@ Message invalidPackage()
              ok };
 }
 
-Message importComplete (const juce::String& previousFolderName)
+Message importComplete (const juce::String& previousFolderName, const juce::StringArray& skippedSpecialFiles)
 {
-    return { "Local data import complete",
-             "The local data package has been imported. Note that the previous local data has been kept in the "
-             "folder \"" + previousFolderName + "\" next to the local data folder.",
-             ok };
+    auto text = "The local data package has been imported. Note that the previous local data has been kept in the "
+                "folder \"" + previousFolderName + "\" next to the local data folder.";
+    if (! skippedSpecialFiles.isEmpty())
+        text << "\n\nThese special files (pipes, sockets or devices) of the previous local data were not kept:\n\n"
+             << listed (skippedSpecialFiles);
+    return { "Local data import complete", text, ok };
 }
 
 Message backupFailed (const juce::String& previousFolderName)
@@ -86,13 +99,8 @@ Message deleted() { return { "Local data deleted", "Local data has been deleted.
 
 Message deleteIncomplete (const juce::StringArray& remaining)
 {
-    juce::StringArray listed;
-    for (int i = 0; i < juce::jmin (listedPaths, remaining.size()); ++i)
-        listed.add (remaining[i]);
-    if (remaining.size() > listedPaths)
-        listed.add ("and " + juce::String (remaining.size() - listedPaths) + " more");
     return { "Local data not deleted completely",
-             "These items of the local data could not be removed:\n\n" + listed.joinIntoString ("\n"), {} };
+             "These items of the local data could not be removed:\n\n" + listed (remaining), {} };
 }
 
 Question firstDeleteQuestion (const juce::String& userFullName)

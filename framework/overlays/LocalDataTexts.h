@@ -23,7 +23,8 @@ inline const juce::String importChooserTitle { "Select local data package to be 
 Message unzipFailed();
 Message invalidPackage();
 // Names the folder that keeps the previous data, since the panel offers no revert.
-Message importComplete (const juce::String& previousFolderName);
+// Lists the special files of the previous data that were not kept, when there are any.
+Message importComplete (const juce::String& previousFolderName, const juce::StringArray& skippedSpecialFiles = {});
 Message backupFailed (const juce::String& previousFolderName);
 Message replaceFailed();
 Message noLocalData();

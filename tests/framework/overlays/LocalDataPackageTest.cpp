@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "framework/core/SettingsStore.h"
@@ -76,6 +78,40 @@ TEST_F (LocalDataPackageTest, ExportThenImportRestoresTheFilesAndKeepsThePreviou
     EXPECT_EQ (snapshot (folders.data), exported);
     EXPECT_EQ (snapshot (folders.previous), beforeImport);
     EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor|Veltmoor.old");
+    EXPECT_EQ (config.root().getChildFile ("outside/secret").loadFileAsString(), "secret");
+}
+
+// Links of the data folder stay links, in the new data and in ".old"; a pipe is neither
+// copied nor opened, and the result names it.
+TEST_F (LocalDataPackageTest, LinksStayLinksAndSpecialFilesAreNamed)
+{
+    writeFile (config.root().getChildFile ("outside/secret"), "secret");
+    ASSERT_EQ (::symlink (config.root().getChildFile ("outside").getFullPathName().toRawUTF8(),
+                          data ("linked folder").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("global.conf", data ("relative link").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("nowhere", data ("Other Plugin/dangling").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("global.conf", data ("replaced by the package").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::mkfifo (data ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" }, { "replaced by the package", "file" } });
+
+    LocalDataPackage::ImportDetails details;
+    ASSERT_EQ (package.importFrom (packageFile, &details), Import::imported);
+    EXPECT_EQ (details.skippedSpecialFiles, juce::StringArray ("pipe"));
+    const auto target = [] (const juce::File& link) {
+        char buffer[4096];
+        const auto length = ::readlink (link.getFullPathName().toRawUTF8(), buffer, sizeof (buffer));
+        return length > 0 ? std::string (buffer, (size_t) length) : std::string();
+    };
+    for (const auto& folder : { folders.data, folders.previous })
+    {
+        SCOPED_TRACE (folder.getFullPathName());
+        EXPECT_EQ (target (folder.getChildFile ("linked folder")), config.root().getChildFile ("outside").getFullPathName().toStdString());
+        EXPECT_EQ (target (folder.getChildFile ("relative link")), "global.conf");
+        EXPECT_EQ (target (folder.getChildFile ("Other Plugin/dangling")), "nowhere");
+        EXPECT_FALSE (folder.getChildFile ("pipe").exists());
+    }
+    EXPECT_EQ (target (folders.previous.getChildFile ("replaced by the package")), "global.conf");
+    EXPECT_TRUE (LocalDataFiles::isPlainFile (data ("replaced by the package")));
     EXPECT_EQ (config.root().getChildFile ("outside/secret").loadFileAsString(), "secret");
 }
 
