@@ -14,6 +14,12 @@ LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product,
 {
 }
 
+LocalDataPackageCommands::~LocalDataPackageCommands()
+{
+    if (importThread.joinable())
+        importThread.join();
+}
+
 template <typename... Args, typename Step>
 std::function<void (Args...)> LocalDataPackageCommands::whileAlive (Step step)
 {
@@ -25,6 +31,8 @@ std::function<void (Args...)> LocalDataPackageCommands::whileAlive (Step step)
 
 void LocalDataPackageCommands::exportLocalDataPackage (juce::Component& parent)
 {
+    if (! mayStart (&parent))
+        return;
     if (! package.hasLocalData())
     {
         dialogs->tell (folderProblem(), &parent);
@@ -39,6 +47,8 @@ void LocalDataPackageCommands::exportLocalDataPackage (juce::Component& parent)
 
 void LocalDataPackageCommands::importLocalDataPackage (juce::Component& parent)
 {
+    if (! mayStart (&parent))
+        return;
     dialogs->chooseFile ({ LocalDataTexts::importChooserTitle, false },
                          whileAlive<const juce::File&> ([this, p = Parent (&parent)] (const juce::File& chosen) {
                              if (chosen != juce::File())
@@ -48,6 +58,8 @@ void LocalDataPackageCommands::importLocalDataPackage (juce::Component& parent)
 
 void LocalDataPackageCommands::deleteLocalData (juce::Component& parent)
 {
+    if (! mayStart (&parent))
+        return;
     if (! package.getFolders().isUsable())
     {
         dialogs->tell (folderProblem(), &parent);
@@ -86,12 +98,35 @@ void LocalDataPackageCommands::exportTo (const juce::File& target, Parent parent
     }
 }
 
+// The answer of a chooser may come after another panel started an import.
 void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent parent)
 {
+    if (busy || importRunning.exchange (true))
+    {
+        dialogs->tell (LocalDataTexts::importRunning(), parent);
+        return;
+    }
+    setBusy (true);
+    if (importThread.joinable())
+        importThread.join();
+    importThread = std::thread ([work = package, packageFile, parent, self = juce::WeakReference<LocalDataPackageCommands> (this)] {
+        LocalDataPackage::ImportDetails details;
+        const auto result = work.importFrom (packageFile, &details);
+        importRunning = false;
+        juce::MessageManager::callAsync ([self, result, details, parent] {
+            if (auto* commands = self.get())
+                commands->importFinished (result, details, parent);
+        });
+    });
+}
+
+void LocalDataPackageCommands::importFinished (LocalDataPackage::ImportResult result,
+                                               const LocalDataPackage::ImportDetails& details, Parent parent)
+{
+    setBusy (false);
     using Result = LocalDataPackage::ImportResult;
     const auto previousName = package.getFolders().previous.getFileName();
-    LocalDataPackage::ImportDetails details;
-    switch (package.importFrom (packageFile, &details))
+    switch (result)
     {
         case Result::imported:
             dialogs->tell (LocalDataTexts::importComplete (previousName, details.skippedSpecialFiles), parent);
@@ -105,6 +140,21 @@ void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent
         case Result::backupFailed: dialogs->tell (LocalDataTexts::backupFailed (previousName), parent); break;
         case Result::replaceFailed: dialogs->tell (LocalDataTexts::replaceFailed(), parent); break;
     }
+}
+
+bool LocalDataPackageCommands::mayStart (juce::Component* parent)
+{
+    if (! importRunning && ! busy)
+        return true;
+    dialogs->tell (LocalDataTexts::importRunning(), parent);
+    return false;
+}
+
+void LocalDataPackageCommands::setBusy (bool isBusy)
+{
+    busy = isBusy;
+    if (onBusyChanged != nullptr)
+        onBusyChanged (busy);
 }
 
 void LocalDataPackageCommands::deleteAfterConfirmation (Parent parent)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "framework/overlays/LocalDataDialogs.h"
 #include "framework/overlays/LocalDataPackage.h"
@@ -11,6 +13,11 @@
 // each outcome. Every step after the click is asynchronous; an answer that arrives
 // after this object is gone is ignored, and a dialog whose parent is gone is shown
 // without an owner. The panel owns one of these.
+//
+// The import's file work runs on a thread of its own, so that a large package never
+// holds the message thread; while it runs, this object reports itself busy and every
+// operation of any panel in the process is refused with a message. Destroying this
+// object waits for a running import to end: an import is never cut off half-way.
 class LocalDataPackageCommands
 {
 public:
@@ -18,6 +25,7 @@ public:
                                        platform::DesktopServices& desktop = platform::DesktopServices::system());
     LocalDataPackageCommands (const ProductInfo& product, std::unique_ptr<LocalDataDialogs> dialogs,
                               platform::DesktopServices& desktop);
+    ~LocalDataPackageCommands();
 
     // "Export Zip": checks for local data, asks for the target file, writes the package.
     void exportLocalDataPackage (juce::Component& parent);
@@ -30,12 +38,27 @@ public:
 
     const LocalDataPackage& getPackage() const { return package; }
 
+    // True from the start of this object's import until its outcome has been shown.
+    bool isBusy() const { return busy; }
+    // Called on the message thread when isBusy changes.
+    std::function<void (bool busy)> onBusyChanged;
+
 private:
     using Parent = juce::Component::SafePointer<juce::Component>;
 
     LocalDataPackage package;
     std::unique_ptr<LocalDataDialogs> dialogs;
     platform::DesktopServices& desktop;
+    std::thread importThread;
+    bool busy = false;
+    // One import at a time in the process: two would share the ".temp" folder.
+    inline static std::atomic<bool> importRunning { false };
+
+    // False, after telling the user, while an import runs.
+    bool mayStart (juce::Component* parent);
+    void setBusy (bool isBusy);
+    void importFinished (LocalDataPackage::ImportResult result, const LocalDataPackage::ImportDetails& details,
+                         Parent parent);
 
     void exportTo (const juce::File& target, Parent parent);
     void importFrom (const juce::File& packageFile, Parent parent);

@@ -85,6 +85,12 @@ Message exportIntoDataFolder (const juce::File& folder)
              ok };
 }
 
+Message importRunning()
+{
+    return { "Local data import running",
+             "A local data package is being imported. Please wait until it has finished, then try again.", ok };
+}
+
 Message exportComplete() { return { "Local data export complete", "The local data package has been exported.", ok }; }
 
 Message exportFailed (const juce::File& target)

@@ -28,6 +28,7 @@ Message importComplete (const juce::String& previousFolderName, const juce::Stri
 Message backupFailed (const juce::String& previousFolderName);
 Message replaceFailed();
 Message noLocalData();
+Message importRunning();
 // The data folder is a link: what the operations refuse and what the user can do.
 Message linkedDataFolder (const juce::File& folder);
 Message settingsRefused (const juce::String& fileInPackage, const juce::String& reason);

@@ -290,11 +290,20 @@ void SettingsOverlay::buildLocalData()
 
     for (auto* b : { &importButton, &exportButton, &trashButton, &folderButton })
         b->addListener (this);
+    localDataCommands.onBusyChanged = [this] (bool busy) { showLocalDataBusy (busy); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &localDataHeading, &localDataIntro, &importHeading,
                                                              &importText, &exportHeading, &exportText, &importButton,
                                                              &exportButton, &trashButton, &folderButton })
         page.addAndMakeVisible (c);
+}
+
+// While an import runs its button says so and no other local data operation starts.
+void SettingsOverlay::showLocalDataBusy (bool busy)
+{
+    importButton.setButtonText (busy ? "Importing..." : "Import Zip");
+    for (auto* b : { &importButton, &exportButton, &trashButton })
+        b->setEnabled (! busy);
 }
 
 void SettingsOverlay::buildAbout()

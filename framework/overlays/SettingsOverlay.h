@@ -98,6 +98,7 @@ public:
     void importLocalDataPackage();
     void deleteLocalData();
     void showLocalDataFolder();
+    void showLocalDataBusy (bool busy);
 
 private:
     LfTextEditor textLookAndFeel;

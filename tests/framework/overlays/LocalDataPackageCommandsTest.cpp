@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/SettingsStore.h"
 #include "framework/overlays/LocalDataPackageCommands.h"
 #include "LocalDataTestSupport.h"
 #include "OverlayTestSupport.h"
@@ -63,6 +64,13 @@ protected:
     const juce::File packageFile = config.home().getChildFile ("package.zip");
 
     void SetUp() override { writeFile (dataFolder.getChildFile ("global.conf"), "<Veltmoor/>"); }
+
+    // Runs the message loop until the import's outcome has been shown.
+    void finishImport() const
+    {
+        for (int i = 0; i < 2000 && commands->isBusy(); ++i)
+            overlaytest::pump (5);
+    }
 
     juce::String lastTitle() const { return dialogs->shown.empty() ? juce::String() : dialogs->shown.back().message.title; }
 };
@@ -129,6 +137,7 @@ TEST_F (LocalDataPackageCommandsTest, ImportReportsEachOutcomeWithItsMessage)
         EXPECT_EQ (dialogs->requests.back().title, "Select local data package to be imported");
         EXPECT_FALSE (dialogs->requests.back().forSaving);
         dialogs->answerFile (packageFile);
+        finishImport();
         EXPECT_EQ (lastTitle(), c.title);
         EXPECT_EQ (dialogs->shown.back().message.text, c.text);
         EXPECT_EQ (dialogs->shown.back().owner, &panel);
@@ -226,6 +235,7 @@ TEST_F (LocalDataPackageCommandsTest, ALinkedDataFolderIsNamedAsOne)
     localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" } });
     commands->importLocalDataPackage (panel);
     dialogs->answerFile (packageFile);
+    finishImport();
     ASSERT_EQ (dialogs->shown.size(), 3u);
     for (const auto& shown : dialogs->shown)
     {
@@ -235,4 +245,51 @@ TEST_F (LocalDataPackageCommandsTest, ALinkedDataFolderIsNamedAsOne)
     }
     EXPECT_TRUE (dataFolder.isSymbolicLink());
     EXPECT_TRUE (elsewhere.getChildFile ("global.conf").existsAsFile());
+}
+
+// The import runs off the message thread: the panel is told it is busy, and no second
+// operation starts, in this panel or another, until the outcome has been shown.
+TEST_F (LocalDataPackageCommandsTest, AnImportRunsAloneWhileThePanelShowsItBusy)
+{
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    std::vector<bool> busyStates;
+    commands->onBusyChanged = [&] (bool busy) { busyStates.push_back (busy); };
+    auto* otherDialogs = new ScriptedDialogs();
+    LocalDataPackageCommands otherPanel (ProductInfo { "VMR Gravora REF", "Veltmoor" },
+                                         std::unique_ptr<LocalDataDialogs> (otherDialogs), desktop);
+    {
+        // The import waits for the settings writers; holding them keeps it running.
+        const juce::ScopedLock settings (SettingsStore::shared().getSettingsLock());
+        commands->importLocalDataPackage (panel);
+        dialogs->answerFile (packageFile);
+        EXPECT_TRUE (commands->isBusy());
+        EXPECT_EQ (busyStates, std::vector<bool> { true });
+
+        commands->importLocalDataPackage (panel);
+        commands->exportLocalDataPackage (panel);
+        otherPanel.importLocalDataPackage (panel);
+        otherPanel.deleteLocalData (panel);
+        EXPECT_EQ (dialogs->requests.size(), 1u) << "no second chooser";
+        EXPECT_TRUE (otherDialogs->requests.empty());
+        EXPECT_TRUE (otherDialogs->questions.empty());
+        ASSERT_EQ (dialogs->shown.size(), 2u);
+        ASSERT_EQ (otherDialogs->shown.size(), 2u);
+        EXPECT_EQ (otherDialogs->shown[0].message.title, "Local data import running");
+    }
+    finishImport();
+    EXPECT_FALSE (commands->isBusy());
+    EXPECT_EQ (busyStates, (std::vector<bool> { true, false }));
+    EXPECT_EQ (lastTitle(), "Local data import complete");
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+}
+
+// A panel closed while its import runs waits for the import to end, and shows nothing.
+TEST_F (LocalDataPackageCommandsTest, ClosingThePanelLetsTheImportFinish)
+{
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    commands->importLocalDataPackage (panel);
+    dialogs->answerFile (packageFile);
+    commands.reset();
+    overlaytest::pump();
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
 }
