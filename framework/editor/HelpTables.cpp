@@ -1,5 +1,7 @@
 #include "framework/editor/HelpTables.h"
 
+#include <sys/stat.h>
+
 #include "resources/EmbeddedResources.h"
 
 namespace
@@ -8,6 +10,29 @@ juce::var parseJsonOrVoid (const juce::String& text)
 {
     juce::var parsed;
     return text.isNotEmpty() && juce::JSON::parse (text, parsed).wasOk() ? parsed : juce::var();
+}
+
+// The deepest nesting of arrays and objects; JUCE's JSON parser recurses once per level.
+int nestingDepth (const juce::String& json)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (auto p = json.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            inString = escaped || c != '"';
+            escaped = ! escaped && c == '\\';
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max (deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return deepest;
 }
 
 // An embedded text up to its first NUL byte; empty when the resource is missing.
@@ -38,7 +63,9 @@ juce::String HelpTables::loadOverride (const juce::File& file)
 {
     overrideTable = juce::var();
 
-    if (! file.existsAsFile())
+    // A pipe or device would block the message thread.
+    struct stat info;
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
         return {};
 
     if (file.getSize() > maxOverrideBytes)
@@ -52,7 +79,8 @@ juce::String HelpTables::loadOverride (const juce::File& file)
 void HelpTables::setOverrideText (const juce::String& json, juce::String& error)
 {
     juce::var parsed;
-    const auto result = juce::JSON::parse (json, parsed);
+    const auto result = nestingDepth (json) > maxOverrideNesting ? juce::Result::fail ("The file is nested too deeply.")
+                                                                 : juce::JSON::parse (json, parsed);
     overrideTable = result.wasOk() ? parsed : juce::var();
     error = result.wasOk() ? juce::String() : result.getErrorMessage();
 }

@@ -17,6 +17,8 @@ public:
 
     // The override file is read only up to this size; a larger one is refused.
     static constexpr juce::int64 maxOverrideBytes = 1024 * 1024;
+    // The help table is two levels deep; a deeper file would exhaust the parser's stack.
+    static constexpr int maxOverrideNesting = 64;
 
     // Texts of the four embedded sources; one that does not parse is left out silently.
     HelpTables (const juce::String& productXml, const juce::String& frameworkXml, const juce::String& productJson,
@@ -24,8 +26,9 @@ public:
     // The embedded resources "help_json", "defaultHelp_json" and the two XML resources.
     static std::unique_ptr<HelpTables> fromEmbeddedResources();
 
-    // Reads the override file when it exists and is not a folder; the error text of a
-    // file that is too large or does not parse (the file is then left out), else empty.
+    // Reads the override file when it is a regular file; the error text of a file that
+    // is too large, too deeply nested or does not parse (the file is then left out),
+    // else empty.
     juce::String loadOverride (const juce::File& file);
     void setOverrideText (const juce::String& json, juce::String& error);
 

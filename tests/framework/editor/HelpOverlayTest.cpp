@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "EditorFixture.h"
 
 #include "framework/editor/DynamicHelpOverlay.h"
@@ -93,8 +95,20 @@ TEST (HelpTablesTest, OverrideFileIsCappedAndItsErrorsReported)
     EXPECT_TRUE (tables.loadOverride (broken).isNotEmpty());
     EXPECT_EQ (tables.lookup ("help").title, "T");
 
+    // Nesting that would exhaust the parser's stack; brackets inside strings do not count.
+    const auto deep = folder.getChildFile ("deep.json");
+    deep.replaceWithText (juce::String::repeatedString ("[", 900000));
+    EXPECT_EQ (tables.loadOverride (deep), "The file is nested too deeply.");
+    deep.replaceWithText (jsonTable ("help", "{\"title\": \"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\\\"\", "
+                                             "\"description\": \"D\"}"));
+    EXPECT_EQ (tables.loadOverride (deep), "");
+    EXPECT_TRUE (tables.lookup ("help").title.startsWith ("[[[["));
+
     EXPECT_EQ (tables.loadOverride (folder.getChildFile ("missing.json")), "");
     EXPECT_EQ (tables.loadOverride (folder), ""); // a folder is not read
+    const auto pipe = folder.getChildFile ("pipe.json");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (tables.loadOverride (pipe), "") << "a pipe would block the message thread";
     folder.deleteRecursively();
 }
 
