@@ -2,6 +2,7 @@
 // look-and-feel draws them.
 
 #include "Gallery.h"
+#include "framework/core/RefusedSettingsFiles.h"
 #include "framework/overlays/LocalDataTexts.h"
 #include "ui/LookAndFeelOverlay.h"
 
@@ -33,6 +34,31 @@ juce::Image messagePicture (float scale, const LocalDataTexts::Message& message)
 
 const GalleryRegistration importComplete ("localData_importComplete", [] (float scale) {
     return messagePicture (scale, LocalDataTexts::importComplete ("Veltmoor.old"));
+});
+
+const GalleryRegistration importCompleteSkipped ("localData_importCompleteSkipped", [] (float scale) {
+    return messagePicture (scale, LocalDataTexts::importComplete ("Veltmoor.old", { "Other Plugin/control.fifo", "socket" }));
+});
+
+const GalleryRegistration settingsRefused ("localData_settingsRefused", [] (float scale) {
+    return messagePicture (scale, LocalDataTexts::settingsRefused ("global.conf",
+                                                                   "contains a document type or entity declaration"));
+});
+
+const GalleryRegistration linkedDataFolder ("localData_linkedDataFolder", [] (float scale) {
+    return messagePicture (scale, LocalDataTexts::linkedDataFolder (juce::File ("/home/jane/.config/Veltmoor")));
+});
+
+const GalleryRegistration importRunning ("localData_importRunning", [] (float scale) {
+    return messagePicture (scale, LocalDataTexts::importRunning());
+});
+
+const GalleryRegistration settingsFileSetAside ("localData_settingsFileSetAside", [] (float scale) {
+    const RefusedSettingsFiles::Notice notice { juce::File ("/home/jane/.config/Veltmoor/VMR Gravora REF.conf"),
+                                                juce::File ("/home/jane/.config/Veltmoor/VMR Gravora REF.conf.refused"),
+                                                "is not valid XML" };
+    return alertPicture (scale, RefusedSettingsFiles::noticeTitle(), RefusedSettingsFiles::noticeText (notice), "OK", {},
+                         juce::MessageBoxIconType::NoIcon);
 });
 
 const GalleryRegistration backupFailed ("localData_backupFailed", [] (float scale) {

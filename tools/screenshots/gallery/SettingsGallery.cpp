@@ -26,9 +26,9 @@ juce::Image inDialog (WindowOverlay& overlay, float scale)
     return gallery::snapshot (dialog);
 }
 
-std::function<juce::Image (float)> settingsOn (SettingsOverlay::Section section)
+std::function<juce::Image (float)> settingsOn (SettingsOverlay::Section section, bool importing = false)
 {
-    return [section] (float scale) {
+    return [section, importing] (float scale) {
         static QuietDesktop desktop;
         VmrGravoraVeAudioProcessor processor;
         processor.setHostInfo (std::make_unique<platform::JuceHostInfo> (juce::AudioProcessor::wrapperType_VST3));
@@ -36,6 +36,7 @@ std::function<juce::Image (float)> settingsOn (SettingsOverlay::Section section)
         auto panel = SettingsOverlay::open (processor, scale, [section] { return section == SettingsOverlay::updates; }, desktop);
         panel->updateStatusText.setText ("A product update is available!\nPlease download version 1.2.0", false);
         panel->showSection (section);
+        panel->showLocalDataBusy (importing);
         return inDialog (*panel, scale);
     };
 }
@@ -44,6 +45,7 @@ const GalleryRegistration sliders ("settings_sliders", settingsOn (SettingsOverl
 const GalleryRegistration graphics ("settings_graphics", settingsOn (SettingsOverlay::graphics));
 const GalleryRegistration processing ("settings_processing", settingsOn (SettingsOverlay::processing));
 const GalleryRegistration localData ("settings_localData", settingsOn (SettingsOverlay::localData));
+const GalleryRegistration localDataImporting ("settings_localDataImporting", settingsOn (SettingsOverlay::localData, true));
 const GalleryRegistration updates ("settings_updates", settingsOn (SettingsOverlay::updates));
 const GalleryRegistration help ("settings_help", settingsOn (SettingsOverlay::help));
 const GalleryRegistration about ("settings_about", settingsOn (SettingsOverlay::about));
