@@ -220,25 +220,25 @@ bool VeltmoorAudioProcessor::isBypassParameterOn() const
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     floatToDoubleProcess (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     processDoubleBlock (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     floatToDoubleProcess (buffer, midi, true);
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     processDoubleBlock (buffer, midi, true);
 }
 

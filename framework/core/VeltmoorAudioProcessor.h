@@ -209,8 +209,8 @@ private:
     // else REAPER's transport, or what the host's play head said in the last render
     // call that it answered, or without either whether prepared (except in LV2).
     bool latencyChangeMustWait() const;
-    // Audio thread, at the start of each render call.
-    void followHostTransport();
+    // Audio thread, at the start of each render call of frames frames.
+    void followHostTransport (int frames);
     void tryUpdateDspParameters();
     void notifyHost (int index);
     void adoptReaperContext (std::unique_ptr<platform::ReaperHostContext> context);
