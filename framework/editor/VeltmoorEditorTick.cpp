@@ -1,5 +1,6 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
+#include "framework/editor/StandaloneDialogLook.h"
 #include "framework/editor/UIScale.h"
 #include "framework/editor/VeltmoorEditor.h"
 
@@ -25,6 +26,9 @@ void VeltmoorEditor::editorTick()
 
     tickLatencyNotice();
     tickUpdateBanner();
+
+    if (processor.getHostInfo().wrapperType() == juce::AudioProcessor::wrapperType_Standalone)
+        StandaloneDialogLook::applyToOpenDialogs();
 
     if (fullSizeOverlay != nullptr)
         registerHelpRegions (*fullSizeOverlay);
