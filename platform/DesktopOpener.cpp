@@ -4,17 +4,49 @@
 
 namespace platform
 {
-bool DesktopOpener::launch (const juce::String& pathOrAddress)
+namespace
 {
-    processes.erase (std::remove_if (processes.begin(), processes.end(),
-                                     [] (const auto& process) { return ! process->isRunning(); }),
-                     processes.end());
+constexpr int pollIntervalMs = 200;
+}
 
+DesktopOpener::~DesktopOpener()
+{
+    stopTimer();
+}
+
+bool DesktopOpener::launch (const juce::String& pathOrAddress, std::function<void()> onFailure)
+{
     auto process = std::make_unique<juce::ChildProcess>();
     // No output streams: the child writes to /dev/null and never blocks on a full pipe.
     if (! process->start (juce::StringArray { "xdg-open", pathOrAddress }, 0))
         return false;
-    processes.push_back (std::move (process));
+    launches.push_back ({ std::move (process), std::move (onFailure) });
+    startTimer (pollIntervalMs);
     return true;
+}
+
+// Message thread. A failure callback may start another launch, so the finished ones are
+// taken out of the list before anyone is called.
+void DesktopOpener::timerCallback()
+{
+    std::vector<std::function<void()>> failures;
+
+    for (auto it = launches.begin(); it != launches.end();)
+    {
+        if (it->process->isRunning())
+        {
+            ++it;
+            continue;
+        }
+        if (it->process->getExitCode() != 0 && it->onFailure)
+            failures.push_back (std::move (it->onFailure));
+        it = launches.erase (it);
+    }
+
+    if (launches.empty())
+        stopTimer();
+
+    for (auto& failure : failures)
+        failure();
 }
 } // namespace platform

@@ -127,8 +127,12 @@ HttpGet::Result HttpGet::fetch (const juce::URL& url, const Options& options,
             return {};
 
         Connection connection (options, keepGoing);
+        const auto started = juce::Time::getMillisecondCounter();
+        const auto numeric = NameLookup::find (
+            address.host, options.connectTimeoutMs, [&keepGoing] { return keepGoing (0, -1); }, options.resolver);
+        const auto timeLeft = options.connectTimeoutMs - (int) (juce::Time::getMillisecondCounter() - started);
 
-        if (! connection.socket.connect (address.host, address.port, options.connectTimeoutMs))
+        if (numeric.isEmpty() || timeLeft <= 0 || ! connection.socket.connect (numeric, address.port, timeLeft))
             return {};
 
         const auto request = "GET " + address.pathAndQuery + " HTTP/1.0\r\nHost: " + address.host

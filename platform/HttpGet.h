@@ -4,10 +4,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include "platform/NameLookup.h"
+
 namespace platform
 {
-// A plain HTTP/1.0 GET over juce::StreamingSocket, bounded everywhere: the connect and
-// every wait for data time out, the headers and the body are read up to a cap, and the
+// A plain HTTP/1.0 GET over juce::StreamingSocket, bounded everywhere: the name lookup
+// with the connect and every wait for data time out, the headers and the body are read up to a cap, and the
 // caller's keepGoing is asked between waits, so an abandoned request ends within one
 // wait slice. Redirects to http addresses are followed up to a count; https and other
 // schemes are refused (the build has no TLS client).
@@ -16,7 +18,8 @@ class HttpGet
 public:
     struct Options
     {
-        int connectTimeoutMs = 1500;
+        int connectTimeoutMs = 1500; // the name lookup included
+        NameLookup::Resolver resolver = NameLookup::systemResolver;
         int readTimeoutMs = 1500; // without any byte arriving
         int maxBodyBytes = 64;
         int maxRedirects = 5;

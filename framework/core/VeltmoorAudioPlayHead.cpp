@@ -6,9 +6,18 @@ VeltmoorAudioProcessor::VeltmoorAudioPlayHead::VeltmoorAudioPlayHead (VeltmoorAu
 {
 }
 
+void VeltmoorAudioProcessor::VeltmoorAudioPlayHead::startBlock (int frames, double sampleRate)
+{
+    held.startBlock (hostPlayHead != nullptr ? hostPlayHead->getPosition() : juce::nullopt, frames, sampleRate);
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> VeltmoorAudioProcessor::VeltmoorAudioPlayHead::getPosition() const
 {
-    return hostPlayHead != nullptr ? hostPlayHead->getPosition() : juce::nullopt;
+    if (hostPlayHead != nullptr)
+        if (auto told = hostPlayHead->getPosition())
+            return told;
+
+    return held.get();
 }
 
 const platform::ReaperApi* VeltmoorAudioProcessor::VeltmoorAudioPlayHead::reaper() const

@@ -211,6 +211,15 @@ void VeltmoorAudioProcessor::releaseResources()
 }
 
 //==============================================================================
+// JUCE's LV2 wrapper writes the host's bypass parameter with setValueNotifyingHost on every
+// run, which sends the host a parameter change each block and floods its UI channel. In LV2
+// the host's own "enabled" port then reaches processBlockBypassed, and the parameter stays
+// an ordinary one that the processor still reads; it is never saved in the state.
+juce::AudioProcessorParameter* VeltmoorAudioProcessor::getBypassParameter() const
+{
+    return hostInfo->wrapperType() == wrapperType_LV2 ? nullptr : bypassParameter;
+}
+
 // JUCE 7 wrappers never call processBlockBypassed while a bypass parameter exists:
 // they set the parameter and call processBlock, so the base reads it itself.
 bool VeltmoorAudioProcessor::isBypassParameterOn() const
@@ -220,25 +229,25 @@ bool VeltmoorAudioProcessor::isBypassParameterOn() const
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     floatToDoubleProcess (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     processDoubleBlock (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     floatToDoubleProcess (buffer, midi, true);
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport();
+    followHostTransport (buffer.getNumSamples());
     processDoubleBlock (buffer, midi, true);
 }
 

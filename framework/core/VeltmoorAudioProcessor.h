@@ -72,7 +72,8 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorParameter* getBypassParameter() const override { return bypassParameter; }
+    // The bypass parameter handed to the host; none in LV2 (see the definition).
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return true; }
@@ -209,8 +210,8 @@ private:
     // else REAPER's transport, or what the host's play head said in the last render
     // call that it answered, or without either whether prepared (except in LV2).
     bool latencyChangeMustWait() const;
-    // Audio thread, at the start of each render call.
-    void followHostTransport();
+    // Audio thread, at the start of each render call of frames frames.
+    void followHostTransport (int frames);
     void tryUpdateDspParameters();
     void notifyHost (int index);
     void adoptReaperContext (std::unique_ptr<platform::ReaperHostContext> context);

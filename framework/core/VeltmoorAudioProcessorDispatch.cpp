@@ -1,5 +1,6 @@
 // Parameter changes to the DSP and the host, and the deferred latency.
 #include "framework/core/VeltmoorAudioProcessor.h"
+#include "framework/core/VeltmoorAudioPlayHead.h"
 
 namespace
 {
@@ -215,11 +216,14 @@ bool VeltmoorAudioProcessor::latencyChangeMustWait() const
     return isPrepared && wrapper != wrapperType_LV2;
 }
 
-// JUCE lets the play head be read only inside the render call. A host whose play head
-// answers only when its transport changes (LV2) leaves the last answer standing. A
-// latency change that waited goes to the host in the first render call that may take it.
-void VeltmoorAudioProcessor::followHostTransport()
+// JUCE lets the play head be read only inside the render call; the wrapper keeps the last
+// position a host told (LV2 tells it only on a change). A latency change that waited goes
+// to the host in the first render call that may take it.
+void VeltmoorAudioProcessor::followHostTransport (int frames)
 {
+    if (playHeadWrapper != nullptr)
+        playHeadWrapper->startBlock (frames, preparedSampleRate);
+
     if (const auto* head = getPlayHead())
         if (const auto position = head->getPosition())
             hostTransport = position->getIsPlaying() ? HostTransport::playing : HostTransport::stopped;

@@ -1,6 +1,7 @@
 #include "framework/core/RefusedSettingsFiles.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
+#include "framework/editor/StandaloneDialogLook.h"
 #include "framework/editor/UIScale.h"
 #include "framework/editor/VeltmoorEditor.h"
 
@@ -27,6 +28,9 @@ void VeltmoorEditor::editorTick()
     tickLatencyNotice();
     tickUpdateBanner();
     tickRefusedSettingsNotices();
+
+    if (processor.getHostInfo().wrapperType() == juce::AudioProcessor::wrapperType_Standalone)
+        StandaloneDialogLook::applyToOpenDialogs();
 
     if (fullSizeOverlay != nullptr)
         registerHelpRegions (*fullSizeOverlay);

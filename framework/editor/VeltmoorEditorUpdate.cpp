@@ -56,10 +56,12 @@ void VeltmoorEditor::urlTextReceived (AsyncUrl*, const juce::String& text)
         panel->refreshUpdateStatusText ({});
 }
 
+// Status 0: no reply at all (no network, no such host, nothing listening, out of time).
 void VeltmoorEditor::urlFailed (AsyncUrl* source, const juce::String&)
 {
     if (auto* panel = dynamic_cast<SettingsPanelControls*> (getDialogOverlay()))
-        panel->refreshUpdateStatusText ("http error status: " + source->getStatusText());
+        panel->refreshUpdateStatusText (source->getStatusCode() == 0 ? juce::String ("could not connect")
+                                                                     : "http error status: " + source->getStatusText());
 }
 
 // Part by part, the stored version's parts decide; a part the build lacks counts as 0.

@@ -24,8 +24,9 @@ juce::String UpdateStatus::ageText (juce::int64 ageMs)
 UpdateStatus UpdateStatus::describe (const juce::String& errorText, const juce::String& version,
                                      const juce::String& time, bool updateAvailable, juce::int64 nowMs)
 {
+    // A failed search offers a download only of a newer version an earlier one found.
     if (errorText.isNotEmpty())
-        return { "Can't check update, " + errorText + "\n", true, true };
+        return { "Can't check update, " + errorText + "\n", true, updateAvailable };
 
     if (version.isEmpty())
         return {};

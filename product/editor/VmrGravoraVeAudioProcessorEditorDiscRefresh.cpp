@@ -197,6 +197,9 @@ void VmrGravoraVeAudioProcessorEditor::refreshMarkers()
         return;
 
     syncedMarkers = markers;
+    // Markers that came with an A/B state, a preset, an undo or a paste reach the side's
+    // placement model too, so that its remaining time and statistics count the same gaps.
+    post (ProcessorCommandId::MarkersChanged);
     auto& list = markerPanel.listContent;
     list.timeOffset = markerWindow;
     for (auto* row : list.rows)

@@ -121,6 +121,10 @@ public:
     void exportProjectReport();
     // Asks for a file (asynchronously) and writes the report there.
     void exportReportToChosenFile();
+    // The file name the save dialog suggests: the project's name, or "Gravora Report", with ".html".
+    juce::String suggestedReportName() const;
+    // Saves to the file chosen in the dialog, with ".html" added when it has no such ending.
+    void saveChosenReport (const juce::File& chosen);
     // Writes the report to a file the user chose and remembers its folder.
     void saveReportAs (const juce::File& file);
 

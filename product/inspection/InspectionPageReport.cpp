@@ -40,9 +40,16 @@ void InspectionPage::exportProjectReport()
         (showFailure ? showFailure : alert) ("Project Report", "The report could not be written to " + file.getFullPathName() + ".");
         return;
     }
-    if (! fileOpener->open (file))
-        (showFailure ? showFailure : alert) ("Project Report", "The report was written to " + file.getFullPathName()
-                                                                   + " but could not be opened.");
+    // xdg-open may start and still find nothing to open the file with: its exit status tells.
+    juce::Component::SafePointer<InspectionPage> self (this);
+    const auto notOpened = [self, file]
+    {
+        if (self != nullptr)
+            (self->showFailure ? self->showFailure : alert) (
+                "Project Report", "The report was written to " + file.getFullPathName() + " but could not be opened.");
+    };
+    if (! fileOpener->open (file, notOpened))
+        notOpened();
 }
 
 void InspectionPage::exportReportToChosenFile()
@@ -51,7 +58,8 @@ void InspectionPage::exportReportToChosenFile()
     getSetting ("lastReportExportDir", "path", folder);
     const auto start = folder.isNotEmpty() ? juce::File (folder) : juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
 
-    reportChooser = std::make_unique<juce::FileChooser> ("Save Report", start, "*.html", useNativeFileChooser);
+    reportChooser = std::make_unique<juce::FileChooser> ("Save Report", start.getChildFile (suggestedReportName()),
+                                                         "*.html", useNativeFileChooser);
     const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::warnAboutOverwriting;
     juce::Component::SafePointer<InspectionPage> self (this);
@@ -60,8 +68,38 @@ void InspectionPage::exportReportToChosenFile()
             return;
         const auto file = chooser.getResult();
         if (file != juce::File())
-            self->saveReportAs (file);
+            self->saveChosenReport (file);
     });
+}
+
+juce::String InspectionPage::suggestedReportName() const
+{
+    const auto project = juce::File::createLegalFileName (projectNameEditor.getText().trim());
+    return (project.isNotEmpty() ? project : juce::String ("Gravora Report")) + ".html";
+}
+
+// A name typed without ".html" gets it; the dialog asked about replacing the name as
+// typed, so a file that the added ending would replace is asked about here.
+void InspectionPage::saveChosenReport (const juce::File& chosen)
+{
+    if (chosen.hasFileExtension ("html;htm"))
+    {
+        saveReportAs (chosen);
+        return;
+    }
+    const auto file = chosen.withFileExtension ("html");
+    if (! file.exists())
+    {
+        saveReportAs (file);
+        return;
+    }
+    juce::Component::SafePointer<InspectionPage> self (this);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save Report",
+                                        file.getFileName() + " already exists. Do you want to replace it?", "Replace",
+                                        "Cancel", nullptr, juce::ModalCallbackFunction::create ([self, file] (int result) {
+                                            if (self != nullptr && result != 0)
+                                                self->saveReportAs (file);
+                                        }));
 }
 
 void InspectionPage::saveReportAs (const juce::File& file)

@@ -36,4 +36,31 @@ TEST (DesktopOpenerTest, HandsThePathToXdgOpenAsOneArgumentWithoutAShell)
     EXPECT_FALSE (folder.root().getChildFile ("pwned").exists());
     EXPECT_FALSE (folder.root().getChildFile ("pwned2").exists());
 }
+
+// xdg-open's exit status: 0 when a program took the file; otherwise the caller hears of it
+// on the message thread.
+TEST (DesktopOpenerTest, AFailedOpenIsReportedByItsExitStatus)
+{
+    testsupport::TempConfigDir folder;
+    const auto bin = folder.root().getChildFile ("bin");
+    bin.createDirectory();
+    const auto script = bin.getChildFile ("xdg-open");
+    const juce::String previousPath (std::getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+
+    for (const int status : { 0, 3, 4 })
+    {
+        script.replaceWithText ("#!/bin/sh\nexit " + juce::String (status) + "\n", false, false, "\n");
+        script.setExecutePermission (true);
+        int failures = 0;
+        auto opener = std::make_unique<platform::DesktopOpener>();
+        ASSERT_TRUE (opener->open (folder.root().getChildFile ("report.html"), [&failures] { ++failures; }));
+
+        // Bounded wait for the child to end and be noticed; not a timing check.
+        for (int i = 0; i < 100 && failures == 0; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (failures, status == 0 ? 0 : 1) << status;
+    }
+    setenv ("PATH", previousPath.toRawUTF8(), 1);
+}
 } // namespace

@@ -3,6 +3,8 @@
 #include "framework/core/LiveProcessorRegistry.h"
 #include "framework/core/LocalDataFile.h"
 #include "framework/core/SettingsXml.h"
+#include "ProcessorListenerLog.h"
+#include "support/FakeHostInfo.h"
 #include "support/RealtimeGuard.h"
 #include "TestProcessor.h"
 
@@ -205,6 +207,52 @@ TEST (VeltmoorAudioProcessor, EveryRenderCallReachesTheDoubleProcessWithTheBypas
     }
 
     EXPECT_TRUE (processor.supportsDoublePrecisionProcessing());
+}
+
+// One run as JUCE 7's LV2 wrapper makes it: a bypass parameter, when the processor hands
+// one out, is written (and so reported to the host) before every block.
+namespace
+{
+void runAsLv2Wrapper (juce::AudioProcessor& processor, juce::AudioBuffer<float>& block, bool enabled)
+{
+    juce::MidiBuffer midi;
+    if (auto* parameter = processor.getBypassParameter())
+    {
+        parameter->setValueNotifyingHost (enabled ? 0.0f : 1.0f);
+        processor.processBlock (block, midi);
+    }
+    else if (enabled)
+        processor.processBlock (block, midi);
+    else
+        processor.processBlockBypassed (block, midi);
+}
+} // namespace
+
+TEST (VeltmoorAudioProcessor, InLv2BlocksTellTheHostNothingAndBothBypassesStillWork)
+{
+    TestProcessor processor;
+    auto info = std::make_unique<testsupport::FakeHostInfo>();
+    info->wrapper = juce::AudioProcessor::wrapperType_LV2;
+    processor.setHostInfo (std::move (info));
+    processor.prepareToPlay (48000.0, 64);
+    ProcessorListenerLog log;
+    processor.addListener (&log);
+    juce::AudioBuffer<float> block (2, 64);
+
+    EXPECT_EQ (processor.getBypassParameter(), nullptr);
+    for (int i = 0; i < 100; ++i)
+        runAsLv2Wrapper (processor, block, true);
+    EXPECT_FALSE (processor.lastBypassed);
+    runAsLv2Wrapper (processor, block, false); // the host's "enabled" port off
+    EXPECT_TRUE (processor.lastBypassed);
+    EXPECT_TRUE (log.valueChanges.empty());
+
+    // The parameter is still the host's to automate, and the processor reads it.
+    auto* parameter = processor.getParameters()[processor.getHostPosition (bypass)];
+    parameter->setValueNotifyingHost (1.0f);
+    runAsLv2Wrapper (processor, block, true);
+    EXPECT_TRUE (processor.lastBypassed);
+    processor.removeListener (&log);
 }
 
 TEST (VeltmoorAudioProcessor, FloatBlocksComeBackAsTheRoundedDoubleResultWithoutAllocating)

@@ -118,7 +118,8 @@ TEST_F (UpdateCheckTest, RepliesOfTheLocalService)
         { local ("invalid"), "1.1.1", "invalid reply", false },
         { local ("missing"), "1.1.1", "http error status: 404", false },
         { local ("unknown"), "1.1.1", "none", false },
-        { "http://127.0.0.1:1", "1.1.1", "http error status: 0", false }, // nothing listens there
+        { "http://127.0.0.1:1", "1.1.1", "could not connect", false }, // nothing listens there
+        { "http://updates.gravora.invalid", "1.1.1", "could not connect", false }, // no such host
     };
 
     for (const auto& c : cases)
@@ -148,7 +149,7 @@ TEST_F (UpdateCheckTest, AFailedRunAfterASuccessfulOneReportsFailure)
     writeSetting ("last_update_check", "version", "1.1.1");
     useService ("http://127.0.0.1:1");
     checkAndWait();
-    EXPECT_EQ (panel.statusErrors[1], "http error status: 0");
+    EXPECT_EQ (panel.statusErrors[1], "could not connect");
     EXPECT_EQ (readSetting ("last_update_check", "version"), "1.1.1");
 }
 

@@ -33,7 +33,8 @@ TEST (UpdateStatusTest, StatusAndButtonsByWhatIsStored)
         std::optional<bool> check, download;
     };
     const Case cases[] = {
-        { "http error status: 500", "1.1.1", "1", false, "Can't check update, http error status: 500\n", yes, yes },
+        { "http error status: 500", "1.1.1", "1", false, "Can't check update, http error status: 500\n", yes, no },
+        { "could not connect", "1.2.0", "1", true, "Can't check update, could not connect\n", yes, yes },
         { "", "", "1699999999000", true, "", keep, keep },
         { "", "1.2.0", "", true, "Haven't searched for updates yet", yes, no },
         { "", "1.2.0", "5", true, "A product update is available!\nPlease download version 1.2.0", yes, yes },

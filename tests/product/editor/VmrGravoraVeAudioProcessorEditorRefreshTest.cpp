@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -280,6 +281,23 @@ TEST_F (ProductEditorRefreshTest, SidesOfAtMostASecondOrOfAtLeast2100SecondsOpen
                    c.pinkEnd ? juce::Colour (0xfffe8fb5) : juce::Colour (0xffffffff))
             << c.end;
     }
+}
+
+// Markers that an A/B switch, a preset, an undo or a paste put into the state reach the
+// side's placement model with the next frame, once.
+TEST_F (ProductEditorRefreshTest, MarkersFromAnyStateChangeReachThePlacementModel)
+{
+    setSide ("0:00:00.000", "0:01:00.000", "0:00:10.000");
+    frames();
+    processor.commands.clear();
+    setSide ("0:00:00.000", "0:01:00.000", "0:00:20.000 0:00:30.000");
+    frames (4);
+
+    const auto changes = std::count_if (processor.commands.begin(), processor.commands.end(),
+                                        [] (const auto& c) { return c.first == ProcessorCommandId::MarkersChanged; });
+    EXPECT_EQ (changes, 1);
+    EXPECT_EQ (processor.getCoarseSet (0).getMarkers(), (MarkerSet { 20.0, 30.0 }));
+    EXPECT_EQ (editor->editMarkerButton.getButtonText(), "Track Marks (2)");
 }
 
 TEST_F (ProductEditorRefreshTest, MarkersSplitTheTimelineAndCountDown)

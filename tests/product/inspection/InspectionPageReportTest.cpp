@@ -8,15 +8,19 @@ using inspectiontest::PageFixture;
 
 namespace
 {
-// Records what would have been handed to xdg-open (as its one argument).
+// Records what would have been handed to xdg-open (as its one argument); with failing
+// set, xdg-open starts and later reports that nothing opened the file.
 struct RecordingOpener : platform::DesktopOpener
 {
-    bool open (const juce::File& file) override
+    bool open (const juce::File& file, std::function<void()> onFailure) override
     {
         launches.add (file.getFullPathName());
+        if (failing)
+            juce::MessageManager::callAsync (onFailure);
         return true;
     }
     juce::StringArray launches;
+    bool failing = false;
 };
 
 struct Failures
@@ -90,6 +94,22 @@ TEST (InspectionPageReport, ProjectReportIsWrittenToTheMakersFolderAndOpenedWith
     EXPECT_TRUE (failures.titles.isEmpty());
 }
 
+TEST (InspectionPageReport, AReportThatNothingOpensIsReported)
+{
+    PageFixture f;
+    RecordingOpener opener;
+    Failures failures;
+    opener.failing = true;
+    f.page.fileOpener = &opener;
+    f.page.showFailure = std::ref (failures);
+
+    f.page.viewReportButton.triggerClick();
+    EXPECT_TRUE (failures.titles.isEmpty()) << "xdg-open has not ended yet";
+    inspectiontest::deliverMessages();
+    EXPECT_EQ (opener.launches.size(), 1);
+    EXPECT_EQ (failures.titles, juce::StringArray ("Project Report"));
+}
+
 TEST (InspectionPageReport, AReportThatCannotBeWrittenIsReportedAndNeverOpened)
 {
     PageFixture f;
@@ -135,4 +155,30 @@ TEST (InspectionPageReport, TheSaveDialogStartsOnTheDesktopThenInTheLastFolder)
     EXPECT_EQ (shown, folder);
     EXPECT_TRUE (second.existsAsFile());
     EXPECT_TRUE (opener.launches.isEmpty()) << "a saved report is not opened";
+}
+
+// The dialog offers the project's name; a name typed without the ending gets ".html".
+TEST (InspectionPageReport, TheSaveDialogSuggestsANameAndAddsTheEnding)
+{
+    PageFixture f;
+    f.page.useNativeFileChooser = false;
+    const auto folder = f.config.root().getChildFile ("reports");
+    folder.createDirectory();
+    f.store ("lastReportExportDir", "path", folder.getFullPathName());
+
+    const std::pair<const char*, const char*> names[] { { "", "Gravora Report.html" },
+                                                        { " Side A: cut 2 ", "Side A cut 2.html" } };
+    for (const auto& [project, suggested] : names)
+    {
+        f.page.projectNameEditor.setText (project, false);
+        EXPECT_EQ (f.page.suggestedReportName(), suggested);
+    }
+
+    f.page.exportReportButton.triggerClick();
+    auto* box = openChooser();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (findIn<juce::FileBrowserComponent> (*box)->getSelectedFile (0).getFileName(), "Side A cut 2.html");
+    answerChooser ("master");
+    EXPECT_TRUE (folder.getChildFile ("master.html").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("master").exists());
 }

@@ -235,6 +235,54 @@ TEST_F (AudioDriver, StoppedTransportProcessesAudioButHoldsPositionAndHistory)
     EXPECT_NE (history.lastIndex, lastIndex);
 }
 
+// JUCE's LV2 wrapper: the play head answers only in a render call that brings a change of
+// the host's transport, as jalv sends one.
+struct ChangesOnlyPlayHead : public FakePlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        return changed ? FakePlayHead::getPosition() : juce::nullopt;
+    }
+
+    bool changed = false;
+};
+
+TEST_F (AudioDriver, HostThatTellsOnlyChangesIsFollowedBetweenThem)
+{
+    ChangesOnlyPlayHead host;
+    processor.setPlayHead (&host);
+    prepare (48000.0);
+    // The host tells a change in one block of 512 frames; two more blocks follow.
+    const auto tellThenRun = [&] (double seconds, bool playing)
+    {
+        host.seconds = seconds;
+        host.playing = playing;
+        host.changed = true;
+        run (512);
+        host.changed = false;
+        run (512);
+        run (512);
+    };
+    const struct
+    {
+        double seconds;
+        bool playing;
+        double expected;
+    } steps[] { { 10.0, true, 10.0 + 1024 / 48000.0 }, // rolling
+                { 20.0, false, 20.0 },                 // stopped: stands
+                { 5.0, false, 5.0 },                   // located while stopped
+                { 5.0, true, 5.0 + 1024 / 48000.0 } }; // started again
+
+    for (const auto& step : steps)
+    {
+        tellThenRun (step.seconds, step.playing);
+        SCOPED_TRACE (step.seconds);
+        EXPECT_TRUE (processor.playheadValid);
+        EXPECT_EQ (processor.playheadPlaying, step.playing);
+        EXPECT_DOUBLE_EQ (processor.playheadSeconds, step.expected);
+    }
+}
+
 TEST_F (AudioDriver, WithoutAPositionTheDriverCountsItsOwnSamples)
 {
     playHead.hasTime = false;
