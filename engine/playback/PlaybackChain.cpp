@@ -148,6 +148,17 @@ void PlaybackChain::idle (const Groove& groove, Frames contact, StereoFrame* out
 
 void PlaybackChain::changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept
 {
+    // No change asked for and none fading back in: every frame plays at full gain, as the
+    // loop below would find frame by frame.
+    if (n > 0 && ! pickupChangeRequested && pickupChangeCounter == pickupChangeLength)
+    {
+        std::fill_n (plain, n, false);
+        std::fill_n (fadingOut, n, false);
+        std::fill_n (fadeGain, n, static_cast<double> (pickupChangeCounter) / pickupChangeLength);
+        pickupChangeFading = false;
+        audioRunning = true;
+        return;
+    }
     auto& bank = pickupFilterBank;
     for (int i = 0; i < n; ++i)
     {
