@@ -58,23 +58,25 @@ struct PlaybackMeters::Held
 {
     explicit Held (const PlaybackMeters& m) noexcept
     {
-        load (distortionWeighting, m.distortionWeighting);
-        load (distortionRiaa, m.distortionRiaa);
-        load (power, m.power);
-        load (noiseRiaa, m.noiseRiaa);
-        load (noiseWeighting, m.noiseWeighting);
-        load (noisePower, m.noisePower);
+        pair (*this, m, [] (auto& held, const auto& histories) { load (held, histories); });
         signalLevel = (m.power[1].x1[2] + m.power[1].x1[3]) * 0.5;
     }
 
     void storeTo (PlaybackMeters& m) const noexcept
     {
-        store (distortionWeighting, m.distortionWeighting);
-        store (distortionRiaa, m.distortionRiaa);
-        store (power, m.power);
-        store (noiseRiaa, m.noiseRiaa);
-        store (noiseWeighting, m.noiseWeighting);
-        store (noisePower, m.noisePower);
+        pair (*this, m, [] (const auto& held, auto& histories) { store (held, histories); });
+    }
+
+    // Calls f with each held array and the meters' histories it holds.
+    template <typename Self, typename Meters, typename F>
+    static void pair (Self& self, Meters& m, F f) noexcept
+    {
+        f (self.distortionWeighting, m.distortionWeighting);
+        f (self.distortionRiaa, m.distortionRiaa);
+        f (self.power, m.power);
+        f (self.noiseRiaa, m.noiseRiaa);
+        f (self.noiseWeighting, m.noiseWeighting);
+        f (self.noisePower, m.noisePower);
     }
 
     std::array<HeldHistory<QuadLanes>, aWeightingSections + 1> distortionWeighting;
