@@ -30,6 +30,19 @@ void InputMeters::clearState() noexcept
     midHold = sideHold = {};
 }
 
+// Inlined into each clone of the block pass that calls it for every frame.
+[[gnu::always_inline]] inline void InputMeters::meterCorrelation (StereoLanes scaled) noexcept
+{
+    // A floor on each magnitude keeps silence from dividing zero by zero; zero takes the
+    // positive sign.
+    const StereoLanes floor { correlationFloor, correlationFloor };
+    const StereoLanes c = stereolanes::abs (scaled) < floor ? (scaled < 0.0 ? -floor : floor) : scaled;
+    const StereoLanes squares = c * c;
+    squaresLeft.add (squares[0]);
+    squaresRight.add (squares[1]);
+    productsWindow.add (c[0] * c[1]);
+}
+
 // One pass over the block for every meter, so that their feedback chains overlap. Both
 // channels go through vector lanes: the ballistics choose attack or release per channel
 // without a branch, which noise would mispredict every other frame.
@@ -63,18 +76,6 @@ GRAVORA_TARGET_CLONES ("avx2", "default") void InputMeters::process (const Stere
     mean.storeTo (averageLeft, averageRight);
     smoothed.storeTo (midSmoothed, sideSmoothed);
     hold.storeTo (midHold, sideHold);
-}
-
-void InputMeters::meterCorrelation (StereoLanes scaled) noexcept
-{
-    // A floor on each magnitude keeps silence from dividing zero by zero; zero takes the
-    // positive sign.
-    const StereoLanes floor { correlationFloor, correlationFloor };
-    const StereoLanes c = stereolanes::abs (scaled) < floor ? (scaled < 0.0 ? -floor : floor) : scaled;
-    const StereoLanes squares = c * c;
-    squaresLeft.add (squares[0]);
-    squaresRight.add (squares[1]);
-    productsWindow.add (c[0] * c[1]);
 }
 
 double InputMeters::getCorrelation() const noexcept

@@ -148,6 +148,17 @@ void PlaybackChain::idle (const Groove& groove, Frames contact, StereoFrame* out
 
 void PlaybackChain::changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept
 {
+    // No change asked for and none fading back in: every frame plays at full gain, as the
+    // loop below would find frame by frame.
+    if (n > 0 && ! pickupChangeRequested && pickupChangeCounter == pickupChangeLength)
+    {
+        std::fill_n (plain, n, false);
+        std::fill_n (fadingOut, n, false);
+        std::fill_n (fadeGain, n, static_cast<double> (pickupChangeCounter) / pickupChangeLength);
+        pickupChangeFading = false;
+        audioRunning = true;
+        return;
+    }
     auto& bank = pickupFilterBank;
     for (int i = 0; i < n; ++i)
     {
@@ -205,29 +216,35 @@ void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frame
 }
 
 void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
-                             const Frames wear, const Frames noise, PlaybackMeters* meter) noexcept
+                             const Frames wear, Frames noise, PlaybackMeters* meters) noexcept
 {
     auto& bank = pickupFilterBank;
-    for (int i = 0; i < groove.count; ++i)
-    {
-        if (plain[i])
-            continue;
-        const bool designChanged = bank.recomputeRequested[0] || bank.recomputeRequested[1];
+    const int n = groove.count;
+    // A new design settles the meters' power at the first frame played after it.
+    const bool designChanged = bank.recomputeRequested[0] || bank.recomputeRequested[1];
+    if (std::find (plain, plain + n, false) != plain + n)
         bank.recomputeRequested = { false, false };
-        if (meter != nullptr)
-            meter->measureDistortion (reference[i], pickup[i], wear[i], designChanged, fadingOut[i]);
-        if (pickupDelta)
-            continue;
-        StereoFrame surface = toMidSide (noise[i]);
-        if (defects.noiseActive)
+
+    // The surface noise of the groove and the recording, in place of the groove's alone; the
+    // pickup takes the recording's after the meters have read it without.
+    const bool recorded = defects.noiseActive && ! pickupDelta;
+    Frames recording;
+    for (int i = 0; i < n; ++i)
+        if (! plain[i] && ! pickupDelta)
         {
-            const StereoFrame recorded = recordedNoise.process (bank) * defects.noiseGain;
-            pickup[i] = pickup[i] + recorded;
-            surface = surface + recorded;
+            noise[i] = toMidSide (noise[i]);
+            if (recorded)
+            {
+                recording[i] = recordedNoise.process (bank) * defects.noiseGain;
+                noise[i] = noise[i] + recording[i];
+            }
         }
-        if (meter != nullptr)
-            meter->measureNoise (surface);
-    }
+    if (meters != nullptr)
+        meters->measureBlock ({ reference, pickup, wear, pickupDelta ? nullptr : noise, plain, fadingOut, n, designChanged });
+    if (recorded)
+        for (int i = 0; i < n; ++i)
+            if (! plain[i])
+                pickup[i] = pickup[i] + recording[i];
 }
 
 void PlaybackChain::writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,

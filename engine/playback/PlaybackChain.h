@@ -78,8 +78,10 @@ private:
     void changePickup (int n, Flags plain, double* fadeGain, Flags fadingOut) noexcept;
     void stylus (const Groove& groove, const Flags plain, Frames contact, Frames reference) noexcept;
     void pickUp (const Groove& groove, const Flags plain, const Frames played, Frames traced, Frames pickup) noexcept;
+    // Adds the recorded surface noise to the pickup and meters the playback; noise turns
+    // from the defects' (L, R) into the whole surface noise as (mid, side).
     void measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
-                  const Frames wear, const Frames noise, PlaybackMeters* meters) noexcept;
+                  const Frames wear, Frames noise, PlaybackMeters* meters) noexcept;
     void writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,
                       const Frames traced, const Frames pickup, StereoFrame* out) noexcept;
 

@@ -28,6 +28,19 @@ public:
     // One frame of the surface noise added to the groove and the pickup, as (mid, side).
     void measureNoise (StereoFrame noise) noexcept;
 
+    // A block of at most maxModelBlockFrames frames, each measured as measureDistortion and
+    // then measureNoise would, with the filters' histories held in registers over the block.
+    // Frames marked plain are skipped; designChanged applies to the first frame measured;
+    // without noise frames (delta mode) only the distortion is measured.
+    struct Block
+    {
+        const StereoFrame *reference, *pickup, *wear, *noise;
+        const bool *plain, *fadeDown;
+        int count;
+        bool designChanged;
+    };
+    void measureBlock (const Block& block) noexcept;
+
     // Smoothed ratios, each within [0, 1].
     double getDistortionRatio() const noexcept { return distortion.y1; }
     double getNoiseRatio() const noexcept { return noise.y1; }
@@ -38,7 +51,12 @@ private:
     using Quad = stereolanes::LaneHistory<QuadLanes>;
     using Pair = stereolanes::LaneHistory<StereoLanes>;
 
-    void presetPower (StereoFrame q) noexcept;
+    struct Held; // every history below, in registers
+
+    void measureDistortion (Held& held, StereoFrame reference, StereoFrame pickup, StereoFrame wear, bool designChanged,
+                            bool fadeDown) noexcept;
+    void measureNoise (Held& held, StereoFrame noise) noexcept;
+    void presetPower (Held& held, StereoFrame q) noexcept;
     double fadeDistortion (double m, bool fadeDown) noexcept;
 
     // The A-weighting's sections; the analog design has three.
@@ -48,13 +66,14 @@ private:
 
     // The reference's and the pickup's (mid, side) through the A-weighting ([0] the input,
     // [k + 1] the output of section k, which is section k + 1's input), their (L, R) through
-    // the RIAA decoding, then the error's and the power's (L, R) through the smoothing.
+    // the RIAA decoding, then the error's and the power's (L, R) through the smoothing (each
+    // [0] the input, [1] the output).
     std::array<Quad, aWeightingSections + 1> distortionWeighting;
-    Quad distortionRiaaInput, distortionRiaaOutput, powerInput, powerOutput;
+    std::array<Quad, 2> distortionRiaa, power;
     // The noise's (L, R) through the RIAA decoding, the A-weighting and the smoothing.
-    Pair noiseRiaaInput, noiseRiaaOutput;
+    std::array<Pair, 2> noiseRiaa;
     std::array<Pair, aWeightingSections + 1> noiseWeighting;
-    Pair noisePowerInput, noisePowerOutput;
+    std::array<Pair, 2> noisePower;
 
     FirstOrderCoefficients smoother;
     FirstOrderState distortion, noise;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <malloc.h>
 #include <thread>
 #include <unistd.h>
@@ -168,17 +169,52 @@ void BM_PluginRealtime (benchmark::State& state)
     measureRealtime (state, processor, (double) state.range (0), (int) state.range (2));
 }
 
+// What an open editor reads every 40 ms: the lathe's meters, which keeps them running.
+std::function<void()> editorMeterReads (VmrGravoraVeAudioProcessor& processor)
+{
+    return [&processor] {
+        for (const int id : ProcessorDataId::latheMeters)
+            benchmark::DoNotOptimize (processor.getDataValue (id));
+    };
+}
+
 // As BM_PluginRealtime with preprocessors off at 48 kHz (argument 0: quality), with an
-// open editor's reads of the lathe's meters, which keep them running.
+// open editor's reads of the lathe's meters.
 void BM_PluginRealtimeMetersRead (benchmark::State& state)
 {
     VmrGravoraVeAudioProcessor processor;
     setPreprocessorsAndQuality (processor, false, (int) state.range (0));
-    measureRealtime (state, processor, 48000.0, 512, [&processor] {
-        for (const int id : ProcessorDataId::latheMeters)
-            benchmark::DoNotOptimize (processor.getDataValue (id));
-    });
+    measureRealtime (state, processor, 48000.0, 512, editorMeterReads (processor));
 }
+
+// What the user hears, with the meters read every 40 ms or not (argument 0), per monitor
+// (1: PickupType, 0 "Lathe: Input", 1 "Lathe: Feedbk", 2..4 the pickups) and quality (2:
+// 0 Eco, 1 Precise, 2 highest), at 48 kHz in 512-frame blocks, preprocessors off and every
+// defect at its default. The two meter cases of a mode run one after the other.
+void BM_MonitorRealtime (benchmark::State& state)
+{
+    VmrGravoraVeAudioProcessor processor;
+    setPreprocessorsAndQuality (processor, false, (int) state.range (2));
+    setPlain (processor, ProductParameters::PickupType, (double) state.range (1));
+    measureRealtime (state, processor, 48000.0, 512, state.range (0) != 0 ? editorMeterReads (processor) : std::function<void()> {});
+}
+
+// Per monitor and quality: the time with the meters read over the time without.
+const bool monitorRatios = []
+{
+    const char* monitors[] { "Lathe: Input", "Lathe: Feedbk", "Pickup: Hifi", "Pickup: Club", "Pickup: Midfi" };
+    const char* modes[] { "Eco", "Precise", "highest" };
+    for (int monitor = 0; monitor < 5; ++monitor)
+        for (int mode = 0; mode <= highestMode; ++mode)
+        {
+            const auto name = [&] (int meters) {
+                return "BM_MonitorRealtime/meters:" + std::to_string (meters) + "/monitor:" + std::to_string (monitor)
+                       + "/mode:" + std::to_string (mode) + "/iterations:1/repeats:3/real_time_mean";
+            };
+            bench::ratios().push_back ({ std::string (monitors[monitor]) + ", " + modes[mode] + ": meters read over not", name (1), name (0) });
+        }
+    return true;
+}();
 
 // The same host code with nothing in the plug-in: host rate (argument 0), block size (1).
 void BM_PassThroughRealtime (benchmark::State& state)
@@ -361,6 +397,16 @@ BENCHMARK (BM_PluginRealtimeMetersRead)
     ->DenseRange (0, highestMode)
     ->ArgName ("mode")
     ->Iterations (1)
+    ->UseRealTime()
+    ->Unit (benchmark::kMillisecond);
+
+// Repeated: a loaded machine's interruptions hit single runs.
+BENCHMARK (BM_MonitorRealtime)
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1, 2, 3, 4 }, { 0, 1, highestMode } })
+    ->ArgNames ({ "meters", "monitor", "mode" })
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->ReportAggregatesOnly()
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "engine/playback/PlaybackMeters.h"
 
 #include "engine/dsp/AWeighting.h"
+#include "engine/dsp/ModelBlock.h"
 #include "engine/dsp/PlaybackEqualiser.h"
 #include "engine/dsp/StereoBiquadCascade.h"
 #include "engine/dsp/StereoBiquadSection.h"
@@ -160,6 +161,54 @@ TEST (PlaybackMeterLanes, AWeightingHasThreeSectionsAtEveryRate)
         designAWeighting (weighting, rate);
         EXPECT_EQ (weighting.getNumSections(), 3) << rate;
     }
+}
+
+// A block keeps the filters' histories in registers and runs the noise after the whole
+// block's distortion. Its readings must match the frames measured one by one, bit for bit:
+// plain frames skipped, a design change settling at the first frame measured, a fade, and
+// delta blocks without noise.
+TEST (PlaybackMeterLanes, BlocksMatchFramesMeasuredOneByOneExactly)
+{
+    constexpr double rate = 96000.0;
+    PlaybackMeters byBlock, byFrame;
+    for (auto* m : { &byBlock, &byFrame })
+    {
+        m->prepare (rate);
+        m->playbackScale = scale;
+    }
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> unit (-1.0, 1.0);
+    constexpr int n = maxModelBlockFrames;
+    StereoFrame reference[n], pickup[n], wear[n], noise[n];
+    bool plain[n], fadeDown[n];
+    for (int b = 0; b < 400; ++b)
+    {
+        const bool delta = b % 7 == 3, designChanged = b % 50 == 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = (b * n + i) / rate;
+            reference[i] = { 1e-5 * std::sin (2.0 * M_PI * 440.0 * t), 3e-6 * std::sin (2.0 * M_PI * 97.0 * t) };
+            pickup[i] = { 0.9 * reference[i].left + 1e-7 * unit (random), reference[i].right + 1e-8 * unit (random) };
+            wear[i] = { 1e-8 * unit (random), 1e-8 * unit (random) };
+            noise[i] = { 1e-7 * unit (random), 1e-7 * unit (random) };
+            plain[i] = (b % 11 == 5 && i < 20) || (b % 13 == 0 && i % 4 == 1);
+            fadeDown[i] = b >= 100 && b < 160;
+        }
+        byBlock.measureBlock ({ reference, pickup, wear, delta ? nullptr : noise, plain, fadeDown, n, designChanged });
+        bool settle = designChanged;
+        for (int i = 0; i < n; ++i)
+            if (! plain[i])
+            {
+                byFrame.measureDistortion (reference[i], pickup[i], wear[i], settle, fadeDown[i]);
+                settle = false;
+                if (! delta)
+                    byFrame.measureNoise (noise[i]);
+            }
+        ASSERT_EQ (byBlock.getDistortionRatio(), byFrame.getDistortionRatio()) << b;
+        ASSERT_EQ (byBlock.getNoiseRatio(), byFrame.getNoiseRatio()) << b;
+    }
+    EXPECT_GT (byBlock.getDistortionRatio(), 1e-9);
+    EXPECT_GT (byBlock.getNoiseRatio(), 1e-9);
 }
 
 TEST (PlaybackMeterValues, ThdHasOnlyTheCutPartWhileTheLatheIsMonitored)
