@@ -35,11 +35,6 @@ void feed (GenericMeter& meter, float v, bool textTick)
     }
 }
 
-void widenHolds (juce::Range<float>& holds, float v)
-{
-    holds = { juce::jmin (holds.getStart(), v), juce::jmax (holds.getEnd(), v) };
-}
-
 bool isPickup (int pickupType)
 {
     return pickupType >= 2 && pickupType <= 4;
@@ -291,11 +286,8 @@ void VmrGravoraVeAudioProcessorEditor::refreshVelocity (const Frame& frame)
     auto& meter = latheMeterVelocity;
 
     if (isValid (Id::VelocityMeterHolds))
-    {
-        widenHolds (meter.holdRange, (float) (element (Id::VelocityMeterHolds, 0) * 100.0));
-        widenHolds (meter.holdRange2, (float) (element (Id::VelocityMeterHolds, 1) * 100.0));
-        meter.repaint();
-    }
+        meter.widenHolds ((float) (element (Id::VelocityMeterHolds, 0) * 100.0),
+                          (float) (element (Id::VelocityMeterHolds, 1) * 100.0));
 
     if (! isValid (Id::VelocityMeterValues))
         return;
