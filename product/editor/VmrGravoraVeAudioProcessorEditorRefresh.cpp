@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/WindowVisibility.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
@@ -98,11 +99,20 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
     }
 
     mirrorImperialDistances (frame);
-    product.pollDataValues();
 
-    // The shell's tick runs in every view: the preset box, banners, the scale chosen in
-    // another instance and the settings reload must not stop while the page is hidden.
-    if (! mainPage.isShowing())
+    // The shell's tick runs in every view and out of sight: the preset box, banners, the
+    // scale chosen in another instance and the settings reload must not stop. Out of
+    // sight (a host closed, minimised or hid the window or its tab) a frame paints
+    // nothing and asks the audio side for nothing; the window's expose repaints it all
+    // when it comes back.
+    if (! platform::isOnScreen (*this))
+    {
+        VeltmoorEditor::editorTick();
+        return;
+    }
+
+    product.pollDataValues();
+    if (! mainPage.isVisible())
     {
         refreshInspectionFrame();
         VeltmoorEditor::editorTick();
