@@ -7,6 +7,15 @@ ComboSlider::ComboSlider() : juce::ComboBox (juce::String())
     setBufferedToImage (false);
 }
 
+// Unclipped, a box is painted whenever its parent paints anywhere, and a dimmed one
+// through a transparency layer as large as the parent's whole dirty area: only an
+// opaque box skips the clip.
+void ComboSlider::alphaChanged()
+{
+    setPaintingIsUnclipped (getAlpha() >= 1.0f);
+    juce::ComboBox::alphaChanged();
+}
+
 void ComboSlider::selectIndex (int index)
 {
     if (juce::isPositiveAndBelow (index, getNumItems()))

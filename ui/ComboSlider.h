@@ -19,6 +19,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override {}
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void alphaChanged() override;
 
     // The item that alt-click selects.
     int defaultItemIndex = 0;

@@ -347,11 +347,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
     }
 
     colourMarkerRows (o);
-    if (playheadProgressBar.playheadTime != o)
-    {
-        playheadProgressBar.playheadTime = o;
-        playheadProgressBar.repaint();
-    }
+    playheadProgressBar.setPlayheadTime (o);
     refreshMarkerCountdown (o, positionValid);
     coarseModelButton.setEnabled (d > 1.0 && d < 2100.0);
 }
@@ -431,11 +427,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshManualDisc (Frame& frame)
 
     turntable.disc.setSections ({}, {});
     colourMarkerRows (-1.0);
-    if (playheadProgressBar.playheadTime != -1.0)
-    {
-        playheadProgressBar.playheadTime = -1.0;
-        playheadProgressBar.repaint();
-    }
+    playheadProgressBar.setPlayheadTime (-1.0);
     addMarkerButton.setEnabled (false);
 }
 

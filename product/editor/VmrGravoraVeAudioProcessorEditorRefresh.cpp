@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/WindowVisibility.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
@@ -33,11 +34,6 @@ void feed (GenericMeter& meter, float v, bool textTick)
         meter.setValueText (meter.textPeak);
         meter.textPeak = lowestHold;
     }
-}
-
-void widenHolds (juce::Range<float>& holds, float v)
-{
-    holds = { juce::jmin (holds.getStart(), v), juce::jmax (holds.getEnd(), v) };
 }
 
 bool isPickup (int pickupType)
@@ -103,11 +99,20 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
     }
 
     mirrorImperialDistances (frame);
-    product.pollDataValues();
 
-    // The shell's tick runs in every view: the preset box, banners, the scale chosen in
-    // another instance and the settings reload must not stop while the page is hidden.
-    if (! mainPage.isShowing())
+    // The shell's tick runs in every view and out of sight: the preset box, banners, the
+    // scale chosen in another instance and the settings reload must not stop. Out of
+    // sight (a host closed, minimised or hid the window or its tab) a frame paints
+    // nothing and asks the audio side for nothing; the window's expose repaints it all
+    // when it comes back.
+    if (! platform::isOnScreen (*this))
+    {
+        VeltmoorEditor::editorTick();
+        return;
+    }
+
+    product.pollDataValues();
+    if (! mainPage.isVisible())
     {
         refreshInspectionFrame();
         VeltmoorEditor::editorTick();
@@ -291,11 +296,8 @@ void VmrGravoraVeAudioProcessorEditor::refreshVelocity (const Frame& frame)
     auto& meter = latheMeterVelocity;
 
     if (isValid (Id::VelocityMeterHolds))
-    {
-        widenHolds (meter.holdRange, (float) (element (Id::VelocityMeterHolds, 0) * 100.0));
-        widenHolds (meter.holdRange2, (float) (element (Id::VelocityMeterHolds, 1) * 100.0));
-        meter.repaint();
-    }
+        meter.widenHolds ((float) (element (Id::VelocityMeterHolds, 0) * 100.0),
+                          (float) (element (Id::VelocityMeterHolds, 1) * 100.0));
 
     if (! isValid (Id::VelocityMeterValues))
         return;

@@ -149,6 +149,17 @@ void LinearMeter::setValues (float a, float b)
         repaintClipped (secondBarArea);
 }
 
+void LinearMeter::widenHolds (float a, float b)
+{
+    const auto before = holdRange, before2 = holdRange2;
+    takeIntoHolds (holdRange, a);
+    takeIntoHolds (holdRange2, b);
+    if (holdRange != before)
+        repaintClipped (barArea);
+    if (holdRange2 != before2)
+        repaintClipped (secondBarArea);
+}
+
 void LinearMeter::setValueText (float v)
 {
     valueLabel.setText (formatValue (1, v), juce::dontSendNotification);

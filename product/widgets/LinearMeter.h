@@ -18,6 +18,8 @@ public:
     void setValues (float a, float b) override;
     void setValueText (float v) override;
     void setValuesText (float a, float b) override;
+    // Widens the hold ranges to take in a and b and repaints the tracks whose range grew.
+    void widenHolds (float a, float b);
     void setShowSecondValue (bool on) override;
     void setTicks (const juce::Array<float>& minor, const juce::Array<float>& major,
                    const juce::Array<float>& labelPositions, const juce::StringArray& labels) override;

@@ -104,25 +104,60 @@ void PlayheadProgressBar::mouseDoubleClick (const juce::MouseEvent& e)
         host->transportSeek (sideBegin + contentSections[contentSectionIndex].getX());
 }
 
+bool PlayheadProgressBar::hasTimeline() const
+{
+    return totalLength > shortestTimeline;
+}
+
+juce::Rectangle<float> PlayheadProgressBar::playheadLine (double time) const
+{
+    const auto x = (float) (getWidth() * (time / totalLength));
+    return { x - 0.75f, 0.0f, 1.5f * scale, (float) getHeight() };
+}
+
+juce::Rectangle<float> PlayheadProgressBar::markerStrip (double markerTime) const
+{
+    const auto w = (double) getWidth();
+    return { (float) (w * (markerTime / totalLength)), 0.0f,
+             (float) juce::jmax (2.0, w * (markerSectionLength / totalLength)), (float) getHeight() };
+}
+
+bool PlayheadProgressBar::isInMarkerStrip (double markerTime, double time) const
+{
+    return markerTime <= time && time < markerTime + markerSectionLength;
+}
+
+void PlayheadProgressBar::setPlayheadTime (double time)
+{
+    if (time == playheadTime)
+        return;
+
+    const double old = playheadTime;
+    playheadTime = time;
+    if (! hasTimeline())
+        return;
+
+    for (const auto marker : markerTimes)
+        if (isInMarkerStrip (marker, old) != isInMarkerStrip (marker, time))
+            repaint (markerStrip (marker).getSmallestIntegerContainer());
+    // A pixel more each side: the line is anti-aliased.
+    repaint (playheadLine (old).expanded (1.0f, 0.0f).getSmallestIntegerContainer());
+    repaint (playheadLine (time).expanded (1.0f, 0.0f).getSmallestIntegerContainer());
+}
+
 void PlayheadProgressBar::paint (juce::Graphics& g)
 {
     g.fillAll (MainPalette[10]);
 
-    if (totalLength <= shortestTimeline)
+    if (! hasTimeline())
         return;
-
-    const auto w = (double) getWidth();
-    const auto h = (float) getHeight();
-    const auto playX = (float) (w * (playheadTime / totalLength));
-    const auto stripWidth = (float) juce::jmax (2.0, w * (markerSectionLength / totalLength));
 
     for (const auto time : markerTimes)
     {
-        const bool playing = time <= playheadTime && playheadTime < time + markerSectionLength;
-        g.setColour (playing ? MainPalette[18].withMultipliedAlpha (0.3f) : MainPalette[8]);
-        g.fillRect (juce::Rectangle<float> ((float) (w * (time / totalLength)), 0.0f, stripWidth, h));
+        g.setColour (isInMarkerStrip (time, playheadTime) ? MainPalette[18].withMultipliedAlpha (0.3f) : MainPalette[8]);
+        g.fillRect (markerStrip (time));
     }
 
     g.setColour (MainPalette[18]);
-    g.fillRect (juce::Rectangle<float> (playX - 0.75f, 0.0f, 1.5f * scale, h));
+    g.fillRect (playheadLine (playheadTime));
 }

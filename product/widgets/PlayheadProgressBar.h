@@ -23,6 +23,10 @@ public:
     // markerSectionLength and totalLength. Call after changing any of them.
     void rebuildSections();
 
+    // Moves the play head; repaints the line at its old and new place, and a marker
+    // strip only where the play head entered or left it.
+    void setPlayheadTime (double time);
+
     void mouseMove (const juce::MouseEvent&) override {}
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -45,6 +49,11 @@ public:
     VmrGravoraVeAudioProcessor* processor = nullptr;        // not owned
 
 private:
+    bool hasTimeline() const;
+    juce::Rectangle<float> playheadLine (double time) const;
+    juce::Rectangle<float> markerStrip (double markerTime) const;
+    bool isInMarkerStrip (double markerTime, double time) const;
+
     // Sets both section indices from the pointer's x in the bar; -1 where none is hit.
     void locateSections (int x);
     void showTooltip();

@@ -1,15 +1,13 @@
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include <benchmark/benchmark.h>
 
+#include "PacedAudio.h"
 #include "product/editor/EditorDriver.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
-#include "support/HostRender.h"
 
 // The editor's cost on the message thread per frame, and the audio thread's worst block
 // while the user works in the editor. Needs a display (run under xvfb-run).
@@ -71,55 +69,6 @@ void frameArguments (benchmark::internal::Benchmark* b)
 BENCHMARK (BM_EditorFrame)->Apply (frameArguments);
 
 //==============================================================================
-// The audio thread renders 256-frame blocks at 48 kHz pace and keeps its slowest block.
-class PacedAudio
-{
-public:
-    explicit PacedAudio (Processor& p) : processor (p)
-    {
-        processor.prepareToPlay (48000.0, 256);
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~PacedAudio()
-    {
-        running = false;
-        thread.join();
-    }
-
-    void resetWorst() { worstMicros = 0; }
-    double worstMs() const { return worstMicros.load() / 1000.0; }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (4);
-        const auto period = std::chrono::microseconds (5333);
-        auto next = Clock::now();
-
-        while (running)
-        {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
-
-            const auto start = Clock::now();
-            testsupport::renderAsHost (processor, buffer, midi);
-            const auto micros = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - start).count();
-            worstMicros = std::max<long> (worstMicros.load(), (long) micros);
-            next += period;
-            std::this_thread::sleep_until (next);
-        }
-    }
-
-    Processor& processor;
-    std::atomic<bool> running { true };
-    std::atomic<long> worstMicros { 0 };
-    std::thread thread;
-};
-
 struct EditorAction
 {
     const char* name;
@@ -147,7 +96,7 @@ void BM_WorstBlockDuringEditorAction (benchmark::State& state)
     const auto& action = actions[state.range (0)];
     state.SetLabel (action.name);
     Processor processor;
-    PacedAudio audio (processor);
+    editorbench::PacedAudio audio (processor);
     auto editor = editordriver::openOnDesktop<Editor> (processor);
     processor.setDataValue (ProcessorCommandId::AddSide, 0.0);  // the one side becomes side A
     processor.setDataValue (ProcessorCommandId::AddSide, 60.0); // side B a minute in

@@ -6,6 +6,7 @@
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
 #include "support/ManualClock.h"
+#include "support/RepaintRecorder.h"
 
 namespace
 {
@@ -197,6 +198,42 @@ TEST_F (ProductEditorRefreshTest, TheShellTickRunsWhileTheMainPageIsHidden)
 
     EXPECT_EQ (editor->getTickCount(), before + 3);
     EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::StereoMeterValue), 0);
+}
+
+// A host embeds the editor's window in its own and hides that when the user closes or
+// minimises it: the frames go on for the shell, but paint nothing and ask for no data
+// until the window is back.
+TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRequests)
+{
+    juce::Component host;
+    host.setSize (editor->getWidth(), editor->getHeight());
+    host.addToDesktop (0);
+    host.setVisible (true);
+    editor->removeFromDesktop();
+    editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    processor.published[Id::OutputLevelsA] = pair (0.5, 0.25);
+    processor.published[Id::OutputLevelsB] = pair (0.5, 0.25);
+    processor.published[Id::VelocityMeterValues] = pair (0.1, 0.2);
+    frames (5); // past the start-up curtain
+
+    host.setVisible (false);
+    ASSERT_TRUE (editor->isShowing()) << "JUCE alone cannot tell";
+    auto& repaints = testsupport::recordRepaints (*editor);
+    processor.published[Id::OutputLevelsA] = pair (0.05, 0.025);
+    processor.published[Id::VelocityMeterValues] = pair (0.3, 0.4);
+    processor.fetched.clear();
+    const int before = editor->getTickCount();
+    frames (3);
+
+    EXPECT_EQ (editor->getTickCount(), before + 3);
+    EXPECT_TRUE (repaints.areas.empty());
+    EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+
+    host.setVisible (true);
+    frames();
+    EXPECT_FALSE (repaints.areas.empty());
+    EXPECT_GT (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+    editor->removeFromDesktop();
 }
 
 TEST_F (ProductEditorRefreshTest, HostAutomationFromAnotherThreadMovesItsControlWithinOneFrame)

@@ -244,11 +244,17 @@ TEST_F (ProcessorCommandsTest, ClearSideModelForgetsTheRecordedAudioAndOverflowT
     ASSERT_GT (filled, 0);
     ASSERT_TRUE (input().touchedChanged.load());
 
-    command (p, ProcessorCommandId::ClearModelOverflow);
-    EXPECT_FALSE (input().touchedChanged.load());
-    EXPECT_FALSE (input().isTouched (0));
-    EXPECT_EQ (input().filledCount(), filled) << "overflow keeps the audio";
-    EXPECT_TRUE (set.hasChanged());
+    {
+        // The refresh thread takes the changed flag when it recomputes the model: held
+        // out (in the processor's lock order) until the flag has been read.
+        const juce::ScopedLock audio (p.getCallbackLock());
+        const juce::ScopedLock refresh (p.refreshThread.refreshMutex);
+        command (p, ProcessorCommandId::ClearModelOverflow);
+        EXPECT_FALSE (input().touchedChanged.load());
+        EXPECT_FALSE (input().isTouched (0));
+        EXPECT_EQ (input().filledCount(), filled) << "overflow keeps the audio";
+        EXPECT_TRUE (set.hasChanged());
+    }
 
     command (p, ProcessorCommandId::ClearSideModel);
     EXPECT_EQ (input().filledCount(), 0);

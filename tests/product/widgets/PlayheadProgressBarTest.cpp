@@ -11,6 +11,7 @@
 #include "support/FakeHostPlayHead.h"
 #include "support/RecordedText.h"
 #include "support/RecordingRenderer.h"
+#include "support/RepaintRecorder.h"
 #include "support/SyntheticMouse.h"
 #include "support/TempConfigDir.h"
 #include "ui/Palettes.h"
@@ -343,4 +344,34 @@ TEST (PlayheadProgressBar, DoubleClickWithoutAProcessorDoesNothing)
     Timeline timeline (60.0, {});
     timeline.bar.mouseDoubleClick (testsupport::mouseEvent (timeline.bar, { 50.0f, 7.0f }, {}, {}, 2));
     EXPECT_EQ (timeline.bar.contentSectionIndex, -1);
+}
+
+// The editor moves the play head every frame: only the line's old and new place are
+// repainted, and a marker strip only when the play head enters or leaves it.
+TEST (PlayheadProgressBar, MovingThePlayheadRepaintsTheLineAndTheStripsItCrosses)
+{
+    // 510 px over 100 s; a strip at 50 s covers 255 .. 265.2.
+    PlayheadProgressBar bar;
+    bar.setSize (510, 14);
+    bar.totalLength = 100.0;
+    bar.markerSectionLength = 2.0;
+    bar.markerTimes = { 50.0 };
+    bar.playheadTime = 20.0;
+    auto& repaints = testsupport::recordRepaints (bar);
+
+    bar.setPlayheadTime (30.0);
+    EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { { 100, 0, 4, 14 }, { 151, 0, 4, 14 } }));
+
+    repaints.clear();
+    bar.setPlayheadTime (30.0);
+    EXPECT_TRUE (repaints.areas.empty()) << "an unchanged play head";
+
+    bar.setPlayheadTime (51.0);
+    ASSERT_EQ (repaints.areas.size(), 3u);
+    EXPECT_EQ (repaints.areas[0], juce::Rectangle<int> (255, 0, 11, 14)) << "the strip it entered";
+
+    repaints.clear();
+    bar.totalLength = 0.5;
+    bar.setPlayheadTime (52.0);
+    EXPECT_TRUE (repaints.areas.empty()) << "a side too short for a timeline draws no play head";
 }
