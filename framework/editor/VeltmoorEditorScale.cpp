@@ -17,6 +17,7 @@ void VeltmoorEditor::setUIScale (float scale)
         infoBanner->setScale (uiScale);
 
     dialogHost.setScale (uiScale);
+    sharedDefaultLookAndFeel.setScale (uiScale);
     repaint();
 }
 

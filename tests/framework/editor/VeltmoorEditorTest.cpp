@@ -403,6 +403,38 @@ TEST_F (VeltmoorEditorTest, OverlayLookIsTheDefaultWhileAnyEditorIsOpen)
     EXPECT_EQ (SharedDefaultLookAndFeel::current(), nullptr);
 }
 
+// Alert boxes take the default look: it follows the editor scaled last, and goes back to
+// the other editor's scale when that one closes.
+TEST_F (VeltmoorEditorTest, AlertBoxesGrowWithTheEditorScaledLast)
+{
+    // Its width starts at a fixed minimum; the height follows the fonts.
+    const auto alertHeight = []
+    {
+        std::unique_ptr<juce::AlertWindow> alert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+            "Delete Side B", "Side B holds track markers.", "Delete", "Cancel", {},
+            juce::MessageBoxIconType::WarningIcon, 2, nullptr));
+        const auto height = alert->getHeight();
+        alert->setLookAndFeel (nullptr);
+        return height;
+    };
+    const auto sharedScale = [] { return dynamic_cast<juce::ScalableLookAndFeel&> (*SharedDefaultLookAndFeel::current()).scale; };
+
+    auto first = makeEditor();
+    first->setUIScale (1.0f);
+    const auto unscaled = alertHeight();
+    first->setUIScale (1.5f);
+    EXPECT_FLOAT_EQ (sharedScale(), 1.5f);
+    EXPECT_GT (alertHeight(), unscaled * 6 / 5);
+
+    {
+        auto second = makeEditor();
+        second->setUIScale (1.25f);
+        EXPECT_FLOAT_EQ (sharedScale(), 1.25f);
+    }
+
+    EXPECT_FLOAT_EQ (sharedScale(), 1.5f);
+}
+
 TEST_F (VeltmoorEditorTest, EditorDeletedInsideItsOwnTickNeitherHangsNorTicksAgain)
 {
     struct SelfClosing : RecordingEditor
