@@ -420,7 +420,7 @@ juce::Rectangle<int> LookAndFeelOverlay::getTooltipBounds (const juce::String& t
                                                            juce::Rectangle<int> parentArea)
 {
     const auto layout = buildTooltipLayout (tipText, juce::Colours::black);
-    return placeTooltip (screenPos, trunc (layout.getWidth()), trunc (layout.getHeight()), parentArea);
+    return placeTooltip (screenPos, tooltipOffset (scale), trunc (layout.getWidth()), trunc (layout.getHeight()), parentArea);
 }
 
 void LookAndFeelOverlay::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
