@@ -128,6 +128,41 @@ TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
     EXPECT_TRUE (e.microscopeButton.getButtonText().startsWith ("Inspect last "));
 }
 
+// The page opens at the groove's start, where the ribbon narrows to nothing: the readouts
+// show the groove itself there, within the extremes the statistics found.
+TEST_F (ViewModesTest, TheGrooveReadoutsShowTheGrooveAtThePlayhead)
+{
+    // Three seconds cut on a side long enough for them, with an editor open.
+    processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" },
+                                            { "project_end_time_sec", "0:12:00.000" } },
+                                          false);
+    auto editor = makeEditor();
+    processor.prepareToPlay (48000.0, 1920);
+    juce::AudioBuffer<float> audio (2, 1920);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 75; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 1920; ++i)
+                audio.setSample (ch, i, 0.3f * std::sin ((block * 1920 + i) * (ch == 0 ? 0.05f : 0.03f)));
+        processor.processBlock (audio, midi);
+        editor->editorTick();
+    }
+    auto& page = editor->inspectionPage;
+    editor->setViewMode (1);
+    ASSERT_GT (page.microscope.groovePointCount, 1000u);
+
+    for (double seconds : { 0.0, 1e9 })
+    {
+        page.updateVisibleRange (false, seconds);
+        const auto& width = page.widthPanel;
+        ASSERT_TRUE (width.currentSet && width.minSet && width.maxSet) << seconds;
+        EXPECT_GE (width.currentValue, width.minValue) << seconds;
+        EXPECT_LE (width.currentValue, width.maxValue) << seconds;
+        EXPECT_GT (page.velocityPanel.currentValue, 0.0f) << seconds;
+    }
+}
+
 // Switching back and forth with audio processed between the switches: the views share
 // no buffers with the engine, so nothing is left dangling.
 TEST_F (ViewModesTest, FiftyRoundsOfViews)
