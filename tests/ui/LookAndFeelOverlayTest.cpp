@@ -743,6 +743,32 @@ TEST (LookAndFeelOverlay, AnAlertWindowShowsNoFrameAroundItsMessage)
     alert.setLookAndFeel (nullptr);
 }
 
+// An alert open while the UI scale changes (a package import brings another scale) keeps
+// the scale its text was laid out at: the title band never runs into the text.
+TEST (LookAndFeelOverlay, AnOpenAlertKeepsTheScaleItWasLaidOutAt)
+{
+    for (const auto [from, to] : { std::pair (1.0f, 1.5f), std::pair (1.5f, 1.0f) })
+    {
+        LookAndFeelOverlay lf;
+        lf.scale = from;
+        std::unique_ptr<juce::AlertWindow> alert (lf.createAlertWindow ("Import Complete", "The package was imported.",
+                                                                        "OK", {}, {}, juce::MessageBoxIconType::NoIcon,
+                                                                        1, nullptr));
+        int buttonsTop = alert->getHeight();
+        for (auto* child : alert->getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr)
+                buttonsTop = juce::jmin (buttonsTop, child->getY());
+        const auto laidOut = testsupport::paintComponent (*alert);
+        lf.scale = to;
+        const auto afterChange = testsupport::paintComponent (*alert);
+        // The title band and the text, above the buttons.
+        for (int y = 0; y < buttonsTop; y += 2)
+            for (int x = 0; x < laidOut.getWidth(); x += 2)
+                ASSERT_EQ (afterChange.getPixelAt (x, y), laidOut.getPixelAt (x, y)) << from << " to " << to << " at " << x << ", " << y;
+        alert->setLookAndFeel (nullptr);
+    }
+}
+
 TEST (LookAndFeelOverlay, ASliderTextBoxIsSeeThroughOnABar)
 {
     struct Case { juce::Slider::SliderStyle style; juce::Colour background; float editorAlpha; };
