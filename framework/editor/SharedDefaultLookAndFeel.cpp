@@ -18,6 +18,22 @@ SharedState& state()
     static SharedState shared;
     return shared;
 }
+
+// The fallback file chooser (no desktop one) takes the default look: its path box, file
+// name box and file list get the overlays' dark text on their light fields, where the
+// library's colours were light grey on light grey.
+void readableFileChooser (juce::LookAndFeel& look)
+{
+    using Browser = juce::FileBrowserComponent;
+    const auto field = look.findColour (juce::TextEditor::backgroundColourId);
+    const auto text = look.findColour (juce::TextEditor::textColourId);
+    for (const int id : { Browser::currentPathBoxBackgroundColourId, Browser::filenameBoxBackgroundColourId })
+        look.setColour (id, field);
+    for (const int id : std::initializer_list<int> { Browser::currentPathBoxTextColourId, Browser::currentPathBoxArrowColourId,
+                                                     Browser::filenameBoxTextColourId,
+                                                     juce::DirectoryContentsDisplayComponent::textColourId })
+        look.setColour (id, text);
+}
 } // namespace
 
 SharedDefaultLookAndFeel::SharedDefaultLookAndFeel()
@@ -28,6 +44,7 @@ SharedDefaultLookAndFeel::SharedDefaultLookAndFeel()
     {
         s.previous = &juce::LookAndFeel::getDefaultLookAndFeel();
         s.lookAndFeel = std::make_unique<LookAndFeelOverlay>();
+        readableFileChooser (*s.lookAndFeel);
         juce::LookAndFeel::setDefaultLookAndFeel (s.lookAndFeel.get());
     }
 

@@ -435,6 +435,31 @@ TEST_F (VeltmoorEditorTest, AlertBoxesGrowWithTheEditorScaledLast)
     EXPECT_FLOAT_EQ (sharedScale(), 1.5f);
 }
 
+// The fallback file chooser takes the default look: its path box shows dark text on a
+// light field.
+TEST_F (VeltmoorEditorTest, TheFallbackFileChoosersPathReadsDarkOnLight)
+{
+    auto editor = makeEditor();
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Gravora packages");
+    folder.createDirectory();
+    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                        folder, nullptr, nullptr);
+    browser.setSize (600, 400);
+    juce::ComboBox* path = nullptr;
+    for (auto* child : browser.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            path = box;
+    ASSERT_NE (path, nullptr);
+
+    const auto image = browser.createComponentSnapshot (path->getBounds().reduced (2));
+    int dark = 0, light = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ++(image.getPixelAt (x, y).getBrightness() < 0.4f ? dark : light);
+    EXPECT_GT (light, dark) << "a light field";
+    EXPECT_GT (dark, 30) << "with dark text";
+}
+
 TEST_F (VeltmoorEditorTest, EditorDeletedInsideItsOwnTickNeitherHangsNorTicksAgain)
 {
     struct SelfClosing : RecordingEditor
