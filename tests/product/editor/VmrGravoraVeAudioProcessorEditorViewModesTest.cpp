@@ -19,6 +19,25 @@ CoarsePlacementModel::Ptr makeModel (int n)
     return model;
 }
 
+// Blocks of a sine on each channel (its phase step per sample) at 48 kHz through the
+// processor, with afterBlock run after each.
+void cutSines (VmrGravoraVeAudioProcessor& processor, int blocks, int size, float leftStep, float rightStep,
+               const std::function<void()>& afterBlock = {})
+{
+    processor.prepareToPlay (48000.0, size);
+    juce::AudioBuffer<float> audio (2, size);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < blocks; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+                audio.setSample (ch, i, 0.3f * std::sin ((float) (block * size + i) * (ch == 0 ? leftStep : rightStep)));
+        processor.processBlock (audio, midi);
+        if (afterBlock)
+            afterBlock();
+    }
+}
+
 // Whether the microscope's next frame rebuilds its scene for newly handed-in data.
 bool nextFrameRebuilds (MicroscopeComponent& microscope)
 {
@@ -107,16 +126,7 @@ TEST_F (ViewModesTest, ManualModeShowsNoSeriesAndThePlayheadAtZero)
 
 TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
 {
-    processor.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> audio (2, 512);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 40; ++block)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 512; ++i)
-                audio.setSample (ch, i, 0.3f * std::sin ((block * 512 + i) * 0.05f));
-        processor.processBlock (audio, midi);
-    }
+    cutSines (processor, 40, 512, 0.05f, 0.05f);
     auto editor = makeEditor();
     auto& e = *editor;
     auto& microscope = e.inspectionPage.microscope;
@@ -137,17 +147,7 @@ TEST_F (ViewModesTest, TheGrooveReadoutsShowTheGrooveAtThePlayhead)
                                             { "project_end_time_sec", "0:12:00.000" } },
                                           false);
     auto editor = makeEditor();
-    processor.prepareToPlay (48000.0, 1920);
-    juce::AudioBuffer<float> audio (2, 1920);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 75; ++block)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 1920; ++i)
-                audio.setSample (ch, i, 0.3f * std::sin ((block * 1920 + i) * (ch == 0 ? 0.05f : 0.03f)));
-        processor.processBlock (audio, midi);
-        editor->editorTick();
-    }
+    cutSines (processor, 75, 1920, 0.05f, 0.03f, [&] { editor->editorTick(); });
     auto& page = editor->inspectionPage;
     editor->setViewMode (1);
     ASSERT_GT (page.microscope.groovePointCount, 1000u);
