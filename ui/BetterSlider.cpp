@@ -69,6 +69,20 @@ void BetterSlider::mouseUp (const juce::MouseEvent& e)
     dragged = false;
 }
 
+void BetterSlider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+
+    // The base slider makes a new value box here; it hands the box's drags to itself
+    // only for bar styles.
+    if (! isRotary())
+        return;
+
+    for (auto* child : getChildren())
+        if (auto* valueText = dynamic_cast<juce::Label*> (child))
+            valueText->addMouseListener (&valueTextDrags, false);
+}
+
 //==============================================================================
 bool BetterSlider::snapsWhilePressed() const
 {

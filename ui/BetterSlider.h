@@ -31,6 +31,7 @@ public:
     // The base slider's reaction to modifier keys (restoring a hidden mouse) is not wanted.
     void modifierKeysChanged (const juce::ModifierKeys&) override {}
     void resized() override;
+    void lookAndFeelChanged() override;
     double getValueFromText (const juce::String& text) override;
     juce::String getTextFromValue (double value) override;
     double snapValue (double attemptedValue, DragMode dragMode) override;
@@ -63,6 +64,19 @@ protected:
     void paintDot (juce::Graphics& g);
 
 private:
+    // Passes presses, drags and releases on a rotary knob's value text to the knob, so
+    // the knob drags from anywhere on it; the text keeps its own clicks and typing.
+    struct ValueTextDrags : juce::MouseListener
+    {
+        explicit ValueTextDrags (BetterSlider& s) : slider (s) {}
+        void mouseDown (const juce::MouseEvent& e) override { slider.mouseDown (e.getEventRelativeTo (&slider)); }
+        void mouseDrag (const juce::MouseEvent& e) override { slider.mouseDrag (e.getEventRelativeTo (&slider)); }
+        void mouseUp (const juce::MouseEvent& e) override { slider.mouseUp (e.getEventRelativeTo (&slider)); }
+        BetterSlider& slider;
+    };
+
+    ValueTextDrags valueTextDrags { *this };
+
     bool snapsWhilePressed() const;
     // The snap values' normalised positions, ascending.
     std::vector<double> snapPositions() const;

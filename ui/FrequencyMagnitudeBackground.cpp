@@ -32,13 +32,27 @@ void drawPlotLabel (juce::Graphics& g, const juce::String& text, int x, int y, i
 void FrequencyMagnitudeBackground::paintFrequencyLabels (juce::Graphics& g, int left, int bottom, int plotW) const
 {
     const double s = scale;
+    const auto font = makeBoldFont (15.0f * scale);
     for (const int hz : { 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000 })
     {
         const auto text = hz < 1000 ? juce::String (hz) : juce::String (juce::roundToInt (hz / 1000.0)) + "k";
         const int x = left + axisOffset (frequencyPosition (hz), plotW) - t (19.5 * s);
-        drawPlotLabel (g, text, x, bottom + t (2.5 * s), t (40.5 * s), t (22.5 * s), 15.0f * scale,
+        const int width = t (40.5 * s);
+        const auto textWidth = font.getStringWidthFloat (text);
+        const auto textLeft = (float) (x - left) + ((float) width - textWidth) / 2.0f;
+        if (axisBadge.intersects ({ textLeft, textLeft + textWidth }))
+            continue;
+        drawPlotLabel (g, text, x, bottom + t (2.5 * s), width, t (22.5 * s), 15.0f * scale,
                        juce::Justification::centred, labelColour);
     }
+}
+
+void FrequencyMagnitudeBackground::setAxisBadge (juce::Range<float> span)
+{
+    if (span == axisBadge)
+        return;
+    axisBadge = span;
+    repaint();
 }
 
 void FrequencyMagnitudeBackground::paintLevelGrid (juce::Graphics& g, int left, int bottom, int plotW, int plotH) const

@@ -14,7 +14,14 @@ public:
 
     bool imperial = false; // label the vertical axis in mil
 
+    // Where the legend's frequency badge covers the frequency axis, in pixels from the
+    // plot's left edge: axis labels under it are left out, so that a translucent badge
+    // (its section switched off) never shows one through its own text. Repaints on a change.
+    void setAxisBadge (juce::Range<float> span);
+
 private:
+    juce::Range<float> axisBadge;
+
     void paintFrequencyLabels (juce::Graphics& g, int left, int bottom, int plotW) const;
     void paintLevelGrid (juce::Graphics& g, int left, int bottom, int plotW, int plotH) const;
     void paintFrequencyGrid (juce::Graphics& g, int left, int top, int bottom, int plotW) const;

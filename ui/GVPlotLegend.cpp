@@ -26,6 +26,15 @@ void GVPlotLegend::resized()
     const double s = scale;
     plotArea = { (float) t (36.5 * s), (float) t (46.5 * s), (float) (getWidth() - t (56.5 * s)),
                  (float) (getHeight() - t (72.5 * s)) };
+    showBadgeToDisplay();
+}
+
+void GVPlotLegend::showBadgeToDisplay()
+{
+    if (display == nullptr)
+        return;
+    const auto x = cursorX() - plotArea.getX() - (float) t (20.5 * scale);
+    display->background.setAxisBadge ({ x, x + (float) t (40.5 * scale) });
 }
 
 void GVPlotLegend::setScale (float s)
@@ -42,6 +51,7 @@ void GVPlotLegend::moveCursor (const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
         return;
     cursorPosition = e.position;
+    showBadgeToDisplay();
     repaint();
 }
 

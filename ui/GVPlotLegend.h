@@ -39,6 +39,9 @@ public:
 
     // Keeps the cursor at its place relative to the legend.
     void setScale (float s);
+    // Tells the display where the frequency badge covers its axis labels; run when the
+    // cursor, the layout or the scale changes.
+    void showBadgeToDisplay();
 
     // The frequency under the cursor, in hertz, within minFrequency..maxFrequency.
     float cursorFrequency() const;

@@ -159,7 +159,7 @@ juce::Rectangle<int> LookAndFeelContextMenu::getTooltipBounds (const juce::Strin
                                                                juce::Rectangle<int> parentArea)
 {
     const auto layout = buildTooltipLayout (tipText, juce::Colours::black);
-    return placeTooltip (screenPos, (int) (layout.getWidth() + 6.0f), (int) (layout.getHeight() + 6.0f), parentArea);
+    return placeTooltip (screenPos, tooltipOffset (1.0f), (int) (layout.getWidth() + 6.0f), (int) (layout.getHeight() + 6.0f), parentArea);
 }
 
 void LookAndFeelContextMenu::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

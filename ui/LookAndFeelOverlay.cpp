@@ -12,6 +12,9 @@ namespace
 {
 int trunc (float v) { return (int) v; }
 
+// The scale an alert window was laid out at, kept in its properties.
+const juce::Identifier alertScaleProperty ("alertScale");
+
 // A vertical two-stop gradient in component coordinates.
 juce::ColourGradient verticalGradient (juce::uint32 top, float topY, juce::uint32 bottom, float bottomY)
 {
@@ -174,8 +177,10 @@ juce::AlertWindow* LookAndFeelOverlay::createAlertWindow (const juce::String& ti
 {
     auto* window = new juce::AlertWindow (title, message, iconType, associatedComponent);
     // The window is drawn and its buttons are sized by this look-and-feel, also when
-    // another one is the default.
+    // another one is the default. Its text is laid out once, at this scale: it is drawn
+    // at this scale too when the look's scale changes while it is open.
     window->setLookAndFeel (this);
+    window->getProperties().set (alertScaleProperty, scale);
     window->setOpaque (false);
 
     const juce::KeyPress escape (juce::KeyPress::escapeKey), enter (juce::KeyPress::returnKey);
@@ -208,7 +213,7 @@ juce::AlertWindow* LookAndFeelOverlay::createAlertWindow (const juce::String& ti
 void LookAndFeelOverlay::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                        const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
 {
-    const float s = scale;
+    const float s = alert.getProperties().getWithDefault (alertScaleProperty, scale);
     const float w = (float) alert.getWidth(), h = (float) alert.getHeight();
 
     // The panel: a faint shadow, a white bevel and the grey face.
@@ -420,7 +425,7 @@ juce::Rectangle<int> LookAndFeelOverlay::getTooltipBounds (const juce::String& t
                                                            juce::Rectangle<int> parentArea)
 {
     const auto layout = buildTooltipLayout (tipText, juce::Colours::black);
-    return placeTooltip (screenPos, trunc (layout.getWidth()), trunc (layout.getHeight()), parentArea);
+    return placeTooltip (screenPos, tooltipOffset (scale), trunc (layout.getWidth()), trunc (layout.getHeight()), parentArea);
 }
 
 void LookAndFeelOverlay::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

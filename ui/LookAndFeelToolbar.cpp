@@ -284,11 +284,8 @@ juce::Rectangle<int> LookAndFeelToolbar::getTooltipBounds (const juce::String& t
                                                            juce::Rectangle<int> parentArea)
 {
     const auto layout = buildTooltipLayout (tipText, juce::Colours::black);
-    const auto offset = (int) (10.5f * scale);
-
-    return placeTooltip (screenPos + juce::Point<int> (offset, offset),
-                         (int) layout.getWidth() + (int) (16.5f * scale), (int) layout.getHeight() + (int) (8.5f * scale),
-                         parentArea);
+    return placeTooltip (screenPos, tooltipOffset (scale), (int) layout.getWidth() + (int) (16.5f * scale),
+                         (int) layout.getHeight() + (int) (8.5f * scale), parentArea);
 }
 
 void LookAndFeelToolbar::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

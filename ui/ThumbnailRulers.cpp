@@ -79,8 +79,10 @@ void ThumbnailRulers::drawSeconds (juce::Graphics& g, int bandHeight, double pix
         g.setColour (secondLineColour);
         g.fillRect (juce::Rectangle<float> (x - 0.5f, 0.0f, 1.0f, (float) bandHeight));
         g.setColour (labelColour);
-        g.drawSingleLineText (juce::String::formatted ("%02d:%02d", (int) (second / 60), (int) (second % 60)),
-                              (int) x, baseline, juce::Justification::horizontallyCentred);
+        // Centred on its line, but kept whole at the ruler's ends.
+        const auto text = juce::String::formatted ("%02d:%02d", (int) (second / 60), (int) (second % 60));
+        const auto width = g.getCurrentFont().getStringWidth (text);
+        g.drawSingleLineText (text, juce::jlimit (0, juce::jmax (0, getWidth() - width), (int) x - width / 2), baseline);
     }
 }
 

@@ -13,7 +13,16 @@ juce::TextLayout makeTooltipLayout (const juce::String& text, const juce::Font& 
     return layout;
 }
 
-juce::Rectangle<int> placeTooltip (juce::Point<int> position, int width, int height, juce::Rectangle<int> parentArea)
+juce::Rectangle<int> placeTooltip (juce::Point<int> pointer, int offset, int width, int height,
+                                   juce::Rectangle<int> parentArea)
 {
-    return juce::Rectangle<int> (position.x, position.y, width, height).constrainedWithin (parentArea);
+    const auto beside = [offset] (int at, int size, int end) { return at + offset + size <= end ? at + offset : at - offset - size; };
+    return juce::Rectangle<int> (beside (pointer.x, width, parentArea.getRight()),
+                                 beside (pointer.y, height, parentArea.getBottom()), width, height)
+        .constrainedWithin (parentArea);
+}
+
+int tooltipOffset (float scale)
+{
+    return (int) (10.5f * scale);
 }

@@ -61,6 +61,28 @@ juce::String rootTag (const ProductInfo& product)
     return product.productName.removeCharacters (" ");
 }
 
+namespace
+{
+juce::String commandKeyName()
+{
+   #if JUCE_MAC
+    return "Cmd";
+   #else
+    return "Ctrl";
+   #endif
+}
+} // namespace
+
+juce::String copyMenuText()
+{
+    return "Copy State (" + commandKeyName() + "+C)";
+}
+
+juce::String pasteMenuText()
+{
+    return "Paste State (" + commandKeyName() + "+V)";
+}
+
 juce::String write (ParamController& controller)
 {
     juce::XmlElement root (rootTag (controller.getManager().product));

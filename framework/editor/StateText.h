@@ -20,6 +20,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
 juce::String rootTag (const ProductInfo& product);
 
+// The menu items that copy and paste the state, naming the key that does it here
+// (Cmd on a Mac, Ctrl elsewhere).
+juce::String copyMenuText();
+juce::String pasteMenuText();
+
 // The complete current state (under the parameter lock).
 juce::String write (ParamController& controller);
 

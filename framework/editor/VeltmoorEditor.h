@@ -9,6 +9,7 @@
 #include "framework/editor/AsyncUrl.h"
 #include "framework/editor/EditorTimerThread.h"
 #include "framework/editor/LiveEditorRegistry.h"
+#include "framework/editor/HostWindowFollower.h"
 #include "framework/editor/SharedDefaultLookAndFeel.h"
 #include "framework/editor/ToolbarCommands.h"
 #include "framework/overlays/InfoBanner.h"
@@ -155,6 +156,8 @@ public:
     LookAndFeelOverlay overlayLookAndFeel;
     LookAndFeelContextMenu contextMenuLookAndFeel;
     SharedDefaultLookAndFeel sharedDefaultLookAndFeel;
+    // LV2 hosts grow their window for a larger scale but do not shrink it for a smaller one.
+    HostWindowFollower hostWindowFollower { *this };
     juce::String latestVersion { buildVersion };
     bool updateAvailable = false;
     int toolbarInsetLeft = 0, toolbarInsetRight = 0;

@@ -42,8 +42,8 @@ juce::PopupMenu VeltmoorEditor::makeContextMenu (const juce::PopupMenu& callerIt
     menu.addSeparator();
     menu.addItem (MenuIds::renameInstance, "Instance: " + processor.instanceName);
     menu.addSeparator();
-    menu.addItem (MenuIds::copyState, "Copy State (Cmd+C)");
-    menu.addItem (MenuIds::pasteState, "Paste State (Cmd+V)");
+    menu.addItem (MenuIds::copyState, StateText::copyMenuText());
+    menu.addItem (MenuIds::pasteState, StateText::pasteMenuText());
     menu.addItem (MenuIds::shareState, "Share State...");
     return menu;
 }

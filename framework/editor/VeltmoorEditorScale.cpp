@@ -1,3 +1,4 @@
+#include "framework/core/VeltmoorAudioProcessor.h"
 #include "framework/editor/SliderSettings.h"
 #include "framework/editor/UIScale.h"
 #include "framework/editor/VeltmoorEditor.h"
@@ -8,6 +9,8 @@ void VeltmoorEditor::setUIScale (float scale)
     toolbarHeight = UIScale::toolbarHeight (uiScale);
     applyScaleToControls();
     setSize (UIScale::scaled ((float) baseWidth, uiScale), UIScale::scaled ((float) baseHeight, uiScale) + toolbarHeight);
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+        hostWindowFollower.follow ({ getWidth(), getHeight() });
     writeSetting ("ui_scale", "scale", UIScale::toText (uiScale));
 
     if (fullSizeOverlay != nullptr)
@@ -17,6 +20,7 @@ void VeltmoorEditor::setUIScale (float scale)
         infoBanner->setScale (uiScale);
 
     dialogHost.setScale (uiScale);
+    sharedDefaultLookAndFeel.setScale (uiScale);
     repaint();
 }
 

@@ -1,4 +1,5 @@
 #include "framework/overlays/PresetComboBox.h"
+#include "framework/editor/StateText.h"
 
 PresetComboBox::PresetComboBox() : juce::ComboBox (juce::String())
 {
@@ -64,8 +65,8 @@ juce::PopupMenu PresetComboBox::buildMenu()
     menu.addItem (saveAsDefault, "Save As Default State");
     menu.addItem (revertDefault, "Revert Default State To Factory Setting", canRevertDefault);
     menu.addSeparator();
-    menu.addItem (copyState, "Copy State (Cmd+C)");
-    menu.addItem (pasteState, "Paste State (Cmd+V)");
+    menu.addItem (copyState, StateText::copyMenuText());
+    menu.addItem (pasteState, StateText::pasteMenuText());
     menu.addItem (shareState, "Share State...");
     return menu;
 }

@@ -4,7 +4,8 @@
 
 // The small modal window that shows one WindowOverlay above the editor: a title bar
 // with only a close button, never in the dock or task bar, always on top. It shows the
-// overlay without owning it, and reports its close button to its listeners.
+// overlay without owning it, and reports its close button to its listeners. It has a
+// tooltip window of its own: the editor's shows tips only in the editor's window.
 class VMRDialog : public juce::DocumentWindow
 {
 public:
@@ -35,9 +36,12 @@ public:
     // Tells the listeners, the last added first, until one of them deletes the window.
     void closeButtonPressed() override;
 
+    juce::TooltipWindow& getTooltipWindow() { return tooltipWindow; }
+
 private:
     juce::Array<Listener*> listeners;
     LookAndFeelOverlay lookAndFeel;
+    juce::TooltipWindow tooltipWindow { this, 700 };
     float scale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VMRDialog)

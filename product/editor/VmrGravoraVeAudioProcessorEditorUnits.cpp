@@ -50,7 +50,9 @@ void VmrGravoraVeAudioProcessorEditor::updateUnitLabel (juce::Component& meter)
     {
         latheMeterBoxTemp.setTitleAndUnit ("Temp", juce::CharPointer_UTF8 ("\xc2\xb0" "C"));
         latheMeterBoxTemp.setShowSecondValue (false);
+        // The column is full at the warning limit, not at the 100 it starts with.
         latheMeterBoxTemp.setWarningLimit (200.0f);
+        latheMeterBoxTemp.setUpperLimit (200.0f);
     }
     else if (&meter == &latheMeterBoxTHD || &meter == &latheMeterBoxSNR)
     {

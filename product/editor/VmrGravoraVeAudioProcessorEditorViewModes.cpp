@@ -57,6 +57,10 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     if (microscopeButton.getButtonText() != caption)
         microscopeButton.setButtonText (caption);
 
+    const auto edge = GroovePreparation::edgePoints (rate);
+    inspectionPage.measuredPoints = n > 2 * edge + 2 ? juce::Range<std::int64_t> (edge + 1, n - 1 - edge)
+                                                     : juce::Range<std::int64_t>();
+
     auto& microscope = inspectionPage.microscope;
     const auto absolutePlayhead = inspectionPage.playHeadOverlay.position + microscope.grooveStartSeconds;
     const auto start = (double) (buffer->lastPosition - n + 1) / rate;

@@ -228,6 +228,10 @@ public:
     std::array<juce::Slider*, 4> zoneThresholdControls { nullptr, nullptr, nullptr, nullptr }; // not owned
     double startDiameter = 0.0, endDiameter = 0.0, currentDiameter = 0.0;
     double seriesStartSec = 0.0;
+    // Written by the editor with each groove: the points the readouts show. The groove's
+    // ends narrow to nothing for the view; at a play-head there the readouts show the
+    // nearest point inside, as the statistics leave the ends out. Empty: every point.
+    juce::Range<std::int64_t> measuredPoints;
     bool grooveMode = true;
     bool imperialUnits = false;
     bool viewStateRestored = false;

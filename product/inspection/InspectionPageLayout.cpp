@@ -90,11 +90,13 @@ void InspectionPage::layoutTransportRow()
     jumpToStartButton.setBounds (lengthLabel.getRight(), y, sc (30), sc (32));
     jumpToEndButton.setBounds (lengthLabel.getRight() + sc (28), y, sc (30), sc (32));
     revolutionCaptionLabel.setBounds (jumpToEndButton.getRight() + sc (32), y, sc (34), rowH);
-    after (revolutionValueLabel, revolutionCaptionLabel, sc (40));
-    after (revolutionCountLabel, revolutionValueLabel, sc (56));
+    // Wide enough for "9999.9" and "/  9999.9" (a long side at 78 rpm); the room comes out
+    // of the gap before the distances, which keep their places.
+    after (revolutionValueLabel, revolutionCaptionLabel, sc (48));
+    after (revolutionCountLabel, revolutionValueLabel, sc (64));
     grooveStepLeftButton.setBounds (revolutionCountLabel.getRight(), y, sc (30), sc (32));
     grooveStepRightButton.setBounds (revolutionCountLabel.getRight() + sc (28), y, sc (30), sc (32));
-    distanceLeftLabel.setBounds (grooveStepRightButton.getRight() + sc (32), y, sc (68), rowH);
+    distanceLeftLabel.setBounds (grooveStepRightButton.getRight() + sc (16), y, sc (68), rowH);
     after (distanceCentreLabel, distanceLeftLabel, sc (68));
     after (distanceRightLabel, distanceCentreLabel, sc (68));
     playheadSyncLabel.setBounds (distanceRightLabel.getRight() + sc (32), y, sc (126), rowH);

@@ -126,7 +126,9 @@ void InspectionPage::updateVisibleRange (bool fromTimer, double seconds)
         const auto n = (std::int64_t) juce::jmin ((size_t) microscope.groovePointCount, points.size());
         if (n > 0)
         {
-            const auto i = juce::jlimit<std::int64_t> (0, n - 1, index);
+            auto i = juce::jlimit<std::int64_t> (0, n - 1, index);
+            if (! measuredPoints.isEmpty() && measuredPoints.getEnd() < n)
+                i = measuredPoints.clipValue (i);
             const auto& p = points[(size_t) i];
             v.width = p.outerEdge - p.innerEdge;
             v.excursion = (p.innerEdge + p.outerEdge) / 2.0 - p.centre;

@@ -7,21 +7,31 @@ namespace testsupport
 // Presses and releases the left mouse button at a point of a component that is shown on
 // the desktop, through its window's peer, so that the whole mouse path runs: hit testing,
 // the pressed component's handlers and the global mouse listeners.
-inline void clickThroughPeer (juce::Component& component, juce::Point<int> localPosition)
+// Presses the left button at from, moves it to to and releases it there; from == to is a click.
+inline void dragThroughPeer (juce::Component& component, juce::Point<int> from, juce::Point<int> to)
 {
     auto* peer = component.getPeer();
     jassert (peer != nullptr);
-    const auto position = peer->globalToLocal (component.localPointToGlobal (localPosition).toFloat());
-    // Presses far apart in time, so that no two count as a double click.
+    const auto onPeer = [&] (juce::Point<int> p) { return peer->globalToLocal (component.localPointToGlobal (p).toFloat()); };
+    // Presses far apart in time, so that no two count as a double click; a press held
+    // for 300 ms would count as a drag.
     static juce::int64 time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::ModifierKeys mods)
+    time += 1000;
+    const auto send = [&] (juce::Point<int> at, juce::ModifierKeys mods)
     {
-        time += 1000;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+        time += 10;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onPeer (at), mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
     };
-    send ({});
-    send (juce::ModifierKeys::leftButtonModifier);
-    send ({});
+    send (from, {});
+    send (from, juce::ModifierKeys::leftButtonModifier);
+    if (to != from)
+        send (to, juce::ModifierKeys::leftButtonModifier);
+    send (to, {});
+}
+
+inline void clickThroughPeer (juce::Component& component, juce::Point<int> localPosition)
+{
+    dragThroughPeer (component, localPosition, localPosition);
 }
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "framework/core/BooleanParameter.h"
 #include "framework/core/DiscreteParameter.h"
 #include "framework/core/TestProcessor.h"
+#include "support/PeerMouse.h"
 #include "support/RecordingRenderer.h"
 #include "support/SyntheticMouse.h"
 #include "ui/BetterSlider.h"
@@ -291,6 +292,49 @@ TEST (BetterSlider, TextsGoThroughTheParameter)
     EXPECT_EQ (knob.slider.getTextFromValue (0.5), "5.0 dB");
     EXPECT_DOUBLE_EQ (knob.slider.getValueFromText ("7.5 dB"), 0.75);
     EXPECT_DOUBLE_EQ (knob.slider.getValueFromText ("loud"), 0.25); // unreadable: the value stays
+}
+
+// A knob drags the same from its value text as from anywhere else on it; a click on the
+// text without a move still opens it for typing. Needs a display: the mouse runs the
+// whole path through the window, as a user's does.
+TEST (BetterSlider, AKnobDragsFromItsValueTextAndTheTextStillOpensOnAClick)
+{
+    auto level = makeLevel (0, {});
+    struct Shown : Knob
+    {
+        // Apart on the screen: a window under another one gets no mouse.
+        Shown (Parameter* p, int x) : Knob (p)
+        {
+            slider.setValue (0.5, juce::dontSendNotification);
+            slider.setTopLeftPosition (x, 0);
+            slider.addToDesktop (0);
+            slider.setVisible (true);
+            for (auto* child : slider.getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (child))
+                    text = label;
+        }
+        juce::Label* text = nullptr;
+    };
+
+    Shown fromBody (level.get(), 0), fromText (level.get(), 100), clicked (level.get(), 200);
+    ASSERT_NE (fromText.text, nullptr);
+    const juce::Point<int> body (30, 30), onText = fromText.text->getBounds().getCentre();
+    testsupport::dragThroughPeer (fromBody.slider, body, body.translated (0, -50));
+    testsupport::dragThroughPeer (fromText.slider, onText, onText.translated (0, -50));
+    struct Shows : juce::Label::Listener
+    {
+        void labelTextChanged (juce::Label*) override {}
+        void editorShown (juce::Label*, juce::TextEditor&) override { shown = true; }
+        bool shown = false;
+    } typing;
+    clicked.text->addListener (&typing);
+    testsupport::clickThroughPeer (clicked.slider, onText);
+
+    EXPECT_GT (fromBody.slider.getValue(), 0.6);
+    EXPECT_DOUBLE_EQ (fromText.slider.getValue(), fromBody.slider.getValue());
+    EXPECT_FALSE (fromText.text->isBeingEdited());
+    EXPECT_TRUE (typing.shown);
+    EXPECT_DOUBLE_EQ (clicked.slider.getValue(), 0.5);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ComponentPainter.h"
 #include "support/DrawnText.h"
 #include "support/SyntheticMouse.h"
 #include "ui/EmbeddedFonts.h"
@@ -198,4 +199,40 @@ TEST (GVPlotLegend, ANewScaleKeepsTheCursorInItsPlace)
     l.legend.setScale (1.5f);
     EXPECT_FLOAT_EQ (l.legend.cursorPosition.x, 402.0f);
     EXPECT_EQ (l.legend.plotArea, juce::Rectangle<float> (54.0f, 69.0f, 632.0f, 237.0f));
+}
+
+// With the preprocessors off the legend is drawn translucent: the display leaves out the
+// axis label under the frequency badge, so "1.0 k" never shows "1k" through it.
+TEST (GVPlotLegend, TheAxisLabelUnderTheBadgeIsLeftOut)
+{
+    for (const float s : testsupport::uiScales)
+    {
+        Legend l;
+        l.display.setScale (s);
+        l.display.setSize (juce::roundToInt (457 * s), juce::roundToInt (196 * s));
+        l.legend.setSize (juce::roundToInt (477 * s), juce::roundToInt (230 * s));
+        l.legend.setScale (s);
+        l.cursorAt (5000.0);
+        l.legend.showBadgeToDisplay();
+        const auto before = l.display.background.createComponentSnapshot (l.display.background.getLocalBounds());
+        l.cursorAt (1000.0);
+        l.legend.showBadgeToDisplay();
+        const auto after = l.display.background.createComponentSnapshot (l.display.background.getLocalBounds());
+
+        // The label row under 1 kHz loses its text; the 100 Hz label stays.
+        const auto left = (int) (36.5 * s), plotW = l.display.background.getWidth() - left;
+        const auto labelTop = l.display.background.getHeight() - (int) (38.5 * s) + (int) (12.5 * s);
+        const auto column = [&] (double hz) { return left + (int) (FrequencyMagnitudeBackground::frequencyPosition (hz) * (float) plotW); };
+        const auto brightIn = [&] (const juce::Image& image, int centre)
+        {
+            int bright = 0;
+            for (int y = labelTop; y < juce::jmin (image.getHeight(), labelTop + (int) (22.5 * s)); ++y)
+                for (int x = centre - (int) (10 * s); x <= centre + (int) (10 * s); ++x)
+                    bright += image.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+            return bright;
+        };
+        EXPECT_GT (brightIn (before, column (1000.0)), 0) << s;
+        EXPECT_EQ (brightIn (after, column (1000.0)), 0) << s;
+        EXPECT_EQ (brightIn (after, column (100.0)), brightIn (before, column (100.0))) << s;
+    }
 }

@@ -334,17 +334,18 @@ TEST (LookAndFeelContextMenu, TooltipsWrapAt200Pixels)
     EXPECT_EQ (bounds.getHeight(), (int) (layout.getHeight() + 6.0f));
 }
 
-TEST (LookAndFeelContextMenu, ATipIsPlacedAtTheMouseInsideTheParentArea)
+TEST (LookAndFeelContextMenu, ATipIsPlacedBesideTheMouseInsideTheParentArea)
 {
     LookAndFeelContextMenu lf;
-    const auto size = lf.getTooltipBounds ("Tip", {}, { 0, 0, 1000, 1000 }).getBottomRight();
+    const auto bounds = lf.getTooltipBounds ("Tip", {}, { 0, 0, 1000, 1000 });
+    const juce::Point<int> size (bounds.getWidth(), bounds.getHeight());
     const juce::Rectangle<int> parent (100, 50, 400, 300);
 
     struct Case { juce::Point<int> mouse; juce::Point<int> topLeft; };
     const Case cases[] = {
-        { { 200, 100 }, { 200, 100 } },
-        { { 499, 100 }, { 500 - size.x, 100 } },           // right edge
-        { { 200, 349 }, { 200, 350 - size.y } },           // bottom edge
+        { { 200, 100 }, { 210, 110 } },
+        { { 499, 100 }, { 489 - size.x, 110 } },           // right edge: left of the mouse
+        { { 200, 349 }, { 210, 339 - size.y } },           // bottom edge: above the mouse
         { { 20, 10 }, { 100, 50 } },                       // above and left of the parent
     };
 
@@ -433,16 +434,16 @@ TEST (LookAndFeelContextMenu, APopupMenuOpensWithItsItemHeightsAndIsDismissed)
     }
 }
 
-TEST (LookAndFeelContextMenu, ATooltipWindowShowsItsTipAtTheMouseInsideItsParent)
+TEST (LookAndFeelContextMenu, ATooltipWindowShowsItsTipBesideTheMouseInsideItsParent)
 {
     LookAndFeelContextMenu lf;
     testsupport::TooltipHost host (lf);
 
     const auto tip = host.show ({ 40, 30 }, "Copies the state");
     EXPECT_TRUE (host.tips.isVisible());
-    EXPECT_EQ (tip.getPosition(), juce::Point<int> (40, 30));
+    EXPECT_EQ (tip.getPosition(), juce::Point<int> (50, 40));
 
     const auto cornered = host.show ({ 295, 195 }, "Copies the state");
-    EXPECT_EQ (cornered.getBottomRight(), juce::Point<int> (300, 200));
+    EXPECT_EQ (cornered.getBottomRight(), juce::Point<int> (285, 185));
     EXPECT_EQ (cornered.getWidth(), tip.getWidth());
 }

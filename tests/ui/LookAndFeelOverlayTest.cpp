@@ -526,15 +526,16 @@ TEST (LookAndFeelOverlay, TooltipsWrapAtAScaledWidthAndAppearBesideTheMouse)
         EXPECT_EQ (lf.buildTooltipLayout (line, juce::Colours::black).getNumLines(), 1) << "scale " << scale;
         EXPECT_EQ (lf.buildTooltipLayout (line + " ab ab", juce::Colours::black).getNumLines(), 2) << "scale " << scale;
 
+        const auto offset = (int) (10.5f * scale);
         const auto bounds = lf.getTooltipBounds (tip, { 200, 150 }, parent);
-        EXPECT_EQ (bounds.getPosition(), juce::Point<int> (200, 150)) << "scale " << scale;
+        EXPECT_EQ (bounds.getPosition(), juce::Point<int> (200 + offset, 150 + offset)) << "scale " << scale;
         EXPECT_EQ (bounds.getWidth(), (int) layout.getWidth());
         EXPECT_EQ (bounds.getHeight(), (int) layout.getHeight());
 
-        // Near the far corner the tip is pushed back inside.
+        // Near the far corner the tip flips to the pointer's left and top, off the pointer.
         const auto corner = lf.getTooltipBounds (tip, { 790, 590 }, parent);
         EXPECT_TRUE (parent.contains (corner)) << corner.toString();
-        EXPECT_EQ (corner.getBottomRight(), parent.getBottomRight());
+        EXPECT_EQ (corner.getBottomRight(), juce::Point<int> (790 - offset, 590 - offset));
     }
 }
 
@@ -556,8 +557,8 @@ TEST (LookAndFeelOverlay, ATooltipWindowShowsTheTipBesideTheMouseInsideItsWindow
         EXPECT_TRUE (tips.isShowing());
         EXPECT_FALSE (bounds.isEmpty());
         EXPECT_TRUE (window.getLocalBounds().contains (bounds)) << bounds.toString() << " for mouse " << mouse.toString();
-        // Beside the mouse: its corner at the mouse unless the window's edge pushed it back.
-        EXPECT_TRUE (bounds.getPosition() == mouse || bounds.getRight() == 500 || bounds.getBottom() == 300) << bounds.toString();
+        // Beside the mouse, never under it: the tip would take the mouse and hide.
+        EXPECT_FALSE (bounds.contains (mouse)) << bounds.toString();
         EXPECT_LT (bounds.getPosition().getDistanceFrom (mouse), 320);
     }
 
@@ -740,6 +741,32 @@ TEST (LookAndFeelOverlay, AnAlertWindowShowsNoFrameAroundItsMessage)
     // Where the label's left edge runs, below the title band: the face colour.
     testsupport::expectPixels (image, { { 10, alert.getHeight() - 20, juce::Colour (0xffeeeeee) } });
     alert.setLookAndFeel (nullptr);
+}
+
+// An alert open while the UI scale changes (a package import brings another scale) keeps
+// the scale its text was laid out at: the title band never runs into the text.
+TEST (LookAndFeelOverlay, AnOpenAlertKeepsTheScaleItWasLaidOutAt)
+{
+    for (const auto [from, to] : { std::pair (1.0f, 1.5f), std::pair (1.5f, 1.0f) })
+    {
+        LookAndFeelOverlay lf;
+        lf.scale = from;
+        std::unique_ptr<juce::AlertWindow> alert (lf.createAlertWindow ("Import Complete", "The package was imported.",
+                                                                        "OK", {}, {}, juce::MessageBoxIconType::NoIcon,
+                                                                        1, nullptr));
+        int buttonsTop = alert->getHeight();
+        for (auto* child : alert->getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr)
+                buttonsTop = juce::jmin (buttonsTop, child->getY());
+        const auto laidOut = testsupport::paintComponent (*alert);
+        lf.scale = to;
+        const auto afterChange = testsupport::paintComponent (*alert);
+        // The title band and the text, above the buttons.
+        for (int y = 0; y < buttonsTop; y += 2)
+            for (int x = 0; x < laidOut.getWidth(); x += 2)
+                ASSERT_EQ (afterChange.getPixelAt (x, y), laidOut.getPixelAt (x, y)) << from << " to " << to << " at " << x << ", " << y;
+        alert->setLookAndFeel (nullptr);
+    }
 }
 
 TEST (LookAndFeelOverlay, ASliderTextBoxIsSeeThroughOnABar)

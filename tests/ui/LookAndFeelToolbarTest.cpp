@@ -370,8 +370,8 @@ TEST (LookAndFeelToolbar, ATipSitsBesideTheMouseInsideTheParentArea)
 
         const std::pair<juce::Point<int>, juce::Point<int>> cases[] = {
             { { 100, 80 }, { 100 + offset, 80 + offset } },
-            { { 399, 80 }, { 400 - w, 80 + offset } },
-            { { 100, 299 }, { 100 + offset, 300 - h } },
+            { { 399, 80 }, { 399 - offset - w, 80 + offset } },   // flipped left at the right edge
+            { { 100, 299 }, { 100 + offset, 299 - offset - h } }, // flipped up at the bottom
         };
 
         for (auto [mouse, topLeft] : cases)
@@ -388,7 +388,7 @@ TEST (LookAndFeelToolbar, ATooltipWindowShowsItsTipBesideTheMouseInsideItsParent
 
     EXPECT_EQ (host.show ({ 40, 30 }, "Redo").getPosition(), juce::Point<int> (53, 43));
     EXPECT_TRUE (host.tips.isVisible());
-    EXPECT_EQ (host.show ({ 295, 195 }, "Redo").getBottomRight(), juce::Point<int> (300, 200));
+    EXPECT_EQ (host.show ({ 295, 195 }, "Redo").getBottomRight(), juce::Point<int> (282, 182));
 
     auto image = testsupport::paintComponent (host.tips);
     testsupport::expectPixels (image, { { 1, 1, juce::Colours::white } });

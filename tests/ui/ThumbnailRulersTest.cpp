@@ -37,12 +37,17 @@ struct RulersFixture
         return rects;
     }
 
-    // Each label with the x its text is centred on.
-    std::vector<std::pair<juce::String, float>> labels() const
+    // Each label with the x its text is centred on and the x it ends at.
+    struct Label
     {
-        std::vector<std::pair<juce::String, float>> result;
+        juce::String text;
+        float centre, right;
+    };
+    std::vector<Label> labels() const
+    {
+        std::vector<Label> result;
         for (const auto& t : testsupport::recordedTexts (recording->renderer, "0123456789:"))
-            result.emplace_back (t.text, (t.origin.x + t.right) * 0.5f);
+            result.push_back ({ t.text, (t.origin.x + t.right) * 0.5f, t.right });
         return result;
     }
 
@@ -74,11 +79,12 @@ TEST (ThumbnailRulers, LabelsWholeSecondsAsDenselyAsTheyFit)
         double length;
         bool useZoom;
         double zoom, viewOffset, seriesStart;
-        std::vector<std::pair<const char*, float>> labels; // text, centre x from leftMargin
+        std::vector<std::pair<const char*, float>> labels; // text, centre x from leftMargin; atEnd: kept whole at the right
     };
+    constexpr float atEnd = -1.0f;
     const Case cases[] = {
         { "500 px for 60 s: every tenth second", 500, 60.0, false, 1.0, 0.0, 0.0,
-          { { "00:00", 0 }, { "00:10", 83 }, { "00:20", 166 }, { "00:30", 249 }, { "00:40", 333 }, { "00:50", 416 }, { "01:00", 499 } } },
+          { { "00:00", 0 }, { "00:10", 83 }, { "00:20", 166 }, { "00:30", 249 }, { "00:40", 333 }, { "00:50", 416 }, { "01:00", atEnd } } },
         { "70 px per second: every second; the last falls past the edge", 700, 10.0, false, 1.0, 0.0, 0.0,
           { { "00:00", 0 }, { "00:01", 70 }, { "00:02", 140 }, { "00:03", 210 }, { "00:04", 280 },
             { "00:05", 350 }, { "00:06", 420 }, { "00:07", 490 }, { "00:08", 560 }, { "00:09", 630 } } },
@@ -87,7 +93,7 @@ TEST (ThumbnailRulers, LabelsWholeSecondsAsDenselyAsTheyFit)
           { { "00:00", 0 }, { "00:01", 100 }, { "00:02", 200 }, { "00:03", 300 } } },
         { "zoomed four times from 10 s", 480, 60.0, true, 4.0, 10.0, 0.0, { { "00:10", 0 }, { "00:20", 320 } } },
         { "times on the timeline of a series starting at 100.5 s", 300, 30.0, false, 1.0, 0.0, 100.5,
-          { { "01:50", 95 }, { "02:00", 195 }, { "02:10", 295 } } },
+          { { "01:50", 95 }, { "02:00", 195 }, { "02:10", atEnd } } },
     };
 
     for (const auto& c : cases)
@@ -104,8 +110,11 @@ TEST (ThumbnailRulers, LabelsWholeSecondsAsDenselyAsTheyFit)
         ASSERT_EQ (labels.size(), c.labels.size()) << c.name;
         for (size_t i = 0; i < labels.size(); ++i)
         {
-            EXPECT_EQ (labels[i].first, c.labels[i].first) << c.name;
-            EXPECT_NEAR (labels[i].second, (float) f.rulers.leftMargin + c.labels[i].second, 1.0f) << c.name << ", " << c.labels[i].first;
+            EXPECT_EQ (labels[i].text, c.labels[i].first) << c.name;
+            if (c.labels[i].second == atEnd)
+                EXPECT_NEAR (labels[i].right, (float) f.rulers.getWidth(), 1.0f) << c.name << ", " << c.labels[i].first;
+            else
+                EXPECT_NEAR (labels[i].centre, (float) f.rulers.leftMargin + c.labels[i].second, 1.0f) << c.name << ", " << c.labels[i].first;
         }
         EXPECT_EQ (f.fills (juce::Colour (0x19d0d0d0)).size(), labels.size()) << c.name << ": one faint line per label";
     }

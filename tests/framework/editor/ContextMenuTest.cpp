@@ -77,8 +77,8 @@ TEST_F (ContextMenuTest, ItemsFollowTheCallersItemsAndTickTheCurrentScale)
             { 0, "", false, false, true },
             { 99, "Instance: Cutting Room", false, false, false },
             { 0, "", false, false, true },
-            { 5, "Copy State (Cmd+C)", false, false, false },
-            { 6, "Paste State (Cmd+V)", false, false, false },
+            { 5, "Copy State (Ctrl+C)", false, false, false },
+            { 6, "Paste State (Ctrl+V)", false, false, false },
             { 7, "Share State...", false, false, false },
         };
         EXPECT_EQ (itemsOf (editor->makeContextMenu (caller)), expected) << "scale " << scale;

@@ -403,6 +403,63 @@ TEST_F (VeltmoorEditorTest, OverlayLookIsTheDefaultWhileAnyEditorIsOpen)
     EXPECT_EQ (SharedDefaultLookAndFeel::current(), nullptr);
 }
 
+// Alert boxes take the default look: it follows the editor scaled last, and goes back to
+// the other editor's scale when that one closes.
+TEST_F (VeltmoorEditorTest, AlertBoxesGrowWithTheEditorScaledLast)
+{
+    // Its width starts at a fixed minimum; the height follows the fonts.
+    const auto alertHeight = []
+    {
+        std::unique_ptr<juce::AlertWindow> alert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+            "Delete Side B", "Side B holds track markers.", "Delete", "Cancel", {},
+            juce::MessageBoxIconType::WarningIcon, 2, nullptr));
+        const auto height = alert->getHeight();
+        alert->setLookAndFeel (nullptr);
+        return height;
+    };
+    const auto sharedScale = [] { return dynamic_cast<juce::ScalableLookAndFeel&> (*SharedDefaultLookAndFeel::current()).scale; };
+
+    auto first = makeEditor();
+    first->setUIScale (1.0f);
+    const auto unscaled = alertHeight();
+    first->setUIScale (1.5f);
+    EXPECT_FLOAT_EQ (sharedScale(), 1.5f);
+    EXPECT_GT (alertHeight(), unscaled * 6 / 5);
+
+    {
+        auto second = makeEditor();
+        second->setUIScale (1.25f);
+        EXPECT_FLOAT_EQ (sharedScale(), 1.25f);
+    }
+
+    EXPECT_FLOAT_EQ (sharedScale(), 1.5f);
+}
+
+// The fallback file chooser takes the default look: its path box shows dark text on a
+// light field.
+TEST_F (VeltmoorEditorTest, TheFallbackFileChoosersPathReadsDarkOnLight)
+{
+    auto editor = makeEditor();
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Gravora packages");
+    folder.createDirectory();
+    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                        folder, nullptr, nullptr);
+    browser.setSize (600, 400);
+    juce::ComboBox* path = nullptr;
+    for (auto* child : browser.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            path = box;
+    ASSERT_NE (path, nullptr);
+
+    const auto image = browser.createComponentSnapshot (path->getBounds().reduced (2));
+    int dark = 0, light = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ++(image.getPixelAt (x, y).getBrightness() < 0.4f ? dark : light);
+    EXPECT_GT (light, dark) << "a light field";
+    EXPECT_GT (dark, 30) << "with dark text";
+}
+
 TEST_F (VeltmoorEditorTest, EditorDeletedInsideItsOwnTickNeitherHangsNorTicksAgain)
 {
     struct SelfClosing : RecordingEditor

@@ -64,6 +64,27 @@ TEST (VMRDialog, ShowsItsOverlayModalAboveEverythingAndNeverOnTheTaskbar)
     }
 }
 
+// The dialog is a window of its own: its tips come from its own tooltip window, in its
+// look, beside the mouse and inside the window also at the far corner.
+TEST (VMRDialog, ShowsTipsOfItsOwnBesideTheMouse)
+{
+    DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
+    for (auto scale : { 1.0f, 1.25f, 1.5f })
+    {
+        VMRDialog dialog (overlay, scale);
+        auto& tips = dialog.getTooltipWindow();
+        ASSERT_EQ (tips.getParentComponent(), &dialog);
+        EXPECT_NE (dynamic_cast<LookAndFeelOverlay*> (&tips.getLookAndFeel()), nullptr);
+
+        const auto corner = dialog.getLocalBounds().getBottomRight() - juce::Point<int> (4, 4);
+        tips.displayTip (dialog.localPointToGlobal (corner), "Delete the selected user preset.");
+        EXPECT_TRUE (tips.isVisible());
+        EXPECT_TRUE (dialog.getLocalBounds().contains (tips.getBounds())) << tips.getBounds().toString();
+        EXPECT_FALSE (tips.getBounds().contains (corner)) << scale;
+        tips.hideTip();
+    }
+}
+
 TEST (VMRDialog, TheCloseButtonTellsTheListenersLastFirstUntilTheWindowIsGone)
 {
     struct Recorder : VMRDialog::Listener

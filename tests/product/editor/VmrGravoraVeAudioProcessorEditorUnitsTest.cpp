@@ -77,14 +77,14 @@ TEST_F (ProductEditorUnitsTest, TheBoxesKeepTheirUnitsAndTakeTheirWarningLimits)
     {
         GenericMeter& box;
         juce::String title, unit;
-        float warning;
-    } cases[] = { { e.latheMeterBoxTemp, "Temp", juce::CharPointer_UTF8 ("\xc2\xb0" "C"), 200.0f },
-                  { e.latheMeterBoxTHD, "THD", "dB", 0.0f },
-                  { e.latheMeterBoxSNR, "SNR", "dB", 0.0f },
-                  { e.latheMeterBoxCurrentL, "Current L", "A", 1.5f },
-                  { e.latheMeterBoxCurrentR, "Current R", "A", 1.5f },
-                  { e.outputMeterA, "PPM Cut", "dB", 100.0f },
-                  { e.outputMeterB, "VU Cut", "dB", 100.0f } };
+        float warning, upper;
+    } cases[] = { { e.latheMeterBoxTemp, "Temp", juce::CharPointer_UTF8 ("\xc2\xb0" "C"), 200.0f, 200.0f },
+                  { e.latheMeterBoxTHD, "THD", "dB", 0.0f, 100.0f },
+                  { e.latheMeterBoxSNR, "SNR", "dB", 0.0f, 100.0f },
+                  { e.latheMeterBoxCurrentL, "Current L", "A", 1.5f, 100.0f },
+                  { e.latheMeterBoxCurrentR, "Current R", "A", 1.5f, 100.0f },
+                  { e.outputMeterA, "PPM Cut", "dB", 100.0f, 100.0f },
+                  { e.outputMeterB, "VU Cut", "dB", 100.0f, 100.0f } };
 
     for (bool imperial : { false, true })
     {
@@ -95,6 +95,7 @@ TEST_F (ProductEditorUnitsTest, TheBoxesKeepTheirUnitsAndTakeTheirWarningLimits)
             EXPECT_EQ (c.box.titleLabel.getText(), c.title);
             EXPECT_EQ (c.box.unitLabel.getText(), c.unit) << c.title;
             EXPECT_EQ (c.box.warningLimit, c.warning) << c.title;
+            EXPECT_EQ (c.box.upperLimit, c.upper) << c.title;
         }
     }
 }

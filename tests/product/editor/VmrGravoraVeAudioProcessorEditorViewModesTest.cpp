@@ -19,6 +19,25 @@ CoarsePlacementModel::Ptr makeModel (int n)
     return model;
 }
 
+// Blocks of a sine on each channel (its phase step per sample) at 48 kHz through the
+// processor, with afterBlock run after each.
+void cutSines (VmrGravoraVeAudioProcessor& processor, int blocks, int size, float leftStep, float rightStep,
+               const std::function<void()>& afterBlock = {})
+{
+    processor.prepareToPlay (48000.0, size);
+    juce::AudioBuffer<float> audio (2, size);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < blocks; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+                audio.setSample (ch, i, 0.3f * std::sin ((float) (block * size + i) * (ch == 0 ? leftStep : rightStep)));
+        processor.processBlock (audio, midi);
+        if (afterBlock)
+            afterBlock();
+    }
+}
+
 // Whether the microscope's next frame rebuilds its scene for newly handed-in data.
 bool nextFrameRebuilds (MicroscopeComponent& microscope)
 {
@@ -107,16 +126,7 @@ TEST_F (ViewModesTest, ManualModeShowsNoSeriesAndThePlayheadAtZero)
 
 TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
 {
-    processor.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> audio (2, 512);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 40; ++block)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 512; ++i)
-                audio.setSample (ch, i, 0.3f * std::sin ((block * 512 + i) * 0.05f));
-        processor.processBlock (audio, midi);
-    }
+    cutSines (processor, 40, 512, 0.05f, 0.05f);
     auto editor = makeEditor();
     auto& e = *editor;
     auto& microscope = e.inspectionPage.microscope;
@@ -126,6 +136,31 @@ TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
     EXPECT_EQ (microscope.getGroovePoints().size(), microscope.groovePointCount);
     EXPECT_TRUE (nextFrameRebuilds (microscope));
     EXPECT_TRUE (e.microscopeButton.getButtonText().startsWith ("Inspect last "));
+}
+
+// The page opens at the groove's start, where the ribbon narrows to nothing: the readouts
+// show the groove itself there, within the extremes the statistics found.
+TEST_F (ViewModesTest, TheGrooveReadoutsShowTheGrooveAtThePlayhead)
+{
+    // Three seconds cut on a side long enough for them, with an editor open.
+    processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" },
+                                            { "project_end_time_sec", "0:12:00.000" } },
+                                          false);
+    auto editor = makeEditor();
+    cutSines (processor, 75, 1920, 0.05f, 0.03f, [&] { editor->editorTick(); });
+    auto& page = editor->inspectionPage;
+    editor->setViewMode (1);
+    ASSERT_GT (page.microscope.groovePointCount, 1000u);
+
+    for (double seconds : { 0.0, 1e9 })
+    {
+        page.updateVisibleRange (false, seconds);
+        const auto& width = page.widthPanel;
+        ASSERT_TRUE (width.currentSet && width.minSet && width.maxSet) << seconds;
+        EXPECT_GE (width.currentValue, width.minValue) << seconds;
+        EXPECT_LE (width.currentValue, width.maxValue) << seconds;
+        EXPECT_GT (page.velocityPanel.currentValue, 0.0f) << seconds;
+    }
 }
 
 // Switching back and forth with audio processed between the switches: the views share

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "InspectionPageTestSupport.h"
+#include "ui/EmbeddedFonts.h"
 
 using inspectiontest::PageFixture;
 
@@ -87,10 +88,10 @@ const LayoutCase layoutCases[] = {
           { "jumpToStartButton", { 180, 494, 30, 32 } },
           { "jumpToEndButton", { 208, 494, 30, 32 } },
           { "revolutionCaptionLabel", { 270, 494, 34, 27 } },
-          { "revolutionValueLabel", { 304, 494, 40, 27 } },
-          { "revolutionCountLabel", { 344, 494, 56, 27 } },
-          { "grooveStepLeftButton", { 400, 494, 30, 32 } },
-          { "grooveStepRightButton", { 428, 494, 30, 32 } },
+          { "revolutionValueLabel", { 304, 494, 48, 27 } },
+          { "revolutionCountLabel", { 352, 494, 64, 27 } },
+          { "grooveStepLeftButton", { 416, 494, 30, 32 } },
+          { "grooveStepRightButton", { 444, 494, 30, 32 } },
           { "distanceLeftLabel", { 490, 494, 68, 27 } },
           { "distanceCentreLabel", { 558, 494, 68, 27 } },
           { "distanceRightLabel", { 626, 494, 68, 27 } },
@@ -153,10 +154,10 @@ const LayoutCase layoutCases[] = {
           { "jumpToStartButton", { 226, 618, 38, 40 } },
           { "jumpToEndButton", { 261, 618, 38, 40 } },
           { "revolutionCaptionLabel", { 339, 618, 43, 34 } },
-          { "revolutionValueLabel", { 382, 618, 50, 34 } },
-          { "revolutionCountLabel", { 432, 618, 70, 34 } },
-          { "grooveStepLeftButton", { 502, 618, 38, 40 } },
-          { "grooveStepRightButton", { 537, 618, 38, 40 } },
+          { "revolutionValueLabel", { 382, 618, 60, 34 } },
+          { "revolutionCountLabel", { 442, 618, 80, 34 } },
+          { "grooveStepLeftButton", { 522, 618, 38, 40 } },
+          { "grooveStepRightButton", { 557, 618, 38, 40 } },
           { "distanceLeftLabel", { 615, 618, 85, 34 } },
           { "distanceCentreLabel", { 700, 618, 85, 34 } },
           { "distanceRightLabel", { 785, 618, 85, 34 } },
@@ -219,10 +220,10 @@ const LayoutCase layoutCases[] = {
           { "jumpToStartButton", { 270, 741, 45, 48 } },
           { "jumpToEndButton", { 312, 741, 45, 48 } },
           { "revolutionCaptionLabel", { 405, 741, 51, 41 } },
-          { "revolutionValueLabel", { 456, 741, 60, 41 } },
-          { "revolutionCountLabel", { 516, 741, 84, 41 } },
-          { "grooveStepLeftButton", { 600, 741, 45, 48 } },
-          { "grooveStepRightButton", { 642, 741, 45, 48 } },
+          { "revolutionValueLabel", { 456, 741, 72, 41 } },
+          { "revolutionCountLabel", { 528, 741, 96, 41 } },
+          { "grooveStepLeftButton", { 624, 741, 45, 48 } },
+          { "grooveStepRightButton", { 666, 741, 45, 48 } },
           { "distanceLeftLabel", { 735, 741, 102, 41 } },
           { "distanceCentreLabel", { 837, 741, 102, 41 } },
           { "distanceRightLabel", { 939, 741, 102, 41 } },
@@ -279,10 +280,10 @@ const LayoutCase layoutCases[] = {
           { "jumpToStartButton", { 180, 494, 30, 32 } },
           { "jumpToEndButton", { 208, 494, 30, 32 } },
           { "revolutionCaptionLabel", { 270, 494, 34, 27 } },
-          { "revolutionValueLabel", { 304, 494, 40, 27 } },
-          { "revolutionCountLabel", { 344, 494, 56, 27 } },
-          { "grooveStepLeftButton", { 400, 494, 30, 32 } },
-          { "grooveStepRightButton", { 428, 494, 30, 32 } },
+          { "revolutionValueLabel", { 304, 494, 48, 27 } },
+          { "revolutionCountLabel", { 352, 494, 64, 27 } },
+          { "grooveStepLeftButton", { 416, 494, 30, 32 } },
+          { "grooveStepRightButton", { 444, 494, 30, 32 } },
           { "distanceLeftLabel", { 490, 494, 68, 27 } },
           { "distanceCentreLabel", { 558, 494, 68, 27 } },
           { "distanceRightLabel", { 626, 494, 68, 27 } },
@@ -347,10 +348,10 @@ const LayoutCase layoutCases[] = {
           { "jumpToStartButton", { 226, 618, 38, 40 } },
           { "jumpToEndButton", { 261, 618, 38, 40 } },
           { "revolutionCaptionLabel", { 339, 618, 43, 34 } },
-          { "revolutionValueLabel", { 382, 618, 50, 34 } },
-          { "revolutionCountLabel", { 432, 618, 70, 34 } },
-          { "grooveStepLeftButton", { 502, 618, 38, 40 } },
-          { "grooveStepRightButton", { 537, 618, 38, 40 } },
+          { "revolutionValueLabel", { 382, 618, 60, 34 } },
+          { "revolutionCountLabel", { 442, 618, 80, 34 } },
+          { "grooveStepLeftButton", { 522, 618, 38, 40 } },
+          { "grooveStepRightButton", { 557, 618, 38, 40 } },
           { "distanceLeftLabel", { 615, 618, 85, 34 } },
           { "distanceCentreLabel", { 700, 618, 85, 34 } },
           { "distanceRightLabel", { 785, 618, 85, 34 } },
@@ -415,10 +416,10 @@ const LayoutCase layoutCases[] = {
           { "jumpToStartButton", { 270, 741, 45, 48 } },
           { "jumpToEndButton", { 312, 741, 45, 48 } },
           { "revolutionCaptionLabel", { 405, 741, 51, 41 } },
-          { "revolutionValueLabel", { 456, 741, 60, 41 } },
-          { "revolutionCountLabel", { 516, 741, 84, 41 } },
-          { "grooveStepLeftButton", { 600, 741, 45, 48 } },
-          { "grooveStepRightButton", { 642, 741, 45, 48 } },
+          { "revolutionValueLabel", { 456, 741, 72, 41 } },
+          { "revolutionCountLabel", { 528, 741, 96, 41 } },
+          { "grooveStepLeftButton", { 624, 741, 45, 48 } },
+          { "grooveStepRightButton", { 666, 741, 45, 48 } },
           { "distanceLeftLabel", { 735, 741, 102, 41 } },
           { "distanceCentreLabel", { 837, 741, 102, 41 } },
           { "distanceRightLabel", { 939, 741, 102, 41 } },
@@ -482,6 +483,21 @@ TEST (InspectionPageLayout, EveryChildIsPlacedForBothModesAtEveryScale)
         EXPECT_EQ (f.page.playheadWriteGrooveButton.getBounds(), f.page.playheadWriteCoarseButton.getBounds());
         EXPECT_EQ (f.page.playheadSpeedSlider.getBounds().getX(), f.page.playheadSpeedIcon.getRight());
         EXPECT_EQ (f.page.waveformRulers.bottomMargin, (int) (16.0f * c.scale + 0.5f));
+    }
+}
+
+// The revolution readouts of a long side (1560 turns in 20 minutes at 78 rpm) fit whole.
+TEST (InspectionPageLayout, TheRevolutionReadoutsFitFourDigits)
+{
+    for (const float scale : { 1.0f, 1.25f, 1.5f })
+    {
+        PageFixture f;
+        f.layOut (false, scale);
+        const auto font = makeBoldFont (15.5f * scale);
+        for (const auto& [label, text] : { std::pair (&f.page.revolutionValueLabel, "9999.9"),
+                                           std::pair (&f.page.revolutionCountLabel, "/  9999.9") })
+            EXPECT_LE (font.getStringWidthFloat (text), (float) (label->getWidth() - 2 * label->getBorderSize().getLeft()))
+                << text << " at " << scale;
     }
 }
 

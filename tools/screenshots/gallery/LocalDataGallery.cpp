@@ -3,6 +3,7 @@
 
 #include "Gallery.h"
 #include "framework/core/RefusedSettingsFiles.h"
+#include "framework/editor/SharedDefaultLookAndFeel.h"
 #include "framework/overlays/LocalDataTexts.h"
 #include "ui/LookAndFeelOverlay.h"
 
@@ -70,6 +71,22 @@ const GalleryRegistration deleteIncomplete ("localData_deleteIncomplete", [] (fl
     for (int i = 1; i <= 12; ++i)
         remaining.add ("VMR Gravora REF presets/bank " + juce::String (i) + ".xml");
     return messagePicture (scale, LocalDataTexts::deleteIncomplete (remaining));
+});
+
+// The file chooser the package commands fall back to without a desktop one, in the
+// default look an open editor sets.
+const GalleryRegistration fileChooser ("localData_fileChooser", [] (float scale) {
+    SharedDefaultLookAndFeel look;
+    look.setScale (scale);
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Gravora packages");
+    folder.createDirectory();
+    juce::WildcardFileFilter zips ("*.zip", "*", "Packages");
+    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                        folder, &zips, nullptr);
+    juce::FileChooserDialogBox box ("Import Package", {}, browser, false, juce::Colour (0xffeeeeee));
+    box.centreWithDefaultSize();
+    box.setSize (juce::roundToInt (600 * scale), juce::roundToInt (450 * scale));
+    return gallery::snapshot (box);
 });
 
 const GalleryRegistration deleteQuestion ("localData_deleteQuestion", [] (float scale) {

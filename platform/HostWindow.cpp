@@ -1,0 +1,92 @@
+#include "platform/HostWindow.h"
+
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
+#endif
+
+namespace platform::HostWindow
+{
+#if JUCE_LINUX
+namespace
+{
+// A connection of our own: the library keeps its display to itself.
+struct Connection
+{
+    Connection() : display (XOpenDisplay (nullptr)) {}
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+    Display* const display;
+};
+
+Window parentOf (Display* display, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        XFree (children);
+    return parent == root ? 0 : parent;
+}
+
+bool hasProperty (Display* display, Window window, Atom property)
+{
+    int count = 0;
+    auto* properties = XListProperties (display, window, &count);
+    bool found = false;
+    for (int i = 0; i < count && ! found; ++i)
+        found = properties[i] == property;
+    if (properties != nullptr)
+        XFree (properties);
+    return found;
+}
+
+// The ancestor the window manager manages (it carries WM_STATE), or without a window
+// manager the ancestor just below the root; 0 when window has no parent.
+Window topLevelAbove (Display* display, Window window)
+{
+    const auto wmState = XInternAtom (display, "WM_STATE", True);
+    Window top = 0;
+    for (auto parent = parentOf (display, window); parent != 0; parent = parentOf (display, parent))
+    {
+        top = parent;
+        if (wmState != None && hasProperty (display, parent, wmState))
+            break;
+    }
+    return top;
+}
+} // namespace
+
+bool resizeBy (juce::Component& embedded, juce::Point<int> delta)
+{
+    auto* peer = embedded.getPeer();
+    if (peer == nullptr || delta.isOrigin())
+        return false;
+
+    const Connection connection;
+    if (connection.display == nullptr)
+        return false;
+
+    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    const auto top = topLevelAbove (connection.display, window);
+    XWindowAttributes attributes {};
+    if (top == 0 || XGetWindowAttributes (connection.display, top, &attributes) == 0)
+        return false;
+
+    const auto scale = peer->getPlatformScaleFactor();
+    const auto width = juce::jmax (1, attributes.width + juce::roundToInt (delta.x * scale));
+    const auto height = juce::jmax (1, attributes.height + juce::roundToInt (delta.y * scale));
+    XResizeWindow (connection.display, top, (unsigned int) width, (unsigned int) height);
+    XFlush (connection.display);
+    return true;
+}
+#else
+bool resizeBy (juce::Component&, juce::Point<int>)
+{
+    return false;
+}
+#endif
+} // namespace platform::HostWindow

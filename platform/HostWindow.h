@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace platform
+{
+// The top-level window of the host that embeds a plug-in's window. Some hosts (an LV2
+// host wrapping the plug-in's X11 window in GTK, say) grow their window when the
+// plug-in asks for more room but never shrink it again: the plug-in's window is then
+// stretched back to the old size. These ask the window manager for the change instead.
+namespace HostWindow
+{
+// Resizes the host's top-level window around embedded's window by delta pixels. False
+// when embedded is not on the desktop inside a window of another program, or on a
+// platform without X11.
+bool resizeBy (juce::Component& embedded, juce::Point<int> delta);
+} // namespace HostWindow
+} // namespace platform

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "framework/editor/HostWindowFollower.h"
+#include "platform/HostWindow.h"
+
+namespace
+{
+struct Follower
+{
+    Follower()
+    {
+        editor.setSize (1096, 692);
+        follower.follow ({ 1096, 692 });
+    }
+
+    juce::Component editor;
+    std::vector<juce::Point<int>> asked;
+    HostWindowFollower follower { editor, [this] (juce::Component&, juce::Point<int> delta)
+                                  {
+                                      asked.push_back (delta);
+                                      return true;
+                                  } };
+};
+} // namespace
+
+// A host that kept its window at the old size stretches the editor back to it: the
+// follower asks the host's window for the difference once and stops watching.
+TEST (HostWindowFollower, AsksTheHostOnceWhenTheEditorIsStretchedBack)
+{
+    Follower f;
+    f.follower.check();
+    EXPECT_TRUE (f.asked.empty());
+    EXPECT_TRUE (f.follower.isWatching());
+
+    f.editor.setSize (1644, 1038);
+    f.follower.check();
+    EXPECT_EQ (f.asked, (std::vector<juce::Point<int>> { { -548, -346 } }));
+    EXPECT_FALSE (f.follower.isWatching());
+}
+
+// A host that followed leaves nothing to do; the watch ends after its looks.
+TEST (HostWindowFollower, AHostThatFollowedIsLeftAlone)
+{
+    Follower f;
+    for (int look = 0; look < 25; ++look)
+        f.follower.check();
+    EXPECT_TRUE (f.asked.empty());
+    EXPECT_FALSE (f.follower.isWatching());
+}
+
+// Needs a display: a window inside another program's window, as an LV2 host embeds the
+// editor, asks that program's top-level window to change by the difference.
+TEST (HostWindow, ResizesTheTopLevelWindowAroundAnEmbeddedWindow)
+{
+    juce::Component host, plugin;
+    host.setBounds (100, 100, 600, 400);
+    host.addToDesktop (0);
+    host.setVisible (true);
+    plugin.setBounds (0, 20, 300, 200);
+    plugin.addToDesktop (0, host.getWindowHandle());
+    plugin.setVisible (true);
+
+    EXPECT_FALSE (platform::HostWindow::resizeBy (host, { -10, -10 })) << "a top-level window has no host";
+    ASSERT_TRUE (platform::HostWindow::resizeBy (plugin, { -100, -50 }));
+    for (int i = 0; i < 100 && host.getWidth() == 600; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (host.getWidth(), 500);
+    EXPECT_EQ (host.getHeight(), 350);
+    plugin.removeFromDesktop();
+    host.removeFromDesktop();
+}
