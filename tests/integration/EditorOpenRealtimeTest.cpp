@@ -6,6 +6,7 @@
 
 #include "integration/HostedPlugin.h"
 #include "support/RealtimeGuard.h"
+#include "support/VirtualDisplay.h"
 
 // The built plug-in with its editor open in a window, as a host shows it: the audio
 // thread in steady state allocates no more than the format's wrapper does, and takes
@@ -17,6 +18,12 @@ namespace
 {
 class EditorOpenRealtime : public testing::TestWithParam<PluginFormat>
 {
+protected:
+    void SetUp() override
+    {
+        if (! testsupport::hasDisplay())
+            GTEST_FAIL() << testsupport::noDisplayMessage;
+    }
 };
 
 constexpr int measuredBlocks = 400;

@@ -1,75 +1,13 @@
 // The built render tool run as a user runs it, over the built VST3 and LV2: arguments
 // it cannot carry out are refused with a message that says what would do, before any
 // output is written; values it accepts reach the plug-in.
-#include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include "integration/HostedPlugin.h"
-#include "support/TempConfigDir.h"
+#include "integration/RenderToolRun.h"
 
 namespace integration
 {
 namespace
 {
-struct ToolRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
-// Runs the tool with the given stream (stdout or stderr) read into output; the other
-// stream is discarded.
-ToolRun runTool (const juce::StringArray& arguments, int stream)
-{
-    juce::ChildProcess child;
-    juce::StringArray command { GRAVORA_RENDER_PATH };
-    command.addArray (arguments);
-    if (! child.start (command, stream))
-        return {};
-    ToolRun run;
-    run.output = child.readAllProcessOutput();
-    if (child.waitForProcessToFinish (60000))
-        run.exitCode = (int) child.getExitCode();
-    return run;
-}
-
-double rmsOf (const juce::File& file)
-{
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return -1.0;
-    juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-    return buffer.getRMSLevel (0, 0, buffer.getNumSamples());
-}
-
-// A folder of its own with a short generated programme in it; the plug-in's settings go
-// to the temporary configuration folder the tool inherits.
-class RenderTool : public ::testing::Test
-{
-protected:
-    testsupport::TempConfigDir config;
-    juce::File folder = config.root().getChildFile ("render");
-    juce::File input = folder.getChildFile ("in.wav");
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (folder.createDirectory());
-        // long enough for the signal to come through the plug-in's delay
-        ASSERT_EQ (runTool ({ "--generate", input.getFullPathName(), "3", "48000" }, juce::ChildProcess::wantStdOut)
-                       .exitCode,
-                   0);
-    }
-
-    ToolRun render (const juce::StringArray& options, const char* plugin, const juce::File& output)
-    {
-        auto arguments = options;
-        arguments.addArray ({ plugin, input.getFullPathName(), output.getFullPathName() });
-        return runTool (arguments, juce::ChildProcess::wantStdErr);
-    }
-};
-
 struct BadArguments
 {
     const char* name;
@@ -108,6 +46,13 @@ const BadArguments badArguments[] = {
     { "StateFolderMissing", { "--save-state", "{folder}/missing/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot write {folder}/missing/state.bin: its folder does not exist\n" },
     { "BlockSizeZero", { "--block", "0" }, GRAVORA_VST3_PATH, "out.wav", "error: block size must be 1 to 65536\n" },
+    { "StateMissing", { "--load-state", "{folder}/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot read the state {folder}/state.bin\n" },
+    // a file of another kind, which the plug-in would ignore
+    { "StateNotOfThePlugin", { "--load-state", "{folder}/in.wav" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: {folder}/in.wav is no state of this plug-in's VST3 (--save-state writes one)\n" },
+    { "StateNotOfThePluginLv2", { "--load-state", "{folder}/in.wav" }, GRAVORA_LV2_PATH, "out.wav",
+      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one)\n" },
 };
 
 class RenderToolRefuses : public RenderTool, public ::testing::WithParamInterface<BadArguments>
@@ -135,6 +80,42 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
                           [] (const auto& info) { return std::string (info.param.name); });
 
+// Input that would come out altered without a word (padded with silence, channels lost,
+// nothing at all) is refused with what was found.
+TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
+{
+    const auto truncated = folder.getChildFile ("truncated.wav"), empty = folder.getChildFile ("empty.wav"),
+               sixChannels = folder.getChildFile ("six.wav");
+    juce::MemoryBlock programme;
+    ASSERT_TRUE (input.loadFileAsData (programme));
+    // the generated programme's 144000 stereo float frames end the file: half of them go
+    ASSERT_TRUE (truncated.replaceWithData (programme.getData(), programme.getSize() - 72000 * 8));
+    ASSERT_TRUE (writeWav (empty, juce::AudioBuffer<float> (2, 0)));
+    juce::AudioBuffer<float> six (6, 4800);
+    six.clear();
+    ASSERT_TRUE (writeWav (sixChannels, six));
+
+    const struct
+    {
+        juce::File file;
+        juce::String found;
+    } cases[] = {
+        { truncated, " is cut short: its header announces 144000 frames, the file holds 72000\n" },
+        { empty, " holds no audio: 0 frames\n" },
+        { sixChannels, " has 6 channels; the render takes 1 or 2\n" },
+    };
+    const auto output = folder.getChildFile ("out.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFileName());
+        const auto run = runTool ({ GRAVORA_VST3_PATH, c.file.getFullPathName(), output.getFullPathName() },
+                                  juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output, "error: " + c.file.getFullPathName() + c.found);
+        EXPECT_FALSE (output.exists());
+    }
+}
+
 // A value text in any case and a number with its unit are taken, and they change the
 // output; a render whose stderr is no terminal shows no progress there.
 TEST_F (RenderTool, AcceptedValuesReachThePlugin)
@@ -155,6 +136,11 @@ TEST_F (RenderTool, AcceptedValuesReachThePlugin)
         EXPECT_EQ (run.exitCode, 0);
         EXPECT_EQ (run.output, "");
     }
+    const auto rmsOf = [] (const juce::File& file)
+    {
+        const auto audio = readWav (file);
+        return audio.getNumChannels() > 0 ? audio.getRMSLevel (0, 0, audio.getNumSamples()) : -1.0f;
+    };
     const double full = rmsOf (renders[0].output), trimmed = rmsOf (renders[1].output), hifi = rmsOf (renders[2].output);
     ASSERT_GT (full, 1.0e-3);
     // read as -24 dB, not as the -6 dB before it nor as 0 dB

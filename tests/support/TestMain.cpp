@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,14 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     testsupport::prepareVirtualDisplay();
+#if GRAVORA_TESTS_NEED_A_DISPLAY
+    // Without one, JUCE's first window would end the run with a segmentation fault.
+    if (! testsupport::hasDisplay() && ! testing::GTEST_FLAG (list_tests))
+    {
+        std::fprintf (stderr, "%s\n", testsupport::noDisplayMessage);
+        return 1;
+    }
+#endif
     juce::ScopedJuceInitialiser_GUI juce;
     testing::UnitTest::GetInstance()->listeners().Append (new IsolatedConfigListener());
     return RUN_ALL_TESTS();

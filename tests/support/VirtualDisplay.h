@@ -6,6 +6,13 @@ namespace testsupport
 // then sets its windows' protocols under atom 0, which the X server refuses by ending the
 // process. Creates those atoms on the display named by DISPLAY, if any, and keeps a
 // connection open so that the server does not reset and forget them. Call before JUCE
-// opens the display.
-void prepareVirtualDisplay();
+// opens the display. Returns whether a display could be opened.
+bool prepareVirtualDisplay();
+
+// What prepareVirtualDisplay returned.
+bool hasDisplay();
+
+// Said by tests that open windows when there is no display, in place of JUCE's crash.
+inline constexpr const char* noDisplayMessage =
+    "these tests open windows and need a display: run scripts/test, or xvfb-run -a ctest";
 } // namespace testsupport

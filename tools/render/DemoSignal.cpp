@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "WavFile.h"
+#include "WavFileWriter.h"
 
 namespace demo
 {
@@ -38,11 +39,11 @@ bool writeProgramme (const juce::File& file, double sampleRate, double seconds, 
         error = "the programme needs a rate of 8000 to 384000 Hz and 0 to 3600 seconds";
         return false;
     }
-    auto writer = wav::openForWriting (file, sampleRate, 2, error);
-    if (writer == nullptr)
-        return false;
     const auto programme = makeProgramme (sampleRate, seconds);
-    writer->writeFromAudioSampleBuffer (programme, 0, programme.getNumSamples());
+    WavFileWriter writer (file);
+    if (! writer.open (sampleRate, 2, error) || ! writer.write (programme, 0, programme.getNumSamples(), error)
+        || ! writer.commit (error))
+        return false;
     std::printf ("wrote %s: %d frames, 2 channels, %.0f Hz\n", file.getFullPathName().toRawUTF8(),
                  programme.getNumSamples(), sampleRate);
     return true;

@@ -13,7 +13,9 @@ const char* const usage =
     "      --block N          block size (default 512)\n"
     "      --set Name=Value   set a parameter by name, value as the plug-in shows it (repeatable)\n"
     "      --program P        select a program by name or index\n"
+    "      --load-state F     start from a state --save-state wrote, to repeat a render exactly\n"
     "      --save-state F     after rendering, write the plug-in's state as the host saves it\n"
+    "      --keep-latency     write the plug-in's raw output; by default it is lined up with the input\n"
     "  gravora_render --list <plugin>                 list parameters and programs\n"
     "  gravora_render --generate <out.wav> [seconds] [rate]\n"
     "  gravora_render --inspect <file.wav>\n";
@@ -37,7 +39,8 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
     {
         const auto& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((arg == "--block" || arg == "--set" || arg == "--program" || arg == "--save-state") && ! hasValue)
+        if ((arg == "--block" || arg == "--set" || arg == "--program" || arg == "--load-state" || arg == "--save-state")
+            && ! hasValue)
         {
             error = arg + " needs a value";
             return false;
@@ -64,8 +67,12 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
         }
         else if (arg == "--program")
             options.program = args[++i];
+        else if (arg == "--load-state")
+            options.stateInput = fileArgument (args[++i]);
         else if (arg == "--save-state")
             options.stateOutput = fileArgument (args[++i]);
+        else if (arg == "--keep-latency")
+            options.keepLatency = true;
         else if (arg == "--list")
             options.listOnly = true;
         else if (arg.startsWith ("--"))

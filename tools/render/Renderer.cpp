@@ -8,9 +8,14 @@
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "WavFile.h"
+#include "WavFileWriter.h"
 
 namespace
 {
+// The plug-in takes parameter changes over the blocks it processes, one at a time: this
+// long with the transport stopped lets it take them all before the programme starts.
+constexpr double standStillSeconds = 1.0;
+
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     for (auto* param : plugin.getParameters())
@@ -23,16 +28,18 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
-// Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
-bool canWrite (const juce::File& file, juce::String& error)
+// The plug-in takes mono or stereo.
+std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce::String& error)
 {
-    if (file.isDirectory())
-        error = "cannot write " + file.getFullPathName() + ": it is a folder";
-    else if (! file.getParentDirectory().isDirectory())
-        error = "cannot write " + file.getFullPathName() + ": its folder does not exist";
-    else if (! (file.exists() ? file : file.getParentDirectory()).hasWriteAccess())
-        error = "cannot write " + file.getFullPathName() + ": permission denied";
-    return error.isEmpty();
+    auto reader = wav::openForReading (file, error);
+    if (reader == nullptr)
+        return nullptr;
+    const auto name = file.getFullPathName();
+    if (reader->lengthInSamples < 1)
+        error = name + " holds no audio: 0 frames";
+    else if (reader->numChannels > 2)
+        error = name + " has " + juce::String (reader->numChannels) + " channels; the render takes 1 or 2";
+    return error.isEmpty() ? std::move (reader) : nullptr;
 }
 
 // Copies a block of the file into the plug-in's channels; a mono file feeds every channel.
@@ -41,35 +48,91 @@ void spreadInput (const juce::AudioBuffer<float>& fileBlock, juce::AudioBuffer<f
     for (int ch = 0; ch < pluginBlock.getNumChannels(); ++ch)
         pluginBlock.copyFrom (ch, 0, fileBlock, juce::jmin (ch, fileBlock.getNumChannels() - 1), 0, frames);
 }
+
+// The latency the host knows, once it has held still for a while: JUCE's LV2 hosting reads
+// it after every block, its VST3 hosting when the plug-in's restart request has passed
+// through the message queue, some messages after the plug-in set it.
+int settledLatency (juce::AudioPluginInstance& plugin)
+{
+    constexpr int sliceMs = 10, stillSlices = 10, mostSlices = 500;
+    int latency = plugin.getLatencySamples();
+    for (int still = 0, slice = 0; still < stillSlices && slice < mostSlices; ++slice)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (sliceMs);
+        const int now = plugin.getLatencySamples();
+        still = now == latency ? still + 1 : 0;
+        latency = now;
+    }
+    return latency;
+}
 } // namespace
 
 bool Renderer::run (const RenderOptions& options, juce::String& error)
 {
-    if (! options.listOnly
-        && (! canWrite (options.output, error)
-            || (options.stateOutput != juce::File() && ! canWrite (options.stateOutput, error))))
+    if (options.listOnly)
+        return list (options.plugin, error);
+    // Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
+    if (! StagedFile::canReplace (options.output, error)
+        || (options.stateOutput != juce::File() && ! StagedFile::canReplace (options.stateOutput, error)))
         return false;
-    auto reader = wav::openForReading (options.input, error);
-    if (reader == nullptr && ! options.listOnly)
+    auto reader = openInput (options.input, error);
+    if (reader == nullptr)
         return false;
-    const double sampleRate = reader != nullptr ? reader->sampleRate : 48000.0;
 
     PluginLoader loader;
-    auto plugin = loader.load (options.plugin, sampleRate, options.blockSize, error);
+    auto plugin = loader.load (options.plugin, reader->sampleRate, options.blockSize, error);
     if (plugin == nullptr)
         return false;
     plugin->enableAllBuses();
 
-    if (options.listOnly)
-    {
-        list (*plugin);
-        return true;
-    }
-    if (! applyProgram (*plugin, options.program, error) || ! applyParameters (*plugin, options, error))
+    if ((options.stateInput != juce::File() && ! loadState (*plugin, options.stateInput, error))
+        || ! applyProgram (*plugin, options.program, error) || ! applyParameters (*plugin, options, error))
         return false;
+    if (! options.keepLatency)
+        reportPreviewLatency (*plugin, options);
     if (! render (*plugin, *reader, options, error))
         return false;
     return options.stateOutput == juce::File() || saveState (*plugin, options.stateOutput, error);
+}
+
+bool Renderer::list (const juce::File& pluginFile, juce::String& error)
+{
+    PluginLoader loader;
+    auto plugin = loader.load (pluginFile, 48000.0, 512, error);
+    if (plugin == nullptr)
+        return false;
+    std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
+    for (auto* param : plugin->getParameters())
+        std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
+                     (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
+                     ParameterDomain::of (*param).describe().toRawUTF8());
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        std::printf ("program %d: %s\n", i, plugin->getProgramName (i).toRawUTF8());
+    return true;
+}
+
+// Takes what saveState wrote for the same format: JUCE's binary host state for a VST3, an
+// LV2 state in Turtle that names the plug-in for an LV2. The plug-in would ignore any other.
+bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
+{
+    juce::MemoryBlock state;
+    if (! file.existsAsFile() || ! file.loadFileAsData (state))
+    {
+        error = "cannot read the state " + file.getFullPathName();
+        return false;
+    }
+    const auto& description = plugin.getPluginDescription();
+    const bool lv2 = description.pluginFormatName == "LV2";
+    const bool fits = lv2 ? state.toString().contains ("<" + description.fileOrIdentifier + ">")
+                          : juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()) != nullptr;
+    if (! fits)
+    {
+        error = file.getFullPathName() + " is no state of this plug-in's " + description.pluginFormatName
+                + " (--save-state writes one)";
+        return false;
+    }
+    plugin.setStateInformation (state.getData(), (int) state.getSize());
+    return true;
 }
 
 bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error)
@@ -119,29 +182,39 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
     return true;
 }
 
+// The host lines the output up only with the delay it is told of: the lathe's look-ahead
+// counts only while this is on. A value the user gives stands.
+void Renderer::reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options)
+{
+    auto* report = findParameter (plugin, "Report Preview Latency");
+    if (report == nullptr)
+        return;
+    for (const auto& assignment : options.parameters)
+        if (findParameter (plugin, assignment.first) == report)
+            return;
+    report->setValueNotifyingHost (1.0f);
+}
+
 // Saved after rendering: an LV2 plug-in receives parameter changes only while it processes.
 // For an LV2 bundle the host's state is an LV2 state in Turtle, for a VST3 JUCE's own format.
 bool Renderer::saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
-    if (state.isEmpty() || ! file.replaceWithData (state.getData(), state.getSize()))
+    if (state.isEmpty())
     {
-        error = "could not save the plug-in's state to " + file.getFullPathName();
+        error = "the plug-in gave no state to save";
         return false;
     }
-    return true;
-}
-
-void Renderer::list (juce::AudioPluginInstance& plugin)
-{
-    std::printf ("%s (%s)\n", plugin.getName().toRawUTF8(), plugin.getPluginDescription().pluginFormatName.toRawUTF8());
-    for (auto* param : plugin.getParameters())
-        std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
-                     (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
-                     ParameterDomain::of (*param).describe().toRawUTF8());
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
-        std::printf ("program %d: %s\n", i, plugin.getProgramName (i).toRawUTF8());
+    StagedFile staged (file);
+    if (! staged.open (error))
+        return false;
+    if (! staged.stream().write (state.getData(), state.getSize()))
+    {
+        error = staged.describeFailure();
+        return false;
+    }
+    return staged.commit (error);
 }
 
 bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReader& reader, const RenderOptions& options,
@@ -154,21 +227,36 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
         error = "the plug-in has no output channels";
         return false;
     }
-    auto writer = wav::openForWriting (options.output, reader.sampleRate, outputs, error);
-    if (writer == nullptr)
-        return false;
-
     const int block = options.blockSize;
+    const double rate = reader.sampleRate;
     juce::AudioBuffer<float> fileBlock ((int) reader.numChannels, block), pluginBlock (channels, block);
     juce::MidiBuffer midi;
-    RollingPlayHead playHead (reader.sampleRate);
+    RollingPlayHead playHead (rate);
     plugin.setPlayHead (&playHead);
-    plugin.prepareToPlay (reader.sampleRate, block);
+    plugin.prepareToPlay (rate, block);
+    const juce::ScopeGuard unprepare { [&plugin]
+                                       {
+                                           plugin.releaseResources();
+                                           plugin.setPlayHead (nullptr);
+                                       } };
 
-    const auto total = reader.lengthInSamples;
+    // With the transport stopped the plug-in takes the parameters and tells its latency at once.
+    playHead.setPlaying (false);
+    for (int done = 0; done < (int) (standStillSeconds * rate); done += block)
+    {
+        pluginBlock.clear();
+        plugin.processBlock (pluginBlock, midi);
+    }
+    const int latency = options.keepLatency ? 0 : settledLatency (plugin);
+    playHead.setPlaying (true);
+
+    WavFileWriter writer (options.output);
+    if (! writer.open (rate, outputs, error))
+        return false;
+    // Past the file's end the reader gives silence, which flushes the delay.
+    const auto length = reader.lengthInSamples, total = length + latency;
     RenderProgress progress (STDERR_FILENO);
     const auto started = juce::Time::getMillisecondCounterHiRes();
-
     for (juce::int64 done = 0; done < total;)
     {
         const int frames = (int) juce::jmin<juce::int64> (block, total - done);
@@ -177,20 +265,23 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
         spreadInput (fileBlock, pluginBlock, frames);
         plugin.processBlock (pluginBlock, midi);
         playHead.advance (frames);
-        writer->writeFromAudioSampleBuffer (pluginBlock, 0, frames);
+        const int dropped = (int) juce::jlimit<juce::int64> (0, frames, latency - done);
+        if (dropped < frames && ! writer.write (pluginBlock, dropped, frames - dropped, error))
+            return false;
         done += frames;
-        progress.update ((double) done / (double) total, (double) done / reader.sampleRate,
+        progress.update ((double) done / (double) total, (double) done / rate,
                          (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
     }
     progress.finish();
-    plugin.releaseResources();
-    plugin.setPlayHead (nullptr);
-    writer.reset();
+    if (! writer.commit (error))
+        return false;
 
     const double wallSeconds = juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
-    const double audioSeconds = (double) total / reader.sampleRate;
-    std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %.2f s of audio in %.2f s (%.1fx real time)\n",
-                 options.output.getFullPathName().toRawUTF8(), (long long) total, outputs, reader.sampleRate,
-                 audioSeconds, wallSeconds, audioSeconds / wallSeconds);
+    const double audioSeconds = (double) length / rate;
+    const auto alignment = options.keepLatency ? juce::String ("raw output, latency kept")
+                                               : "lined up with the input, " + juce::String (latency) + " frames of latency dropped";
+    std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %s; %.2f s of audio in %.2f s (%.1fx real time)\n",
+                 options.output.getFullPathName().toRawUTF8(), (long long) length, outputs, rate,
+                 alignment.toRawUTF8(), audioSeconds, wallSeconds, audioSeconds / wallSeconds);
     return true;
 }

@@ -6,24 +6,31 @@
 struct RenderOptions
 {
     juce::File plugin, input, output;
+    juce::File stateInput;                                     // none: the plug-in starts from its defaults
     juce::File stateOutput;                                    // none: the state is not saved
     int blockSize = 512;
     juce::String program;                                      // name or index; empty keeps the plug-in's own
     std::vector<std::pair<juce::String, juce::String>> parameters; // name (or id) and plain text value
+    bool keepLatency = false;                                  // write the raw output, delay included
     bool listOnly = false;
 };
 
-// Runs a WAV file through a plug-in block by block at the file's sample rate.
+// Runs a WAV file through a plug-in block by block at the file's sample rate. By default
+// the output is lined up with the input, as a host with delay compensation plays it: the
+// input is followed by silence as long as the plug-in's latency, and as many frames as
+// the latency are dropped from the start.
 class Renderer
 {
 public:
-    // Returns false with a one-line reason in error.
+    // Returns false with a one-line reason in error; nothing is then written.
     bool run (const RenderOptions& options, juce::String& error);
 
 private:
+    bool list (const juce::File& pluginFile, juce::String& error);
+    bool loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
     bool applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error);
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
-    void list (juce::AudioPluginInstance& plugin);
+    void reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);
     bool saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
     bool render (juce::AudioPluginInstance& plugin, juce::AudioFormatReader& reader, const RenderOptions& options,
                  juce::String& error);

@@ -1,7 +1,32 @@
 #include "WavFile.h"
 
+#include <cstring>
+
 namespace wav
 {
+namespace
+{
+bool hasId (const char (&id)[4], const char* expected) { return std::memcmp (id, expected, 4) == 0; }
+
+// Where the data chunk of a RIFF or RF64 stream starts, or -1 when there is none.
+juce::int64 findDataChunk (juce::InputStream& stream)
+{
+    char id[4];
+    if (stream.read (id, 4) != 4 || ! (hasId (id, "RIFF") || hasId (id, "RF64")))
+        return -1;
+    stream.skipNextBytes (8); // the size and "WAVE"
+    while (stream.read (id, 4) == 4)
+    {
+        // RF64 gives the data size in its ds64 chunk; only where the data starts matters here.
+        const auto size = (juce::uint32) stream.readInt();
+        if (hasId (id, "data"))
+            return stream.getPosition();
+        stream.skipNextBytes ((juce::int64) size + (size & 1));
+    }
+    return -1;
+}
+} // namespace
+
 std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
@@ -11,30 +36,22 @@ std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file,
     }
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0)
-        error = "not a readable WAV file: " + file.getFullPathName();
-    return error.isEmpty() ? std::move (reader) : nullptr;
-}
-
-std::unique_ptr<juce::AudioFormatWriter> openForWriting (const juce::File& file, double sampleRate, int channels,
-                                                         juce::String& error)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
+    const auto name = file.getFullPathName();
+    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0 || reader->bitsPerSample < 8)
     {
-        error = "cannot write " + file.getFullPathName();
+        error = "not a readable WAV file: " + name;
         return nullptr;
     }
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 32, {}, 0));
-    if (writer == nullptr)
+    const auto stream = file.createInputStream();
+    const auto dataStart = stream != nullptr ? findDataChunk (*stream) : -1;
+    const auto frameBytes = (juce::int64) reader->numChannels * (reader->bitsPerSample / 8);
+    const auto framesHeld = dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - dataStart) / frameBytes;
+    if (framesHeld < reader->lengthInSamples)
     {
-        error = "cannot write a WAV file at " + juce::String (sampleRate) + " Hz";
+        error = name + " is cut short: its header announces " + juce::String (reader->lengthInSamples)
+                + " frames, the file holds " + juce::String (framesHeld);
         return nullptr;
     }
-    stream.release(); // the writer owns the stream now
-    return writer;
+    return reader;
 }
 } // namespace wav

@@ -2,12 +2,11 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-// WAV reading and writing for the render tool.
+// WAV reading for the render tool.
 namespace wav
 {
+// A reader for the whole file; null with a one-line reason in error when the file is no
+// WAV JUCE reads, or is cut short of the frames its header announces (JUCE would read
+// the missing ones as silence).
 std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file, juce::String& error);
-
-// 32-bit float WAV, so nothing the plug-in produces is clipped or dithered.
-std::unique_ptr<juce::AudioFormatWriter> openForWriting (const juce::File& file, double sampleRate, int channels,
-                                                         juce::String& error);
 } // namespace wav

@@ -1,0 +1,152 @@
+// What the built render tool writes over the built VST3 and LV2: the programme lined up
+// with its input, the same render again from a saved state, and nothing under the
+// output's name when a write fails.
+#include <sys/stat.h>
+
+#include "integration/HostedPlugin.h"
+#include "integration/RenderToolRun.h"
+
+namespace integration
+{
+namespace
+{
+constexpr int rate = 48000;
+// One impulse early and one just before the end, which a delayed output would lose.
+constexpr int inputFrames = 2 * rate;
+constexpr int impulses[] { rate / 2, inputFrames - rate / 20 };
+// The impulse comes out at a third to a half of its height; the rest stays far below.
+constexpr float audible = 0.01f;
+
+// Where the largest sample of the first channel lies within a tenth of a second of
+// around; -1 when nothing there is audible.
+int peakNear (const juce::AudioBuffer<float>& audio, int around)
+{
+    const int from = juce::jmax (0, around - rate / 10), to = juce::jmin (audio.getNumSamples(), around + rate / 10);
+    int peakAt = -1;
+    float peak = audible;
+    for (int i = from; i < to; ++i)
+        if (const float magnitude = std::abs (audio.getSample (0, i)); magnitude > peak)
+        {
+            peak = magnitude;
+            peakAt = i;
+        }
+    return peakAt;
+}
+
+class RenderToolOutput : public RenderTool, public testing::WithParamInterface<PluginFormat>
+{
+protected:
+    juce::File impulseInput = folder.getChildFile ("impulses.wav");
+    juce::File output = folder.getChildFile ("out.wav");
+
+    void SetUp() override
+    {
+        RenderTool::SetUp();
+        juce::AudioBuffer<float> audio (2, inputFrames);
+        audio.clear();
+        for (const int at : impulses)
+            for (int ch = 0; ch < 2; ++ch)
+                audio.setSample (ch, at, 1.0f);
+        ASSERT_TRUE (writeWav (impulseInput, audio));
+    }
+
+    ToolRun renderImpulses (const juce::StringArray& options)
+    {
+        auto arguments = options;
+        arguments.addArray ({ GetParam().path, impulseInput.getFullPathName(), output.getFullPathName() });
+        return runTool (arguments, juce::ChildProcess::wantStdErr);
+    }
+};
+} // namespace
+
+// As a host with delay compensation plays it: every impulse where it went in, the last
+// included, in every monitor and pitch mode. The feedback monitor and the pickups filter
+// the input, which moves the peak by up to a sample of fractional delay.
+TEST_P (RenderToolOutput, LinesTheWholeProgrammeUpWithItsInput)
+{
+    const char* monitors[] { "Lathe: Input", "Lathe: Feedbk", "Pickup: Hifi", "Pickup: Club", "Pickup: Midfi" };
+    for (const auto* pitchMode : { "Variable Pitch", "Fixed Pitch" })
+        for (const auto* monitor : monitors)
+        {
+            SCOPED_TRACE (juce::String (monitor) + ", " + pitchMode);
+            const auto run = renderImpulses ({ "--set", juce::String ("Pickup Type=") + monitor, "--set",
+                                               juce::String ("Pitch Mode=") + pitchMode });
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            const auto audio = readWav (output);
+            ASSERT_EQ (audio.getNumSamples(), inputFrames);
+            const int tolerance = monitor == monitors[0] ? 0 : 1;
+            for (const int at : impulses)
+                EXPECT_NEAR (peakNear (audio, at), at, tolerance) << "impulse at " << at;
+        }
+}
+
+// --keep-latency: the plug-in's own output, as long as the input, the look-ahead of half a
+// revolution at 33 1/3 rpm (0.9 s) and more in it.
+TEST_P (RenderToolOutput, KeepsTheLatencyWhenAsked)
+{
+    const auto run = renderImpulses ({ "--keep-latency" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto audio = readWav (output);
+    ASSERT_EQ (audio.getNumSamples(), inputFrames);
+    const int peakAt = peakNear (audio, impulses[0] + rate);
+    ASSERT_GE (peakAt, 0) << "no impulse about a second later";
+    EXPECT_GT (peakAt - impulses[0], 0.9 * rate);
+}
+
+// Each plug-in draws a new seed for the variations of the disc and the pickup; a saved
+// state holds it, and every render from that state comes out as the one that saved it,
+// to the bit.
+TEST_P (RenderToolOutput, RepeatsARenderFromItsSavedState)
+{
+    const auto state = folder.getChildFile (juce::String ("state.") + (GetParam().showsParameterTexts ? "bin" : "ttl"));
+    const auto first = folder.getChildFile ("first.wav"), again = folder.getChildFile ("again.wav"),
+               unsaved = folder.getChildFile ("unsaved.wav");
+    const juce::StringArray settings { "--set", "Pickup Type=Pickup: Hifi" };
+    auto saving = settings;
+    saving.addArray ({ "--save-state", state.getFullPathName() });
+    ASSERT_EQ (render (saving, GetParam().path, output).exitCode, 0);
+    for (const auto& file : { first, again })
+        ASSERT_EQ (render ({ "--load-state", state.getFullPathName() }, GetParam().path, file).exitCode, 0);
+    ASSERT_EQ (render (settings, GetParam().path, unsaved).exitCode, 0);
+
+    EXPECT_GT (readWav (first).getRMSLevel (0, 0, 3 * rate), 1.0e-3);
+    EXPECT_TRUE (first.hasIdenticalContentTo (again));
+    EXPECT_TRUE (first.hasIdenticalContentTo (output));
+    EXPECT_FALSE (first.hasIdenticalContentTo (unsaved));
+}
+
+INSTANTIATE_TEST_SUITE_P (Built, RenderToolOutput, testing::ValuesIn (builtFormats()), formatName);
+
+// A disk that fills up while the render writes: the tool says so and exits with an error;
+// the output's name holds what it held before, and nothing is left beside it. The shell
+// caps the size of the files the tool may write and keeps the signal from ending it.
+TEST_F (RenderTool, AFailedWriteLeavesNoPartialFile)
+{
+    const auto output = folder.getChildFile ("out.wav");
+    ASSERT_TRUE (output.replaceWithText ("the previous render"));
+    const auto run = runCommand ({ "/bin/sh", "-c", "trap '' XFSZ; ulimit -f 400; exec \"$0\" \"$@\"", GRAVORA_RENDER_PATH,
+                                   GRAVORA_VST3_PATH, input.getFullPathName(), output.getFullPathName() },
+                                 juce::ChildProcess::wantStdErr);
+
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.startsWith ("error: could not write " + output.getFullPathName() + ": ")) << run.output;
+    EXPECT_EQ (output.loadFileAsString(), "the previous render");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+// A device or a pipe (here a pipe of the test's own, which a fault could harm) must not
+// have a file renamed over it, nor be deleted to make room.
+TEST_F (RenderTool, RefusesAnOutputThatIsNoRegularFile)
+{
+    const auto pipe = folder.getChildFile ("pipe");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto run = runTool ({ GRAVORA_VST3_PATH, input.getFullPathName(), pipe.getFullPathName() },
+                              juce::ChildProcess::wantStdErr);
+
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: cannot write " + pipe.getFullPathName() + ": it is no regular file\n");
+    struct stat still {};
+    ASSERT_EQ (::stat (pipe.getFullPathName().toRawUTF8(), &still), 0);
+    EXPECT_TRUE (S_ISFIFO (still.st_mode));
+}
+} // namespace integration

@@ -1,0 +1,27 @@
+#include "WavFileWriter.h"
+
+bool WavFileWriter::open (double sampleRate, int channels, juce::String& error)
+{
+    if (! file.open (error))
+        return false;
+    wav = std::make_unique<CheckedWavWriter> (file.stream(), sampleRate, channels);
+    if (! wav->opened())
+        error = file.describeFailure();
+    return wav->opened();
+}
+
+bool WavFileWriter::write (const juce::AudioBuffer<float>& buffer, int start, int frames, juce::String& error)
+{
+    if (wav->write (buffer, start, frames))
+        return true;
+    error = file.describeFailure();
+    return false;
+}
+
+bool WavFileWriter::commit (juce::String& error)
+{
+    if (wav->finish())
+        return file.commit (error);
+    error = file.describeFailure();
+    return false;
+}

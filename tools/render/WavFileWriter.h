@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CheckedWavWriter.h"
+#include "StagedFile.h"
+
+// A 32-bit float WAV file that appears under its name only once every frame is written
+// and the file is closed; until then, and after any failure, the name holds what it held.
+class WavFileWriter
+{
+public:
+    explicit WavFileWriter (const juce::File& target) : file (target) {}
+
+    // Each returns false with a one-line reason in error.
+    bool open (double sampleRate, int channels, juce::String& error);
+    bool write (const juce::AudioBuffer<float>& buffer, int start, int frames, juce::String& error);
+    bool commit (juce::String& error);
+
+private:
+    StagedFile file;
+    std::unique_ptr<CheckedWavWriter> wav;
+};
