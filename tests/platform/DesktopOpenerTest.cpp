@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DesktopOpener.h"
+#include "platform/DesktopOpenWatcher.h"
 #include "support/TempConfigDir.h"
 
 namespace
@@ -53,7 +53,7 @@ TEST (DesktopOpenerTest, AFailedOpenIsReportedByItsExitStatus)
         script.replaceWithText ("#!/bin/sh\nexit " + juce::String (status) + "\n", false, false, "\n");
         script.setExecutePermission (true);
         int failures = 0;
-        auto opener = std::make_unique<platform::DesktopOpener>();
+        auto opener = std::make_unique<platform::DesktopOpenWatcher>();
         ASSERT_TRUE (opener->open (folder.root().getChildFile ("report.html"), [&failures] { ++failures; }));
 
         // Bounded wait for the child to end and be noticed; not a timing check.
@@ -61,6 +61,29 @@ TEST (DesktopOpenerTest, AFailedOpenIsReportedByItsExitStatus)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (failures, status == 0 ? 0 : 1) << status;
     }
+    setenv ("PATH", previousPath.toRawUTF8(), 1);
+}
+
+// The plain opener runs no timer (it may outlive JUCE): without any message loop, the
+// next launch reaps the child that failed and reports it.
+TEST (DesktopOpenerTest, ThePlainOpenerReportsAFailureAtTheNextLaunch)
+{
+    testsupport::TempConfigDir folder;
+    const auto bin = folder.root().getChildFile ("bin");
+    bin.createDirectory();
+    const auto script = bin.getChildFile ("xdg-open");
+    script.replaceWithText ("#!/bin/sh\nexit 4\n", false, false, "\n");
+    script.setExecutePermission (true);
+    const juce::String previousPath (std::getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+
+    int failures = 0;
+    platform::DesktopOpener opener;
+    ASSERT_TRUE (opener.open (folder.root().getChildFile ("first.html"), [&failures] { ++failures; }));
+    juce::Thread::sleep (300);
+    EXPECT_EQ (failures, 0);
+    ASSERT_TRUE (opener.open (folder.root().getChildFile ("second.html")));
+    EXPECT_EQ (failures, 1);
     setenv ("PATH", previousPath.toRawUTF8(), 1);
 }
 } // namespace
