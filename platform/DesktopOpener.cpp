@@ -1,33 +1,21 @@
 #include "platform/DesktopOpener.h"
 
-#include <algorithm>
-
 namespace platform
 {
-namespace
-{
-constexpr int pollIntervalMs = 200;
-}
-
-DesktopOpener::~DesktopOpener()
-{
-    stopTimer();
-}
-
 bool DesktopOpener::launch (const juce::String& pathOrAddress, std::function<void()> onFailure)
 {
+    reapFinished();
     auto process = std::make_unique<juce::ChildProcess>();
     // No output streams: the child writes to /dev/null and never blocks on a full pipe.
     if (! process->start (juce::StringArray { "xdg-open", pathOrAddress }, 0))
         return false;
     launches.push_back ({ std::move (process), std::move (onFailure) });
-    startTimer (pollIntervalMs);
     return true;
 }
 
-// Message thread. A failure callback may start another launch, so the finished ones are
-// taken out of the list before anyone is called.
-void DesktopOpener::timerCallback()
+// A failure callback may start another launch, so the finished ones are taken out of
+// the list before anyone is called.
+bool DesktopOpener::reapFinished()
 {
     std::vector<std::function<void()>> failures;
 
@@ -43,10 +31,8 @@ void DesktopOpener::timerCallback()
         it = launches.erase (it);
     }
 
-    if (launches.empty())
-        stopTimer();
-
     for (auto& failure : failures)
         failure();
+    return ! launches.empty();
 }
 } // namespace platform

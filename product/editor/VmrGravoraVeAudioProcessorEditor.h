@@ -286,6 +286,7 @@ public:
     CoarsePlacementModel::Ptr heldCoarseModel;
     std::vector<double> contentSections;
     MarkerSet syncedMarkers;
+    bool markersPosted = false;
     bool breakerTripped = false;
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };

@@ -193,9 +193,12 @@ void VmrGravoraVeAudioProcessorEditor::refreshMarkers()
     setButtonText (editMarkerButton, juce::String::formatted ("Track Marks (%d)", (int) markers.size()));
     editMarkerButton.setEnabled (! markerPanel.listContent.markerTimes.empty() && hostSync());
 
-    if (markers == syncedMarkers)
+    // The first refresh after opening posts whatever it finds: markers removed while the
+    // editor was closed differ from nothing the editor holds.
+    if (markersPosted && markers == syncedMarkers)
         return;
 
+    markersPosted = true;
     syncedMarkers = markers;
     // Markers that came with an A/B state, a preset, an undo or a paste reach the side's
     // placement model too, so that its remaining time and statistics count the same gaps.

@@ -18,7 +18,7 @@
 #include "product/inspection/SeriesHistogram.h"
 #include "product/inspection/StatsPanel.h"
 #include "platform/Clock.h"
-#include "platform/DesktopOpener.h"
+#include "platform/DesktopOpenWatcher.h"
 #include "ui/ComboSlider.h"
 #include "ui/LookAndFeelCustom.h"
 #include "ui/LookAndFeelCustomSymbol.h"
@@ -251,7 +251,7 @@ public:
 
     // What the page reaches outside itself; tests put their own in place.
     const platform::Clock* clock = &platform::Clock::system();
-    platform::DesktopOpener desktopOpener;
+    platform::DesktopOpenWatcher desktopOpener;
     platform::DesktopOpener* fileOpener = &desktopOpener;
     std::function<juce::ModifierKeys()> currentModifiers = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
     std::function<void (const juce::String& title, const juce::String& message)> showFailure;

@@ -87,7 +87,7 @@ void InspectionPage::saveChosenReport (const juce::File& chosen)
         saveReportAs (chosen);
         return;
     }
-    const auto file = chosen.withFileExtension ("html");
+    const auto file = chosen.getSiblingFile (chosen.getFileName() + ".html");
     if (! file.exists())
     {
         saveReportAs (file);

@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DesktopOpener.h"
+#include "platform/DesktopOpenWatcher.h"
 #include "support/TempConfigDir.h"
 
 namespace
 {
+// Puts folder first on PATH for as long as it lives, whatever way the test leaves.
+class PathPrefix
+{
+public:
+    explicit PathPrefix (const juce::File& folder)
+    {
+        setenv ("PATH", (folder.getFullPathName() + ":" + previous).toRawUTF8(), 1);
+    }
+    ~PathPrefix() { setenv ("PATH", previous.toRawUTF8(), 1); }
+
+private:
+    const juce::String previous { std::getenv ("PATH") };
+};
+
 // An xdg-open of our own, first on PATH, writes down the arguments it was given.
 TEST (DesktopOpenerTest, HandsThePathToXdgOpenAsOneArgumentWithoutAShell)
 {
@@ -20,13 +34,11 @@ TEST (DesktopOpenerTest, HandsThePathToXdgOpenAsOneArgumentWithoutAShell)
                             false, false, "\n");
     script.setExecutePermission (true);
 
-    const juce::String previousPath (std::getenv ("PATH"));
-    setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+    const PathPrefix path (bin);
 
     const auto target = folder.root().getChildFile ("a folder; touch pwned $(touch pwned2) 'q'");
     platform::DesktopOpener opener;
     const bool started = opener.open (target);
-    setenv ("PATH", previousPath.toRawUTF8(), 1);
     ASSERT_TRUE (started);
 
     // Bounded wait for the child; not a timing check.
@@ -45,15 +57,14 @@ TEST (DesktopOpenerTest, AFailedOpenIsReportedByItsExitStatus)
     const auto bin = folder.root().getChildFile ("bin");
     bin.createDirectory();
     const auto script = bin.getChildFile ("xdg-open");
-    const juce::String previousPath (std::getenv ("PATH"));
-    setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+    const PathPrefix path (bin);
 
     for (const int status : { 0, 3, 4 })
     {
         script.replaceWithText ("#!/bin/sh\nexit " + juce::String (status) + "\n", false, false, "\n");
         script.setExecutePermission (true);
         int failures = 0;
-        auto opener = std::make_unique<platform::DesktopOpener>();
+        auto opener = std::make_unique<platform::DesktopOpenWatcher>();
         ASSERT_TRUE (opener->open (folder.root().getChildFile ("report.html"), [&failures] { ++failures; }));
 
         // Bounded wait for the child to end and be noticed; not a timing check.
@@ -61,6 +72,26 @@ TEST (DesktopOpenerTest, AFailedOpenIsReportedByItsExitStatus)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (failures, status == 0 ? 0 : 1) << status;
     }
-    setenv ("PATH", previousPath.toRawUTF8(), 1);
+}
+
+// The plain opener runs no timer (it may outlive JUCE): without any message loop, the
+// next launch reaps the child that failed and reports it.
+TEST (DesktopOpenerTest, ThePlainOpenerReportsAFailureAtTheNextLaunch)
+{
+    testsupport::TempConfigDir folder;
+    const auto bin = folder.root().getChildFile ("bin");
+    bin.createDirectory();
+    const auto script = bin.getChildFile ("xdg-open");
+    script.replaceWithText ("#!/bin/sh\nexit 4\n", false, false, "\n");
+    script.setExecutePermission (true);
+    const PathPrefix path (bin);
+
+    int failures = 0;
+    platform::DesktopOpener opener;
+    ASSERT_TRUE (opener.open (folder.root().getChildFile ("first.html"), [&failures] { ++failures; }));
+    juce::Thread::sleep (300);
+    EXPECT_EQ (failures, 0);
+    ASSERT_TRUE (opener.open (folder.root().getChildFile ("second.html")));
+    EXPECT_EQ (failures, 1);
 }
 } // namespace

@@ -337,6 +337,25 @@ TEST_F (ProductEditorRefreshTest, MarkersFromAnyStateChangeReachThePlacementMode
     EXPECT_EQ (editor->editMarkerButton.getButtonText(), "Track Marks (2)");
 }
 
+// Every marker removed while the editor was closed: the reopened editor holds none either,
+// and still tells the placement model.
+TEST_F (ProductEditorRefreshTest, MarkersRemovedWhileTheEditorWasClosedReachThePlacementModel)
+{
+    setSide ("0:00:00.000", "0:01:00.000", "0:00:10.000");
+    frames();
+    ASSERT_EQ (processor.getCoarseSet (0).getMarkers(), (MarkerSet { 10.0 }));
+
+    editor->removeFromDesktop();
+    editor.reset();
+    setSide ("0:00:00.000", "0:01:00.000");
+    editor = std::make_unique<VmrGravoraVeAudioProcessorEditor> (processor, clock);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    frames();
+
+    EXPECT_TRUE (processor.getCoarseSet (0).getMarkers().empty());
+}
+
 TEST_F (ProductEditorRefreshTest, MarkersSplitTheTimelineAndCountDown)
 {
     setSide ("0:00:00.000", "0:01:00.000", "0:00:10.000 0:00:11.000");

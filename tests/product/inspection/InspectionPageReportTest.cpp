@@ -181,4 +181,14 @@ TEST (InspectionPageReport, TheSaveDialogSuggestsANameAndAddsTheEnding)
     answerChooser ("master");
     EXPECT_TRUE (folder.getChildFile ("master.html").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("master").exists());
+
+    // A dot inside the name is no ending to replace.
+    const std::pair<const char*, const char*> typed[] { { "Side A v1.2", "Side A v1.2.html" }, { "Final.HTML", "Final.HTML" } };
+    for (const auto& [name, written] : typed)
+    {
+        f.page.exportReportButton.triggerClick();
+        answerChooser (name);
+        EXPECT_TRUE (folder.getChildFile (written).existsAsFile()) << name;
+    }
+    EXPECT_FALSE (folder.getChildFile ("Side A v1.html").exists());
 }
