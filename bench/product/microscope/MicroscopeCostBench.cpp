@@ -1,14 +1,17 @@
 // What the microscope costs the editor on this machine's OpenGL: the time from showing the
-// view to its first drawn frame, and while the view follows the play head (as "Read" does)
-// and zooms, the message thread's longest stall, the frame rate and the heap allocations a
-// frame makes on the render thread. Arguments: the UI scale in percent.
+// view to its first drawn frame and the memory the view adds while shown and keeps after it
+// is hidden, and while the view follows the play head (as "Read" does) and zooms, the
+// message thread's longest stall, the frame rate and the heap allocations a frame makes on
+// the render thread. Arguments: the UI scale in percent.
 
 #include <cmath>
+#include <fstream>
 #include <mutex>
 #include <optional>
 
 #include <benchmark/benchmark.h>
 
+#include "MicroscopeBenchGroove.h"
 #include "product/microscope/MicroscopeComponent.h"
 #include "support/RealtimeGuard.h"
 
@@ -16,6 +19,15 @@ using namespace juce::gl;
 
 namespace
 {
+// The process's resident size in MB.
+double residentMegabytes()
+{
+    std::ifstream statm ("/proc/self/statm");
+    double pages = 0.0, resident = 0.0;
+    statm >> pages >> resident;
+    return resident * 4096.0 / (1024.0 * 1024.0);
+}
+
 void pump (const std::function<bool()>& done, int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
@@ -33,6 +45,12 @@ struct Stage
         microscope.displayLookup = [] (const juce::Component&) { return std::pair { 96.0, 1.0 }; };
         microscope.uiScale = scale;
         microscope.setLightColours (juce::Colour (0xfffff4e0), juce::Colour (0xffe0ecff));
+        microscope.frameStartHook = [this]
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            if (countAllocations)
+                allocationGuard.emplace();
+        };
         microscope.frameHook = [this] { frameEnded(); };
         window.setBounds (0, 0, sc (614), sc (491));
         window.addAndMakeVisible (page);
@@ -40,13 +58,7 @@ struct Stage
         page.addAndMakeVisible (microscope);
         microscope.setBounds (sc (7), sc (6), sc (600), sc (479));
 
-        std::vector<GroovePoint> points;
-        for (int i = 0; i < 4 * 44100; ++i)
-        {
-            const auto turn = i / (1.8 * 44100.0);
-            const auto centre = 0.1 - 1e-4 * turn + 2.5e-5 * std::sin (2.0 * 3.14159265 * 1000.0 * i / 44100.0);
-            points.push_back ({ centre - 3.25e-5, centre + 3.25e-5, turn, centre });
-        }
+        auto points = fourSecondsOfGroove();
         const auto count = points.size();
         microscope.discSizeIndex = 2;
         microscope.discRadius = 0.15f;
@@ -57,11 +69,11 @@ struct Stage
 
     ~Stage()
     {
-        microscope.frameHook = nullptr;
+        microscope.frameStartHook = microscope.frameHook = nullptr;
         window.removeFromDesktop();
     }
 
-    // Render thread, at the end of each frame.
+    // Render thread, at the end of each frame: the allocations of the render callback.
     void frameEnded()
     {
         std::uint8_t rgba[4] = {};
@@ -72,12 +84,9 @@ struct Stage
         if (allocationGuard)
         {
             allocations += allocationGuard->stop().allocations;
+            allocationGuard.reset();
             ++countedFrames;
         }
-        if (countAllocations)
-            allocationGuard.emplace();
-        else
-            allocationGuard.reset();
         if (std::abs (rgba[0] - 35) > 2 || std::abs (rgba[1] - 35) > 2)
             drawnFrames++;
     }
@@ -154,17 +163,22 @@ struct Heartbeat
 void BM_MicroscopeOpen (benchmark::State& state)
 {
     Stage stage ((float) state.range (0) / 100.0f);
-    double first = 0.0, again = 0.0;
+    double first = 0.0, again = 0.0, before = 0.0, shown = 0.0, hidden = 0.0;
     for (auto _ : state)
     {
+        before = residentMegabytes();
         first = stage.show();
         stage.settle();
+        shown = residentMegabytes();
         stage.hide();
+        hidden = residentMegabytes();
         again = stage.show();
         stage.settle();
     }
     state.counters["firstOpenMs"] = first;
     state.counters["reopenMs"] = again;
+    state.counters["shownAddsMB"] = shown - before;
+    state.counters["hiddenKeepsMB"] = hidden - before;
 }
 BENCHMARK (BM_MicroscopeOpen)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
