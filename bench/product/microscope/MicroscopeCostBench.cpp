@@ -141,23 +141,22 @@ struct Stage
     int countedFrames = 0;
 };
 
-// Posts itself again and again: the longest gap between two runs is the message thread's
-// longest stall.
-struct Heartbeat
+// A 1 ms timer on the message thread: the longest gap between two of its calls is the
+// message thread's longest stall. (A message that posts itself again would keep JUCE's
+// dispatch loop from ever returning.)
+struct Heartbeat : juce::Timer
 {
-    void beat()
+    void beat() { startTimer (1); }
+
+    void timerCallback() override
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
         if (last > 0.0)
             longest = std::max (longest, now - last);
         last = now;
-        juce::MessageManager::callAsync ([this, alive = alive] { if (*alive) beat(); });
     }
 
-    ~Heartbeat() { *alive = false; }
-
     double last = 0.0, longest = 0.0;
-    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };
 
 void BM_MicroscopeOpen (benchmark::State& state)
@@ -214,6 +213,7 @@ void BM_MicroscopeAnimate (benchmark::State& state)
             stage.microscope.focusOnTime (0.5 + tick / 30.0, 4.0);
         }
         seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        heartbeat.stopTimer();
         frames = stage.microscope.framesRendered.load() - framesBefore;
         const std::lock_guard<std::mutex> guard (stage.lock);
         stage.countAllocations = false;
