@@ -164,6 +164,7 @@ void VmrGravoraVeAudioProcessorEditor::mirrorImperialDistances (Frame& frame)
     sineToGeometryGraph.repaint();
     inspectionPage.setImperialUnits (imperial);
     inspectionPage.microscope.imperialUnits = imperial;
+    inspectionPage.microscope.refreshOverlay();
     inspectionPage.repaint();
 
     for (auto* control : registeredControls)

@@ -282,7 +282,6 @@ private:
     double discRpm() const;
     bool wholeDiscInView() const;
     void setMicroscopeZoom (float zoom);
-    void repaintMicroscopeStrips (bool middleToo);
     void showLightMenu();
     void updateHistogramHover (juce::Point<int> position);
     void hideHistogramHover();

@@ -87,16 +87,6 @@ void InspectionPage::setMicroscopeZoom (float zoom)
     microscope.updateView (false, false);
 }
 
-void InspectionPage::repaintMicroscopeStrips (bool middleToo)
-{
-    const int band = (int) (40.0f * scale + 0.5f), h = microscope.getHeight(), w = microscope.getWidth();
-    microscope.repaint (0, 0, w, juce::jmin (band, h));
-    if (! middleToo)
-        return;
-    const int top = juce::jmax (0, h / 2 - band);
-    microscope.repaint (0, top, w, juce::jmin (top + 2 * band, h) - top);
-}
-
 void InspectionPage::buttonClicked (juce::Button* button)
 {
     for (int i = 0; i < 4; ++i)
@@ -255,7 +245,7 @@ void InspectionPage::microscopeAltDrag (const juce::MouseEvent& e)
     if (d == microscope.altDragOffset)
         return;
     microscope.altDragOffset = d;
-    repaintMicroscopeStrips (microscope.reticle != 3);
+    microscope.refreshOverlay();
 }
 
 void InspectionPage::textEditorTextChanged (juce::TextEditor&)
@@ -362,7 +352,7 @@ void InspectionPage::comboBoxChanged (juce::ComboBox* combo)
     if (combo == &markerCombo)
     {
         microscope.reticle = markerCombo.getSelectedId();
-        repaintMicroscopeStrips (true);
+        microscope.refreshOverlay();
     }
     else if (combo == &meshQualityCombo)
     {

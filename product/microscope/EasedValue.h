@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-// A value that glides towards its target, one step per frame: each step covers the share
+// A value that glides towards its target: each reference frame of 1/60 s covers the share
 // 2^(-rate * t) of the remaining distance (t the smoothing clock, at most one second),
-// limited to maxStep. Angles take the short way round.
+// limited to maxStep. A step is as long as the time since the last one, so a glide takes
+// the same time at any frame rate. Angles take the short way round.
 struct EasedValue
 {
     double maxStep = 0.2;
@@ -28,15 +29,25 @@ struct EasedValue
         return -w;
     }
 
-    void step (double seconds)
+    static constexpr double referenceFrameRate = 60.0;
+
+    // One step over elapsedSeconds with the smoothing clock at clockSeconds.
+    void glide (double clockSeconds, double elapsedSeconds)
     {
         const auto d = remaining();
-        if (std::abs (d) > epsilon)
-        {
-            const auto move = d * std::exp2 (-rate * seconds);
-            current += move > maxStep ? maxStep : (move < -maxStep ? -maxStep : move);
-        }
+        if (std::abs (d) <= epsilon)
+            return;
+        const auto frames = elapsedSeconds * referenceFrameRate;
+        const auto move = d * (1.0 - std::pow (1.0 - std::exp2 (-rate * clockSeconds), frames));
+        const auto limit = maxStep * frames;
+        current += move > limit ? limit : (move < -limit ? -limit : move);
     }
+
+    // One reference frame's step.
+    void step (double seconds) { glide (seconds, 1.0 / referenceFrameRate); }
+
+    // Takes the target at once, keeping an angle's turns.
+    void arrive() { current += remaining(); }
 
     bool isMoving() const { return snapped || std::abs (remaining()) > epsilon; }
 

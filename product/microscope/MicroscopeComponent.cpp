@@ -32,7 +32,6 @@ MicroscopeInputs::Zone zoneInputs (const HeatMapZone& zone)
              zone.hotColour.getARGB() };
 }
 
-int r (float x) { return (int) (x + 0.5f); }
 } // namespace
 
 MicroscopeComponent::MicroscopeComponent()
@@ -56,13 +55,24 @@ MicroscopeComponent::MicroscopeComponent()
     // driver gives exactly 3.2.
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
     openGLContext.setContinuousRepainting (false);
+    // The overlay is drawn in OpenGL: painting components into the context would hold the
+    // message thread for every frame.
+    openGLContext.setComponentPaintingEnabled (false);
+
+    grooveMesh = std::make_unique<MicroscopeMesh> (false, false);
+    discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
+    for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+        *mesh = std::make_unique<MicroscopeMesh> (true, false);
+    meshBuilder = std::make_unique<MicroscopeMeshBuilder> (*grooveMesh, *discModelMesh, [this] { openGLContext.triggerRepaint(); });
     publishInputs();
 }
 
 MicroscopeComponent::~MicroscopeComponent()
 {
-    // Stops the OpenGL thread, which runs shutdown and releases every GL object there.
+    // Stops the OpenGL thread, which runs shutdown and releases every GL object there; then
+    // the builder, which may still ask for a frame.
     shutdownOpenGL();
+    meshBuilder.reset();
 }
 
 void MicroscopeComponent::addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
@@ -97,7 +107,7 @@ void MicroscopeComponent::mouseUp (const juce::MouseEvent&)
     if (altDragOffset != 0)
     {
         altDragOffset = 0;
-        repaintOverlayStrips();
+        refreshOverlay();
     }
 }
 
@@ -111,9 +121,10 @@ void MicroscopeComponent::mouseWheelMove (const juce::MouseEvent&, const juce::M
     }
 }
 
-void MicroscopeComponent::resized() { updateView (false, true); }
+// The meshes do not depend on the size: only the view and the overlay follow it.
+void MicroscopeComponent::resized() { updateView (false, false); }
 
-void MicroscopeComponent::paint (juce::Graphics& g)
+MicroscopeOverlayState MicroscopeComponent::overlayState() const
 {
     MicroscopeOverlayState state;
     state.width = getWidth();
@@ -125,17 +136,14 @@ void MicroscopeComponent::paint (juce::Graphics& g)
     state.reticle = reticle;
     state.altDragOffset = altDragOffset;
     state.discRadius = discRadius;
-    state.focusRadius = viewCentreRadius.userValue;
-    paintMicroscopeOverlay (g, state);
-
-    if (shaderFailure.isNotEmpty())
-    {
-        g.setColour (juce::Colours::white);
-        g.setFont (juce::Font (14.0f * uiScale));
-        g.drawFittedText (shaderFailure, getLocalBounds().reduced (juce::roundToInt (20.0f * uiScale)),
-                          juce::Justification::centredBottom, 6);
-    }
+    state.failure = shaderFailure;
+    // Only a far view shows the focus: a close one need not be painted again as it moves.
+    state.focusRadius = state.isFar() ? viewCentreRadius.userValue : 0.0;
+    return state;
 }
+
+// Shows only where no OpenGL context draws the view (a picture of the component).
+void MicroscopeComponent::paint (juce::Graphics& g) { paintMicroscopeOverlay (g, overlayState()); }
 
 bool MicroscopeComponent::isFar() const { return MicroscopeView::isFar (getWidth(), viewPixelsPerMm, discRadius); }
 
@@ -168,7 +176,7 @@ void MicroscopeComponent::updateView (bool skipStripRepaint, bool rebuildMesh)
     requestFrame();
 
     if (! skipStripRepaint)
-        repaintOverlayStrips();
+        refreshOverlay();
 }
 
 void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
@@ -176,19 +184,19 @@ void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
     float rho = 0.0f, phi = 0.0f;
     if (grooveMode)
     {
-        const auto n = (std::size_t) std::min<std::uint64_t> (groovePointCount, groovePoints.size());
+        const auto n = (std::size_t) std::min<std::uint64_t> (groovePointCount, groovePoints->size());
         if (! hasGroovePoints || n == 0)
             return;
-        const auto& point = groovePoints[MicroscopeView::grooveFocusIndex (n, seconds, totalSeconds)];
+        const auto& point = (*groovePoints)[MicroscopeView::grooveFocusIndex (n, seconds, totalSeconds)];
         rho = (float) point.centre;
         phi = -2.0f * (float) pi * (float) point.revolution;
     }
     else
     {
-        if (! hasCoarseModelPoints || coarseModelPoints.empty())
+        if (! hasCoarseModelPoints || coarseModelPoints->empty())
             return;
-        const auto n = coarseModelPoints.size();
-        rho = (float) coarseModelPoints[MicroscopeView::coarseFocusIndex (n, seconds, totalSeconds)].radius;
+        const auto n = coarseModelPoints->size();
+        rho = (float) (*coarseModelPoints)[MicroscopeView::coarseFocusIndex (n, seconds, totalSeconds)].radius;
         phi = -2.0f * (float) pi * (float) (seconds / (60.0 / rpm));
     }
 
@@ -237,12 +245,10 @@ void MicroscopeComponent::setLightColours (juce::Colour colourA, juce::Colour co
 void MicroscopeComponent::setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count,
                                            double newPointsPerSecond, double startSeconds)
 {
-    {
-        const juce::ScopedLock sl (lock);
-        groovePoints.swap (points);
-    }
+    groovePoints = std::make_shared<const std::vector<GroovePoint>> (std::move (points));
     hasGroovePoints = true;
-    groovePointCount = std::min<std::uint64_t> (count, groovePoints.size());
+    grooveMeshBuilt = false;
+    groovePointCount = std::min<std::uint64_t> (count, groovePoints->size());
     pointsPerSecond = newPointsPerSecond;
     grooveStartSeconds = startSeconds;
     dataChanged = true;
@@ -250,43 +256,39 @@ void MicroscopeComponent::setGroovePoints (std::vector<GroovePoint> points, std:
 
 void MicroscopeComponent::setCoarseModelPoints (std::vector<CoarseModelPoint> points)
 {
-    {
-        const juce::ScopedLock sl (lock);
-        coarseModelPoints.swap (points);
-    }
+    coarseModelPoints = std::make_shared<const std::vector<CoarseModelPoint>> (std::move (points));
     hasCoarseModelPoints = true;
+    discModelBuilt = false;
     pointsPerSecond = 195.0;
     dataChanged = true;
 }
 
 void MicroscopeComponent::buildMesh()
 {
-    const juce::ScopedLock sl (lock);
-    if (grooveMesh != nullptr && grooveMode)
+    (grooveMode ? grooveMeshBuilt : discModelBuilt) = true;
+    MicroscopeMeshBuilder::Request request;
+    request.grooveMode = grooveMode;
+    if (grooveMode)
     {
         if (meshDetail >= 0 && meshDetail <= 4)
             levelOfDetail = 5 - meshDetail;
-        buildGrooveRibbon (groovePoints, (std::size_t) groovePointCount, levelOfDetail, grooveMesh->standard);
+        request.groovePoints = groovePoints;
+        request.count = (std::size_t) groovePointCount;
+        request.step = levelOfDetail;
     }
-    else if (discModelMesh != nullptr && ! grooveMode)
+    else
     {
-        buildDiscModel (coarseModelPoints, DiscModelGeometry::forDisc (discSizeIndex, rpm, pointsPerSecond),
-                        discModelMesh->coarse);
+        request.coarsePoints = coarseModelPoints;
+        request.geometry = DiscModelGeometry::forDisc (discSizeIndex, rpm, pointsPerSecond);
     }
+    meshBuilder->request (std::move (request));
 }
 
-void MicroscopeComponent::repaintOverlayStrips()
+void MicroscopeComponent::refreshOverlay()
 {
-    const auto w = getWidth(), h = getHeight();
-    const auto strip = r (40.0f * uiScale);
-    for (auto area : { juce::Rectangle<int> (0, 0, w, strip), juce::Rectangle<int> (0, h / 2 - strip, w, r (80.0f * uiScale)) })
-    {
-        if (area.getY() != 0 && reticle == 3)
-            continue;
-        area = area.getIntersection (getLocalBounds());
-        if (! area.isEmpty())
-            repaint (area);
-    }
+    const auto scale = displayLookup (*this).second;
+    if (overlay.update (overlayState(), scale > 0.0 ? (float) scale : 1.0f))
+        openGLContext.triggerRepaint();
 }
 
 EasedValue* MicroscopeComponent::viewRecord (MicroscopeInputs::Record record)

@@ -13,6 +13,8 @@
 #include "product/microscope/MicroscopeInputs.h"
 #include "product/microscope/MicroscopeMatrix.h"
 #include "product/microscope/MicroscopeMesh.h"
+#include "product/microscope/MicroscopeMeshBuilder.h"
+#include "product/microscope/MicroscopeOverlayLayer.h"
 #include "product/microscope/MicroscopeRenderState.h"
 #include "product/microscope/MicroscopeShaders.h"
 #include "product/microscope/MicroscopeTexture.h"
@@ -20,7 +22,7 @@
 
 // The 3D groove microscope: a magnified stretch of the last cut groove (groove mode) or the
 // coarse model of a whole disc side as a heat map (disc mode), drawn by OpenGL, with a 2D
-// overlay of reticle, scale bar and magnification.
+// overlay of reticle, scale bar and magnification that OpenGL lays over the scene.
 //
 // Threads: the public fields belong to the message thread. Whoever changes one calls
 // requestFrame (updateView, focusOnTime and setLightColours do so themselves), which copies
@@ -60,7 +62,11 @@ public:
     void setLightColours (juce::Colour colourA, juce::Colour colourB);
     void buildMesh();
     void requestFrame();
-    void repaintOverlayStrips();
+    // Repaints the overlay's picture when what it shows has changed, and asks for a frame
+    // to show it.
+    void refreshOverlay();
+    // What the overlay shows now.
+    MicroscopeOverlayState overlayState() const;
 
     // The groove stretch to show: the first count points, their rate and the stretch's
     // start time; then sets dataChanged.
@@ -71,11 +77,16 @@ public:
     void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
     // The microscope's own copies, for readers on the message thread (the first
     // groovePointCount groove points are the ones shown).
-    const std::vector<GroovePoint>& getGroovePoints() const noexcept { return groovePoints; }
-    const std::vector<CoarseModelPoint>& getCoarseModelPoints() const noexcept { return coarseModelPoints; }
+    const std::vector<GroovePoint>& getGroovePoints() const noexcept { return *groovePoints; }
+    const std::vector<CoarseModelPoint>& getCoarseModelPoints() const noexcept { return *coarseModelPoints; }
+    // Waits until the meshes asked for so far are built (tests and benchmarks).
+    void waitForMeshes() { meshBuilder->waitUntilIdle(); }
 
     // OpenGL thread: builds the five programs; one that fails keeps its previous build.
     void buildShaderPrograms();
+    // Message thread: whether the mesh of the current mode waits for a build.
+    bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt : discModelBuilt); }
+
     // OpenGL thread: one light (0..3) or material (0..3) into the current program of kind
     // 0 (groove), 1 (background) or 2 (texture).
     void uploadLightUniforms (int light, int programKind);
@@ -127,7 +138,8 @@ public:
 
     juce::CriticalSection lock;
 
-    // Filled on the OpenGL thread: the meshes exist between initialise and shutdown.
+    // The meshes live as long as the component, their GL buffers between initialise and
+    // shutdown; the groove ribbon and disc model are built by the mesh builder.
     std::unique_ptr<MicroscopeMesh> grooveMesh, discModelMesh, discRimMesh, discTopMesh, labelMesh, spindleMesh,
         backgroundMesh;
 
@@ -141,9 +153,11 @@ public:
     std::array<MicroscopeProgram, microscopeProgramCount> programs;
     std::array<juce::String, microscopeProgramCount> shaderSources;
     MicroscopeTexture environmentMap, reflectivityMap, labelTexture;
+    juce::SharedResourcePointer<MicroscopePictures> pictures;
 
-    // OpenGL thread, at the end of every frame with the context current: a test's look.
-    std::function<void()> frameHook;
+    // OpenGL thread, at the start and at the end of every frame with the context current:
+    // a test's look.
+    std::function<void()> frameStartHook, frameHook;
 
     // What the view says when a program failed to build: set once, on the message thread.
     juce::String shaderFailure;
@@ -161,9 +175,12 @@ private:
     void releaseGLObjects();
 
     juce::Array<Listener*> listeners;
-    std::vector<GroovePoint> groovePoints;
-    std::vector<CoarseModelPoint> coarseModelPoints;
+    std::shared_ptr<const std::vector<GroovePoint>> groovePoints = std::make_shared<std::vector<GroovePoint>>();
+    std::shared_ptr<const std::vector<CoarseModelPoint>> coarseModelPoints = std::make_shared<std::vector<CoarseModelPoint>>();
     bool hasGroovePoints = false, hasCoarseModelPoints = false;
+    // The mesh of each mode has been asked for since its points came: a new context then
+    // draws the kept build instead of building again.
+    bool grooveMeshBuilt = false, discModelBuilt = false;
 
     // The inputs as the message thread last set them, and their way to the OpenGL thread.
     MicroscopeInputs nextInputs;
@@ -175,9 +192,16 @@ private:
     juce::Component::SafePointer<MicroscopeComponent> self { this };
     std::atomic<bool> shaderFailurePosted { false };
 
+    MicroscopeOverlayLayer overlay;
+
     // OpenGL thread only.
     bool texturesLoaded = false;
     double smoothingStartMs = 0.0;
+    double lastStepMs = 0.0;
+    bool gliding = false; // the last frame asked for the next
+
+    // Last: it stops building before anything it builds into goes.
+    std::unique_ptr<MicroscopeMeshBuilder> meshBuilder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicroscopeComponent)
 };

@@ -31,23 +31,32 @@ void MicroscopeMesh::releaseBuffers()
 }
 
 template <typename Vertex>
+void MicroscopeMesh::upload (const ArrayPair<Vertex>& pair)
+{
+    indexCount = pair.indices.size();
+    if (pair.vertices.isEmpty())
+        return;
+    glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) ((size_t) pair.vertices.size() * sizeof (Vertex)), pair.vertices.begin(),
+                  GL_STATIC_DRAW);
+    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData (GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr) ((size_t) indexCount * sizeof (std::uint32_t)), pair.indices.begin(),
+                  GL_STATIC_DRAW);
+}
+
+template <typename Vertex>
 void MicroscopeMesh::takeAndUpload (MeshHandOver<Vertex>& handOver)
 {
-    auto* pair = handOver.take();
-    if (pair == nullptr)
-        return;
+    if (const auto* pair = handOver.take())
+        upload (*pair);
+}
 
-    indexCount = pair->indices.size();
-    if (! pair->vertices.isEmpty())
-    {
-        glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) ((size_t) pair->vertices.size() * sizeof (Vertex)),
-                      pair->vertices.getRawDataPointer(), GL_STATIC_DRAW);
-        glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData (GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr) ((size_t) indexCount * sizeof (std::uint32_t)),
-                      pair->indices.getRawDataPointer(), GL_STATIC_DRAW);
-    }
-    pair->release();
+void MicroscopeMesh::uploadDrawn()
+{
+    if (coarseKind)
+        upload (coarse.drawnPair());
+    else
+        upload (standard.drawnPair());
 }
 
 void MicroscopeMesh::swapAndUpload() { takeAndUpload (standard); }

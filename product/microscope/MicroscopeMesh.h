@@ -7,7 +7,8 @@
 // An indexed triangle mesh of the microscope: CPU-side builds of three vertex kinds that
 // cross to the OpenGL thread through hand-overs, and the two GL buffers they are uploaded
 // into. The buffers exist only between createBuffers and releaseBuffers, both called on the
-// OpenGL thread with the context current; everything else of the builder side needs no GL.
+// OpenGL thread with the context current; the builds outlive them, so a new context draws
+// the last build again without building it anew.
 class MicroscopeMesh
 {
 public:
@@ -25,6 +26,8 @@ public:
     // Takes the newest standard build, if any, and uploads it. An empty build uploads
     // nothing and leaves indexCount at 0.
     void swapAndUpload();
+    // Uploads the build taken last (of the mesh's kind, standard or coarse) into new buffers.
+    void uploadDrawn();
     // The same for the coarse kind and for the textured kind.
     void takeAndUploadCoarse();
     void takeAndUploadTextured();
@@ -44,4 +47,6 @@ public:
 private:
     template <typename Vertex>
     void takeAndUpload (MeshHandOver<Vertex>& handOver);
+    template <typename Vertex>
+    void upload (const ArrayPair<Vertex>& pair);
 };

@@ -26,7 +26,7 @@ constexpr LevelSpec levels[levelCount] = { { 10.0f, 20.0f, "1 cm", "1\"" },
 
 float pixelUnit (float viewPixelsPerMm, bool imperial) { return imperial ? 2.54f * viewPixelsPerMm : viewPixelsPerMm; }
 
-bool levelDrawn (int index, float p) { return p * levels[index].spacingFactor > 4.8f; }
+bool levelDrawn (int index, float p, float uiScale) { return p * levels[index].spacingFactor > 4.8f * uiScale; }
 
 void fillWithShadow (juce::Graphics& g, const juce::Path& path, const juce::FillType& shadow, const juce::FillType& light)
 {
@@ -51,7 +51,7 @@ juce::Path reticlePath (const MicroscopeOverlayState& st, float cx, float cy, fl
     if (st.reticle == 1)
         for (int level = 0; level < levelCount; ++level)
         {
-            if (! levelDrawn (level, p))
+            if (! levelDrawn (level, p, s))
                 continue;
             const auto spacing = p * levels[level].spacingFactor;
             for (int k = 1; (float) k * spacing < w; ++k)
@@ -84,12 +84,12 @@ juce::Path scaleBarPath (const MicroscopeOverlayState& st, float step)
 }
 } // namespace
 
-MicroscopeScaleLevel finestScaleLevel (float viewPixelsPerMm, bool imperialUnits)
+MicroscopeScaleLevel finestScaleLevel (float viewPixelsPerMm, bool imperialUnits, float uiScale)
 {
     const auto p = pixelUnit (viewPixelsPerMm, imperialUnits);
     MicroscopeScaleLevel finest;
     for (int level = 0; level < levelCount; ++level)
-        if (levelDrawn (level, p))
+        if (levelDrawn (level, p, uiScale))
             finest = { level + 1,
                        juce::String (juce::CharPointer_UTF8 (imperialUnits ? levels[level].imperialUnit : levels[level].metricUnit)),
                        p * levels[level].spacingFactor };
@@ -109,7 +109,7 @@ void paintMicroscopeOverlay (juce::Graphics& g, const MicroscopeOverlayState& st
         const auto limit = (int) (0.45 * w);
         cx = (float) (w / 2 + juce::jlimit (-limit, limit, st.altDragOffset));
     }
-    if ((float) w >= st.discRadius * st.viewPixelsPerMm * 2000.0f)
+    if (st.isFar())
         cx += (float) (st.viewPixelsPerMm * st.focusRadius * 1000.0);
 
     const auto p = pixelUnit (st.viewPixelsPerMm, st.imperialUnits);
@@ -118,7 +118,7 @@ void paintMicroscopeOverlay (juce::Graphics& g, const MicroscopeOverlayState& st
     fillWithShadow (g, reticlePath (st, cx, cy, p), fadingGradient (shadowColour, centre, edge),
                     fadingGradient (white, centre, edge));
 
-    const auto finest = finestScaleLevel (st.viewPixelsPerMm, st.imperialUnits);
+    const auto finest = finestScaleLevel (st.viewPixelsPerMm, st.imperialUnits, s);
     fillWithShadow (g, scaleBarPath (st, finest.spacing), shadowColour, white);
 
     g.setColour (shadowColour);
@@ -137,4 +137,12 @@ void paintMicroscopeOverlay (juce::Graphics& g, const MicroscopeOverlayState& st
     g.setFont (makeBoldFont (40.0f * s));
     g.drawText (gravoraProductInfo().productName, w / 2 - r (150.0f * s), h / 2 - r (100.0f * s), r (300.0f * s),
                 r (50.0f * s), juce::Justification::centred, true);
+
+    if (st.failure.isNotEmpty())
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (juce::Font (14.0f * s));
+        g.drawFittedText (st.failure, juce::Rectangle<int> (w, h).reduced (juce::roundToInt (20.0f * s)),
+                          juce::Justification::centredBottom, 6);
+    }
 }

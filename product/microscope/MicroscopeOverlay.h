@@ -14,6 +14,18 @@ struct MicroscopeOverlayState
     int altDragOffset = 0;
     float discRadius = 0.0f;
     double focusRadius = 0.0; // the user value of the view centre radius (m)
+    juce::String failure;     // why the 3D view cannot be drawn, shown at its bottom
+
+    // The view shows the whole disc: the reticle then follows the focused radius.
+    bool isFar() const { return (float) width >= discRadius * viewPixelsPerMm * 2000.0f; }
+
+    bool operator== (const MicroscopeOverlayState& o) const
+    {
+        return width == o.width && height == o.height && uiScale == o.uiScale && viewPixelsPerMm == o.viewPixelsPerMm
+               && magnification == o.magnification && imperialUnits == o.imperialUnits && reticle == o.reticle
+               && altDragOffset == o.altDragOffset && discRadius == o.discRadius && focusRadius == o.focusRadius
+               && failure == o.failure;
+    }
 };
 
 // The finest tick level the view's scale allows: 0 (none) to 4, its unit text and its tick
@@ -26,8 +38,9 @@ struct MicroscopeScaleLevel
 };
 
 // Tick spacing and length of level 1..4 at a pixel unit p (pixels per mm, or per tenth
-// of an inch in imperial units); a level is drawn once its spacing exceeds 4.8 pixels.
-MicroscopeScaleLevel finestScaleLevel (float viewPixelsPerMm, bool imperialUnits);
+// of an inch in imperial units); a level is drawn once its spacing exceeds 4.8 pixels at
+// 100 %, 4.8 times the UI scale at others, so a larger scale shows the same marks larger.
+MicroscopeScaleLevel finestScaleLevel (float viewPixelsPerMm, bool imperialUnits, float uiScale);
 
-// Draws the reticle, the scale bar, the magnification and the watermark over the view.
+// Draws the reticle, the scale bar, the magnification, the watermark and a failure over the view.
 void paintMicroscopeOverlay (juce::Graphics& g, const MicroscopeOverlayState& state);

@@ -8,33 +8,31 @@ using namespace juce::gl;
 
 namespace
 {
-const char* const programNames[] = { "grooveShader", "wireframeShader", "backgroundShader", "textureShader", "coarseModelShader" };
+using U = MicroscopeUniform;
+
+const char* const programNames[] = { "grooveShader", "wireframeShader", "backgroundShader", "textureShader", "coarseModelShader",
+                                     "overlayShader" };
 
 void setLightPositions (const MicroscopeUniforms& u, const std::array<std::array<float, 3>, 4>& positions)
 {
-    const char* names[] = { "lightPos", "lightPos2", "lightPos3", "lightPos4" };
-    for (size_t i = 0; i < 4; ++i)
-        u.set (names[i], positions[i][0], positions[i][1], positions[i][2]);
+    for (int i = 0; i < 4; ++i)
+        u.set (forLight (U::lightPos, i), positions[(size_t) i][0], positions[(size_t) i][1], positions[(size_t) i][2]);
 }
 
-void setColourUniform (const MicroscopeUniforms& u, const juce::String& name, juce::uint32 argb)
+void setColourUniform (const MicroscopeUniforms& u, MicroscopeUniform uniform, juce::uint32 argb)
 {
     const juce::Colour c (argb);
-    u.set (name, c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue());
+    u.set (uniform, c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue());
 }
 } // namespace
 
 void MicroscopeComponent::initialise()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        grooveMesh = std::make_unique<MicroscopeMesh> (false, false);
-        discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
-        for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-            *mesh = std::make_unique<MicroscopeMesh> (true, false);
-        for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-            (*mesh)->createBuffers();
-    }
+    for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
+        (*mesh)->createBuffers();
+    // The groove and the disc model drawn before the view was hidden come back as they were.
+    grooveMesh->uploadDrawn();
+    discModelMesh->uploadDrawn();
     renderState.lights[2] = renderState.lights[3] = MicroscopeScene::fillLight();
     renderState.materials[1] = MicroscopeScene::labelMaterial();
     renderState.materials[3] = MicroscopeScene::backgroundMaterial();
@@ -53,7 +51,7 @@ void MicroscopeComponent::initialise()
     juce::MessageManager::callAsync ([safe = self]
                                      {
                                          if (auto* microscope = safe.getComponent())
-                                             microscope->updateView (true, true);
+                                             microscope->updateView (true, microscope->needsMesh());
                                      });
 }
 
@@ -80,7 +78,7 @@ void MicroscopeComponent::reportShaderFailure (const juce::String& label, const 
                                          if (auto* microscope = safe.getComponent())
                                          {
                                              microscope->shaderFailure = text;
-                                             microscope->repaint();
+                                             microscope->refreshOverlay();
                                          }
                                      });
 }
@@ -89,17 +87,13 @@ void MicroscopeComponent::shutdown() { releaseGLObjects(); }
 
 void MicroscopeComponent::releaseGLObjects()
 {
-    const juce::ScopedLock sl (lock);
     for (auto& p : programs)
         p.release();
     for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-        if (*mesh != nullptr)
-        {
-            (*mesh)->releaseBuffers();
-            mesh->reset();
-        }
+        (*mesh)->releaseBuffers();
     for (auto* texture : { &environmentMap, &reflectivityMap, &labelTexture })
         deleteTexture (*texture);
+    overlay.release();
 }
 
 void MicroscopeComponent::uploadLightUniforms (int light, int programKind)
@@ -111,13 +105,12 @@ void MicroscopeComponent::uploadLightUniforms (int light, int programKind)
     const auto& u = *program (labels[programKind]).uniforms;
     const auto& record = renderState.lights[(size_t) light];
     const auto scale = MicroscopeScene::lightColourScale (light, renderState.inputs.grooveMode && renderState.inputs.wireframe);
-    const juce::String suffix = light == 0 ? juce::String() : juce::String (light + 1);
-    const auto setScaled = [&] (const char* name, const std::array<float, 3>& c)
-    { u.set (name + suffix, c[0] * scale, c[1] * scale, c[2] * scale); };
-    setScaled ("lightAmbientColour", record.ambient);
-    setScaled ("lightDiffuseColour", record.diffuse);
-    setScaled ("lightSpecularColour", record.specular);
-    u.set ("lightMaxDistance" + suffix, record.maxDistance);
+    const auto setScaled = [&] (MicroscopeUniform first, const std::array<float, 3>& c)
+    { u.set (forLight (first, light), c[0] * scale, c[1] * scale, c[2] * scale); };
+    setScaled (U::lightAmbientColour, record.ambient);
+    setScaled (U::lightDiffuseColour, record.diffuse);
+    setScaled (U::lightSpecularColour, record.specular);
+    u.set (forLight (U::lightMaxDistance, light), record.maxDistance);
 }
 
 void MicroscopeComponent::uploadMaterialUniforms (int material, int programKind)
@@ -128,16 +121,16 @@ void MicroscopeComponent::uploadMaterialUniforms (int material, int programKind)
         return;
     const auto& u = *program (labels[programKind]).uniforms;
     const auto& m = renderState.materials[(size_t) material];
-    u.set ("materialAmbientColour", m.ambient[0], m.ambient[1], m.ambient[2]);
-    u.set ("materialDiffuseColour", m.diffuse[0], m.diffuse[1], m.diffuse[2]);
-    u.set ("materialSpecularColour", m.specular[0], m.specular[1], m.specular[2]);
-    u.set ("materialShininess", m.shininess);
+    u.set (U::materialAmbientColour, m.ambient[0], m.ambient[1], m.ambient[2]);
+    u.set (U::materialDiffuseColour, m.diffuse[0], m.diffuse[1], m.diffuse[2]);
+    u.set (U::materialSpecularColour, m.specular[0], m.specular[1], m.specular[2]);
+    u.set (U::materialShininess, m.shininess);
     if (programKind == 0)
     {
-        u.set ("materialReflectivity", m.reflectivity);
-        u.set ("lightRimAmount", m.rimAmount);
-        u.set ("lightRimThres", m.rimThreshold);
-        u.set ("lightRimColour", m.rimColour[0], m.rimColour[1], m.rimColour[2]);
+        u.set (U::materialReflectivity, m.reflectivity);
+        u.set (U::lightRimAmount, m.rimAmount);
+        u.set (U::lightRimThres, m.rimThreshold);
+        u.set (U::lightRimColour, m.rimColour[0], m.rimColour[1], m.rimColour[2]);
     }
 }
 
@@ -151,6 +144,8 @@ void MicroscopeComponent::drawMesh (MicroscopeMesh& mesh, Attributes& attributes
 
 void MicroscopeComponent::render()
 {
+    if (frameStartHook != nullptr)
+        frameStartHook();
     ++framesRendered;
     takeFrameInputs();
     const auto& in = renderState.inputs;
@@ -161,7 +156,7 @@ void MicroscopeComponent::render()
 
     if (! texturesLoaded)
     {
-        loadMicroscopeTextures (environmentMap, reflectivityMap, labelTexture);
+        loadMicroscopeTextures (*pictures, environmentMap, reflectivityMap, labelTexture);
         texturesLoaded = true;
     }
     if (skipNextFrame.exchange (false))
@@ -180,7 +175,12 @@ void MicroscopeComponent::drawFrame()
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (smoothingStartMs == 0.0)
         smoothingStartMs = now;
-    renderState.step (std::min (now - smoothingStartMs, 1000.0) / 1000.0);
+    // A glide from rest starts with one reference frame's step; later steps cover the time
+    // since the frame before (a stalled frame at most a quarter of a second).
+    const auto elapsed = gliding ? std::min (now - lastStepMs, 250.0) / 1000.0 : 1.0 / EasedValue::referenceFrameRate;
+    lastStepMs = now;
+    renderState.step (std::min (now - smoothingStartMs, 1000.0) / 1000.0, elapsed);
+    renderState.arriveWithin ((double) in.width * openGLContext.getRenderingScale());
 
     glEnable (GL_BLEND);
     glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -218,12 +218,12 @@ void MicroscopeComponent::drawFrame()
 
     const auto setMatrices = [&] (const MicroscopeUniforms& u, const MicroscopeMatrix& m, const MicroscopeMatrix& n)
     {
-        u.setMatrix ("projectionMatrix", projection.m.data());
-        u.setMatrix ("viewMatrix", view.m.data());
-        u.setMatrix ("modelMatrix", m.m.data());
-        u.setMatrix ("normalMatrix", n.m.data(), true);
-        u.set ("cameraPos", camera[0], camera[1], camera[2]);
-        u.set ("resolution", w, h);
+        u.setMatrix (U::projectionMatrix, projection.m.data());
+        u.setMatrix (U::viewMatrix, view.m.data());
+        u.setMatrix (U::modelMatrix, m.m.data());
+        u.setMatrix (U::normalMatrix, n.m.data(), true);
+        u.set (U::cameraPos, camera[0], camera[1], camera[2]);
+        u.set (U::resolution, w, h);
         setLightPositions (u, lights);
     };
     const auto allLights = [this] (int kind)
@@ -242,11 +242,11 @@ void MicroscopeComponent::drawFrame()
     glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
 
     // 1: the room.
-    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady() && backgroundMesh != nullptr)
+    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady())
     {
         p.program->use();
-        p.uniforms->setInt ("materialTex", 0);
-        p.uniforms->setInt ("reflectivityTex", 1);
+        p.uniforms->setInt (U::materialTex, 0);
+        p.uniforms->setInt (U::reflectivityTex, 1);
         bindCube (0, environmentMap);
         bindCube (1, reflectivityMap);
         setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
@@ -263,7 +263,7 @@ void MicroscopeComponent::drawFrame()
     {
         groove.program->use();
         bindCube (0, environmentMap);
-        groove.uniforms->set ("isGroove", 0.0f, 0.0f);
+        groove.uniforms->set (U::isGroove, 0.0f, 0.0f);
         setMatrices (*groove.uniforms, model, normals);
         renderState.materials[0].rimThreshold = 0.988f;
         renderState.materials[0].rimAmount = 0.02f;
@@ -281,7 +281,7 @@ void MicroscopeComponent::drawFrame()
         uploadMaterialUniforms (1, 2);
         allLights (2);
         setMatrices (*p.uniforms, model, normals);
-        p.uniforms->setInt ("materialTex", 0);
+        p.uniforms->setInt (U::materialTex, 0);
         glActiveTexture (GL_TEXTURE0);
         glBindTexture (GL_TEXTURE_2D, labelTexture.textureId);
         drawMesh (*labelMesh, *p.attributes);
@@ -300,16 +300,16 @@ void MicroscopeComponent::drawFrame()
             if (in.heatMapMode >= 0 && in.heatMapMode <= 3)
             {
                 const auto& zone = in.zones[(size_t) in.heatMapMode];
-                p.uniforms->setInt ("coarseViewMode", in.heatMapMode);
-                p.uniforms->set ("coldHotThesholds", zone.thresholds[0], zone.thresholds[1], zone.thresholds[2], zone.thresholds[3]);
-                setColourUniform (*p.uniforms, "coldColour", zone.cold);
-                setColourUniform (*p.uniforms, "normalColour", zone.normal);
-                setColourUniform (*p.uniforms, "hotColour", zone.hot);
+                p.uniforms->setInt (U::coarseViewMode, in.heatMapMode);
+                p.uniforms->set (U::coldHotThesholds, zone.thresholds[0], zone.thresholds[1], zone.thresholds[2], zone.thresholds[3]);
+                setColourUniform (*p.uniforms, U::coldColour, zone.cold);
+                setColourUniform (*p.uniforms, U::normalColour, zone.normal);
+                setColourUniform (*p.uniforms, U::hotColour, zone.hot);
             }
-            p.uniforms->set ("resolution", w, h);
-            p.uniforms->setMatrix ("modelMatrix", model.m.data());
-            p.uniforms->setMatrix ("projectionMatrix", projection.m.data());
-            p.uniforms->setMatrix ("viewMatrix", view.m.data());
+            p.uniforms->set (U::resolution, w, h);
+            p.uniforms->setMatrix (U::modelMatrix, model.m.data());
+            p.uniforms->setMatrix (U::projectionMatrix, projection.m.data());
+            p.uniforms->setMatrix (U::viewMatrix, view.m.data());
             drawMesh (*discModelMesh, *p.attributes);
         }
     }
@@ -317,29 +317,27 @@ void MicroscopeComponent::drawFrame()
     {
         if (auto& p = program (MicroscopeProgramLabel::wireframeShader); p.isReady())
         {
-            const juce::ScopedLock sl (lock);
             p.program->use();
             glDisable (GL_CULL_FACE);
             glPolygonMode (GL_FRONT_AND_BACK, GL_LINE);
             glLineWidth (1.0f);
-            p.uniforms->setMatrix ("modelMatrix", model.m.data());
-            p.uniforms->setMatrix ("projectionMatrix", projection.m.data());
-            p.uniforms->setMatrix ("viewMatrix", view.m.data());
-            p.uniforms->set ("resolution", w, h);
+            p.uniforms->setMatrix (U::modelMatrix, model.m.data());
+            p.uniforms->setMatrix (U::projectionMatrix, projection.m.data());
+            p.uniforms->setMatrix (U::viewMatrix, view.m.data());
+            p.uniforms->set (U::resolution, w, h);
             drawMesh (*grooveMesh, *p.attributes);
         }
         glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
     }
     else if (groove.isReady())
     {
-        const juce::ScopedLock sl (lock);
         groove.program->use();
         glDisable (GL_CULL_FACE);
         glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
         bindCube (0, environmentMap);
-        groove.uniforms->setMatrix ("modelMatrix", model.m.data());
-        groove.uniforms->setMatrix ("normalMatrix", normals.m.data(), true);
-        groove.uniforms->set ("isGroove", c > 0.0f ? 2.0f : 1.0f, in.magnification);
+        groove.uniforms->setMatrix (U::modelMatrix, model.m.data());
+        groove.uniforms->setMatrix (U::normalMatrix, normals.m.data(), true);
+        groove.uniforms->set (U::isGroove, c > 0.0f ? 2.0f : 1.0f, in.magnification);
         renderState.materials[0].reflectivity = 0.05f;
         renderState.materials[0].rimThreshold = 0.9f;
         renderState.materials[0].rimAmount = 0.05f;
@@ -347,7 +345,7 @@ void MicroscopeComponent::drawFrame()
         setLightPositions (*groove.uniforms, lights);
         allLights (0);
         drawMesh (*grooveMesh, *groove.attributes);
-        groove.uniforms->set ("isGroove", 0.0f, 0.0f);
+        groove.uniforms->set (U::isGroove, 0.0f, 0.0f);
         glBindTexture (GL_TEXTURE_2D, 0);
     }
 
@@ -358,17 +356,20 @@ void MicroscopeComponent::drawFrame()
         glEnable (GL_CULL_FACE);
         glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
         bindCube (0, environmentMap);
-        groove.uniforms->setMatrix ("modelMatrix", model.m.data());
-        groove.uniforms->setMatrix ("normalMatrix", normals.m.data(), true);
+        groove.uniforms->setMatrix (U::modelMatrix, model.m.data());
+        groove.uniforms->setMatrix (U::normalMatrix, normals.m.data(), true);
         uploadMaterialUniforms (2, 0);
         drawMesh (*spindleMesh, *groove.attributes);
     }
+
+    overlay.draw (program (MicroscopeProgramLabel::overlayShader));
 
     glDisable (GL_CULL_FACE);
     glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
 
-    if (renderState.checkMotion())
+    gliding = renderState.checkMotion();
+    if (gliding)
         openGLContext.triggerRepaint();
 }

@@ -66,11 +66,39 @@ void MicroscopeRenderState::setCameraTargets()
     record (MicroscopeInputs::lensZoom).target = inputs.dollyMode ? 16.0 : zoom;
 }
 
-void MicroscopeRenderState::step (double seconds)
+void MicroscopeRenderState::step (double clockSeconds, double elapsedSeconds)
 {
-    const auto t = std::clamp (seconds, 0.0, 1.0);
+    const auto t = std::clamp (clockSeconds, 0.0, 1.0);
     for (auto& r : records)
-        r.step (t);
+        r.glide (t, elapsedSeconds);
+}
+
+void MicroscopeRenderState::arriveWithin (double widthPixels)
+{
+    using R = MicroscopeInputs;
+    const auto w = std::max (widthPixels, 1.0);
+    const auto distance = std::max (record (R::cameraDistance).current, 1e-6);
+    const auto lens = std::max (record (R::lensZoom).current, 1e-6);
+    const auto centre = std::abs (record (R::viewCentreRadius).current);
+    // Pixels per metre at the point looked at, and the farthest disc radius in view.
+    const auto pixelsPerMetre = 0.1 * lens * w / distance;
+    auto reach = centre + 0.5 * w / pixelsPerMetre;
+    if (inputs.discRadius > 0.0f)
+        reach = std::min (reach, std::max ((double) inputs.discRadius, centre));
+
+    // The change of each record that moves the picture by one pixel; the lights by a turn
+    // too small to see.
+    std::array<double, R::recordCount> pixel {};
+    pixel[R::viewCentreRadius] = 1.0 / pixelsPerMetre;
+    pixel[R::discRotation] = 1.0 / (pixelsPerMetre * std::max (reach, 1e-6));
+    pixel[R::viewTilt] = 1.0 / (0.1 * lens * w);
+    pixel[R::cameraDistance] = distance / (0.5 * w);
+    pixel[R::lensZoom] = lens / (0.5 * w);
+    pixel[R::lightAzimuth] = 0.2;
+    pixel[R::lightHeight] = 0.004;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (std::abs (records[i].remaining()) < 0.25 * pixel[i])
+            records[i].arrive();
 }
 
 bool MicroscopeRenderState::takeDataChange()

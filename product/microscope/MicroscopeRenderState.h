@@ -20,8 +20,13 @@ public:
     // The camera follows the zoom: by distance in dolly mode, by lens in zoom mode.
     void setCameraTargets();
 
-    // One smoothing step with the smoothing clock at t seconds (capped at one second).
-    void step (double seconds);
+    // One smoothing step over elapsedSeconds since the last, with the smoothing clock at
+    // clockSeconds (capped at one second).
+    void step (double clockSeconds, double elapsedSeconds);
+
+    // Ends each glide whose rest would move the picture by less than a quarter of a pixel
+    // of a view widthPixels wide: the record takes its target, and frames can stop.
+    void arriveWithin (double widthPixels);
 
     // True once for each new hand-in of disc data, and once after sceneLost.
     bool takeDataChange();

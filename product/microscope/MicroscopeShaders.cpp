@@ -56,18 +56,12 @@ std::unique_ptr<Attributes> attributesFor (MicroscopeProgramLabel label, juce::O
         case MicroscopeProgramLabel::coarseModelShader: return std::make_unique<CoarseModelAttributes> (program);
         case MicroscopeProgramLabel::grooveShader:
         case MicroscopeProgramLabel::wireframeShader:
-        case MicroscopeProgramLabel::backgroundShader: break;
+        case MicroscopeProgramLabel::backgroundShader:
+        case MicroscopeProgramLabel::overlayShader: break;
     }
     return std::make_unique<StandardAttributes> (program);
 }
 
-juce::StringArray withLights (juce::StringArray names)
-{
-    for (const auto* suffix : { "", "2", "3", "4" })
-        for (const auto* name : { "lightAmbientColour", "lightDiffuseColour", "lightSpecularColour", "lightMaxDistance" })
-            names.add (juce::String (name) + suffix);
-    return names;
-}
 } // namespace
 
 juce::String prepareShader (const juce::String& part, bool lowerVersion)
@@ -120,86 +114,62 @@ CoarseModelAttributes::CoarseModelAttributes (juce::OpenGLShaderProgram& program
 {
 }
 
-MicroscopeUniforms::MicroscopeUniforms (juce::OpenGLShaderProgram& program, const juce::StringArray& names)
+const char* uniformName (MicroscopeUniform uniform)
 {
-    for (const auto& name : names)
-        if (glGetUniformLocation (program.getProgramID(), name.toRawUTF8()) >= 0)
-            handles[name] = std::make_unique<juce::OpenGLShaderProgram::Uniform> (program, name.toRawUTF8());
+    static constexpr const char* names[] = {
+        "projectionMatrix", "viewMatrix", "modelMatrix", "normalMatrix", "cameraPos", "lightPos", "lightPos2", "lightPos3",
+        "lightPos4", "resolution", "isGroove", "materialAmbientColour", "materialDiffuseColour", "materialSpecularColour",
+        "materialShininess", "materialReflectivity", "lightRimColour", "lightRimThres", "lightRimAmount", "lightAmbientColour",
+        "lightAmbientColour2", "lightAmbientColour3", "lightAmbientColour4", "lightDiffuseColour", "lightDiffuseColour2",
+        "lightDiffuseColour3", "lightDiffuseColour4", "lightSpecularColour", "lightSpecularColour2", "lightSpecularColour3",
+        "lightSpecularColour4", "lightMaxDistance", "lightMaxDistance2", "lightMaxDistance3", "lightMaxDistance4", "materialTex",
+        "reflectivityTex", "diffuseTex", "coarseViewMode", "coldColour", "normalColour", "hotColour", "coldHotThesholds",
+        "overlayTex"
+    };
+    static_assert (std::size (names) == (size_t) MicroscopeUniform::count);
+    return names[(size_t) uniform];
 }
 
-juce::OpenGLShaderProgram::Uniform* MicroscopeUniforms::find (const juce::String& name) const
+MicroscopeUniforms::MicroscopeUniforms (const juce::OpenGLShaderProgram& program)
 {
-    const auto it = handles.find (name);
-    return it != handles.end() ? it->second.get() : nullptr;
+    for (size_t i = 0; i < locations.size(); ++i)
+        locations[i] = glGetUniformLocation (program.getProgramID(), uniformName ((MicroscopeUniform) i));
 }
 
-void MicroscopeUniforms::set (const juce::String& name, float x) const
+void MicroscopeUniforms::set (MicroscopeUniform uniform, float x) const
 {
-    if (auto* u = find (name))
-        u->set (x);
+    if (has (uniform))
+        glUniform1f (location (uniform), x);
 }
 
-void MicroscopeUniforms::set (const juce::String& name, float x, float y) const
+void MicroscopeUniforms::set (MicroscopeUniform uniform, float x, float y) const
 {
-    if (auto* u = find (name))
-        u->set (x, y);
+    if (has (uniform))
+        glUniform2f (location (uniform), x, y);
 }
 
-void MicroscopeUniforms::set (const juce::String& name, float x, float y, float z) const
+void MicroscopeUniforms::set (MicroscopeUniform uniform, float x, float y, float z) const
 {
-    if (auto* u = find (name))
-        u->set (x, y, z);
+    if (has (uniform))
+        glUniform3f (location (uniform), x, y, z);
 }
 
-void MicroscopeUniforms::set (const juce::String& name, float x, float y, float z, float w) const
+void MicroscopeUniforms::set (MicroscopeUniform uniform, float x, float y, float z, float w) const
 {
-    if (auto* u = find (name))
-        u->set (x, y, z, w);
+    if (has (uniform))
+        glUniform4f (location (uniform), x, y, z, w);
 }
 
-void MicroscopeUniforms::setInt (const juce::String& name, int value) const
+void MicroscopeUniforms::setInt (MicroscopeUniform uniform, int value) const
 {
-    if (auto* u = find (name))
-        u->set ((GLint) value);
+    if (has (uniform))
+        glUniform1i (location (uniform), value);
 }
 
-void MicroscopeUniforms::setMatrix (const juce::String& name, const float* columnMajor, bool transpose) const
+void MicroscopeUniforms::setMatrix (MicroscopeUniform uniform, const float* columnMajor, bool transpose) const
 {
-    if (auto* u = find (name))
-        u->setMatrix4 (columnMajor, 1, transpose);
-}
-
-const juce::StringArray& uniformNamesOf (MicroscopeProgramLabel label)
-{
-    static const juce::StringArray groove = [] {
-        auto names = withLights ({ "projectionMatrix", "viewMatrix", "modelMatrix", "normalMatrix", "cameraPos", "lightPos",
-                                   "lightPos2", "lightPos3", "lightPos4", "resolution", "isGroove", "materialAmbientColour",
-                                   "materialDiffuseColour", "materialSpecularColour", "materialShininess",
-                                   "materialReflectivity" });
-        names.addArray (juce::StringArray { "lightRimColour", "lightRimThres", "lightRimAmount" });
-        return names;
-    }();
-    static const juce::StringArray wireframe { "projectionMatrix", "viewMatrix", "modelMatrix", "resolution" };
-    static const juce::StringArray background = withLights ({ "projectionMatrix", "viewMatrix", "modelMatrix", "normalMatrix",
-                                                              "cameraPos", "lightPos", "lightPos2", "lightPos3", "lightPos4",
-                                                              "resolution", "materialAmbientColour", "materialDiffuseColour",
-                                                              "materialSpecularColour", "materialShininess", "materialTex",
-                                                              "reflectivityTex", "diffuseTex" });
-    static const juce::StringArray texture = withLights ({ "projectionMatrix", "viewMatrix", "modelMatrix", "normalMatrix",
-                                                           "lightPos", "lightPos2", "lightPos3", "lightPos4", "resolution",
-                                                           "materialAmbientColour", "materialDiffuseColour",
-                                                           "materialSpecularColour", "materialShininess", "materialTex" });
-    static const juce::StringArray coarse { "projectionMatrix", "viewMatrix", "modelMatrix", "resolution", "coarseViewMode",
-                                            "coldColour", "normalColour", "hotColour", "coldHotThesholds" };
-    switch (label)
-    {
-        case MicroscopeProgramLabel::wireframeShader: return wireframe;
-        case MicroscopeProgramLabel::backgroundShader: return background;
-        case MicroscopeProgramLabel::textureShader: return texture;
-        case MicroscopeProgramLabel::coarseModelShader: return coarse;
-        case MicroscopeProgramLabel::grooveShader: break;
-    }
-    return groove;
+    if (has (uniform))
+        glUniformMatrix4fv (location (uniform), 1, transpose ? GL_TRUE : GL_FALSE, columnMajor);
 }
 
 void MicroscopeProgram::release()
@@ -218,6 +188,7 @@ juce::String embeddedShaderSource (MicroscopeProgramLabel label)
         case MicroscopeProgramLabel::backgroundShader: return text (BinaryData::backgroundShader_glsl, BinaryData::backgroundShader_glslSize);
         case MicroscopeProgramLabel::textureShader: return text (BinaryData::textureShader_glsl, BinaryData::textureShader_glslSize);
         case MicroscopeProgramLabel::coarseModelShader: return text (BinaryData::coarseModelShader_glsl, BinaryData::coarseModelShader_glslSize);
+        case MicroscopeProgramLabel::overlayShader: return text (BinaryData::overlayShader_glsl, BinaryData::overlayShader_glslSize);
         case MicroscopeProgramLabel::grooveShader: break;
     }
     return text (BinaryData::grooveShader_glsl, BinaryData::grooveShader_glslSize);
@@ -239,6 +210,6 @@ bool buildMicroscopeProgram (juce::OpenGLContext& context, MicroscopeProgramLabe
     slot.release();
     slot.program = std::move (program);
     slot.attributes = attributesFor (label, *slot.program);
-    slot.uniforms = std::make_unique<MicroscopeUniforms> (*slot.program, uniformNamesOf (label));
+    slot.uniforms = std::make_unique<MicroscopeUniforms> (*slot.program);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <array>
 #include <memory>
 
 #include <juce_opengl/juce_opengl.h>
@@ -54,40 +54,101 @@ public:
     explicit CoarseModelAttributes (juce::OpenGLShaderProgram& program);
 };
 
-// The uniform handles of one program, looked up once by name; a name the linked program
-// lacks has no handle, and setting it does nothing.
+// Every uniform the microscope's programs use. The four lights' uniforms follow each other,
+// so light k's name is the first light's plus k.
+enum class MicroscopeUniform
+{
+    projectionMatrix,
+    viewMatrix,
+    modelMatrix,
+    normalMatrix,
+    cameraPos,
+    lightPos,
+    lightPos2,
+    lightPos3,
+    lightPos4,
+    resolution,
+    isGroove,
+    materialAmbientColour,
+    materialDiffuseColour,
+    materialSpecularColour,
+    materialShininess,
+    materialReflectivity,
+    lightRimColour,
+    lightRimThres,
+    lightRimAmount,
+    lightAmbientColour,
+    lightAmbientColour2,
+    lightAmbientColour3,
+    lightAmbientColour4,
+    lightDiffuseColour,
+    lightDiffuseColour2,
+    lightDiffuseColour3,
+    lightDiffuseColour4,
+    lightSpecularColour,
+    lightSpecularColour2,
+    lightSpecularColour3,
+    lightSpecularColour4,
+    lightMaxDistance,
+    lightMaxDistance2,
+    lightMaxDistance3,
+    lightMaxDistance4,
+    materialTex,
+    reflectivityTex,
+    diffuseTex,
+    coarseViewMode,
+    coldColour,
+    normalColour,
+    hotColour,
+    coldHotThesholds,
+    overlayTex,
+    count
+};
+
+// The uniform of light (0..3) whose first light's uniform is first.
+inline MicroscopeUniform forLight (MicroscopeUniform first, int light)
+{
+    return (MicroscopeUniform) ((int) first + light);
+}
+
+// The name a uniform has in the shader texts.
+const char* uniformName (MicroscopeUniform uniform);
+
+// The uniform locations of one linked program, looked up once when it links, so that a
+// frame sets its uniforms without a name lookup. A uniform the program lacks has no
+// location, and setting it does nothing. The program must be in use while setting.
 class MicroscopeUniforms
 {
 public:
-    MicroscopeUniforms (juce::OpenGLShaderProgram& program, const juce::StringArray& names);
+    explicit MicroscopeUniforms (const juce::OpenGLShaderProgram& program);
 
-    juce::OpenGLShaderProgram::Uniform* find (const juce::String& name) const;
-    bool has (const juce::String& name) const { return find (name) != nullptr; }
+    bool has (MicroscopeUniform uniform) const { return location (uniform) >= 0; }
 
-    void set (const juce::String& name, float x) const;
-    void set (const juce::String& name, float x, float y) const;
-    void set (const juce::String& name, float x, float y, float z) const;
-    void set (const juce::String& name, float x, float y, float z, float w) const;
-    void setInt (const juce::String& name, int value) const;
-    void setMatrix (const juce::String& name, const float* columnMajor, bool transpose = false) const;
+    void set (MicroscopeUniform uniform, float x) const;
+    void set (MicroscopeUniform uniform, float x, float y) const;
+    void set (MicroscopeUniform uniform, float x, float y, float z) const;
+    void set (MicroscopeUniform uniform, float x, float y, float z, float w) const;
+    void setInt (MicroscopeUniform uniform, int value) const;
+    void setMatrix (MicroscopeUniform uniform, const float* columnMajor, bool transpose = false) const;
 
 private:
-    std::map<juce::String, std::unique_ptr<juce::OpenGLShaderProgram::Uniform>> handles;
+    GLint location (MicroscopeUniform uniform) const { return locations[(size_t) uniform]; }
+
+    std::array<GLint, (size_t) MicroscopeUniform::count> locations {};
 };
 
-// The five programs of the microscope, in the order they are built.
+// The programs of the microscope, in the order they are built: the five of the scene and
+// the one that lays the 2D overlay over it.
 enum class MicroscopeProgramLabel
 {
     grooveShader,
     wireframeShader,
     backgroundShader,
     textureShader,
-    coarseModelShader
+    coarseModelShader,
+    overlayShader
 };
-inline constexpr int microscopeProgramCount = 5;
-
-// The uniform names each program's set looks up.
-const juce::StringArray& uniformNamesOf (MicroscopeProgramLabel label);
+inline constexpr int microscopeProgramCount = 6;
 
 // A program with its attribute and uniform sets: all three present after a successful
 // build, all three null before the first.

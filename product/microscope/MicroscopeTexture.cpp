@@ -1,7 +1,5 @@
 #include "product/microscope/MicroscopeTexture.h"
 
-#include <dlfcn.h>
-
 #include "BinaryData.h"
 
 using namespace juce::gl;
@@ -27,14 +25,6 @@ void upload (MicroscopeTexture& texture, GLenum target, int w, int h, const std:
     }
     glTexImage2D (target, 0, GL_RGBA, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexSubImage2D (target, 0, 0, texture.height - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-}
-
-using GenerateMipmap = void (*) (GLenum);
-
-GenerateMipmap findGenerateMipmap()
-{
-    static void* const process = dlopen (nullptr, RTLD_LAZY);
-    return process != nullptr ? reinterpret_cast<GenerateMipmap> (dlsym (process, "glGenerateMipmap")) : nullptr;
 }
 } // namespace
 
@@ -70,6 +60,40 @@ std::vector<std::uint32_t> texturePixels (const juce::Image& image)
     return pixels;
 }
 
+DecodedTexture DecodedTexture::of (const juce::Image& image)
+{
+    DecodedTexture decoded { texturePixels (image), image.getWidth(), image.getHeight() };
+    if (decoded.pixels.empty())
+        decoded.width = decoded.height = 0;
+    return decoded;
+}
+
+const DecodedTexture& MicroscopePictures::get (Picture picture)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    auto& slot = decoded[(size_t) picture];
+    if (slot.pixels.empty())
+    {
+        struct Source
+        {
+            const char* data;
+            int size;
+        };
+        const Source sources[] = {
+            { BinaryData::microscopeEnvironmentWalls_jpg, BinaryData::microscopeEnvironmentWalls_jpgSize },
+            { BinaryData::microscopeEnvironmentStripLights_jpg, BinaryData::microscopeEnvironmentStripLights_jpgSize },
+            { BinaryData::microscopeEnvironmentCeiling_jpg, BinaryData::microscopeEnvironmentCeiling_jpgSize },
+            { BinaryData::microscopeEnvironmentFloor_jpg, BinaryData::microscopeEnvironmentFloor_jpgSize },
+            { BinaryData::microscopeReflectivityBlack_png, BinaryData::microscopeReflectivityBlack_pngSize },
+            { BinaryData::microscopeReflectivityFloor_png, BinaryData::microscopeReflectivityFloor_pngSize },
+            { BinaryData::microscopeLabel_png, BinaryData::microscopeLabel_pngSize }
+        };
+        const auto& source = sources[(size_t) picture];
+        slot = DecodedTexture::of (juce::ImageFileFormat::loadFrom (source.data, (size_t) source.size));
+    }
+    return slot;
+}
+
 int powerOfTwoAtLeast (int n)
 {
     auto v = (std::uint32_t) std::max (n, 1) - 1;
@@ -80,8 +104,12 @@ int powerOfTwoAtLeast (int n)
 
 void uploadTexture (MicroscopeTexture& texture, const juce::Image& image, int face)
 {
-    const auto pixels = texturePixels (image);
-    if (pixels.empty())
+    uploadTexture (texture, DecodedTexture::of (image), face);
+}
+
+void uploadTexture (MicroscopeTexture& texture, const DecodedTexture& picture, int face)
+{
+    if (picture.pixels.empty())
         return;
     texture.ownerContext = juce::OpenGLContext::getCurrentContext();
     if (texture.textureId == 0)
@@ -97,14 +125,13 @@ void uploadTexture (MicroscopeTexture& texture, const juce::Image& image, int fa
     clearErrors();
     glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
     clearErrors();
-    upload (texture, (GLenum) ((int) GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), image.getWidth(), image.getHeight(), pixels);
+    upload (texture, (GLenum) ((int) GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), picture.width, picture.height, picture.pixels);
     clearErrors();
 }
 
-void uploadMipmappedTexture (MicroscopeTexture& texture, const juce::Image& image)
+void uploadMipmappedTexture (MicroscopeTexture& texture, const DecodedTexture& picture)
 {
-    const auto pixels = texturePixels (image);
-    if (pixels.empty())
+    if (picture.pixels.empty())
         return;
     texture.ownerContext = juce::OpenGLContext::getCurrentContext();
     if (texture.textureId != 0)
@@ -124,9 +151,10 @@ void uploadMipmappedTexture (MicroscopeTexture& texture, const juce::Image& imag
     }
     glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
     clearErrors();
-    upload (texture, GL_TEXTURE_2D, image.getWidth(), image.getHeight(), pixels);
-    if (auto generate = findGenerateMipmap())
-        generate (GL_TEXTURE_2D);
+    upload (texture, GL_TEXTURE_2D, picture.width, picture.height, picture.pixels);
+    // JUCE loads the function with the context, wherever the host put libGL.
+    if (glGenerateMipmap != nullptr)
+        glGenerateMipmap (GL_TEXTURE_2D);
     glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     clearErrors();
 }
@@ -140,23 +168,14 @@ void deleteTexture (MicroscopeTexture& texture)
     texture.width = texture.height = 0;
 }
 
-void loadMicroscopeTextures (MicroscopeTexture& environmentMap, MicroscopeTexture& reflectivityMap,
+void loadMicroscopeTextures (MicroscopePictures& pictures, MicroscopeTexture& environmentMap, MicroscopeTexture& reflectivityMap,
                              MicroscopeTexture& labelTexture)
 {
-    const auto jpeg = [] (const char* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); };
-    const auto png = [] (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); };
-    const auto walls = jpeg (BinaryData::microscopeEnvironmentWalls_jpg, BinaryData::microscopeEnvironmentWalls_jpgSize);
-    const juce::Image environmentFaces[] = {
-        walls, walls, jpeg (BinaryData::microscopeEnvironmentStripLights_jpg, BinaryData::microscopeEnvironmentStripLights_jpgSize),
-        walls, jpeg (BinaryData::microscopeEnvironmentCeiling_jpg, BinaryData::microscopeEnvironmentCeiling_jpgSize),
-        jpeg (BinaryData::microscopeEnvironmentFloor_jpg, BinaryData::microscopeEnvironmentFloor_jpgSize)
-    };
+    using P = MicroscopePictures;
+    const P::Picture environmentFaces[] = { P::walls, P::walls, P::stripLights, P::walls, P::ceiling, P::floor };
     for (int face = 0; face < 6; ++face)
-        uploadTexture (environmentMap, environmentFaces[face], face);
-
-    for (int face = 0; face < 5; ++face)
-        uploadTexture (reflectivityMap, png (BinaryData::microscopeReflectivityBlack_png, BinaryData::microscopeReflectivityBlack_pngSize), face);
-    uploadTexture (reflectivityMap, png (BinaryData::microscopeReflectivityFloor_png, BinaryData::microscopeReflectivityFloor_pngSize), 5);
-
-    uploadMipmappedTexture (labelTexture, png (BinaryData::microscopeLabel_png, BinaryData::microscopeLabel_pngSize));
+        uploadTexture (environmentMap, pictures.get (environmentFaces[face]), face);
+    for (int face = 0; face < 6; ++face)
+        uploadTexture (reflectivityMap, pictures.get (face < 5 ? P::reflectivityBlack : P::reflectivityFloor), face);
+    uploadMipmappedTexture (labelTexture, pictures.get (P::label));
 }

@@ -30,10 +30,14 @@ struct ThreadCounters
 thread_local ThreadCounters counters {};
 thread_local std::int64_t liveBytes = 0;
 
-inline void countAllocation() noexcept
+// Inlined into each allocator, so the return address is its caller's.
+__attribute__ ((always_inline)) inline void countAllocation() noexcept
 {
-    if (counters.armed)
-        ++counters.counts.allocations;
+    if (! counters.armed)
+        return;
+    if (counters.counts.allocations < testsupport::RealtimeCounts::callersKept)
+        counters.counts.allocationCallers[(size_t) counters.counts.allocations] = __builtin_return_address (0);
+    ++counters.counts.allocations;
 }
 
 inline void countDeallocation (void* p) noexcept

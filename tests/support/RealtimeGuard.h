@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // AddressSanitizer and ThreadSanitizer own the entry points the guard counts: under
@@ -23,6 +24,10 @@ struct RealtimeCounts
     std::int64_t peakBytes = 0;
 
     bool isClean() const { return allocations == 0 && deallocations == 0 && mutexLocks == 0; }
+
+    // Where the first allocations came from: the return address of each allocator call.
+    static constexpr int callersKept = 64;
+    std::array<void*, callersKept> allocationCallers {};
 };
 
 // Counts heap traffic and blocking mutex locks made on the calling thread between

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MicroscopeBenchGroove.h"
 #include "product/microscope/MicroscopeComponent.h"
 
 namespace
@@ -71,13 +72,7 @@ void renderFrames (benchmark::State& state, Window& w)
 void BM_MicroscopeGrooveFrames (benchmark::State& state)
 {
     Window w;
-    std::vector<GroovePoint> points;
-    for (int i = 0; i < 4 * 44100; ++i)
-    {
-        const auto turn = i / (1.8 * 44100.0);
-        const auto centre = 0.1 - 1e-4 * turn + 2.5e-5 * std::sin (2.0 * 3.14159265 * 1000.0 * i / 44100.0);
-        points.push_back ({ centre - 3.25e-5, centre + 3.25e-5, turn, centre });
-    }
+    auto points = fourSecondsOfGroove();
     const auto count = points.size();
     w.microscope.discSizeIndex = 2;
     w.microscope.discRadius = 0.15f;

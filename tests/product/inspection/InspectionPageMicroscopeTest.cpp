@@ -93,12 +93,12 @@ TEST_F (ShownPage, TheContextFollowsThePageOnAndOffTheScreenAndRedrawsTheDiscEac
         ASSERT_TRUE (nextFrame());
         for (const auto& program : m.programs)
             EXPECT_TRUE (program.isReady());
-        // A new context has new, empty meshes: the disc comes back without new data.
+        // A new context has new, empty buffers: the disc comes back without new data.
         EXPECT_TRUE (pumpUntil ([&] { return discTopIndices > 0; }));
 
         f.page.setVisible (false);
         EXPECT_FALSE (m.openGLContext.isAttached());
-        EXPECT_EQ (m.grooveMesh, nullptr); // its GL objects went with it
+        EXPECT_EQ (m.grooveMesh->vertexBuffer, 0u); // its GL objects went with it
         discTopIndices = -1;
         f.page.setVisible (true);
     }

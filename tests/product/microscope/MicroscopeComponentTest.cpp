@@ -4,7 +4,6 @@
 
 #include "product/microscope/MicroscopeComponent.h"
 #include "product/microscope/MicroscopeView.h"
-#include "support/RepaintRecorder.h"
 #include "support/SyntheticMouse.h"
 
 namespace
@@ -260,25 +259,6 @@ TEST_F (Microscope, WheelUpdatesTheViewOnlyWhenTheZoomChanges)
     microscope.mouseWheelMove (testsupport::mouseEvent (microscope, {}), testsupport::wheelDetails (-1.0f));
     EXPECT_FLOAT_EQ (microscope.zoom, 16384.0f / 1.2f);
     EXPECT_GT (microscope.viewPixelsPerMm, 0.0f);
-}
-
-TEST_F (Microscope, OverlayStripsAreRepaintedAloneAndTheMiddleOneNotWithoutAReticle)
-{
-    microscope.uiScale = 1.5f;
-    auto& repaints = testsupport::RepaintRecorder::attachTo (microscope);
-    repaints.clear();
-    microscope.updateView (false, false);
-    ASSERT_EQ (repaints.areas.size(), 2u);
-    EXPECT_EQ (repaints.areas[0], juce::Rectangle<int> (0, 0, 600, 60));
-    EXPECT_EQ (repaints.areas[1], juce::Rectangle<int> (0, 180, 600, 120));
-
-    microscope.reticle = 3;
-    repaints.clear();
-    microscope.altDragOffset = 40;
-    microscope.mouseUp (testsupport::mouseEvent (microscope, {}));
-    EXPECT_EQ (microscope.altDragOffset, 0);
-    ASSERT_EQ (repaints.areas.size(), 1u);
-    EXPECT_EQ (repaints.areas[0], juce::Rectangle<int> (0, 0, 600, 60));
 }
 
 namespace

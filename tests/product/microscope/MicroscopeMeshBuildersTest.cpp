@@ -1,7 +1,9 @@
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "product/microscope/MicroscopeMeshBuilder.h"
 #include "product/microscope/MicroscopeMeshBuilders.h"
 
 namespace
@@ -144,6 +146,58 @@ TEST (MeshHandOver, TwoBuildsBeforeATakeHandOverTheNewest)
     ASSERT_NE (taken, nullptr);
     EXPECT_EQ (taken->vertices.size(), 12);
     EXPECT_EQ (handOver.take(), nullptr); // nothing new since
+}
+
+// The drawn build stays for a new context to upload; taking a newer one lets it go.
+TEST (MeshHandOver, TheDrawnBuildStaysUntilANewerIsTaken)
+{
+    MeshHandOver<StandardVertex> handOver;
+    buildGrooveRibbon (curvedGroove (10), 10, 1, handOver);
+    ASSERT_NE (handOver.take(), nullptr);
+    const auto kept = handOver.drawnPair().vertices.size();
+    EXPECT_GT (kept, 0);
+    EXPECT_EQ (handOver.take(), nullptr);
+    EXPECT_EQ (handOver.drawnPair().vertices.size(), kept);
+    buildGrooveRibbon (curvedGroove (4), 4, 1, handOver);
+    ASSERT_NE (handOver.take(), nullptr);
+    EXPECT_EQ (handOver.drawnPair().vertices.size(), 12);
+}
+
+// Meshes are built on the builder's own thread, which then asks for a frame; a request
+// that has not started yet gives way to the next.
+TEST (MicroscopeMeshBuilder, BuildsOffTheCallingThreadTheNewestRequest)
+{
+    MicroscopeMesh groove (false, false), discModel (false, true);
+    std::atomic<int> frames { 0 };
+    std::atomic<bool> elsewhere { true };
+    const auto caller = std::this_thread::get_id();
+    MicroscopeMeshBuilder builder (groove, discModel, [&]
+    {
+        elsewhere = elsewhere && std::this_thread::get_id() != caller;
+        ++frames;
+    });
+
+    MicroscopeMeshBuilder::Request ribbon;
+    ribbon.groovePoints = std::make_shared<const std::vector<GroovePoint>> (curvedGroove (10));
+    ribbon.count = 10;
+    builder.request (ribbon);
+    ribbon.groovePoints = std::make_shared<const std::vector<GroovePoint>> (curvedGroove (4));
+    ribbon.count = 4;
+    builder.request (ribbon);
+    builder.waitUntilIdle();
+    const auto* built = groove.standard.take();
+    ASSERT_NE (built, nullptr);
+    EXPECT_EQ (built->vertices.size(), 12); // the newest, whether or not the first was built
+    EXPECT_GE (frames.load(), 1);
+
+    MicroscopeMeshBuilder::Request disc;
+    disc.grooveMode = false;
+    disc.coarsePoints = std::make_shared<const std::vector<CoarseModelPoint>>();
+    disc.geometry = DiscModelGeometry::forDisc (2, 100.0 / 3.0, 195.0);
+    builder.request (disc);
+    builder.waitUntilIdle();
+    EXPECT_NE (discModel.coarse.take(), nullptr);
+    EXPECT_TRUE (elsewhere.load());
 }
 
 TEST (MeshHandOver, AnEmptyBuildTakenLeavesNothingToDraw)

@@ -2,6 +2,7 @@
 
 #include "product/microscope/MicroscopeComponent.h"
 #include "product/microscope/MicroscopeOverlay.h"
+#include "product/microscope/MicroscopeOverlayLayer.h"
 #include "support/ComponentPainter.h"
 #include "support/RecordedText.h"
 #include "support/RecordingRenderer.h"
@@ -81,7 +82,7 @@ TEST (MicroscopeOverlay, ScaleBarTakesTheFinestLevelThatShows)
                            { 100.0f, true, 3, "10 mil", 25.4f }, { 200.0f, true, 4, "1 mil", 5.08f } };
     for (const auto& c : cases)
     {
-        const auto level = finestScaleLevel (c.viewPixelsPerMm, c.imperial);
+        const auto level = finestScaleLevel (c.viewPixelsPerMm, c.imperial, 1.0f);
         EXPECT_EQ (level.level, c.level) << c.viewPixelsPerMm << (c.imperial ? " imperial" : "");
         EXPECT_EQ (level.unitText, juce::String (juce::CharPointer_UTF8 (c.unit)));
         EXPECT_NEAR (level.spacing, c.spacing, 1e-4f);
@@ -95,7 +96,7 @@ TEST (MicroscopeOverlay, ScaleBarAndBoxesAtEachScale)
     for (const auto s : testsupport::uiScales)
     {
         SCOPED_TRACE (s);
-        Painted painted (stateAt (5.0f, s)); // finest: 1 mm, 5 pixels
+        Painted painted (stateAt (5.0f * s, s)); // finest: 1 mm, 5 pixels at 100 %
         std::vector<juce::Rectangle<float>> shadowBoxes;
         for (const auto& op : painted.rec.renderer.operations)
             if (op.kind == Kind::fillRect && op.isColour (juce::Colour (0x70000000)))
@@ -108,8 +109,22 @@ TEST (MicroscopeOverlay, ScaleBarAndBoxesAtEachScale)
         const auto& whiteBar = bars.back(); // the scale bar, in white, after its four shadows
         EXPECT_TRUE (whiteBar.isColour (juce::Colours::white));
         EXPECT_NEAR (whiteBar.bounds.getRight(), 600 - 85 * s + 1, 0.51f);
-        EXPECT_NEAR (whiteBar.bounds.getX(), 600 - 85 * s - 5, 0.01f);
+        EXPECT_NEAR (whiteBar.bounds.getX(), 600 - 85 * s - 5 * s, 0.01f);
     }
+}
+
+// The view of the page at its default zoom shows 4.8 pixels per mm at 100 % and as many
+// more as the UI scale: the bar stays "1 cm" and grows with the scale, never a "1 mm" bar
+// a few pixels long.
+TEST (MicroscopeOverlay, ScaleBarKeepsItsUnitAcrossUIScales)
+{
+    for (const auto s : testsupport::uiScales)
+    {
+        const auto level = finestScaleLevel (600.0f * s * 32.0f / 4000.0f, false, s);
+        EXPECT_EQ (level.unitText, "1 cm") << s;
+        EXPECT_NEAR (level.spacing, 48.0f * s, 1e-3f) << s;
+    }
+    EXPECT_EQ (finestScaleLevel (6.1f, false, 1.25f).unitText, "1 mm");
 }
 
 TEST (MicroscopeOverlay, ReticleKindsAndItsCentre)
@@ -157,4 +172,22 @@ TEST (MicroscopeOverlay, MarksFadeFromTheCentre)
     // The horizontal line: white at the centre, faded far from it.
     EXPECT_GT (image.getPixelAt (320, 240).getBrightness(), 0.9f);
     EXPECT_LT (image.getPixelAt (595, 240).getBrightness(), 0.3f);
+}
+
+// The overlay's picture is painted again only when what it shows changes: a view that
+// follows the play head at a steady zoom paints nothing.
+TEST (MicroscopeOverlayLayer, PaintsOnlyWhenWhatItShowsChanges)
+{
+    MicroscopeOverlayLayer layer;
+    auto state = stateAt (4.8f);
+    EXPECT_TRUE (layer.update (state, 1.0f));
+    EXPECT_FALSE (layer.update (state, 1.0f));
+    state.magnification = 2.0f;
+    EXPECT_TRUE (layer.update (state, 1.0f));
+    EXPECT_TRUE (layer.update (state, 1.5f));
+    state.failure = "The 3D view cannot be drawn";
+    EXPECT_TRUE (layer.update (state, 1.5f));
+    EXPECT_FALSE (layer.update (state, 1.5f));
+    state.width = 0;
+    EXPECT_FALSE (layer.update (state, 1.5f));
 }

@@ -1,9 +1,13 @@
 #include <cmath>
+#include <dlfcn.h>
 #include <mutex>
+#include <atomic>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "product/microscope/MicroscopeComponent.h"
+#include "support/RealtimeGuard.h"
 
 using namespace juce::gl;
 
@@ -12,7 +16,8 @@ namespace
 constexpr int viewWidth = 300, viewHeight = 240;
 
 // The microscope in a window of its own on the (virtual) display, with a look at each
-// frame's centre pixel and error state from inside the render callback.
+// frame's centre pixel and error state from inside the render callback. No reticle covers
+// the centre unless a test asks for one.
 struct RenderedMicroscope : ::testing::Test
 {
     RenderedMicroscope()
@@ -28,6 +33,7 @@ struct RenderedMicroscope : ::testing::Test
             centres.push_back (juce::Colour (rgba[0], rgba[1], rgba[2]));
             errors += glGetError() != GL_NO_ERROR ? 1 : 0;
         };
+        microscope.reticle = 3;
         window.setBounds (0, 0, viewWidth, viewHeight);
         window.addAndMakeVisible (microscope);
         microscope.setBounds (window.getLocalBounds());
@@ -54,7 +60,7 @@ struct RenderedMicroscope : ::testing::Test
         pumpUntil ([&]
         {
             const auto now = microscope.framesRendered.load();
-            const auto still = now == last && now > 0;
+            const auto still = now == last && now > 1; // the first frame always asks for a second
             last = now;
             if (! still)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
@@ -80,6 +86,7 @@ struct RenderedMicroscope : ::testing::Test
         microscope.setCoarseModelPoints (std::move (points));
         microscope.updateView (false, true);
         microscope.focusOnTime (60.0, 300.0 * 1.8);
+        microscope.waitForMeshes();
     }
 
     juce::Component window;
@@ -147,6 +154,7 @@ TEST_F (RenderedMicroscope, GrooveFrameShowsTheGroove)
     ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
     microscope.updateView (false, true);
     microscope.focusOnTime (0.25, 20000 / 44100.0 * 1.0);
+    microscope.waitForMeshes();
     settle();
     const auto centre = lastCentre();
     EXPECT_FALSE (close (centre, clearGrey, 3)) << centre.toDisplayString (false);
@@ -176,6 +184,95 @@ TEST_F (RenderedMicroscope, DiscModelFrameShowsTheHeatMapColour)
     const auto centre = lastCentre();
     EXPECT_TRUE (close (centre, cpu, 3)) << centre.toDisplayString (false) << " vs " << cpu.toDisplayString (false);
     EXPECT_EQ (errors, 0);
+}
+
+// The overlay is drawn in the frame itself (over the centre: the reticle's white mark), and
+// frames keep coming while the message thread is busy: the render thread never waits for it.
+TEST_F (RenderedMicroscope, OverlayIsPartOfTheFrameAndFramesComeWhileTheMessageThreadIsBusy)
+{
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    microscope.reticle = 1;
+    microscope.refreshOverlay();
+    settle();
+    const auto centre = lastCentre();
+    EXPECT_GT (centre.getBrightness(), 0.9f) << centre.toDisplayString (false);
+
+    const auto before = microscope.framesRendered.load();
+    microscope.viewTilt.target = 1.0; // a glide of many frames
+    microscope.requestFrame();
+    juce::Thread::sleep (800);
+    EXPECT_GE (microscope.framesRendered.load(), before + 3);
+    settle();
+    EXPECT_EQ (errors, 0);
+}
+
+// The allocations of a guarded stretch that the OpenGL driver did not make itself (Mesa's
+// software renderer allocates inside its own calls).
+std::int64_t allocationsOutsideTheDriver (const testsupport::RealtimeCounts& counts)
+{
+    std::int64_t ours = std::max<std::int64_t> (0, counts.allocations - testsupport::RealtimeCounts::callersKept);
+    for (std::int64_t i = 0; i < std::min<std::int64_t> (counts.allocations, testsupport::RealtimeCounts::callersKept); ++i)
+    {
+        Dl_info info {};
+        const auto found = dladdr (counts.allocationCallers[(size_t) i], &info) != 0 && info.dli_fname != nullptr;
+        ours += found && juce::String (info.dli_fname).contains ("/dri/") ? 0 : 1;
+    }
+    return ours;
+}
+
+// Once the scene is built, a frame allocates nothing on the render thread outside the
+// driver: the uniforms are set through locations found when their program linked.
+TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
+{
+#if ! GRAVORA_REALTIME_GUARD_COUNTS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    std::optional<testsupport::RealtimeGuard> guard;
+    std::vector<std::int64_t> allocations;
+    std::atomic<bool> counting { false };
+    microscope.frameStartHook = [&]
+    {
+        if (counting)
+            guard.emplace();
+    };
+    microscope.frameHook = [&]
+    {
+        if (! guard)
+            return;
+        const auto counts = guard->stop();
+        guard.reset();
+        const std::lock_guard<std::mutex> lock (frameLock);
+        allocations.push_back (allocationsOutsideTheDriver (counts));
+    };
+    std::vector<GroovePoint> points;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto centre = 0.1 - 2e-8 * i + 1.5e-5 * std::sin (0.01 * i);
+        points.push_back ({ centre - 3.5e-5, centre + 3.5e-5, i / 20000.0 * 0.05, centre });
+    }
+    microscope.discSizeIndex = 2;
+    microscope.discRadius = 0.15f;
+    microscope.reticle = 1;
+    microscope.setGroovePoints (std::move (points), 20000, 44100.0, 0.0);
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    microscope.updateView (false, true);
+    microscope.waitForMeshes();
+    settle();
+
+    counting = true;
+    microscope.viewTilt.target = 0.6;
+    microscope.lightAzimuth.userValue = 80.0;
+    microscope.updateView (true, false);
+    settle();
+    counting = false;
+    {
+        const std::lock_guard<std::mutex> lock (frameLock);
+        ASSERT_GE (allocations.size(), 3u);
+        for (size_t i = 0; i < allocations.size(); ++i)
+            EXPECT_EQ (allocations[i], 0) << "frame " << i;
+    }
 }
 
 TEST_F (RenderedMicroscope, FailedProgramIsReportedOnceAndKeepsItsPreviousBuild)
@@ -236,7 +333,7 @@ TEST_F (RenderedMicroscope, ShutdownReleasesEveryGLObject)
         EXPECT_FALSE (p.program || p.attributes || p.uniforms);
     for (const auto* mesh : { &microscope.grooveMesh, &microscope.discModelMesh, &microscope.discRimMesh, &microscope.discTopMesh,
                               &microscope.labelMesh, &microscope.spindleMesh, &microscope.backgroundMesh })
-        EXPECT_EQ (mesh->get(), nullptr);
+        EXPECT_EQ ((*mesh)->vertexBuffer + (*mesh)->indexBuffer, 0u);
     for (const auto* texture : { &microscope.environmentMap, &microscope.reflectivityMap, &microscope.labelTexture })
         EXPECT_EQ (texture->textureId, 0u);
 }

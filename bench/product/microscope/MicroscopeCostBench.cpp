@@ -1,0 +1,228 @@
+// What the microscope costs the editor on this machine's OpenGL: the time from showing the
+// view to its first drawn frame and the memory the view adds while shown and keeps after it
+// is hidden, and while the view follows the play head (as "Read" does) and zooms, the
+// message thread's longest stall, the frame rate and the heap allocations a frame makes on
+// the render thread. Arguments: the UI scale in percent.
+
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <optional>
+
+#include <benchmark/benchmark.h>
+
+#include "MicroscopeBenchGroove.h"
+#include "product/microscope/MicroscopeComponent.h"
+#include "support/RealtimeGuard.h"
+
+using namespace juce::gl;
+
+namespace
+{
+// The process's resident size in MB.
+double residentMegabytes()
+{
+    std::ifstream statm ("/proc/self/statm");
+    double pages = 0.0, resident = 0.0;
+    statm >> pages >> resident;
+    return resident * 4096.0 / (1024.0 * 1024.0);
+}
+
+void pump (const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+}
+
+// The microscope on a page in a window at the inspection page's size for a UI scale, with
+// a 4 s groove stretch; each frame's centre pixel tells a drawn scene from the clear colour.
+struct Stage
+{
+    explicit Stage (float scale)
+    {
+        const auto sc = [scale] (int x) { return juce::roundToInt ((float) x * scale); };
+        microscope.displayLookup = [] (const juce::Component&) { return std::pair { 96.0, 1.0 }; };
+        microscope.uiScale = scale;
+        microscope.setLightColours (juce::Colour (0xfffff4e0), juce::Colour (0xffe0ecff));
+        microscope.frameStartHook = [this]
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            if (countAllocations)
+                allocationGuard.emplace();
+        };
+        microscope.frameHook = [this] { frameEnded(); };
+        window.setBounds (0, 0, sc (614), sc (491));
+        window.addAndMakeVisible (page);
+        page.setBounds (window.getLocalBounds());
+        page.addAndMakeVisible (microscope);
+        microscope.setBounds (sc (7), sc (6), sc (600), sc (479));
+
+        auto points = fourSecondsOfGroove();
+        const auto count = points.size();
+        microscope.discSizeIndex = 2;
+        microscope.discRadius = 0.15f;
+        microscope.setGroovePoints (std::move (points), count, 44100.0, 0.0);
+        microscope.updateView (false, true);
+        microscope.focusOnTime (0.5, 4.0);
+    }
+
+    ~Stage()
+    {
+        microscope.frameStartHook = microscope.frameHook = nullptr;
+        window.removeFromDesktop();
+    }
+
+    // Render thread, at the end of each frame: the allocations of the render callback.
+    void frameEnded()
+    {
+        std::uint8_t rgba[4] = {};
+        const auto s = microscope.openGLContext.getRenderingScale();
+        glReadPixels (juce::roundToInt (microscope.getWidth() * s / 2), juce::roundToInt (microscope.getHeight() * s / 2), 1, 1,
+                      GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        const std::lock_guard<std::mutex> guard (lock);
+        if (allocationGuard)
+        {
+            allocations += allocationGuard->stop().allocations;
+            allocationGuard.reset();
+            ++countedFrames;
+        }
+        if (std::abs (rgba[0] - 35) > 2 || std::abs (rgba[1] - 35) > 2)
+            drawnFrames++;
+    }
+
+    int drawn()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return drawnFrames;
+    }
+
+    // Milliseconds from making the page visible to the first frame that shows the scene.
+    double show()
+    {
+        const auto before = drawn();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (! window.isOnDesktop())
+        {
+            window.addToDesktop (0);
+            window.setVisible (true);
+        }
+        page.setVisible (true);
+        pump ([&] { return drawn() > before; }, 60000);
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    void hide()
+    {
+        page.setVisible (false);
+        pump ([] { return false; }, 300);
+    }
+
+    void settle()
+    {
+        int last = -1;
+        pump ([&]
+        {
+            const auto now = microscope.framesRendered.load();
+            const auto still = now == last;
+            last = now;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+            return still;
+        }, 30000);
+    }
+
+    juce::Component window, page;
+    MicroscopeComponent microscope;
+    std::mutex lock;
+    int drawnFrames = 0;
+    bool countAllocations = false;
+    std::optional<testsupport::RealtimeGuard> allocationGuard;
+    std::int64_t allocations = 0;
+    int countedFrames = 0;
+};
+
+// A 1 ms timer on the message thread: the longest gap between two of its calls is the
+// message thread's longest stall. (A message that posts itself again would keep JUCE's
+// dispatch loop from ever returning.)
+struct Heartbeat : juce::Timer
+{
+    void beat() { startTimer (1); }
+
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (last > 0.0)
+            longest = std::max (longest, now - last);
+        last = now;
+    }
+
+    double last = 0.0, longest = 0.0;
+};
+
+void BM_MicroscopeOpen (benchmark::State& state)
+{
+    Stage stage ((float) state.range (0) / 100.0f);
+    double first = 0.0, again = 0.0, before = 0.0, shown = 0.0, hidden = 0.0;
+    for (auto _ : state)
+    {
+        before = residentMegabytes();
+        first = stage.show();
+        stage.settle();
+        shown = residentMegabytes();
+        stage.hide();
+        hidden = residentMegabytes();
+        again = stage.show();
+        stage.settle();
+    }
+    state.counters["firstOpenMs"] = first;
+    state.counters["reopenMs"] = again;
+    state.counters["shownAddsMB"] = shown - before;
+    state.counters["hiddenKeepsMB"] = hidden - before;
+}
+BENCHMARK (BM_MicroscopeOpen)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// Three seconds of "Read" following the play head at the editor's 30 Hz tick, with a wheel
+// zoom from 32 to about 4000 in the first second.
+void BM_MicroscopeAnimate (benchmark::State& state)
+{
+    Stage stage ((float) state.range (0) / 100.0f);
+    stage.show();
+    stage.settle();
+    Heartbeat heartbeat;
+    double seconds = 0.0;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        {
+            const std::lock_guard<std::mutex> guard (stage.lock);
+            stage.countAllocations = true;
+        }
+        const auto framesBefore = stage.microscope.framesRendered.load();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        heartbeat.beat();
+        for (int tick = 0; tick < 90; ++tick)
+        {
+            const auto due = start + tick * 1000.0 / 30.0;
+            pump ([] { return false; }, (int) std::max (0.0, due - juce::Time::getMillisecondCounterHiRes()));
+            if (tick < 27)
+                stage.microscope.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f,
+                                                                   0.0f, 0.0f, 0.0f, 0.0f, &stage.microscope, &stage.microscope,
+                                                                   juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1,
+                                                                   false),
+                                                 juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
+            stage.microscope.focusOnTime (0.5 + tick / 30.0, 4.0);
+        }
+        seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        heartbeat.stopTimer();
+        frames = stage.microscope.framesRendered.load() - framesBefore;
+        const std::lock_guard<std::mutex> guard (stage.lock);
+        stage.countAllocations = false;
+    }
+    state.counters["longestStallMs"] = heartbeat.longest;
+    state.counters["fps"] = frames / seconds;
+    state.counters["zoom"] = stage.microscope.zoom;
+    const std::lock_guard<std::mutex> guard (stage.lock);
+    state.counters["allocationsPerFrame"] = stage.countedFrames > 0 ? (double) stage.allocations / stage.countedFrames : 0.0;
+}
+BENCHMARK (BM_MicroscopeAnimate)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,61 @@
+#include "product/microscope/MicroscopeMeshBuilder.h"
+
+MicroscopeMeshBuilder::MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, MicroscopeMesh& discModelMesh, std::function<void()> built)
+    : groove (grooveMesh), discModel (discModelMesh), onBuilt (std::move (built)), thread ([this] { run(); })
+{
+}
+
+MicroscopeMeshBuilder::~MicroscopeMeshBuilder()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        stopping = true;
+    }
+    changed.notify_all();
+    thread.join();
+}
+
+void MicroscopeMeshBuilder::request (Request next)
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        pending = std::move (next);
+    }
+    changed.notify_all();
+}
+
+void MicroscopeMeshBuilder::waitUntilIdle()
+{
+    std::unique_lock<std::mutex> guard (lock);
+    changed.wait (guard, [this] { return stopping || (! pending && ! building); });
+}
+
+void MicroscopeMeshBuilder::run()
+{
+    for (;;)
+    {
+        Request job;
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return stopping || pending.has_value(); });
+            if (stopping)
+                return;
+            job = std::move (*pending);
+            pending.reset();
+            building = true;
+        }
+
+        if (job.grooveMode && job.groovePoints != nullptr)
+            buildGrooveRibbon (*job.groovePoints, job.count, job.step, groove.standard);
+        else if (! job.grooveMode && job.coarsePoints != nullptr)
+            buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
+        job = {}; // the points go with the last holder
+        onBuilt();
+
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            building = false;
+        }
+        changed.notify_all();
+    }
+}
