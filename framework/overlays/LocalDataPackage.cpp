@@ -58,7 +58,8 @@ LocalDataPackage::ExportResult LocalDataPackage::exportTo (const juce::File& tar
     return ExportResult::exported;
 }
 
-LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& package, ImportDetails* details) const
+LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& package, ImportDetails* details,
+                                                             const std::atomic<bool>* cancel) const
 {
     ImportDetails ignored;
     if (! folders.isUsable())
@@ -68,7 +69,7 @@ LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& p
         return ImportResult::unzipFailed;
 
     auto& reported = details != nullptr ? *details : ignored;
-    auto result = unpackIntoTemporary (package, reported);
+    auto result = unpackIntoTemporary (package, reported, cancel);
     {
         const SettingsWritersPaused paused;
         if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data)
@@ -107,24 +108,26 @@ juce::File LocalDataPackage::folderToShow() const
 }
 
 LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce::File& package,
-                                                                      ImportDetails& details) const
+                                                                      ImportDetails& details,
+                                                                      const std::atomic<bool>* cancel) const
 {
     // A folder left by an interrupted import could slip its files into this package.
     if (! LocalDataFiles::removeAll (folders.temporary) || ! folders.temporary.createDirectory())
         return ImportResult::unzipFailed;
-    if (! PackageArchive::extract (package, folders.temporary, maxUnpackedBytes))
-        return ImportResult::unzipFailed;
+    if (! PackageArchive::extract (package, folders.temporary, maxUnpackedBytes, cancel))
+        return PackageArchive::isCancelled (cancel) ? ImportResult::cancelled : ImportResult::unzipFailed;
     if (! LocalDataFiles::isPlainFile (folders.temporary.getChildFile (validityMarker)))
         return ImportResult::invalidPackage;
-    if (! settingsFilesAccepted (details))
-        return ImportResult::settingsRefused;
-    return ImportResult::imported;
+    return checkSettingsFiles (details, cancel);
 }
 
-bool LocalDataPackage::settingsFilesAccepted (ImportDetails& details) const
+LocalDataPackage::ImportResult LocalDataPackage::checkSettingsFiles (ImportDetails& details,
+                                                                     const std::atomic<bool>* cancel) const
 {
     for (const auto& file : LocalDataFiles::plainFilesUnder (folders.temporary))
     {
+        if (PackageArchive::isCancelled (cancel))
+            return ImportResult::cancelled;
         if (! file.getFileName().endsWithIgnoreCase (".conf"))
             continue;
         const auto verdict = ExternalXml::parseFile (file, { SettingsXml::maxFileBytes }).verdict;
@@ -132,10 +135,10 @@ bool LocalDataPackage::settingsFilesAccepted (ImportDetails& details) const
         {
             details.refusedFile = file.getRelativePathFrom (folders.temporary);
             details.refusedReason = ExternalXml::describe (verdict);
-            return false;
+            return ImportResult::settingsRefused;
         }
     }
-    return true;
+    return PackageArchive::isCancelled (cancel) ? ImportResult::cancelled : ImportResult::imported;
 }
 
 bool LocalDataPackage::backUpDataFolder (ImportDetails& details) const

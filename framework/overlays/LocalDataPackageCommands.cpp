@@ -16,6 +16,7 @@ LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product,
 
 LocalDataPackageCommands::~LocalDataPackageCommands()
 {
+    cancelImport = true;
     if (importThread.joinable())
         importThread.join();
 }
@@ -109,9 +110,10 @@ void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent
     setBusy (true);
     if (importThread.joinable())
         importThread.join();
-    importThread = std::thread ([work = package, packageFile, parent, self = juce::WeakReference<LocalDataPackageCommands> (this)] {
+    importThread = std::thread ([work = package, packageFile, parent, cancel = &cancelImport,
+                                 self = juce::WeakReference<LocalDataPackageCommands> (this)] {
         LocalDataPackage::ImportDetails details;
-        const auto result = work.importFrom (packageFile, &details);
+        const auto result = work.importFrom (packageFile, &details, cancel);
         importRunning = false;
         juce::MessageManager::callAsync ([self, result, details, parent] {
             if (auto* commands = self.get())
@@ -139,6 +141,7 @@ void LocalDataPackageCommands::importFinished (LocalDataPackage::ImportResult re
             break;
         case Result::backupFailed: dialogs->tell (LocalDataTexts::backupFailed (previousName), parent); break;
         case Result::replaceFailed: dialogs->tell (LocalDataTexts::replaceFailed(), parent); break;
+        case Result::cancelled: break; // only by the destructor, after which nothing is shown
     }
 }
 

@@ -283,13 +283,27 @@ TEST_F (LocalDataPackageCommandsTest, AnImportRunsAloneWhileThePanelShowsItBusy)
     EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
 }
 
-// A panel closed while its import runs waits for the import to end, and shows nothing.
-TEST_F (LocalDataPackageCommandsTest, ClosingThePanelLetsTheImportFinish)
+// A panel closed while its import unpacks stops it before the backup: the data folder
+// and an earlier backup stay as they were, and nothing is shown. (An import that
+// already reached its backup would be finished; unpacking these entries takes far
+// longer than closing does.)
+TEST_F (LocalDataPackageCommandsTest, ClosingThePanelCutsTheImportOffBeforeTheBackup)
 {
-    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    const auto previous = commands->getPackage().getFolders().previous;
+    const auto temporary = commands->getPackage().getFolders().temporary;
+    writeFile (previous.getChildFile ("earlier backup"), "earlier");
+    std::vector<localdatatest::Entry> many { { "global.conf", "<Veltmoor imported=\"1\"/>" } };
+    for (int i = 0; i < 9000; ++i)
+        many.push_back ({ "e" + juce::String (i), "x" });
+    localdatatest::writeZip (packageFile, many);
+
     commands->importLocalDataPackage (panel);
     dialogs->answerFile (packageFile);
     commands.reset();
     overlaytest::pump();
-    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+    EXPECT_TRUE (dialogs->shown.empty());
+    EXPECT_FALSE (temporary.exists());
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor/>");
+    EXPECT_FALSE (dataFolder.getChildFile ("e0").exists());
+    EXPECT_TRUE (previous.getChildFile ("earlier backup").existsAsFile());
 }

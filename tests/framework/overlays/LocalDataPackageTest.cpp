@@ -222,6 +222,20 @@ TEST_F (LocalDataPackageTest, EntriesAreHeldToTheirDeclaredSizeAndCount)
     EXPECT_FALSE (folders.temporary.exists());
 }
 
+// Cancelled before its backup, an import leaves the data, an earlier backup and no
+// temporary folder behind.
+TEST_F (LocalDataPackageTest, ACancelledImportChangesNothing)
+{
+    writeFile (folders.previous.getChildFile ("earlier backup"), "earlier");
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    const auto before = snapshot (folders.data);
+    const std::atomic<bool> cancel { true };
+    EXPECT_EQ (package.importFrom (packageFile, nullptr, &cancel), Import::cancelled);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_TRUE (folders.previous.getChildFile ("earlier backup").existsAsFile());
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
 TEST_F (LocalDataPackageTest, ExportRefusesATargetInsideTheDataFolder)
 {
     const auto linkToData = config.home().getChildFile ("data link");
