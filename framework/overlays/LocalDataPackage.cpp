@@ -14,6 +14,7 @@ const char* const validityMarker = "global.conf";
 
 // The settings and preset writers of this process wait while the folder is read or
 // swapped; otherwise a write could recreate the data folder between two renames.
+// An import holds them only to check its backup and rename.
 struct SettingsWritersPaused
 {
     juce::ScopedLock settings { SettingsStore::shared().getSettingsLock() };
@@ -70,9 +71,15 @@ LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& p
 
     auto& reported = details != nullptr ? *details : ignored;
     auto result = unpackIntoTemporary (package, reported, cancel);
+    // Copied before the writers pause, so that they wait only for a check and the renames.
+    if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data)
+        && ! backUpDataFolder (reported))
+        result = ImportResult::backupFailed;
+    if (result == ImportResult::imported)
     {
         const SettingsWritersPaused paused;
-        if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data)
+        // A writer may have changed the folder since it was copied.
+        if (LocalDataFiles::isPlainFolder (folders.data) && ! LocalDataFiles::sameFiles (folders.data, folders.previous)
             && ! backUpDataFolder (reported))
             result = ImportResult::backupFailed;
         if (result == ImportResult::imported && ! swapInTemporary())
@@ -144,6 +151,7 @@ LocalDataPackage::ImportResult LocalDataPackage::checkSettingsFiles (ImportDetai
 bool LocalDataPackage::backUpDataFolder (ImportDetails& details) const
 {
     // Replaced whole: a merged ".old" would mix files of several earlier states.
+    details.skippedSpecialFiles.clear();
     if (! LocalDataFiles::removeAll (folders.previous))
         return false;
     if (LocalDataFiles::copyTree (folders.data, folders.previous, details.skippedSpecialFiles)
