@@ -85,8 +85,11 @@ void LocalDataPackageCommands::showLocalDataFolder()
         desktop.revealFolder (folder);
 }
 
+// The answer of a chooser or question may come after another panel started an import.
 void LocalDataPackageCommands::exportTo (const juce::File& target, Parent parent)
 {
+    if (! mayStart (parent))
+        return;
     using Result = LocalDataPackage::ExportResult;
     switch (package.exportTo (target))
     {
@@ -162,6 +165,8 @@ void LocalDataPackageCommands::setBusy (bool isBusy)
 
 void LocalDataPackageCommands::deleteAfterConfirmation (Parent parent)
 {
+    if (! mayStart (parent))
+        return;
     const auto result = package.deleteAll();
     if (! result.folderUsable)
         dialogs->tell (folderProblem(), parent);

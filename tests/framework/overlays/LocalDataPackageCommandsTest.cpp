@@ -283,6 +283,39 @@ TEST_F (LocalDataPackageCommandsTest, AnImportRunsAloneWhileThePanelShowsItBusy)
     EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
 }
 
+// A chooser or question opened before another panel started an import may be answered
+// while it runs: the answer is refused then, and nothing is written or deleted.
+TEST_F (LocalDataPackageCommandsTest, AnswersThatArriveDuringAnImportAreRefused)
+{
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    auto* exportDialogs = new ScriptedDialogs();
+    auto* deleteDialogs = new ScriptedDialogs();
+    const ProductInfo product { "VMR Gravora REF", "Veltmoor" };
+    LocalDataPackageCommands exporting (product, std::unique_ptr<LocalDataDialogs> (exportDialogs), desktop);
+    LocalDataPackageCommands deleting (product, std::unique_ptr<LocalDataDialogs> (deleteDialogs), desktop);
+    exporting.exportLocalDataPackage (panel);
+    deleting.deleteLocalData (panel);
+    deleteDialogs->answer (true);
+    {
+        // The import waits for the settings writers; holding them keeps it running.
+        const juce::ScopedLock settings (SettingsStore::shared().getSettingsLock());
+        commands->importLocalDataPackage (panel);
+        dialogs->answerFile (packageFile);
+        const auto target = config.home().getChildFile ("exported.zip");
+        exportDialogs->answerFile (target);
+        deleteDialogs->answer (true);
+        EXPECT_FALSE (target.exists());
+        EXPECT_TRUE (dataFolder.getChildFile ("global.conf").existsAsFile());
+        for (const auto* d : { exportDialogs, deleteDialogs })
+        {
+            ASSERT_EQ (d->shown.size(), 1u);
+            EXPECT_EQ (d->shown[0].message.title, "Local data import running");
+        }
+    }
+    finishImport();
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+}
+
 // A panel closed while its import unpacks stops it before the backup: the data folder
 // and an earlier backup stay as they were, and nothing is shown. (An import that
 // already reached its backup would be finished; unpacking these entries takes far
