@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include <sys/stat.h>
+#include "platform/RegularFileReader.h"
 
 namespace ExternalXml
 {
@@ -241,24 +241,17 @@ Result parse (const juce::String& text, const Limits& limits)
 
 Result parseFile (const juce::File& file, const Limits& limits)
 {
-    struct stat info;
-    // A pipe or device would block the reader or never end.
-    if (file.getFullPathName().isEmpty() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0
-        || ! S_ISREG (info.st_mode))
-        return { nullptr, Verdict::missing };
-    if ((juce::int64) info.st_size > limits.maxBytes)
-        return { nullptr, Verdict::tooLarge };
-
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return { nullptr, Verdict::unreadable };
-    juce::MemoryBlock bytes;
-    // One byte more than allowed shows a file that grew since it was looked at.
-    in.readIntoMemoryBlock (bytes, (ssize_t) (limits.maxBytes + 1));
-    if ((juce::int64) bytes.getSize() > limits.maxBytes)
-        return { nullptr, Verdict::tooLarge };
+    using Outcome = platform::RegularFileRead::Outcome;
+    const auto read = platform::readRegularFile (file, limits.maxBytes);
+    switch (read.outcome)
+    {
+        case Outcome::notRegular: return { nullptr, Verdict::missing };
+        case Outcome::unreadable: return { nullptr, Verdict::unreadable };
+        case Outcome::tooLarge: return { nullptr, Verdict::tooLarge };
+        case Outcome::read: break;
+    }
     // As File::loadFileAsString reads it: byte-order marks and UTF-16 understood.
-    return parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), limits);
+    return parse (juce::String::createStringFromData (read.bytes.getData(), (int) read.bytes.getSize()), limits);
 }
 
 bool isRefusal (Verdict verdict)

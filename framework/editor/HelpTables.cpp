@@ -1,7 +1,6 @@
 #include "framework/editor/HelpTables.h"
 
-#include <sys/stat.h>
-
+#include "platform/RegularFileReader.h"
 #include "resources/EmbeddedResources.h"
 
 namespace
@@ -63,16 +62,15 @@ juce::String HelpTables::loadOverride (const juce::File& file)
 {
     overrideTable = juce::var();
 
-    // A pipe or device would block the message thread.
-    struct stat info;
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    using Outcome = platform::RegularFileRead::Outcome;
+    const auto read = platform::readRegularFile (file, maxOverrideBytes);
+    if (read.outcome == Outcome::tooLarge)
+        return file.getFileName() + " is larger than 1 MiB and was not read.";
+    if (read.outcome != Outcome::read)
         return {};
 
-    if (file.getSize() > maxOverrideBytes)
-        return file.getFileName() + " is larger than 1 MiB and was not read.";
-
     juce::String error;
-    setOverrideText (file.loadFileAsString(), error);
+    setOverrideText (juce::String::createStringFromData (read.bytes.getData(), (int) read.bytes.getSize()), error);
     return error;
 }
 

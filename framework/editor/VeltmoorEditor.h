@@ -166,6 +166,8 @@ public:
     float uiScale = 1.0f;
     juce::Array<BetterSlider*> registeredControls;
     bool sliderSettingsPending = true;
+    // The user slot count the toolbar last read; kept while another thread holds the preset file.
+    int shownUserSlots = 0;
 
     class Curtain : public juce::Component
     {

@@ -110,7 +110,6 @@ void VeltmoorEditor::tickToolbarStates()
     redoButton.setEnabled (controller.canRedo());
 
     bool linked = false, bActive = false, userSlotInUse = false, defaultStored = false;
-    int userSlots = 0;
 
     {
         const juce::ScopedLock lock (controller.getLock());
@@ -121,8 +120,10 @@ void VeltmoorEditor::tickToolbarStates()
         defaultStored = manager.slots[0].stored;
         presetBox.isUserPreset = manager.isUserSlot (manager.currentSlot);
 
-        const juce::ScopedLock fileLock (SettingsStore::shared().getPresetFileLock());
-        userSlots = manager.userSlotCount;
+        // A package import may hold the preset file; the tick never waits for it.
+        const juce::ScopedTryLock fileLock (SettingsStore::shared().getPresetFileLock());
+        if (fileLock.isLocked())
+            shownUserSlots = manager.userSlotCount;
     }
 
     const bool copyEnabled = ! (controller.abStatesEqual && ! linked);
@@ -137,7 +138,7 @@ void VeltmoorEditor::tickToolbarStates()
 
     presetBox.canReset = controller.presetModified;
     presetBox.canDelete = userSlotInUse;
-    presetBox.hasUserSlots = userSlots > 0;
+    presetBox.hasUserSlots = shownUserSlots > 0;
     presetBox.canRevertDefault = defaultStored;
 
     previousPresetButton.setEnabled (commands.findPresetSlot (-1) >= 0);

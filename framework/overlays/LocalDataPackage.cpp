@@ -14,6 +14,7 @@ const char* const validityMarker = "global.conf";
 
 // The settings and preset writers of this process wait while the folder is read or
 // swapped; otherwise a write could recreate the data folder between two renames.
+// An import holds them only to check its backup and rename.
 struct SettingsWritersPaused
 {
     juce::ScopedLock settings { SettingsStore::shared().getSettingsLock() };
@@ -58,7 +59,8 @@ LocalDataPackage::ExportResult LocalDataPackage::exportTo (const juce::File& tar
     return ExportResult::exported;
 }
 
-LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& package, ImportDetails* details) const
+LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& package, ImportDetails* details,
+                                                             const std::atomic<bool>* cancel) const
 {
     ImportDetails ignored;
     if (! folders.isUsable())
@@ -68,10 +70,16 @@ LocalDataPackage::ImportResult LocalDataPackage::importFrom (const juce::File& p
         return ImportResult::unzipFailed;
 
     auto& reported = details != nullptr ? *details : ignored;
-    auto result = unpackIntoTemporary (package, reported);
+    auto result = unpackIntoTemporary (package, reported, cancel);
+    // Copied before the writers pause, so that they wait only for a check and the renames.
+    if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data)
+        && ! backUpDataFolder (reported))
+        result = ImportResult::backupFailed;
+    if (result == ImportResult::imported)
     {
         const SettingsWritersPaused paused;
-        if (result == ImportResult::imported && LocalDataFiles::isPlainFolder (folders.data)
+        // A writer may have changed the folder since it was copied.
+        if (LocalDataFiles::isPlainFolder (folders.data) && ! LocalDataFiles::sameFiles (folders.data, folders.previous)
             && ! backUpDataFolder (reported))
             result = ImportResult::backupFailed;
         if (result == ImportResult::imported && ! swapInTemporary())
@@ -107,24 +115,26 @@ juce::File LocalDataPackage::folderToShow() const
 }
 
 LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce::File& package,
-                                                                      ImportDetails& details) const
+                                                                      ImportDetails& details,
+                                                                      const std::atomic<bool>* cancel) const
 {
     // A folder left by an interrupted import could slip its files into this package.
     if (! LocalDataFiles::removeAll (folders.temporary) || ! folders.temporary.createDirectory())
         return ImportResult::unzipFailed;
-    if (! PackageArchive::extract (package, folders.temporary, maxUnpackedBytes))
-        return ImportResult::unzipFailed;
+    if (! PackageArchive::extract (package, folders.temporary, maxUnpackedBytes, cancel))
+        return PackageArchive::isCancelled (cancel) ? ImportResult::cancelled : ImportResult::unzipFailed;
     if (! LocalDataFiles::isPlainFile (folders.temporary.getChildFile (validityMarker)))
         return ImportResult::invalidPackage;
-    if (! settingsFilesAccepted (details))
-        return ImportResult::settingsRefused;
-    return ImportResult::imported;
+    return checkSettingsFiles (details, cancel);
 }
 
-bool LocalDataPackage::settingsFilesAccepted (ImportDetails& details) const
+LocalDataPackage::ImportResult LocalDataPackage::checkSettingsFiles (ImportDetails& details,
+                                                                     const std::atomic<bool>* cancel) const
 {
     for (const auto& file : LocalDataFiles::plainFilesUnder (folders.temporary))
     {
+        if (PackageArchive::isCancelled (cancel))
+            return ImportResult::cancelled;
         if (! file.getFileName().endsWithIgnoreCase (".conf"))
             continue;
         const auto verdict = ExternalXml::parseFile (file, { SettingsXml::maxFileBytes }).verdict;
@@ -132,15 +142,16 @@ bool LocalDataPackage::settingsFilesAccepted (ImportDetails& details) const
         {
             details.refusedFile = file.getRelativePathFrom (folders.temporary);
             details.refusedReason = ExternalXml::describe (verdict);
-            return false;
+            return ImportResult::settingsRefused;
         }
     }
-    return true;
+    return PackageArchive::isCancelled (cancel) ? ImportResult::cancelled : ImportResult::imported;
 }
 
 bool LocalDataPackage::backUpDataFolder (ImportDetails& details) const
 {
     // Replaced whole: a merged ".old" would mix files of several earlier states.
+    details.skippedSpecialFiles.clear();
     if (! LocalDataFiles::removeAll (folders.previous))
         return false;
     if (LocalDataFiles::copyTree (folders.data, folders.previous, details.skippedSpecialFiles)

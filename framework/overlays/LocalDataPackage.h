@@ -38,7 +38,8 @@ public:
         invalidPackage,  // no "global.conf" file at the package's top level; nothing changed
         settingsRefused, // a settings file of the package is refused by ExternalXml; nothing changed
         backupFailed,    // the data folder could not be copied into ".old"; data folder unchanged
-        replaceFailed    // the folders could not be swapped; the previous data is back in place
+        replaceFailed,   // the folders could not be swapped; the previous data is back in place
+        cancelled        // stopped by the caller before the backup; nothing changed
     };
 
     struct DeleteResult
@@ -61,7 +62,10 @@ public:
     };
 
     ExportResult exportTo (const juce::File& target) const;
-    ImportResult importFrom (const juce::File& package, ImportDetails* details = nullptr) const;
+    // Once cancel (when given) is set, stops before the backup and leaves everything as
+    // it was; the backup and the swap, once begun, run to their end.
+    ImportResult importFrom (const juce::File& package, ImportDetails* details = nullptr,
+                             const std::atomic<bool>* cancel = nullptr) const;
     DeleteResult deleteAll() const;
 
     // The data folder when it exists and may be shown; otherwise a default File.
@@ -74,9 +78,10 @@ private:
     LocalDataFolders folders;
     juce::int64 maxUnpackedBytes;
 
-    ImportResult unpackIntoTemporary (const juce::File& package, ImportDetails& details) const;
+    ImportResult unpackIntoTemporary (const juce::File& package, ImportDetails& details,
+                                      const std::atomic<bool>* cancel) const;
     // Every "*.conf" file of the unpacked package through the settings files' reader.
-    bool settingsFilesAccepted (ImportDetails& details) const;
+    ImportResult checkSettingsFiles (ImportDetails& details, const std::atomic<bool>* cancel) const;
     bool backUpDataFolder (ImportDetails& details) const;
     bool swapInTemporary() const;
     // Running processors read the imported settings file now, not at their next write.

@@ -16,6 +16,7 @@ LocalDataPackageCommands::LocalDataPackageCommands (const ProductInfo& product,
 
 LocalDataPackageCommands::~LocalDataPackageCommands()
 {
+    cancelImport = true;
     if (importThread.joinable())
         importThread.join();
 }
@@ -84,8 +85,11 @@ void LocalDataPackageCommands::showLocalDataFolder()
         desktop.revealFolder (folder);
 }
 
+// The answer of a chooser or question may come after another panel started an import.
 void LocalDataPackageCommands::exportTo (const juce::File& target, Parent parent)
 {
+    if (! mayStart (parent))
+        return;
     using Result = LocalDataPackage::ExportResult;
     switch (package.exportTo (target))
     {
@@ -109,9 +113,10 @@ void LocalDataPackageCommands::importFrom (const juce::File& packageFile, Parent
     setBusy (true);
     if (importThread.joinable())
         importThread.join();
-    importThread = std::thread ([work = package, packageFile, parent, self = juce::WeakReference<LocalDataPackageCommands> (this)] {
+    importThread = std::thread ([work = package, packageFile, parent, cancel = &cancelImport,
+                                 self = juce::WeakReference<LocalDataPackageCommands> (this)] {
         LocalDataPackage::ImportDetails details;
-        const auto result = work.importFrom (packageFile, &details);
+        const auto result = work.importFrom (packageFile, &details, cancel);
         importRunning = false;
         juce::MessageManager::callAsync ([self, result, details, parent] {
             if (auto* commands = self.get())
@@ -139,6 +144,7 @@ void LocalDataPackageCommands::importFinished (LocalDataPackage::ImportResult re
             break;
         case Result::backupFailed: dialogs->tell (LocalDataTexts::backupFailed (previousName), parent); break;
         case Result::replaceFailed: dialogs->tell (LocalDataTexts::replaceFailed(), parent); break;
+        case Result::cancelled: break; // only by the destructor, after which nothing is shown
     }
 }
 
@@ -159,6 +165,8 @@ void LocalDataPackageCommands::setBusy (bool isBusy)
 
 void LocalDataPackageCommands::deleteAfterConfirmation (Parent parent)
 {
+    if (! mayStart (parent))
+        return;
     const auto result = package.deleteAll();
     if (! result.folderUsable)
         dialogs->tell (folderProblem(), parent);

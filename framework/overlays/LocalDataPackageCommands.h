@@ -17,7 +17,9 @@
 // The import's file work runs on a thread of its own, so that a large package never
 // holds the message thread; while it runs, this object reports itself busy and every
 // operation of any panel in the process is refused with a message. Destroying this
-// object waits for a running import to end: an import is never cut off half-way.
+// object stops a running import before its backup, leaving everything as it was, or
+// waits for its backup and swap to end once begun: never more than one entry's time
+// before that.
 class LocalDataPackageCommands
 {
 public:
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<LocalDataDialogs> dialogs;
     platform::DesktopServices& desktop;
     std::thread importThread;
+    std::atomic<bool> cancelImport { false };
     bool busy = false;
     // One import at a time in the process: two would share the ".temp" folder.
     inline static std::atomic<bool> importRunning { false };

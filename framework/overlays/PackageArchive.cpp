@@ -56,7 +56,8 @@ bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)
     return true;
 }
 
-bool unpackEntry (juce::ZipFile& zip, int index, const juce::File& target, juce::int64& budget)
+bool unpackEntry (juce::ZipFile& zip, int index, const juce::File& target, juce::int64& budget,
+                  const std::atomic<bool>* cancel)
 {
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
     if (in == nullptr || ! target.getParentDirectory().createDirectory() || ! target.deleteFile())
@@ -77,7 +78,7 @@ bool unpackEntry (juce::ZipFile& zip, int index, const juce::File& target, juce:
             break;
         written += count;
         budget -= count;
-        if (written > declared || budget < 0 || ! out.write (buffer, (size_t) count))
+        if (written > declared || budget < 0 || PackageArchive::isCancelled (cancel) || ! out.write (buffer, (size_t) count))
             return false;
     }
     out.flush();
@@ -112,7 +113,8 @@ bool writeFolder (const juce::File& folder, const juce::File& target)
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-bool extract (const juce::File& archive, const juce::File& destination, juce::int64 maxBytes)
+bool extract (const juce::File& archive, const juce::File& destination, juce::int64 maxBytes,
+              const std::atomic<bool>* cancel)
 {
     juce::ZipFile zip (archive);
     if (! entriesAreSafe (zip, maxBytes))
@@ -121,12 +123,14 @@ bool extract (const juce::File& archive, const juce::File& destination, juce::in
     auto budget = maxBytes;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
+        if (PackageArchive::isCancelled (cancel))
+            return false;
         const auto name = entryNameOf (*zip.getEntry (i));
         const auto target = destination.getChildFile (name);
         if (! target.isAChildOf (destination))
             return false;
         const bool unpacked = name.endsWithChar ('/') ? target.createDirectory().wasOk()
-                                                      : unpackEntry (zip, i, target, budget);
+                                                      : unpackEntry (zip, i, target, budget, cancel);
         if (! unpacked)
             return false;
     }

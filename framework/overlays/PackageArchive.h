@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <juce_core/juce_core.h>
 
 // The zip file of a local data package: every plain file of a folder stored without
@@ -11,6 +13,12 @@ inline constexpr juce::int64 defaultMaxUnpackedBytes = 256 * 1024 * 1024;
 // More entries than this are refused before anything is unpacked.
 inline constexpr int maxEntries = 10000;
 
+// True once a caller's cancel flag, when there is one, is set.
+inline bool isCancelled (const std::atomic<bool>* cancel)
+{
+    return cancel != nullptr && cancel->load();
+}
+
 // Writes the archive to a hidden temporary file beside target and moves it over
 // target only once it is complete and reads back whole. False leaves any earlier
 // target untouched, also when target is read-only.
@@ -20,8 +28,8 @@ bool writeFolder (const juce::File& folder, const juce::File& target);
 // writing anything, more than maxEntries entries, entries named with ".." or an
 // absolute path, symbolic links and a declared total above maxBytes; while writing,
 // stops an entry at one byte beyond its declared size and fails one that unpacks to
-// less. A file that is not an
-// archive unpacks as one without entries.
+// less. A file that is not an archive unpacks as one without entries. Fails, between
+// two entries or two reads, once cancel (when given) is set.
 bool extract (const juce::File& archive, const juce::File& destination,
-              juce::int64 maxBytes = defaultMaxUnpackedBytes);
+              juce::int64 maxBytes = defaultMaxUnpackedBytes, const std::atomic<bool>* cancel = nullptr);
 } // namespace PackageArchive

@@ -39,10 +39,10 @@ inline juce::String unquotedThenDeep (size_t bytes) { return repeatTo ("<r x=y\"
 
 inline juce::String manyAttributes (size_t bytes) { return repeatTo ("<r", " a=\"\"", "/>", bytes); }
 
-// Pieces spliced into valid texts.
+// Fragments spliced into valid texts.
 inline const std::vector<std::string>& fragments()
 {
-    static const std::vector<std::string> pieces {
+    static const std::vector<std::string> spliced {
         "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>",
         "<!DOCTYPE r SYSTEM \"/etc/passwd\">",
         "<!ENTITY x SYSTEM \"file:///etc/passwd\">",
@@ -74,7 +74,7 @@ inline const std::vector<std::string>& fragments()
         "\xe2\x80\xa8",
         "<&lt;>",
     };
-    return pieces;
+    return spliced;
 }
 
 // Up to four random edits of valid: byte replacements, spliced fragments, deletions,
@@ -94,8 +94,8 @@ inline juce::String mutate (const juce::String& valid, juce::Random& random, siz
                 break;
             case 1:
             {
-                const auto& piece = fragments()[(size_t) random.nextInt ((int) fragments().size())];
-                text.insert (position(), piece);
+                const auto& fragment = fragments()[(size_t) random.nextInt ((int) fragments().size())];
+                text.insert (position(), fragment);
                 break;
             }
             case 2:

@@ -132,7 +132,7 @@ TEST (ExternalXmlTest, FilesAreReadOnlyWhenRegularAndSmallEnough)
     folder.deleteRecursively();
 }
 
-// Valid texts mutated and spliced with hostile pieces: the reader never crashes, never
+// Valid texts mutated and spliced with hostile fragments: the reader never crashes, never
 // holds more than a few MiB, and what it accepts stays within its limits.
 TEST (ExternalXmlTest, MutatedTextsStayWithinTheLimits)
 {

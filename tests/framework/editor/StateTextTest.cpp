@@ -178,7 +178,7 @@ TEST_F (StateTextTest, SystemClipboardRoundTrip)
     EXPECT_DOUBLE_EQ (value (P::LatheWidth), 42.0);
 }
 
-// Pasted texts and share codes: a valid state mutated and spliced with hostile pieces
+// Pasted texts and share codes: a valid state mutated and spliced with hostile fragments
 // never crashes, holds a bounded amount of memory, and what it applies is finite and
 // in range.
 TEST_F (StateTextTest, MutatedPastesStayWithinTheLimits)

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "EditorFixture.h"
 
 #include "framework/overlays/CannotCreatePresetOverlay.h"
@@ -177,6 +179,29 @@ TEST_F (VeltmoorEditorTest, PresetBoxListsFactorySlotsAndDisabledUserSlots)
     EXPECT_EQ (processor.controller.getManager().currentSlot, 1);
     box.setSelectedId (0, juce::sendNotificationSync);
     EXPECT_EQ (processor.controller.getManager().currentSlot, 1);
+}
+
+// A package import holds the preset file while it swaps the data folder; the tick
+// does not wait for it and shows the user slots it read last.
+TEST_F (VeltmoorEditorTest, TheTickDoesNotWaitForAHeldPresetFile)
+{
+    auto editor = makeEditor();
+    editor->editorTick();
+    ASSERT_TRUE (editor->presetBox.hasUserSlots);
+
+    juce::WaitableEvent held, release;
+    bool releasedByTimeout = false;
+    std::thread holder ([&] {
+        const juce::ScopedLock fileLock (SettingsStore::shared().getPresetFileLock());
+        held.signal();
+        releasedByTimeout = ! release.wait (10000);
+    });
+    held.wait();
+    editor->editorTick();
+    release.signal();
+    holder.join();
+    EXPECT_FALSE (releasedByTimeout);
+    EXPECT_TRUE (editor->presetBox.hasUserSlots);
 }
 
 TEST_F (VeltmoorEditorTest, SliderEditsReachTheHostInsideOneGestureAndOneUndoStep)

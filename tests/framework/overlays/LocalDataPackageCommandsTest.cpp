@@ -283,13 +283,60 @@ TEST_F (LocalDataPackageCommandsTest, AnImportRunsAloneWhileThePanelShowsItBusy)
     EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
 }
 
-// A panel closed while its import runs waits for the import to end, and shows nothing.
-TEST_F (LocalDataPackageCommandsTest, ClosingThePanelLetsTheImportFinish)
+// A chooser or question opened before another panel started an import may be answered
+// while it runs: the answer is refused then, and nothing is written or deleted.
+TEST_F (LocalDataPackageCommandsTest, AnswersThatArriveDuringAnImportAreRefused)
 {
     localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    auto* exportDialogs = new ScriptedDialogs();
+    auto* deleteDialogs = new ScriptedDialogs();
+    const ProductInfo product { "VMR Gravora REF", "Veltmoor" };
+    LocalDataPackageCommands exporting (product, std::unique_ptr<LocalDataDialogs> (exportDialogs), desktop);
+    LocalDataPackageCommands deleting (product, std::unique_ptr<LocalDataDialogs> (deleteDialogs), desktop);
+    exporting.exportLocalDataPackage (panel);
+    deleting.deleteLocalData (panel);
+    deleteDialogs->answer (true);
+    {
+        // The import waits for the settings writers; holding them keeps it running.
+        const juce::ScopedLock settings (SettingsStore::shared().getSettingsLock());
+        commands->importLocalDataPackage (panel);
+        dialogs->answerFile (packageFile);
+        const auto target = config.home().getChildFile ("exported.zip");
+        exportDialogs->answerFile (target);
+        deleteDialogs->answer (true);
+        EXPECT_FALSE (target.exists());
+        EXPECT_TRUE (dataFolder.getChildFile ("global.conf").existsAsFile());
+        for (const auto* d : { exportDialogs, deleteDialogs })
+        {
+            ASSERT_EQ (d->shown.size(), 1u);
+            EXPECT_EQ (d->shown[0].message.title, "Local data import running");
+        }
+    }
+    finishImport();
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+}
+
+// A panel closed while its import unpacks stops it before the backup: the data folder
+// and an earlier backup stay as they were, and nothing is shown. (An import that
+// already reached its backup would be finished; unpacking these entries takes far
+// longer than closing does.)
+TEST_F (LocalDataPackageCommandsTest, ClosingThePanelCutsTheImportOffBeforeTheBackup)
+{
+    const auto previous = commands->getPackage().getFolders().previous;
+    const auto temporary = commands->getPackage().getFolders().temporary;
+    writeFile (previous.getChildFile ("earlier backup"), "earlier");
+    std::vector<localdatatest::Entry> many { { "global.conf", "<Veltmoor imported=\"1\"/>" } };
+    for (int i = 0; i < 9000; ++i)
+        many.push_back ({ "e" + juce::String (i), "x" });
+    localdatatest::writeZip (packageFile, many);
+
     commands->importLocalDataPackage (panel);
     dialogs->answerFile (packageFile);
     commands.reset();
     overlaytest::pump();
-    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+    EXPECT_TRUE (dialogs->shown.empty());
+    EXPECT_FALSE (temporary.exists());
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor/>");
+    EXPECT_FALSE (dataFolder.getChildFile ("e0").exists());
+    EXPECT_TRUE (previous.getChildFile ("earlier backup").existsAsFile());
 }

@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,42 @@ TEST_F (LocalDataPackageTest, EntriesAreHeldToTheirDeclaredSizeAndCount)
     EXPECT_EQ (package.importFrom (packageFile), Import::unzipFailed);
     EXPECT_EQ (snapshot (folders.data), before);
     EXPECT_FALSE (folders.temporary.exists());
+}
+
+// Cancelled before its backup, an import leaves the data, an earlier backup and no
+// temporary folder behind.
+TEST_F (LocalDataPackageTest, ACancelledImportChangesNothing)
+{
+    writeFile (folders.previous.getChildFile ("earlier backup"), "earlier");
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    const auto before = snapshot (folders.data);
+    const std::atomic<bool> cancel { true };
+    EXPECT_EQ (package.importFrom (packageFile, nullptr, &cancel), Import::cancelled);
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_TRUE (folders.previous.getChildFile ("earlier backup").existsAsFile());
+    EXPECT_FALSE (folders.temporary.exists());
+}
+
+// The settings and preset writers wait only for the swap: the backup is copied while
+// they run.
+TEST_F (LocalDataPackageTest, TheBackupIsCopiedWithoutPausingTheWriters)
+{
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    const auto before = snapshot (folders.data);
+    std::atomic<Import> result { Import::cancelled };
+    std::thread importer;
+    {
+        const juce::ScopedLock presets (SettingsStore::shared().getPresetFileLock());
+        importer = std::thread ([&] { result = package.importFrom (packageFile); });
+        for (int i = 0; i < 1000 && snapshot (folders.previous) != before; ++i)
+            juce::Thread::sleep (10);
+        EXPECT_EQ (snapshot (folders.previous), before);
+        EXPECT_EQ (snapshot (folders.data), before);
+    }
+    importer.join();
+    EXPECT_EQ (result, Import::imported);
+    EXPECT_EQ (data ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
+    EXPECT_EQ (snapshot (folders.previous), before);
 }
 
 TEST_F (LocalDataPackageTest, ExportRefusesATargetInsideTheDataFolder)
