@@ -65,7 +65,7 @@ TEST (MicroscopeThreads, BuildsTakesAndTargetChangesDoNotRace)
         {
             state.takeInputs (channel.latest());
             state.setCameraTargets();
-            state.step (0.5);
+            state.step (0.5, 1.0 / 60.0);
             state.checkMotion();
             if (dataChanged.exchange (false))
                 ++dataSeen;

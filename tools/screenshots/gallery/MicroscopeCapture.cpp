@@ -72,8 +72,10 @@ void MicroscopeCapture::paintOver (juce::Graphics& g, juce::Component& ancestor)
     const juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (area);
     g.setOrigin (area.getPosition());
+    // The frame holds the overlay: OpenGL draws it over the scene.
     if (const auto frame = lastFrame(); frame.isValid())
         g.drawImage (frame, microscope.getLocalBounds().toFloat());
-    microscope.paint (g);
+    else
+        microscope.paint (g);
 }
 } // namespace gallery

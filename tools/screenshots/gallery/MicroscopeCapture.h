@@ -19,8 +19,8 @@ public:
     // Runs the message loop until the view has drawn and no frame has come for a while.
     void waitUntilAtRest();
 
-    // Paints the last frame and the overlay over the microscope's place in g, which paints
-    // the given ancestor of the microscope.
+    // Paints the last frame (the overlay is drawn in it) over the microscope's place in g,
+    // which paints the given ancestor of the microscope.
     void paintOver (juce::Graphics& g, juce::Component& ancestor);
 
 private:

@@ -32,7 +32,7 @@ const GalleryRegistration wholeDisc ("microscope_overlay_wholeDisc", [] (float s
 } // namespace
 
 // The microscope itself, drawn by OpenGL in a window on the display and read back from the
-// frame buffer, with its overlay painted on top.
+// frame buffer, overlay included.
 #include "MicroscopeCapture.h"
 
 namespace
