@@ -68,6 +68,18 @@ struct RenderedMicroscope : ::testing::Test
         }, 8000);
     }
 
+    // 20,000 points of a groove that winds inwards with a small sine on it.
+    static std::vector<GroovePoint> wobblingGroove()
+    {
+        std::vector<GroovePoint> points;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const auto centre = 0.1 - 2e-8 * i + 1.5e-5 * std::sin (0.01 * i);
+            points.push_back ({ centre - 3.5e-5, centre + 3.5e-5, i / 20000.0 * 0.05, centre });
+        }
+        return points;
+    }
+
     juce::Colour lastCentre()
     {
         const std::lock_guard<std::mutex> guard (frameLock);
@@ -140,16 +152,10 @@ TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
 
 TEST_F (RenderedMicroscope, GrooveFrameShowsTheGroove)
 {
-    std::vector<GroovePoint> points;
-    for (int i = 0; i < 20000; ++i)
-    {
-        const auto centre = 0.1 - 2e-8 * i + 1.5e-5 * std::sin (0.01 * i);
-        points.push_back ({ centre - 3.5e-5, centre + 3.5e-5, i / 20000.0 * 0.05, centre });
-    }
     microscope.discSizeIndex = 2;
     microscope.discRadius = 0.15f;
     microscope.zoom = 4000.0f;
-    microscope.setGroovePoints (std::move (points), 20000, 44100.0, 0.0);
+    microscope.setGroovePoints (wobblingGroove(), 20000, 44100.0, 0.0);
     show();
     ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
     microscope.updateView (false, true);
@@ -245,16 +251,10 @@ TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
         const std::lock_guard<std::mutex> lock (frameLock);
         allocations.push_back (allocationsOutsideTheDriver (counts));
     };
-    std::vector<GroovePoint> points;
-    for (int i = 0; i < 20000; ++i)
-    {
-        const auto centre = 0.1 - 2e-8 * i + 1.5e-5 * std::sin (0.01 * i);
-        points.push_back ({ centre - 3.5e-5, centre + 3.5e-5, i / 20000.0 * 0.05, centre });
-    }
     microscope.discSizeIndex = 2;
     microscope.discRadius = 0.15f;
     microscope.reticle = 1;
-    microscope.setGroovePoints (std::move (points), 20000, 44100.0, 0.0);
+    microscope.setGroovePoints (wobblingGroove(), 20000, 44100.0, 0.0);
     show();
     ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
     microscope.updateView (false, true);
