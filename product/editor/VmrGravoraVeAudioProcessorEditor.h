@@ -287,6 +287,7 @@ public:
     std::vector<double> contentSections;
     MarkerSet syncedMarkers;
     bool markersPosted = false;
+    juce::StringArray syncedRange;
     bool breakerTripped = false;
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };

@@ -77,6 +77,15 @@ void VmrGravoraVeAudioProcessorEditor::refreshProjectRange()
     setText (discStartValue, begin);
     setText (discEndValue, end);
 
+    // A range that came with an A/B state, a preset, an undo or a paste sets the side's span
+    // in the placement model too, as the markers do; the first refresh posts whatever it finds.
+    const juce::StringArray range { begin, end };
+    if (range != syncedRange)
+    {
+        syncedRange = range;
+        post (ProcessorCommandId::ProjectRangeChanged);
+    }
+
     const double d = projectEnd - projectBegin;
     auto& list = markerPanel.listContent;
     if (d != list.sideLength)

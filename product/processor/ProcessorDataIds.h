@@ -61,6 +61,7 @@ enum : int
     ResetCircuitBreaker,
     ForgetCoarseModel,
     RequestResponseCurve,
+    ProjectRangeChanged,
     count
 };
 } // namespace ProcessorCommandId

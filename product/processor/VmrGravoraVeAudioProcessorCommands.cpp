@@ -42,14 +42,9 @@ void applySelectionAndFlush (Processor& p)
     p.flushParameterChanges();
 }
 
-void setProjectRange (Processor& p, const juce::var& range)
+// The selected side's span on the engine and in its level history.
+void applySideSpan (Processor& p, double begin, double end)
 {
-    const juce::ScopedLock lock (p.refreshThread.refreshMutex);
-    double begin = 0.0, end = 0.0;
-    if (! range.isArray() || (range.size() > 0 && ! readTime (range[0], begin))
-        || (range.size() > 1 && ! readTime (range[1], end)) || begin > end)
-        return;
-
     const double fs = p.preparedSampleRate;
     const int speed = p.sides.getSideIntValue (nullptr, ProductParameters::DiscSpeedRPM);
     const auto first = (std::int64_t) (begin * fs), last = (std::int64_t) (fs * end);
@@ -60,9 +55,31 @@ void setProjectRange (Processor& p, const juce::var& range)
     const auto longest = (std::int64_t) (fs * CoarsePlacementSet::maximumPointCount / discmodel::pointsPerSecond);
     if (index < p.engine.levelHistories.size())
         p.engine.levelHistories[index].setRange (std::min (last - first, longest), first);
+}
+
+void setProjectRange (Processor& p, const juce::var& range)
+{
+    const juce::ScopedLock lock (p.refreshThread.refreshMutex);
+    double begin = 0.0, end = 0.0;
+    if (! range.isArray() || (range.size() > 0 && ! readTime (range[0], begin))
+        || (range.size() > 1 && ! readTime (range[1], end)) || begin > end)
+        return;
+
+    applySideSpan (p, begin, end);
     p.controller.setStringStates ({ { SideStringKeys::begin, formatMarkerTime (begin) },
                                     { SideStringKeys::end, formatMarkerTime (end) } },
                                   true);
+}
+
+// The range strings changed by an A/B switch, a preset, an undo or a paste: the side's
+// span follows them, and the change is not recorded a second time.
+void projectRangeChanged (Processor& p)
+{
+    const juce::ScopedLock lock (p.refreshThread.refreshMutex);
+    const double begin = parseMarkerTime (p.controller.getStringState (SideStringKeys::begin));
+    const double end = parseMarkerTime (p.controller.getStringState (SideStringKeys::end));
+    if (begin <= end)
+        applySideSpan (p, begin, end);
 }
 
 void markersChanged (Processor& p)
@@ -220,6 +237,7 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
     {
         case ProcessorCommandId::SetProjectRange: setProjectRange (*this, value); break;
         case ProcessorCommandId::MarkersChanged: markersChanged (*this); break;
+        case ProcessorCommandId::ProjectRangeChanged: projectRangeChanged (*this); break;
         case ProcessorCommandId::SetProjectName: projectName = value.toString(); break;
         case ProcessorCommandId::SelectSide: selectSide (*this, readSideIndex (value)); break;
         case ProcessorCommandId::DeleteSide: deleteSide (*this, readSideIndex (value)); break;

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "ProductEditorFixture.h"
+#include "framework/editor/ToolbarCommands.h"
+#include "product/processor/MarkerTime.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
+#include "product/processor/SideStringStates.h"
 #include "support/ManualClock.h"
 #include "support/RepaintRecorder.h"
 
@@ -354,6 +358,77 @@ TEST_F (ProductEditorRefreshTest, MarkersRemovedWhileTheEditorWasClosedReachTheP
     frames();
 
     EXPECT_TRUE (processor.getCoarseSet (0).getMarkers().empty());
+}
+
+// State A was taken before side B existed. With side B selected, every state change shows
+// one side: the side buttons keep B, and the timeline, the marker count and list, and the
+// span and markers of side B's placement model all take the range and markers the change
+// brought. Undo steps back over the user's changes only: following a range records nothing.
+TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEveryStateChange)
+{
+    namespace Cmd = ProcessorCommandId;
+    ToolbarCommands toolbar (processor);
+    setSide ("0:00:00.000", "0:10:00.000");
+    processor.setDataValue (Cmd::AddSide, 0.0);
+    toolbar.copyAb (true);
+    toolbar.switchAb();
+    processor.setDataValue (Cmd::AddSide, 900.0);
+    processor.setDataValue (Cmd::SelectSide, 1);
+    processor.setDataValue (Cmd::SetProjectRange, pair (600.0, 1800.0));
+    writeMarkersToState ({ 10.0, 20.0, 30.0 }, processor.controller);
+    processor.setDataValue (Cmd::MarkersChanged, {});
+    frames (4);
+
+    // The next preset carries a side of its own.
+    processor.controller.getManager().slots[1].stringStates = {
+        { "project_begin_time_sec", "0:02:00.000" }, { "project_end_time_sec", "0:04:00.000" },
+        { "markers", "0:00:05.000 0:00:50.000" } };
+    const auto paste = [this]
+    {
+        editor->pasteStateText ("<VMRGravoraREF project_begin_time_sec=\"0:01:00.000\" "
+                                "project_end_time_sec=\"0:05:00.000\" markers=\"0:00:30.000\"/>");
+    };
+    const struct
+    {
+        const char* action;
+        std::function<void()> act;
+        const char *begin, *end;
+        int markers;
+    } rows[] {
+        { "switch to A", [&] { toolbar.switchAb(); }, "0:00:00.000", "0:10:00.000", 0 },
+        { "switch to B", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 3 },
+        { "undo the switch", [&] { toolbar.undo(); }, "0:00:00.000", "0:10:00.000", 0 },
+        { "redo it", [&] { toolbar.redo(); }, "0:10:00.000", "0:30:00.000", 3 },
+        { "next preset", [&] { toolbar.stepPreset (1); }, "0:02:00.000", "0:04:00.000", 2 },
+        { "undo the preset", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },
+        { "paste", paste, "0:01:00.000", "0:05:00.000", 1 },
+        { "undo the paste", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.action);
+        row.act();
+        frames (4);
+
+        EXPECT_TRUE (editor->discSideButtonB.isVisible());
+        EXPECT_TRUE (editor->discSideButtonB.getToggleState());
+        EXPECT_FALSE (editor->discSideButton.getToggleState());
+
+        const double begin = parseMarkerTime (row.begin), end = parseMarkerTime (row.end);
+        EXPECT_EQ (editor->discStartValue.getText(), row.begin);
+        EXPECT_EQ (editor->discEndValue.getText(), row.end);
+        EXPECT_EQ (editor->playheadProgressBar.totalLength, end - begin);
+        EXPECT_EQ (editor->editMarkerButton.getButtonText(), "Track Marks (" + juce::String (row.markers) + ")");
+        EXPECT_EQ ((int) editor->markerPanel.listContent.markerTimes.size(), row.markers);
+        EXPECT_EQ ((int) editor->playheadProgressBar.markerTimes.size(), row.markers);
+
+        const auto& side = processor.getCoarseSet (1);
+        EXPECT_EQ (processor.engine.model.selectedSide, 1);
+        EXPECT_DOUBLE_EQ ((double) side.getBeginSample() / side.getSampleRate(), begin);
+        EXPECT_DOUBLE_EQ ((double) side.getEndSample() / side.getSampleRate(), end);
+        EXPECT_EQ ((int) side.getMarkers().size(), row.markers);
+    }
 }
 
 TEST_F (ProductEditorRefreshTest, MarkersSplitTheTimelineAndCountDown)
