@@ -129,7 +129,7 @@ HttpGet::Result HttpGet::fetch (const juce::URL& url, const Options& options,
         Connection connection (options, keepGoing);
         const auto started = juce::Time::getMillisecondCounter();
         const auto numeric = NameLookup::find (
-            address.host, options.connectTimeoutMs, [&keepGoing] { return keepGoing (0, -1); }, options.resolver);
+            address.host, options.connectTimeoutMs, [&keepGoing] { return keepGoing (0, -1); }, options.lookup);
         const auto timeLeft = options.connectTimeoutMs - (int) (juce::Time::getMillisecondCounter() - started);
 
         if (numeric.isEmpty() || timeLeft <= 0 || ! connection.socket.connect (numeric, address.port, timeLeft))

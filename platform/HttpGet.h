@@ -19,7 +19,7 @@ public:
     struct Options
     {
         int connectTimeoutMs = 1500; // the name lookup included
-        NameLookup::Resolver resolver = NameLookup::systemResolver;
+        NameLookup::Starter lookup = NameLookup::startSystemLookup;
         int readTimeoutMs = 1500; // without any byte arriving
         int maxBodyBytes = 64;
         int maxRedirects = 5;

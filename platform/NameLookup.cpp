@@ -1,9 +1,10 @@
 #include "platform/NameLookup.h"
 
-#include <condition_variable>
-#include <memory>
+#include <algorithm>
+#include <chrono>
 #include <mutex>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -15,98 +16,140 @@ namespace
 {
 constexpr int waitSliceMs = 20;
 
-// What a lookup thread and its caller share; the last of the two to let go frees it.
-struct Lookup
+// What the C library reads and writes while a lookup runs. It lives on the heap so that a
+// lookup that can no longer be cancelled can be left to finish into it.
+struct Request
 {
-    std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    juce::String address;
+    std::string name;
+    addrinfo hints {};
+    gaicb block {};
+
+    ~Request()
+    {
+        if (block.ar_result != nullptr)
+            freeaddrinfo (block.ar_result);
+    }
 };
 
-// Counts the lookup threads still running, and waits for them when the library unloads,
-// so that none returns into code that is gone.
-class RunningLookups
+// True when the C library no longer touches the request: it finished or was taken off
+// the queue. The cancel takes the library's request lock, so a finished request has
+// also left its list.
+bool released (Request& request)
+{
+    return gai_cancel (&request.block) != EAI_NOTCANCELED;
+}
+
+// Requests given up while the C library was still resolving them. Each new one frees
+// those that have finished since; the rest are left to the library when this unloads.
+class AbandonedRequests
 {
 public:
-    ~RunningLookups()
+    ~AbandonedRequests()
     {
-        std::unique_lock<std::mutex> hold (lock);
-        allEnded.wait (hold, [this] { return count == 0; });
+        freeReleased();
+        for (auto& request : requests)
+            request.release();
     }
 
-    void add()
+    void add (std::unique_ptr<Request> request)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        ++count;
-    }
-
-    void remove()
-    {
-        const std::lock_guard<std::mutex> hold (lock);
-        --count;
-        allEnded.notify_all();
+        freeReleased();
+        requests.push_back (std::move (request));
     }
 
 private:
     std::mutex lock;
-    std::condition_variable allEnded;
-    int count = 0;
+    std::vector<std::unique_ptr<Request>> requests;
+
+    void freeReleased()
+    {
+        requests.erase (std::remove_if (requests.begin(), requests.end(), [] (auto& r) { return released (*r); }),
+                        requests.end());
+    }
 };
 
-RunningLookups& runningLookups()
+AbandonedRequests& abandonedRequests()
 {
-    static RunningLookups lookups;
-    return lookups;
+    static AbandonedRequests requests;
+    return requests;
 }
+
+juce::String numericText (const addrinfo& found)
+{
+    char text[INET6_ADDRSTRLEN] {};
+    const void* raw = found.ai_family == AF_INET6
+                          ? (const void*) &reinterpret_cast<const sockaddr_in6*> (found.ai_addr)->sin6_addr
+                          : (const void*) &reinterpret_cast<const sockaddr_in*> (found.ai_addr)->sin_addr;
+    return inet_ntop (found.ai_family, raw, text, sizeof (text)) != nullptr ? juce::String (text) : juce::String();
+}
+
+class SystemLookup : public NameLookup::Pending
+{
+public:
+    explicit SystemLookup (const juce::String& host) : request (std::make_unique<Request>())
+    {
+        request->name = host.toStdString();
+        request->hints.ai_family = AF_UNSPEC;
+        request->hints.ai_socktype = SOCK_STREAM;
+        request->block.ar_name = request->name.c_str();
+        request->block.ar_request = &request->hints;
+        gaicb* list[] { &request->block };
+        // Fails when the library cannot queue the lookup or start a thread for it.
+        started = getaddrinfo_a (GAI_NOWAIT, list, 1, nullptr) == 0;
+    }
+
+    ~SystemLookup() override
+    {
+        if (started && ! released (*request))
+            abandonedRequests().add (std::move (request));
+    }
+
+    bool wait (int ms) override
+    {
+        if (! started)
+            return true;
+
+        const gaicb* list[] { &request->block };
+        const timespec slice { ms / 1000, (ms % 1000) * 1000000L };
+        gai_suspend (list, 1, &slice);
+        return gai_error (&request->block) != EAI_INPROGRESS;
+    }
+
+    juce::String address() const override
+    {
+        const auto* found = request->block.ar_result;
+        return started && gai_error (&request->block) == 0 && found != nullptr ? numericText (*found) : juce::String();
+    }
+
+private:
+    std::unique_ptr<Request> request;
+    bool started = false;
+};
 } // namespace
 
-juce::String NameLookup::systemResolver (const juce::String& host)
+std::unique_ptr<NameLookup::Pending> NameLookup::startSystemLookup (const juce::String& host)
 {
-    addrinfo hints {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-
-    if (getaddrinfo (host.toRawUTF8(), nullptr, &hints, &found) != 0 || found == nullptr)
-        return {};
-
-    char text[INET6_ADDRSTRLEN] {};
-    const void* raw = found->ai_family == AF_INET6
-                          ? (const void*) &reinterpret_cast<const sockaddr_in6*> (found->ai_addr)->sin6_addr
-                          : (const void*) &reinterpret_cast<const sockaddr_in*> (found->ai_addr)->sin_addr;
-    const bool written = inet_ntop (found->ai_family, raw, text, sizeof (text)) != nullptr;
-    freeaddrinfo (found);
-    return written ? juce::String (text) : juce::String();
+    return std::make_unique<SystemLookup> (host);
 }
 
 juce::String NameLookup::find (const juce::String& host, int timeoutMs, const std::function<bool()>& keepGoing,
-                               const Resolver& resolver)
+                               const Starter& start)
 {
-    auto lookup = std::make_shared<Lookup>();
-    runningLookups().add();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto lookup = start (host);
 
-    std::thread ([lookup, host, resolver = Resolver (resolver)]() mutable
-                 {
-                     auto address = resolver (host);
-                     {
-                         const std::lock_guard<std::mutex> hold (lookup->lock);
-                         lookup->address = std::move (address);
-                         lookup->done = true;
-                         lookup->finished.notify_all();
-                     }
-                     // Nothing of the thread's own may be left to release after it is counted out.
-                     lookup.reset();
-                     resolver = nullptr;
-                     runningLookups().remove();
-                 })
-        .detach();
+    while (keepGoing())
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
 
-    std::unique_lock<std::mutex> hold (lookup->lock);
+        if (left.count() <= 0)
+            break;
 
-    for (int waited = 0; waited < timeoutMs && ! lookup->done && keepGoing(); waited += waitSliceMs)
-        lookup->finished.wait_for (hold, std::chrono::milliseconds (waitSliceMs));
+        if (lookup->wait ((int) std::min<long long> (waitSliceMs, left.count())))
+            return lookup->address();
+    }
 
-    return lookup->done ? lookup->address : juce::String();
+    return {};
 }
 } // namespace platform

@@ -1,27 +1,38 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <juce_core/juce_core.h>
 
 namespace platform
 {
-// A host name looked up without holding up the caller: the system's lookup (getaddrinfo)
-// cannot be interrupted and may take as long as its resolver likes, so it runs on a thread
-// of its own, and the caller stops waiting when time runs out or it gives up. A lookup
-// left behind finishes by itself; the process waits for those still running when the
-// library unloads.
+// A host name looked up without holding up the caller: the system's asynchronous lookup
+// (getaddrinfo_a) runs on the C library's own threads while the caller waits for it in
+// short slices, and a lookup still under way when the caller stops waiting is cancelled.
+// No thread of ours takes part, so none outlives the call or runs this library's code
+// after it unloads.
 class NameLookup
 {
 public:
-    // A host name to a numeric address; empty when it cannot be found. May block.
-    using Resolver = std::function<juce::String (const juce::String& host)>;
+    // One lookup under way; destroying it gives the lookup up.
+    class Pending
+    {
+    public:
+        virtual ~Pending() = default;
+        // Waits at most ms for the answer; true once it is in (an address or a failure).
+        virtual bool wait (int ms) = 0;
+        // The numeric address found; empty when none was.
+        virtual juce::String address() const = 0;
+    };
 
-    static juce::String systemResolver (const juce::String& host);
+    using Starter = std::function<std::unique_ptr<Pending> (const juce::String& host)>;
+
+    static std::unique_ptr<Pending> startSystemLookup (const juce::String& host);
 
     // The numeric address of host, or empty when the lookup fails, takes longer than
     // timeoutMs or keepGoing (asked every few ms) returns false.
     static juce::String find (const juce::String& host, int timeoutMs, const std::function<bool()>& keepGoing,
-                              const Resolver& resolver = systemResolver);
+                              const Starter& start = startSystemLookup);
 };
 } // namespace platform

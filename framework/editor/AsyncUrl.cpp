@@ -68,6 +68,7 @@ bool AsyncUrl::runTextRequest()
 
     platform::HttpGet::Options options;
     options.connectTimeoutMs = connectTimeoutMs;
+    options.lookup = nameLookup;
     options.maxBodyBytes = textBytesCap;
     const auto result = platform::HttpGet::fetch (request, options, [this] (int done, int total)
                                                   { return keepGoing (done, total); });
@@ -93,6 +94,7 @@ void AsyncUrl::runImageRequest()
     {
         platform::HttpGet::Options options;
         options.connectTimeoutMs = connectTimeoutMs;
+        options.lookup = nameLookup;
         options.maxBodyBytes = imageBytesCap;
         data = platform::HttpGet::fetch (request, options, [this] (int, int) { return ! aborted && ! threadShouldExit(); })
                    .body;

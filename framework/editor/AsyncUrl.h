@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/NameLookup.h"
+
 // One web request at a time on its own thread ("url"), reported to the listeners on
 // the message thread: the thread takes the message-manager lock (giving up when it is
 // asked to exit) and calls them from the last registered to the first.
@@ -49,6 +51,9 @@ public:
     // Abandons the running request (nobody is notified) and waits for the thread.
     void cancel();
 
+    // How host names are looked up; set only while no request runs (tests put in their own).
+    void setNameLookup (platform::NameLookup::Starter starter) { nameLookup = std::move (starter); }
+
     int getStatusCode() const { return statusCode; }
     juce::String getResultText() const;
     // "-" before a negative code.
@@ -61,6 +66,7 @@ private:
     int mode = textRequest;
     std::atomic<int> statusCode { -1 };
     juce::URL request;
+    platform::NameLookup::Starter nameLookup = platform::NameLookup::startSystemLookup;
     juce::String resultText;
     juce::Image resultImage;
     std::atomic<bool> aborted { false };

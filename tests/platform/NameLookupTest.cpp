@@ -1,34 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/HttpGet.h"
+#include "support/HangingLookup.h"
 
-namespace
-{
-// A name lookup that hangs until the test lets it go, as a resolver that gets no answer
-// does; it notes when it has ended.
-struct HangingLookup
-{
-    std::shared_ptr<juce::WaitableEvent> release = std::make_shared<juce::WaitableEvent>();
-    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>> (false);
-
-    platform::NameLookup::Resolver resolver() const
-    {
-        return [release = release, ended = ended] (const juce::String&)
-        {
-            release->wait (10000);
-            *ended = true;
-            return juce::String ("127.0.0.1");
-        };
-    }
-};
-} // namespace
-
-// A request that is given up, or runs out of time, while the lookup hangs returns at once,
-// leaving the lookup behind.
-TEST (NameLookup, AHangingLookupHoldsUpNoRequest)
+// A request given up, or out of time, while the lookup hangs gives the lookup up and
+// returns, having waited for it no longer than the connect time-out.
+TEST (NameLookup, AHangingLookupIsGivenUpWithinTheTimeOut)
 {
     const struct
     {
@@ -37,17 +17,17 @@ TEST (NameLookup, AHangingLookupHoldsUpNoRequest)
 
     for (const auto& c : cases)
     {
-        HangingLookup lookup;
+        testsupport::HangingLookup lookup;
         platform::HttpGet::Options options;
         options.connectTimeoutMs = c.connectTimeoutMs;
-        options.resolver = lookup.resolver();
+        options.lookup = lookup.starter();
         int calls = 0;
         const auto result = platform::HttpGet::fetch (juce::URL ("http://updates.gravora.invalid/v"), options,
                                                       [&] (int, int) { return ++calls < c.callsBeforeGivingUp; });
 
         EXPECT_FALSE (result.opened) << c.connectTimeoutMs;
-        EXPECT_FALSE (*lookup.ended) << c.connectTimeoutMs;
-        lookup.release->signal();
+        EXPECT_TRUE (lookup.shared->givenUp) << c.connectTimeoutMs;
+        EXPECT_LE (lookup.shared->waitedMs, c.connectTimeoutMs);
     }
 }
 
@@ -57,4 +37,22 @@ TEST (NameLookup, NumericAndLocalNames)
     EXPECT_EQ (platform::NameLookup::find ("127.0.0.1", 1000, always), "127.0.0.1");
     EXPECT_EQ (platform::NameLookup::find ("::1", 1000, always), "::1");
     EXPECT_TRUE (platform::NameLookup::find ("localhost", 1000, always).isNotEmpty());
+    EXPECT_TRUE (platform::NameLookup::find ("", 1000, always).isEmpty());
+}
+
+// System lookups given up at once, before or while the C library resolves them, and
+// many at a time: each is cancelled or left to finish into memory of its own.
+TEST (NameLookup, SystemLookupsGivenUpAtOnce)
+{
+    for (int i = 0; i < 50; ++i)
+        for (const char* host : { "localhost", "127.0.0.1", "updates.gravora.invalid" })
+            platform::NameLookup::startSystemLookup (host).reset();
+
+    std::vector<std::unique_ptr<platform::NameLookup::Pending>> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back (platform::NameLookup::startSystemLookup ("localhost"));
+    many.front()->wait (1000);
+    many.clear();
+
+    EXPECT_EQ (platform::NameLookup::find ("localhost", 1000, [] { return true; }).isNotEmpty(), true);
 }

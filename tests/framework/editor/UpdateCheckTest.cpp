@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "FakeSettingsPanel.h"
+#include "support/HangingLookup.h"
 
 namespace
 {
@@ -179,6 +180,25 @@ TEST_F (UpdateCheckTest, ClosingTheEditorDuringASlowRequest)
     EXPECT_TRUE (editor->getAsyncUrl().isThreadRunning());
     editor.reset();
     EXPECT_EQ (readSetting ("last_update_check", "version"), "1.1.1");
+}
+
+// The editor closes while the service's name gets no answer: the lookup is given up at its
+// next wait slice, so closing does not wait for the name server.
+TEST_F (UpdateCheckTest, ClosingTheEditorDuringAHangingNameLookup)
+{
+    openEditorWithPanel();
+    testsupport::HangingLookup lookup;
+    editor->getAsyncUrl().setNameLookup (lookup.starter());
+    useService ("http://updates.gravora.invalid/v");
+    editor->startUpdateCheck();
+
+    for (int i = 0; i < 500 && ! lookup.shared->started; ++i)
+        juce::Thread::sleep (10);
+
+    ASSERT_TRUE (lookup.shared->started);
+    editor.reset();
+    EXPECT_TRUE (lookup.shared->givenUp);
+    EXPECT_LT (lookup.shared->waitedMs, AsyncUrl::connectTimeoutMs);
 }
 
 TEST_F (UpdateCheckTest, StoredVersionsAgainstTheBuild)
