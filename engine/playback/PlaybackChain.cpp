@@ -27,8 +27,7 @@ void PlaybackChain::prepare (double fs, std::int32_t discSeed, int pickupType)
 {
     seed = discSeed;
     auto& bank = pickupFilterBank;
-    bank.tracerL.prepare (2.0 * fs);
-    bank.tracerR.prepare (2.0 * fs);
+    bank.tracer.prepare (2.0 * fs);
     for (auto& coil : bank.coils)
         coil.rate = 2.0 * M_PI * 5.0 / fs;
     defects.prepare (fs);

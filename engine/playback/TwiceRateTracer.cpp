@@ -1,5 +1,6 @@
 #include "engine/playback/TwiceRateTracer.h"
 
+#include "engine/dsp/StereoFrameMath.h"
 #include "engine/dsp/TargetClones.h"
 #include "engine/playback/PickupFilterBank.h"
 
@@ -63,7 +64,7 @@ void TwiceRateTracer::prepare()
     // sample, or taps when the pairs are exchanged; the tracers add half their window.
     const int interpolation = static_cast<int> (bank.interpolator.kernel.getTaps());
     const int decimatorTaps = static_cast<int> (bank.decimator.kernel.getTaps());
-    const int unexchanged = interpolation + decimatorTaps - 1 + bank.tracerL.windowLength() / 2;
+    const int unexchanged = interpolation + decimatorTaps - 1 + bank.tracer.windowLength() / 2;
     exchange = unexchanged % 2 != 0;
     frameLatency = (unexchanged + (exchange ? 1 : 0)) / 2;
     decimatorCentre.resize (static_cast<std::uint32_t> (decimatorTaps / 2), 0.0, 0.0, 0.0, 0.0);
@@ -76,8 +77,7 @@ void TwiceRateTracer::reset() noexcept
     clearKernel (bank.decimator.kernel);
     decimatorCentre.clear();
     previousSecond = {};
-    bank.tracerL.clearState();
-    bank.tracerR.clearState();
+    bank.tracer.clearState();
 }
 
 void TwiceRateTracer::push (const StereoFrame* midSide, int count) noexcept
@@ -111,19 +111,30 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer:
     stereoFirSteppedDots (interpolator.taps, x, 1, c, halfWay);
     const int centre = static_cast<int> (interpolator.kernel.getTaps() / 2);
 
+    // Each tip rides its own wall: the left one mid + side, the right one mid - side, each
+    // frame's on-time sample first, its half-way one second.
+    StereoFrame walls[2 * most];
+    double radii[2 * most];
+    for (int i = 0; i < c; ++i)
+    {
+        const StereoFrame onTime = x[centre - i];
+        walls[2 * i] = fromMidSide ({ onTime.left * interpolator.centreTap, onTime.right * interpolator.centreTap });
+        walls[2 * i + 1] = fromMidSide (halfWay[i]);
+        radii[2 * i] = radii[2 * i + 1] = radius[i];
+    }
+    settle (interpolator.kernel, c);
+    bank.tracer.process (walls, radii, walls, 2 * c);
+
     // The kernel taps meet the samples at odd offsets from the centre: the frame's first
     // samples, or, exchanged, the previous frame's second ones.
     StereoFrame kernelSample[most], centreSample[most];
     for (int i = 0; i < c; ++i)
     {
-        const StereoFrame onTime = x[centre - i];
-        const StereoFrame first = traceWalls ({ onTime.left * interpolator.centreTap, onTime.right * interpolator.centreTap }, radius[i]);
-        const StereoFrame second = traceWalls (halfWay[i], radius[i]);
+        const StereoFrame first = toMidSide (walls[2 * i]), second = toMidSide (walls[2 * i + 1]);
         kernelSample[i] = exchange ? previousSecond : first;
         centreSample[i] = exchange ? first : second;
         previousSecond = second;
     }
-    settle (interpolator.kernel, c);
 
     auto& decimator = bank.decimator;
     decimatorCentre.process (centreSample, c);
@@ -132,12 +143,4 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer:
     for (int i = 0; i < c; ++i)
         traced[i] = { traced[i].left + decimator.centreTap * centreSample[i].left,
                       traced[i].right + decimator.centreTap * centreSample[i].right };
-}
-
-StereoFrame TwiceRateTracer::traceWalls (StereoFrame midSide, double radius) noexcept
-{
-    // Each tip rides its own wall: the left one mid + side, the right one mid - side.
-    const double tL = bank.tracerL.process (midSide.left + midSide.right, radius);
-    const double tR = bank.tracerR.process (midSide.left - midSide.right, radius);
-    return { (tL + tR) * 0.5, (tL - tR) * 0.5 };
 }

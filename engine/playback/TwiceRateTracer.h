@@ -29,7 +29,6 @@ public:
 
 private:
     void processChunk (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept;
-    StereoFrame traceWalls (StereoFrame midSide, double radius) noexcept;
 
     PickupFilterBank& bank;
     StereoDelayLine decimatorCentre;
