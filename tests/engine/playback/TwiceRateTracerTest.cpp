@@ -15,6 +15,21 @@ StereoFrame traceOne (TwiceRateTracer& tracer, StereoFrame x, double radius)
     tracer.process (&x, &radius, &out, 1);
     return out;
 }
+
+// Two prepared tracers of one pickup type, each on its own bank: one fed whole runs, one
+// frame by frame.
+struct TracerPair
+{
+    explicit TracerPair (int pickupType) : wholeRig (96000.0, pickupType), singleRig (96000.0, pickupType)
+    {
+        whole.prepare();
+        single.prepare();
+    }
+
+    enginetest::PlaybackRig wholeRig, singleRig;
+    TwiceRateTracer whole { wholeRig.bank }, single { singleRig.bank };
+    std::uniform_real_distribution<double> value { -2e-5, 2e-5 };
+};
 } // namespace
 
 // A run pushed at once keeps only what is read back: whatever the run's length against the
@@ -22,13 +37,10 @@ StereoFrame traceOne (TwiceRateTracer& tracer, StereoFrame x, double radius)
 // bit for bit.
 TEST (TwiceRateTracer, RunsPushedAtOnceTraceAsFramePushedOneByOne)
 {
-    enginetest::PlaybackRig wholeRig (96000.0, 2), singleRig (96000.0, 2);
-    TwiceRateTracer whole (wholeRig.bank), single (singleRig.bank);
-    whole.prepare();
-    single.prepare();
-
+    TracerPair pair (2);
+    auto &whole = pair.whole, &single = pair.single;
+    auto& value = pair.value;
     std::mt19937 random (11);
-    std::uniform_real_distribution<double> value (-2e-5, 2e-5);
     StereoFrame frames[32];
     for (const int run : { 32, 1, 11, 12, 13, 25, 32, 5 })
     {
@@ -51,13 +63,10 @@ TEST (TwiceRateTracer, RunsPushedAtOnceTraceAsFramePushedOneByOne)
 // trace as frames traced one by one, bit for bit.
 TEST (TwiceRateTracer, RunsTraceAsFramesTracedOneByOne)
 {
-    enginetest::PlaybackRig wholeRig (96000.0, 3), singleRig (96000.0, 3);
-    TwiceRateTracer whole (wholeRig.bank), single (singleRig.bank);
-    whole.prepare();
-    single.prepare();
-
+    TracerPair pair (3);
+    auto &whole = pair.whole, &single = pair.single;
+    auto& value = pair.value;
     std::mt19937 random (5);
-    std::uniform_real_distribution<double> value (-2e-5, 2e-5);
     int frame = 0;
     for (const int run : { 1, 31, 32, 33, 7, 100, 64, 13, 200 })
     {
