@@ -239,8 +239,7 @@ int LatheModel::getLookAheadLength() const noexcept
 void LatheModel::applyDiscSpeed (double discRpm)
 {
     const double floored = std::max (slowestRpm, discRpm);
-    pickupFilterBank.tracerL.setRpm (floored);
-    pickupFilterBank.tracerR.setRpm (floored);
+    pickupFilterBank.tracer.setRpm (floored);
 
     if (discRpm != unevenness.rpm)
     {

@@ -16,5 +16,6 @@ void HalfBandFilter::design (int count, double gain)
             oddTaps.push_back (designTaps[(std::size_t) i] * gain);
     kernel.assign (FirKernel (oddTaps.data(), (std::uint32_t) oddTaps.size()));
     kernel.clearState();
+    taps = StereoFirTaps (kernel.coefficients(), kernel.getTaps());
     historyLengths[0] = historyLengths[1] = (std::uint32_t) h + 1;
 }

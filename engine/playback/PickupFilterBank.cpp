@@ -181,10 +181,8 @@ void PickupFilterBank::update()
 void PickupFilterBank::applyType (int type)
 {
     const auto settings = settingsFor (type);
-    for (auto* tracer : { &tracerL, &tracerR })
-        tracer->setGeometry (settings.geometry);
-    tracerL.setRetentionAccel (settings.retention[0]);
-    tracerR.setRetentionAccel (settings.retention[1]);
+    tracer.setGeometry (settings.geometry);
+    tracer.setRetentionAccel (settings.retention[0], settings.retention[1]);
     for (std::size_t ch = 0; ch < 2; ++ch)
     {
         coils[ch].k = settings.coilK[ch];

@@ -17,7 +17,7 @@ class CrackleGenerator;
 class Random48;
 
 // The playback pickup of the model for the pickup types 2 (Hifi), 3 (Club) and 4 (Midfi):
-// arm and tip geometry of the two tracers, the tip filter, the tonal equaliser and its
+// arm and tip geometry of the tracer, the tip filter, the tonal equaliser and its
 // inverse, tone and output filters, seeded per-unit resonances, recorded surface noise,
 // coil constants and channel crosstalk. Frequencies scale with the square root of the
 // disc speed. Designing happens between blocks and allocates nothing once constructed.
@@ -62,8 +62,7 @@ public:
     HalfBandFilter interpolator; // gain 2: the zero-stuffed samples keep unit gain
     HalfBandFilter decimator;
 
-    StylusTracer tracerL { 0 };
-    StylusTracer tracerR { 1 };
+    StylusTracer tracer; // both tips: the left one on wall side 0, the right one on wall side 1
 
     StereoBiquadCascade eqCascade { 2 };
     StereoBiquadCascade eqInverse { 2 };

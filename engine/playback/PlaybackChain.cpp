@@ -27,8 +27,7 @@ void PlaybackChain::prepare (double fs, std::int32_t discSeed, int pickupType)
 {
     seed = discSeed;
     auto& bank = pickupFilterBank;
-    bank.tracerL.prepare (2.0 * fs);
-    bank.tracerR.prepare (2.0 * fs);
+    bank.tracer.prepare (2.0 * fs);
     for (auto& coil : bank.coils)
         coil.rate = 2.0 * M_PI * 5.0 / fs;
     defects.prepare (fs);
@@ -207,9 +206,13 @@ void PlaybackChain::stylus (const Groove& groove, const Flags plain, Frames cont
 
 void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frames played, Frames traced, Frames pickup) noexcept
 {
-    for (int i = 0; i < groove.count; ++i)
-        if (! plain[i])
-            traced[i] = tracer.process (played[i], groove.radius[i]);
+    // The tracer runs over each run of played frames at once.
+    for (int i = 0; i < groove.count;)
+    {
+        const int end = static_cast<int> (std::find (plain + i, plain + groove.count, true) - plain);
+        tracer.process (played + i, groove.radius + i, traced + i, end - i);
+        i = end + 1;
+    }
     for (int i = 0; i < groove.count; ++i)
         if (! plain[i])
             pickup[i] = MagneticPickup::process (pickupFilterBank, fromMidSide (traced[i]));

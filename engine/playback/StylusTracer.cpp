@@ -4,15 +4,18 @@
 #include <cmath>
 
 #include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/TargetClones.h"
 
 namespace
 {
 constexpr double innermostRadius = 0.048;
 constexpr double slowestRpm = 16.666666666666668;
 constexpr double maxAngle = 6.0;
+// The direction in which each wall holds its tip: the left lane's from above, the right's from below.
+constexpr StereoLanes wallSign { -1.0, 1.0 };
 } // namespace
 
-StylusTracer::StylusTracer (int side) : wallSide (side)
+StylusTracer::StylusTracer()
 {
     updateFlightSteps();
 }
@@ -20,24 +23,34 @@ StylusTracer::StylusTracer (int side) : wallSide (side)
 void StylusTracer::prepare (double fs)
 {
     const auto l = (std::uint32_t) (2.0 * std::ceil (maxContactHalfLength / (innermostRadius * 2.0 * M_PI) * (60.0 / slowestRpm) * fs) + 1.0);
-    history.assign (2 * static_cast<std::size_t> (l), 0.0);
+    history.assign (2 * static_cast<std::size_t> (l), StereoFrame {});
     historyLength = l;
     writeIndex = 0;
     tipProfile.resize (l);
     sampleRate = fs;
     updateFlightSteps();
     setRpm (rpm);
-    lowPass.coefficients = BiquadDesign::butterworthLowPass (462.0 / fs);
+    steps.lowPass = BiquadDesign::butterworthLowPass (462.0 / fs);
+}
+
+void StylusTracer::setRetentionAccel (double left, double right)
+{
+    retentionAccel[0] = left;
+    retentionAccel[1] = right;
+    updateFlightSteps();
 }
 
 // The same products a flight would form on every sample, formed once.
 void StylusTracer::updateFlightSteps()
 {
     const double g = 1.0 / sampleRate;
-    const double b = (wallSide == 1 ? 1.0 : -1.0) * retentionAccel;
-    stepTime = g;
-    speedStep = b * g;
-    fallStep = 0.5 * b * g * g;
+    steps.time = g;
+    for (int side = 0; side < 2; ++side)
+    {
+        const double b = wallSign[side] * retentionAccel[side];
+        steps.speed[side] = b * g;
+        steps.fall[side] = 0.5 * b * g * g;
+    }
 }
 
 void StylusTracer::setRpm (double newRpm)
@@ -72,34 +85,73 @@ void StylusTracer::setManualAngle (double degrees)
 
 void StylusTracer::resetFollower()
 {
-    y1 = y2 = flightPos = flightVel = 0.0;
-    inContact = true;
-    lowPass.clearState();
+    follower = {};
 }
 
 void StylusTracer::clearState()
 {
-    std::fill (history.begin(), history.end(), 0.0);
+    std::fill (history.begin(), history.end(), StereoFrame {});
     writeIndex = 0;
     resetFollower();
 }
 
-double StylusTracer::process (double grooveValue, double radius)
+bool StylusTracer::needsProfile (double r) const noexcept
+{
+    return std::abs (r - profileRadius) >= 1.0e-4 || angleDirty;
+}
+
+// The profile changes only between runs of samples, so that a run makes no calls and keeps
+// the follower in registers. Also built for AVX2 and AVX-512, chosen at load time: the same
+// arithmetic (never fused) with fewer instructions for the lanes' choices and, with AVX-512,
+// registers enough for the follower.
+GRAVORA_EXACT_TARGET_CLONES ("arch=x86-64-v4", "avx2", "default") void
+StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
 {
     if (historyLength == 0)
-        return grooveValue; // not prepared
-    history[writeIndex] = history[writeIndex + historyLength] = grooveValue;
-    writeIndex = writeIndex + 1 == historyLength ? 0 : writeIndex + 1;
-    const double r = std::max (innermostRadius, radius);
-    if (std::abs (r - profileRadius) >= 1.0e-4 || angleDirty)
     {
-        updateAngle (r);
-        buildProfile (r);
+        std::copy (walls, walls + n, out); // not prepared
+        return;
     }
+    Follower f = follower;
+    for (int i = 0; i < n;)
+    {
+        const double r = std::max (innermostRadius, radius[i]);
+        if (needsProfile (r))
+        {
+            updateAngle (r);
+            buildProfile (r);
+        }
+        int end = i + 1;
+        while (end < n && ! needsProfile (std::max (innermostRadius, radius[end])))
+            ++end;
+        traceRun (walls + i, out + i, end - i, f);
+        i = end;
+    }
+    follower = f;
+}
 
-    if (halfWidth == 0)
-        return historyAtAge (historyLength / 2);
-    return follow (searchContact (halfWidth));
+// The run's constants are copied first, as the stores into the history could otherwise be
+// taken to change them.
+[[gnu::always_inline]] inline void StylusTracer::traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept
+{
+    const int o = halfWidth;
+    const Steps s = steps;
+    const StereoLanes reach = wallSign * geometry.tipRadius;
+    StereoFrame* const h = history.data();
+    const std::uint32_t length = historyLength, centre = length / 2;
+    std::uint32_t index = writeIndex;
+    for (int i = 0; i < n; ++i)
+    {
+        h[index] = h[index + length] = walls[i];
+        index = index + 1 == length ? 0 : index + 1;
+        // wall[k]: the wall values centre - k samples old; the window is odd, so both ends of
+        // it stay inside the doubled history.
+        const StereoFrame* wall = h + (index + length - 1 - centre);
+        // Without a search the centre of the window is the position, not followed.
+        const StereoLanes position = o == 0 ? stereolanes::of (wall[0]) : follow (s, searchContact (wall, o, reach), f);
+        out[i] = { position[0], position[1] };
+    }
+    writeIndex = index;
 }
 
 void StylusTracer::updateAngle (double r)
@@ -145,81 +197,81 @@ void StylusTracer::buildProfile (double r)
     profileRadius = r;
 }
 
-// The tip touches the wall where the wall comes closest to it.
-double StylusTracer::searchContact (int o)
+// Each tip touches its wall where the wall comes closest to it; each lane keeps its own
+// winner, the first of equal ones.
+[[gnu::always_inline]] inline StereoLanes StylusTracer::searchContact (const StereoFrame* wall, int o, StereoLanes reach) const noexcept
 {
-    const std::uint32_t centre = historyLength / 2;
-    // wall[k]: the groove value centre - k samples old; the window is odd, so both ends
-    // of it stay inside the doubled history.
-    const double* wall = history.data() + (writeIndex + historyLength - 1 - centre);
-    const TracePoint* tip = tipProfile.data() + centre;
-    const double wallSign = wallSide == 1 ? 1.0 : -1.0;
-    int winner = -o;
-    double best = wallSign * (wall[-o] + tip[-o].first) - tip[-o].second;
+    const TracePoint* tip = tipProfile.data() + historyLength / 2;
+    // Only the refinement needs to know where the winners lie.
+    const bool refined = o >= 3;
+    StereoLanes index { (double) -o, (double) -o };
+    StereoLanes winner = index;
+    StereoLanes touch = stereolanes::of (wall[-o]) + tip[-o].first; // the wall under the tip's centre
+    StereoLanes height { tip[-o].second, tip[-o].second };
+    StereoLanes best = wallSign * touch - tip[-o].second;
     for (int k = -o + 1; k <= o; ++k)
     {
-        const double candidate = wallSign * (wall[k] + tip[k].first) - tip[k].second;
-        if (candidate < best)
+        const StereoLanes d = stereolanes::of (wall[k]) + tip[k].first;
+        const StereoLanes candidate = wallSign * d - tip[k].second;
+        const StereoMask closer = candidate < best;
+        best = closer ? candidate : best;
+        touch = closer ? d : touch;
+        height = closer ? StereoLanes { tip[k].second, tip[k].second } : height;
+        if (refined)
         {
-            best = candidate;
-            winner = k;
+            index += 1.0;
+            winner = closer ? index : winner;
         }
     }
-    const double d = wall[winner] + tip[winner].first;
-    const double w = d - wallSign * tip[winner].second + wallSign * geometry.tipRadius;
-    return o >= 3 ? refine (wall, winner, o, w) : w;
+    const StereoLanes w = touch - wallSign * height + reach;
+    return refined ? refine (wall, w, winner, o) : w;
 }
 
-// Parabolic interpolation through the winner and its neighbours. Only a winner inside the
-// window has neighbours from this search.
-double StylusTracer::refine (const double* wall, int winner, int o, double w) const
+// Parabolic interpolation through each lane's winner and its neighbours. Only a winner inside
+// the window has neighbours from this search; the others keep w.
+[[gnu::always_inline]] inline StereoLanes StylusTracer::refine (const StereoFrame* wall, StereoLanes w, StereoLanes winner, int o) const noexcept
 {
-    if (winner <= -o || winner >= o)
-        return w;
     const TracePoint* tip = tipProfile.data() + historyLength / 2;
-    const double wallSign = wallSide == 1 ? 1.0 : -1.0;
-    auto y = [&] (int k) { return (wall[k] + tip[k].first) - wallSign * tip[k].second; };
-    const double below = y (winner - 1), at = y (winner), above = y (winner + 1);
-    const double f = below + above - 2.0 * at;
-    if (f == 0.0)
-        return w;
-    const double delta = -0.5 * (above - below) / f;
-    return delta >= -1.0 && delta <= 1.0 ? w + 0.25 * (above - below) * delta : w;
+    StereoLanes below, at, above;
+    for (int side = 0; side < 2; ++side)
+    {
+        // An edge's missing neighbour is read from inside the window and not used.
+        const int k = std::clamp ((int) winner[side], 1 - o, o - 1);
+        auto y = [&] (int j) { return ((side == 0 ? wall[j].left : wall[j].right) + tip[j].first) - wallSign[side] * tip[j].second; };
+        below[side] = y (k - 1);
+        at[side] = y (k);
+        above[side] = y (k + 1);
+    }
+    const StereoLanes f = below + above - 2.0 * at;
+    const StereoLanes delta = -0.5 * (above - below) / f;
+    const StereoMask refines = (winner > -o) & (winner < o) & (f != 0.0) & (delta >= -1.0) & (delta <= 1.0);
+    return refines ? w + 0.25 * (above - below) * delta : w;
 }
 
-// The stylus follows the low-passed wall while the retention force can hold it there,
-// and flies on a parabola when the wall falls away faster.
-double StylusTracer::follow (double w)
+// Each stylus follows its low-passed wall while the retention force can hold it there, and
+// flies on a parabola when the wall falls away faster. Both courses are worked out for both
+// lanes and each lane takes its own.
+[[gnu::always_inline]] inline StereoLanes StylusTracer::follow (const Steps& s, StereoLanes w, Follower& f) noexcept
 {
-    const double y = lowPass.process (w);
-    const double rest = w - y;
-    const double g = stepTime;
-    const double sign = wallSide == 1 ? 1.0 : -1.0; // the direction in which the wall holds the stylus
+    const StereoLanes y1 = f.y1, y2 = f.y2;
+    const StereoLanes y = directFormStep (s.lowPass, w, f.x1, f.x2, f.y1, f.y2);
+    const StereoLanes rest = w - y;
+    const double g = s.time;
+    const StereoMask touching = f.contact != 0.0;
 
-    double position = y;
-    if (inContact)
-    {
-        const double v = (y - y2) / (2.0 * g);
-        const double h = y1 + v * g + fallStep;
-        if (sign * (y - h) > 0.0) // even full retention cannot keep up with the wall
-        {
-            inContact = false;
-            flightPos = h;
-            flightVel = v;
-            position = h;
-        }
-    }
-    else
-    {
-        flightVel += speedStep;
-        const double h = flightPos + flightVel * g + fallStep;
-        flightPos = h;
-        if (sign * (h - y) > 0.0) // landed
-            inContact = true;
-        else
-            position = h;
-    }
-    y2 = y1;
-    y1 = y;
-    return rest + position;
+    // In contact, where the tip would be if it lifted off: even full retention may not keep
+    // up with the wall. In flight, where it flies to.
+    const StereoLanes v = (y - y2) / (2.0 * g);
+    const StereoLanes lift = y1 + v * g + s.fall;
+    const StereoLanes speed = f.flightVel + s.speed;
+    const StereoLanes flown = f.flightPos + speed * g + s.fall;
+    f.flightPos = touching ? lift : flown;
+    f.flightVel = touching ? v : speed;
+
+    // A touching tip stays unless the wall moved past the lift-off point; a flying one lands
+    // where it meets the wall again.
+    const StereoLanes away = wallSign * (y - f.flightPos);
+    const StereoMask onWall = touching ? ! (away > 0.0) : away < 0.0;
+    f.contact = onWall ? StereoLanes { 1.0, 1.0 } : StereoLanes {};
+    return rest + (onWall ? y : f.flightPos);
 }

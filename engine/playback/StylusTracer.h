@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/dsp/BiquadSection.h"
+#include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/StereoFrame.h"
+#include "engine/dsp/StereoLanes.h"
 
 // Arm and tip of a pickup as the tracer sees them (metres and degrees).
 struct StylusGeometry
@@ -16,32 +18,31 @@ struct StylusGeometry
     double offsetAngle = 20.0;
 };
 
-// Where a stylus tip of finite size rides on one modulated groove wall: the tip touches
-// the wall where it comes closest, the arm meets the groove at a tracking angle that
-// follows the radius, and the stylus flies when the wall falls away faster than it can
-// follow. One tracer per channel: the left one rides wall side 0, the right one side 1.
+// Where the two stylus tips of finite size ride on the two modulated groove walls: a tip
+// touches its wall where the wall comes closest, the arm meets the groove at a tracking
+// angle that follows the radius, and a tip flies when its wall falls away faster than it
+// can follow. The left tip rides wall side 0, the right one wall side 1. The two are traced
+// side by side, one in each lane of a register, each with the arithmetic of a tip alone.
 class StylusTracer
 {
 public:
     // The largest contact window the history is sized for.
     static constexpr double maxContactHalfLength = 1.6970562748477143e-05;
 
-    explicit StylusTracer (int wallSide);
+    StylusTracer();
 
     // Sizes the history for the largest window at the innermost radius and slowest speed
     // and designs the follower's low-pass.
     void prepare (double fs);
 
-    // The stylus position for one groove value at radius r (m).
-    double process (double grooveValue, double radius);
+    // The tips' positions for n (left, right) pairs of wall values at their radii (m); out
+    // may be walls.
+    void process (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
 
     // New geometry; the contact window is limited to the size the history holds.
     void setGeometry (const StylusGeometry& geometry);
-    void setRetentionAccel (double metresPerSecondSquared)
-    {
-        retentionAccel = metresPerSecondSquared;
-        updateFlightSteps();
-    }
+    // The acceleration (m/s^2) with which each tip returns to its wall.
+    void setRetentionAccel (double left, double right);
 
     // The disc speed: samples per revolution follow and the tip profile is rebuilt.
     void setRpm (double newRpm);
@@ -51,9 +52,9 @@ public:
     // A fixed tracking angle, limited to [-6, 6] degrees.
     void setManualAngle (double degrees);
 
-    // Back in contact with the wall, follower state cleared.
+    // Back in contact with the walls, follower state cleared.
     void resetFollower();
-    // The history zeroed as well: a silent groove under a stylus in contact.
+    // The history zeroed as well: a silent groove under styli in contact.
     void clearState();
 
     // Samples of history: the tracer delays its centre by windowLength()/2.
@@ -63,7 +64,8 @@ public:
 
     const StylusGeometry& getGeometry() const { return geometry; }
     double angleDegrees() const { return angleDeg; }
-    bool isInContact() const { return inContact; }
+    // Whether the tip on wall side 0 (left) or 1 (right) touches its wall.
+    bool isInContact (int side) const { return follower.contact[side] != 0.0; }
     double getRpm() const { return rpm; }
     double getSamplesPerRevolution() const { return samplesPerRevolution; }
 
@@ -73,35 +75,50 @@ private:
         double first = 0.0, second = 0.0;
     };
 
+    // Per lane: the low-pass's history (y1 and y2 the last two low-passed positions), the
+    // flight, and 1 while the tip touches its wall, else 0. The flight's values are only read
+    // in flight, and every lift-off sets them.
+    struct Follower
+    {
+        StereoLanes x1 {}, x2 {}, y1 {}, y2 {}, flightPos {}, flightVel {};
+        StereoLanes contact { 1.0, 1.0 };
+    };
+
     void updateAngle (double radius);
     void buildProfile (double radius);
     int halfWidthAt (double arcPerSample) const;
     double arcPerSample (double radius) const;
     void updateFlightSteps();
-    double historyAtAge (std::uint32_t age) const { return history[writeIndex + historyLength - 1 - age]; }
-    double searchContact (int o);
-    double refine (const double* wall, int winner, int o, double w) const;
-    double follow (double w);
+    // What the follower steps with: its low-pass and, per sample of a flight, the time and
+    // per lane the speed and fall towards the lane's wall.
+    struct Steps
+    {
+        BiquadCoefficients lowPass;
+        double time = 0.0;
+        StereoLanes speed {}, fall {};
+    };
+
+    bool needsProfile (double radius) const noexcept;
+    void traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept;
+    StereoLanes searchContact (const StereoFrame* wall, int o, StereoLanes reach) const noexcept;
+    StereoLanes refine (const StereoFrame* wall, StereoLanes w, StereoLanes winner, int o) const noexcept;
+    static StereoLanes follow (const Steps& steps, StereoLanes w, Follower& f) noexcept;
 
     StylusGeometry geometry;
     double sampleRate = 0.0;
     double rpm = 33.333333333333336;
     double samplesPerRevolution = 33.333333333333336;
     bool autoAngle = true;
-    // The window's groove values, each stored at i and i + length: every window reads
-    // consecutive values without wrapping.
-    std::vector<double> history;
+    // The window's (left, right) wall values, each stored at i and i + length: every window
+    // reads consecutive values without wrapping.
+    std::vector<StereoFrame> history;
     std::uint32_t historyLength = 0, writeIndex = 0;
     std::vector<TracePoint> tipProfile; // (shear from the tracking angle, tip height)
     double profileRadius = 0.0;
     int halfWidth = 0;
     bool angleDirty = false;
     double cosAngle = 1.0, sinAngle = 0.0, angleDeg = 0.0;
-    int wallSide = 0;
-    double retentionAccel = 1000.0;
-    double stepTime = 0.0, speedStep = 0.0, fallStep = 0.0; // per sample of a flight
-
-    double y1 = 0.0, y2 = 0.0, flightPos = 0.0, flightVel = 0.0;
-    bool inContact = true;
-    BiquadSection lowPass;
+    double retentionAccel[2] = { 1000.0, 1000.0 };
+    Steps steps;
+    Follower follower;
 };

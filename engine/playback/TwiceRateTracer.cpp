@@ -1,5 +1,7 @@
 #include "engine/playback/TwiceRateTracer.h"
 
+#include "engine/dsp/StereoFrameMath.h"
+#include "engine/dsp/TargetClones.h"
 #include "engine/playback/PickupFilterBank.h"
 
 #include <algorithm>
@@ -11,7 +13,7 @@ namespace
 // product reads contiguous memory.
 std::uint32_t baseLength (const FirKernel& kernel) { return kernel.getTaps(); }
 
-const StereoFrame* pushFrame (FirKernel& kernel, StereoFrame x) noexcept
+void pushFrame (FirKernel& kernel, StereoFrame x) noexcept
 {
     StereoFrame* h = kernel.historyStart();
     if (kernel.writeIndex == 0)
@@ -21,7 +23,31 @@ const StereoFrame* pushFrame (FirKernel& kernel, StereoFrame x) noexcept
         kernel.writeIndex = n;
     }
     h[--kernel.writeIndex] = x;
-    return h + kernel.writeIndex;
+}
+
+// Writes c frames (at most the headroom) in front of the newest one, into the room before
+// the start where they reach it, and returns the history of the first of them: frame i's
+// starts i frames before it.
+[[gnu::always_inline]] inline const StereoFrame* writeFrames (FirKernel& kernel, const StereoFrame* x, int c) noexcept
+{
+    StereoFrame* newest = kernel.historyStart() + kernel.writeIndex - 1;
+    for (int i = 0; i < c; ++i)
+        newest[-i] = x[i];
+    return newest;
+}
+
+// Moves the newest taps frames behind the start once writeFrames has written in front of it.
+[[gnu::always_inline]] inline void settle (FirKernel& kernel, int c) noexcept
+{
+    const int n = static_cast<int> (baseLength (kernel));
+    int index = static_cast<int> (kernel.writeIndex) - c;
+    if (index < 0)
+    {
+        StereoFrame* h = kernel.historyStart();
+        std::copy (h + index, h + index + n, h + n);
+        index = n;
+    }
+    kernel.writeIndex = static_cast<std::uint32_t> (index);
 }
 
 void clearKernel (FirKernel& kernel) noexcept
@@ -38,7 +64,7 @@ void TwiceRateTracer::prepare()
     // sample, or taps when the pairs are exchanged; the tracers add half their window.
     const int interpolation = static_cast<int> (bank.interpolator.kernel.getTaps());
     const int decimatorTaps = static_cast<int> (bank.decimator.kernel.getTaps());
-    const int unexchanged = interpolation + decimatorTaps - 1 + bank.tracerL.windowLength() / 2;
+    const int unexchanged = interpolation + decimatorTaps - 1 + bank.tracer.windowLength() / 2;
     exchange = unexchanged % 2 != 0;
     frameLatency = (unexchanged + (exchange ? 1 : 0)) / 2;
     decimatorCentre.resize (static_cast<std::uint32_t> (decimatorTaps / 2), 0.0, 0.0, 0.0, 0.0);
@@ -51,8 +77,7 @@ void TwiceRateTracer::reset() noexcept
     clearKernel (bank.decimator.kernel);
     decimatorCentre.clear();
     previousSecond = {};
-    bank.tracerL.clearState();
-    bank.tracerR.clearState();
+    bank.tracer.clearState();
 }
 
 void TwiceRateTracer::push (const StereoFrame* midSide, int count) noexcept
@@ -65,36 +90,57 @@ void TwiceRateTracer::push (const StereoFrame* midSide, int count) noexcept
         pushFrame (kernel, midSide[i]);
 }
 
-StereoFrame TwiceRateTracer::process (StereoFrame midSide, double radius) noexcept
+void TwiceRateTracer::process (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int n) noexcept
 {
+    const int chunk = static_cast<int> (FirKernel::headroom);
+    for (int done = 0; done < n; done += chunk)
+        processChunk (midSide + done, radius + done, traced + done, std::min (chunk, n - done));
+}
+
+// Each half-band's dot products run over the whole chunk at once, so that they overlap.
+// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
+// same order (never fused), on wider registers.
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer::processChunk (const StereoFrame* midSide,
+                                                                                              const double* radius,
+                                                                                              StereoFrame* traced, int c) noexcept
+{
+    constexpr int most = static_cast<int> (FirKernel::headroom);
     auto& interpolator = bank.interpolator;
-    const StereoFrame* x = pushFrame (interpolator.kernel, midSide);
-    const std::uint32_t taps = interpolator.kernel.getTaps();
-    const StereoFrame centre = x[taps / 2];
-    const StereoFrame onTime { centre.left * interpolator.centreTap, centre.right * interpolator.centreTap };
-    const StereoFrame halfWay = firDot (interpolator.kernel.coefficients(), x, taps);
-    const StereoFrame first = traceWalls (onTime, radius);
-    const StereoFrame second = traceWalls (halfWay, radius);
-    return decimate (first, second);
-}
+    const StereoFrame* x = writeFrames (interpolator.kernel, midSide, c);
+    StereoFrame halfWay[most];
+    stereoFirSteppedDots (interpolator.taps, x, 1, c, halfWay);
+    const int centre = static_cast<int> (interpolator.kernel.getTaps() / 2);
 
-StereoFrame TwiceRateTracer::traceWalls (StereoFrame midSide, double radius) noexcept
-{
-    // Each tip rides its own wall: the left one mid + side, the right one mid - side.
-    const double tL = bank.tracerL.process (midSide.left + midSide.right, radius);
-    const double tR = bank.tracerR.process (midSide.left - midSide.right, radius);
-    return { (tL + tR) * 0.5, (tL - tR) * 0.5 };
-}
+    // Each tip rides its own wall: the left one mid + side, the right one mid - side, each
+    // frame's on-time sample first, its half-way one second.
+    StereoFrame walls[2 * most];
+    double radii[2 * most];
+    for (int i = 0; i < c; ++i)
+    {
+        const StereoFrame onTime = x[centre - i];
+        walls[2 * i] = fromMidSide ({ onTime.left * interpolator.centreTap, onTime.right * interpolator.centreTap });
+        walls[2 * i + 1] = fromMidSide (halfWay[i]);
+        radii[2 * i] = radii[2 * i + 1] = radius[i];
+    }
+    settle (interpolator.kernel, c);
+    bank.tracer.process (walls, radii, walls, 2 * c);
 
-StereoFrame TwiceRateTracer::decimate (StereoFrame first, StereoFrame second) noexcept
-{
     // The kernel taps meet the samples at odd offsets from the centre: the frame's first
     // samples, or, exchanged, the previous frame's second ones.
+    StereoFrame kernelSample[most], centreSample[most];
+    for (int i = 0; i < c; ++i)
+    {
+        const StereoFrame first = toMidSide (walls[2 * i]), second = toMidSide (walls[2 * i + 1]);
+        kernelSample[i] = exchange ? previousSecond : first;
+        centreSample[i] = exchange ? first : second;
+        previousSecond = second;
+    }
+
     auto& decimator = bank.decimator;
-    const StereoFrame kernelSample = exchange ? previousSecond : first;
-    const StereoFrame centreSample = decimatorCentre.process (exchange ? first : second);
-    previousSecond = second;
-    const StereoFrame* z = pushFrame (decimator.kernel, kernelSample);
-    const StereoFrame sum = firDot (decimator.kernel.coefficients(), z, decimator.kernel.getTaps());
-    return { sum.left + decimator.centreTap * centreSample.left, sum.right + decimator.centreTap * centreSample.right };
+    decimatorCentre.process (centreSample, c);
+    stereoFirSteppedDots (decimator.taps, writeFrames (decimator.kernel, kernelSample, c), 1, c, traced);
+    settle (decimator.kernel, c);
+    for (int i = 0; i < c; ++i)
+        traced[i] = { traced[i].left + decimator.centreTap * centreSample[i].left,
+                      traced[i].right + decimator.centreTap * centreSample[i].right };
 }

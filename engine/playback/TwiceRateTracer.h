@@ -21,15 +21,14 @@ public:
     // Model frames by which the traced output lags its input.
     int latency() const noexcept { return frameLatency; }
 
-    // The traced (mid, side) of one (mid, side) frame at radius r.
-    StereoFrame process (StereoFrame midSide, double radius) noexcept;
+    // The traced (mid, side) of n (mid, side) frames at their radii (m).
+    void process (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int n) noexcept;
 
     // Keeps the interpolator's history running without tracing, count frames.
     void push (const StereoFrame* midSide, int count) noexcept;
 
 private:
-    StereoFrame traceWalls (StereoFrame midSide, double radius) noexcept;
-    StereoFrame decimate (StereoFrame first, StereoFrame second) noexcept;
+    void processChunk (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept;
 
     PickupFilterBank& bank;
     StereoDelayLine decimatorCentre;

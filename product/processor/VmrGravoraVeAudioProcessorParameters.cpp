@@ -301,13 +301,11 @@ void VmrGravoraVeAudioProcessor::applyTrackingAngle()
     const bool automatic = parameter (PickupTrackingAngleAuto).getBoolValue() || ! defectsActive;
     const double degrees = juce::jlimit (-maximumTrackingAngle, maximumTrackingAngle,
                                          parameter (PickupTrackingAngleValue).getValue());
-    for (auto* tracer : { &engine.model.pickupFilterBank.tracerL, &engine.model.pickupFilterBank.tracerR })
-    {
-        if (automatic)
-            tracer->setAutomaticAngle();
-        else
-            tracer->setManualAngle (degrees);
-    }
+    auto& tracer = engine.model.pickupFilterBank.tracer;
+    if (automatic)
+        tracer.setAutomaticAngle();
+    else
+        tracer.setManualAngle (degrees);
 }
 
 // The defect cases read defectsActive, so they are run again on the next pass.

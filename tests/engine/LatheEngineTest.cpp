@@ -381,8 +381,7 @@ TEST_F (EngineFixture, SpeedReachesEverySpeedDependentBlock)
 
     ASSERT_TRUE (engine.setProjectRange (0, 44100, 10.0, 44100.0));
     // Floored for the tracers and the footprint only.
-    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerL.getRpm(), 16.666666666666668);
-    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerR.getRpm(), 16.666666666666668);
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracer.getRpm(), 16.666666666666668);
     EXPECT_DOUBLE_EQ (m.grooveFootprint.samplesPerRevolution, 60.0 / 16.666666666666668 * m.sampleRate);
     for (const double rpm : { m.rpm, m.unevenness.rpm, m.crackleL.rpm, m.crackleR.rpm, m.clicksL.rpm, m.clicksR.rpm,
                               m.pickupFilterBank.rpm, m.grooveBuffer.rpm, fakeSide (m.sides[0]).rpm })
@@ -393,7 +392,7 @@ TEST_F (EngineFixture, SpeedReachesEverySpeedDependentBlock)
     EXPECT_DOUBLE_EQ (m.grooveBuffer.samplesPerRevolution, 60.0 / 10.0 * m.sampleRate);
 
     ASSERT_TRUE (engine.setProjectRange (0, 44100, 45.0, 44100.0));
-    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracerL.getRpm(), 45.0);
+    EXPECT_DOUBLE_EQ (m.pickupFilterBank.tracer.getRpm(), 45.0);
     EXPECT_DOUBLE_EQ (m.grooveFootprint.samplesPerRevolution, 60.0 / 45.0 * m.sampleRate);
 
     // The same speed again moves the range and keeps the recording.

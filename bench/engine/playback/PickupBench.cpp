@@ -26,24 +26,27 @@ void useHalfWidth (StylusTracer& tracer, int o)
     tracer.setGeometry (g);
 }
 
+// Per sample of both walls.
 void BM_StylusTracerPerSample (benchmark::State& state)
 {
     const int o = (int) state.range (0);
-    StylusTracer tracer (1);
+    StylusTracer tracer;
     useHalfWidth (tracer, o);
-    std::vector<double> groove (block);
+    std::vector<StereoFrame> groove (block), traced (block);
+    const std::vector<double> radius (block, innermost);
     for (int i = 0; i < block; ++i)
-        groove[(size_t) i] = 1.0e-5 * std::sin (0.05 * i) + 2.0e-6 * std::sin (0.9 * i);
-    tracer.process (0.0, innermost);
+    {
+        const double x = 1.0e-5 * std::sin (0.05 * i) + 2.0e-6 * std::sin (0.9 * i);
+        groove[(size_t) i] = { x, -x };
+    }
+    tracer.process (groove.data(), radius.data(), traced.data(), 1);
     if (tracer.searchHalfWidth() != o)
         state.SkipWithError ("unexpected half-width");
 
     for (auto _ : state)
     {
-        double sum = 0.0;
-        for (double g : groove)
-            sum += tracer.process (g, innermost);
-        benchmark::DoNotOptimize (sum);
+        tracer.process (groove.data(), radius.data(), traced.data(), block);
+        benchmark::DoNotOptimize (traced.data());
     }
     state.counters["taps"] = 2 * o + 1;
     state.counters["ns/sample"] = benchmark::Counter ((double) block * (double) state.iterations(),

@@ -19,8 +19,7 @@ struct Bank : PickupFilterBank
         sampleRate = fs;
         rpm = speed;
         seed = discSeed;
-        tracerL.prepare (fs);
-        tracerR.prepare (fs);
+        tracer.prepare (fs);
         requestedPickup = type;
         update();
     }
@@ -33,6 +32,13 @@ std::vector<double> coefficientsOf (const Cascade& cascade)
     for (const auto& s : cascade.sections)
         out.insert (out.end(), { s.coefficients.b0, s.coefficients.b1, s.coefficients.b2, s.coefficients.a1, s.coefficients.a2 });
     return out;
+}
+
+// One silent pair of walls at radius r: the tracer's angle and profile follow r.
+void traceSilence (StylusTracer& tracer, double r)
+{
+    StereoFrame walls;
+    tracer.process (&walls, &r, &walls, 1);
 }
 
 double magnitude (const BiquadCoefficients& c, double hz)
@@ -91,11 +97,8 @@ TEST (PickupFilterBank, TracerGeometryOfEachPickup)
     for (const auto& c : cases)
     {
         const Bank bank (c.type);
-        for (const auto* tracer : { &bank.tracerL, &bank.tracerR })
-        {
-            EXPECT_EQ (tracer->getGeometry().tipLength, c.tipLength) << c.type;
-            EXPECT_EQ (tracer->getGeometry().contactHalfLength, c.contact) << c.type;
-        }
+        EXPECT_EQ (bank.tracer.getGeometry().tipLength, c.tipLength) << c.type;
+        EXPECT_EQ (bank.tracer.getGeometry().contactHalfLength, c.contact) << c.type;
     }
 }
 
@@ -106,11 +109,11 @@ TEST (PickupFilterBank, MidfiArmHasItsNullPointsAt70And117Millimetres)
     for (double radius : { halfSum - root, halfSum + root })
     {
         EXPECT_NEAR (radius * 1000.0, radius < 0.1 ? 70.3 : 116.6, 0.05);
-        bank.tracerL.process (0.0, radius);
-        EXPECT_NEAR (bank.tracerL.angleDegrees(), 0.0, 1e-9) << radius;
+        traceSilence (bank.tracer, radius);
+        EXPECT_NEAR (bank.tracer.angleDegrees(), 0.0, 1e-9) << radius;
     }
-    bank.tracerL.process (0.0, 0.09345);
-    EXPECT_LT (bank.tracerL.angleDegrees(), -0.1); // between the null points the arm leans the other way
+    traceSilence (bank.tracer, 0.09345);
+    EXPECT_LT (bank.tracer.angleDegrees(), -0.1); // between the null points the arm leans the other way
 }
 
 TEST (PickupFilterBank, SameSeedTypeRateAndSpeedGiveIdenticalFilters)

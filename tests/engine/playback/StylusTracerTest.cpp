@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,12 +13,27 @@ constexpr double fs = 96000.0;
 
 struct PreparedTracer : StylusTracer
 {
-    explicit PreparedTracer (int side, double rate = fs) : StylusTracer (side) { prepare (rate); }
+    explicit PreparedTracer (double rate = fs) { prepare (rate); }
+
+    // One pair of wall values (left: wall side 0, right: wall side 1) at radius r.
+    StereoFrame trace (StereoFrame walls, double r)
+    {
+        StereoFrame out;
+        process (&walls, &r, &out, 1);
+        return out;
+    }
+
+    // The same value on both walls; the position of the tip on wall side `side`.
+    double trace (double wall, double r, int side)
+    {
+        const StereoFrame out = trace ({ wall, wall }, r);
+        return side == 0 ? out.left : out.right;
+    }
 };
 
-double angleAt (StylusTracer& tracer, double radius)
+double angleAt (PreparedTracer& tracer, double radius)
 {
-    tracer.process (0.0, radius);
+    tracer.trace ({}, radius);
     return tracer.angleDegrees();
 }
 } // namespace
@@ -27,7 +43,7 @@ TEST (StylusTracer, HistoryHoldsTheLargestWindowAtTheInnermostRadius)
     const std::pair<double, int> cases[] = { { 44100.0, 19 }, { 96000.0, 41 }, { 192000.0, 79 }, { 768000.0, 313 } };
     for (const auto& [rate, length] : cases)
     {
-        PreparedTracer tracer (0, rate);
+        PreparedTracer tracer (rate);
         EXPECT_EQ (tracer.windowLength(), length) << rate;
         // The largest contact window at the slowest speed and innermost radius still fits.
         auto g = tracer.getGeometry();
@@ -35,7 +51,7 @@ TEST (StylusTracer, HistoryHoldsTheLargestWindowAtTheInnermostRadius)
         g.tipLength = 1.0;
         tracer.setGeometry (g);
         tracer.setRpm (1.0);
-        tracer.process (0.0, 0.0);
+        tracer.trace ({}, 0.0);
         EXPECT_LE (tracer.searchHalfWidth(), length / 2) << rate;
     }
 }
@@ -54,7 +70,7 @@ TEST (StylusTracer, AutomaticTrackingAngleFollowsTheArm)
     };
     for (const auto& c : cases)
     {
-        PreparedTracer tracer (0);
+        PreparedTracer tracer;
         auto g = tracer.getGeometry();
         g.offsetAngle = c.offsetAngle;
         tracer.setGeometry (g);
@@ -64,7 +80,7 @@ TEST (StylusTracer, AutomaticTrackingAngleFollowsTheArm)
 
 TEST (StylusTracer, RadiiBelowTheInnermostAreTracedThere)
 {
-    PreparedTracer inside (0), innermost (0);
+    PreparedTracer inside, innermost;
     EXPECT_EQ (angleAt (inside, 0.01), angleAt (innermost, 0.048));
     EXPECT_EQ (inside.searchHalfWidth(), innermost.searchHalfWidth());
 }
@@ -74,12 +90,12 @@ TEST (StylusTracer, ManualAngleIsLimitedAndIgnoresTheRadius)
     const std::pair<double, double> cases[] = { { 2.5, 2.5 }, { 10.0, 6.0 }, { -8.0, -6.0 } };
     for (const auto& [requested, expected] : cases)
     {
-        PreparedTracer tracer (1);
+        PreparedTracer tracer;
         tracer.setManualAngle (requested);
         EXPECT_EQ (angleAt (tracer, 0.07), expected);
         EXPECT_EQ (angleAt (tracer, 0.14), expected);
     }
-    PreparedTracer tracer (1);
+    PreparedTracer tracer;
     tracer.setManualAngle (3.0);
     tracer.setAutomaticAngle();
     EXPECT_NEAR (angleAt (tracer, 0.1), -1.03, 0.005);
@@ -87,42 +103,44 @@ TEST (StylusTracer, ManualAngleIsLimitedAndIgnoresTheRadius)
 
 TEST (StylusTracer, ATipBelowOneStepReturnsTheDelayedCentre)
 {
-    PreparedTracer tracer (0);
+    PreparedTracer tracer;
     auto g = tracer.getGeometry();
     g.contactHalfLength = 1.0e-9;
     g.tipLength = 1.0e-9;
     tracer.setGeometry (g);
     const int delay = tracer.windowLength() / 2;
 
-    std::vector<double> in (500), out (500);
+    std::vector<StereoFrame> in (500), out (500);
     for (size_t i = 0; i < in.size(); ++i)
     {
-        in[i] = std::sin (0.37 * (double) i) * 1.0e-4 + 3.0e-4 * (i % 7 == 0);
-        out[i] = tracer.process (in[i], 0.1);
+        const double x = std::sin (0.37 * (double) i) * 1.0e-4 + 3.0e-4 * (i % 7 == 0);
+        in[i] = { x, -2.0 * x };
+        out[i] = tracer.trace (in[i], 0.1);
     }
     EXPECT_EQ (tracer.searchHalfWidth(), 0);
     for (size_t i = (size_t) delay; i < in.size(); ++i)
-        ASSERT_EQ (out[i], in[i - (size_t) delay]) << i;
+        ASSERT_EQ (std::memcmp (&out[i], &in[i - (size_t) delay], sizeof (StereoFrame)), 0) << i;
 }
 
 TEST (StylusTracer, AGentleWallIsTracedWithTheCentreDelay)
 {
-    for (int wallSide : { 0, 1 })
+    PreparedTracer tracer;
+    tracer.setManualAngle (0.0);
+    const int delay = tracer.windowLength() / 2;
+    double worst[2] = {};
+    std::vector<double> in;
+    for (int i = 0; i < 9600; ++i)
     {
-        PreparedTracer tracer (wallSide);
-        tracer.setManualAngle (0.0);
-        const int delay = tracer.windowLength() / 2;
-        double worst = 0.0;
-        std::vector<double> in;
-        for (int i = 0; i < 9600; ++i)
-        {
-            in.push_back (2.0e-6 * std::sin (2.0 * M_PI * 100.0 * i / fs));
-            const double out = tracer.process (in.back(), 0.1);
-            if (i >= delay)
-                worst = std::max (worst, std::abs (out - in[(size_t) (i - delay)]));
-        }
-        EXPECT_LT (worst, 2.0e-8) << wallSide;
-        EXPECT_TRUE (tracer.isInContact());
+        in.push_back (2.0e-6 * std::sin (2.0 * M_PI * 100.0 * i / fs));
+        const StereoFrame out = tracer.trace ({ in.back(), in.back() }, 0.1);
+        if (i >= delay)
+            for (int side = 0; side < 2; ++side)
+                worst[side] = std::max (worst[side], std::abs ((side == 0 ? out.left : out.right) - in[(size_t) (i - delay)]));
+    }
+    for (int side = 0; side < 2; ++side)
+    {
+        EXPECT_LT (worst[side], 2.0e-8) << side;
+        EXPECT_TRUE (tracer.isInContact (side)) << side;
     }
 }
 
@@ -131,18 +149,18 @@ TEST (StylusTracer, AWallFallingFasterThanRetentionMakesTheStylusFly)
     // Wall side 0 is held from above and flies when its wall drops; side 1 the other way.
     for (int wallSide : { 0, 1 })
     {
-        PreparedTracer tracer (wallSide);
+        PreparedTracer tracer;
         tracer.setManualAngle (0.0);
         const double away = wallSide == 0 ? -1.0e-3 : 1.0e-3;
         for (int i = 0; i < 2000; ++i)
-            tracer.process (0.0, 0.1);
+            tracer.trace (0.0, 0.1, wallSide);
 
         int flying = 0, landedAt = -1;
         double lastOut = 0.0;
         for (int i = 0; i < 48000 && landedAt < 0; ++i)
         {
-            lastOut = tracer.process (away, 0.1);
-            if (! tracer.isInContact())
+            lastOut = tracer.trace (away, 0.1, wallSide);
+            if (! tracer.isInContact (wallSide))
                 ++flying;
             else if (flying > 0)
                 landedAt = i;
@@ -151,14 +169,14 @@ TEST (StylusTracer, AWallFallingFasterThanRetentionMakesTheStylusFly)
         EXPECT_GT (landedAt, 0) << wallSide;
         // Once landed it rests on the new wall again.
         for (int i = 0; i < 9600; ++i)
-            lastOut = tracer.process (away, 0.1);
+            lastOut = tracer.trace (away, 0.1, wallSide);
         EXPECT_NEAR (lastOut, away, 1.0e-9) << wallSide;
     }
 }
 
 TEST (StylusTracer, WhileFlyingTheStylusStaysOffTheWall)
 {
-    PreparedTracer tracer (0);
+    PreparedTracer tracer;
     tracer.setManualAngle (0.0);
     const int delay = tracer.windowLength() / 2;
     std::vector<double> in;
@@ -166,8 +184,8 @@ TEST (StylusTracer, WhileFlyingTheStylusStaysOffTheWall)
     for (int i = 0; i < 4800; ++i)
     {
         in.push_back (i < 1000 ? 0.0 : -1.0e-3);
-        const double out = tracer.process (in.back(), 0.1);
-        if (! tracer.isInContact())
+        const double out = tracer.trace (in.back(), 0.1, 0);
+        if (! tracer.isInContact (0))
         {
             sawFlight = true;
             ASSERT_GE (out, in[(size_t) (i - delay)]) << i; // above the wall it rides on
@@ -176,16 +194,57 @@ TEST (StylusTracer, WhileFlyingTheStylusStaysOffTheWall)
     EXPECT_TRUE (sawFlight);
 }
 
+// Each tip's position depends on its own wall only, and a run traces as its samples traced
+// one by one, across profile rebuilds, bit for bit. The tip is large enough for the
+// parabolic refinement, and the walls' steps make both tips fly now and then.
+TEST (StylusTracer, EachWallIsTracedOnItsOwnAndRunsTraceAsSingleSamples)
+{
+    auto geometry = StylusGeometry {};
+    geometry.contactHalfLength = StylusTracer::maxContactHalfLength;
+    PreparedTracer run, single, otherRight;
+    for (auto* t : { &run, &single, &otherRight })
+    {
+        t->setGeometry (geometry);
+        t->setRetentionAccel (300.0, 700.0);
+    }
+    const int n = 3000;
+    std::vector<StereoFrame> walls (n), other (n), a (n), b (n), c (n);
+    std::vector<double> radius (n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = 1.0e-5 * std::sin (0.05 * i) + 4.0e-5 * std::sin (0.9 * i) + ((i / 200) % 2 == 0 ? 2.0e-4 : -2.0e-4);
+        walls[(size_t) i] = { x, 0.5 * x - 1.0e-6 * std::cos (0.3 * i) };
+        other[(size_t) i] = { x, 2.0e-5 * std::sin (0.7 * i) };
+        radius[(size_t) i] = 0.06 - 2.0e-7 * i;
+    }
+    run.process (walls.data(), radius.data(), a.data(), n);
+    otherRight.process (other.data(), radius.data(), c.data(), n);
+    bool flew[2] = {};
+    for (int i = 0; i < n; ++i)
+    {
+        b[(size_t) i] = single.trace (walls[(size_t) i], radius[(size_t) i]);
+        flew[0] = flew[0] || ! single.isInContact (0);
+        flew[1] = flew[1] || ! single.isInContact (1);
+    }
+    EXPECT_GE (single.searchHalfWidth(), 3);
+    EXPECT_TRUE (flew[0] && flew[1]);
+    ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (StereoFrame) * a.size()), 0);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ (std::memcmp (&a[(size_t) i].left, &c[(size_t) i].left, sizeof (double)), 0) << i;
+}
+
 TEST (StylusTracer, ProcessingAllocatesNothing)
 {
-    PreparedTracer tracer (1);
+    PreparedTracer tracer;
     testsupport::RealtimeGuard guard;
     double sum = 0.0;
     for (int i = 0; i < 20000; ++i)
     {
         if (i == 10000)
             tracer.setManualAngle (2.0);
-        sum += tracer.process (1.0e-5 * std::sin (i * 0.01), 0.14 - i * 1.0e-6);
+        const double x = 1.0e-5 * std::sin (i * 0.01);
+        const StereoFrame out = tracer.trace ({ x, -x }, 0.14 - i * 1.0e-6);
+        sum += out.left + out.right;
     }
     EXPECT_TRUE (guard.stop().isClean());
     EXPECT_TRUE (std::isfinite (sum));

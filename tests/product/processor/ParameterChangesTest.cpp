@@ -125,7 +125,7 @@ TEST_F (ParameterChanges, DefectsOffOverrideTheDefectParameters)
         EXPECT_FALSE (defects.wearActive);
         EXPECT_DOUBLE_EQ (defects.wearL.amount, -0.4);
         EXPECT_DOUBLE_EQ (defects.wearR.amount, 0.4);
-        EXPECT_DOUBLE_EQ (model.pickupFilterBank.tracerL.angleDegrees(), 3.0);
+        EXPECT_DOUBLE_EQ (model.pickupFilterBank.tracer.angleDegrees(), 3.0);
     };
     expectDefectsOn();
 
@@ -146,9 +146,7 @@ TEST_F (ParameterChanges, ManualTrackingAngleIsClamped)
     set (PickupDefectActive, 1.0);
     set (PickupTrackingAngleAuto, 0.0);
     set (PickupTrackingAngleValue, -20.0);
-    for (const auto* tracer : { &processor.engine.model.pickupFilterBank.tracerL,
-                                &processor.engine.model.pickupFilterBank.tracerR })
-        EXPECT_DOUBLE_EQ (tracer->angleDegrees(), -6.0);
+    EXPECT_DOUBLE_EQ (processor.engine.model.pickupFilterBank.tracer.angleDegrees(), -6.0);
 }
 
 TEST_F (ParameterChanges, SwitchesAndGainsReachTheEngine)
