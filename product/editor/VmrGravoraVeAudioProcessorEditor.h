@@ -340,6 +340,7 @@ private:
     void addMarkerAtPosition();
     void showQualityMenu();
     void showGrooveBuffer();
+    void releaseGroove();
     void showNoCoarseModel();
 
     // Layout steps of resized.
