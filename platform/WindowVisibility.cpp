@@ -3,24 +3,87 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "platform/WindowVisibility.h"
 
-bool platform::isOnScreen (const juce::Component& component)
+#include <cstdlib>
+
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+juce::X11Symbols& x11()
+{
+    return *juce::X11Symbols::getInstance();
+}
+
+::Display* jucesDisplay()
+{
+    auto* windows = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windows != nullptr ? windows->getDisplay() : nullptr;
+}
+} // namespace
+
+platform::WindowVisibility::WindowVisibility() = default;
+
+platform::WindowVisibility::~WindowVisibility()
+{
+    if (display != nullptr)
+        x11().xCloseDisplay (static_cast<::Display*> (display));
+}
+
+bool platform::WindowVisibility::isOnScreen (const juce::Component& component)
 {
     if (! component.isShowing())
         return false;
-
-#if JUCE_LINUX || JUCE_BSD
     auto* peer = component.getPeer();
-    auto* windows = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windows == nullptr || windows->getDisplay() == nullptr)
+    if (peer == nullptr || jucesDisplay() == nullptr)
         return true;
+    const auto window = (juce::pointer_sized_uint) peer->getNativeHandle();
+    return ! isCovered (window) && isMapped (window);
+}
 
+// Takes the visibility events that came since the last call. A window newly watched counts
+// as uncovered until X tells otherwise: it reports a change, and every map.
+bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
+{
+    // Opened on first use, when JUCE's own connection is there: this one goes where it does.
+    if (! opened)
+    {
+        opened = true;
+        const auto* name = std::getenv ("DISPLAY");
+        display = x11().xOpenDisplay (name != nullptr && *name != 0 ? name : ":0");
+    }
+    auto* own = static_cast<::Display*> (display);
+    if (own == nullptr)
+        return false;
+    if (window != watched)
+    {
+        watched = window;
+        covered = false;
+        x11().xSelectInput (own, (::Window) window, VisibilityChangeMask);
+        x11().xFlush (own);
+    }
+    while (x11().xPending (own) > 0)
+    {
+        XEvent event;
+        x11().xNextEvent (own, &event);
+        if (event.type == VisibilityNotify && event.xvisibility.window == (::Window) watched)
+            covered = event.xvisibility.state == VisibilityFullyObscured;
+    }
+    return covered;
+}
+
+bool platform::WindowVisibility::isMapped (juce::pointer_sized_uint window) const
+{
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     XWindowAttributes attributes;
-    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (windows->getDisplay(), window, &attributes) == 0)
+    if (x11().xGetWindowAttributes (jucesDisplay(), (::Window) window, &attributes) == 0)
         return true;
     return attributes.map_state == IsViewable;
-#else
-    return true;
-#endif
 }
+#else
+platform::WindowVisibility::WindowVisibility() = default;
+platform::WindowVisibility::~WindowVisibility() = default;
+
+bool platform::WindowVisibility::isOnScreen (const juce::Component& component)
+{
+    return component.isShowing();
+}
+#endif

@@ -4,8 +4,33 @@
 
 namespace platform
 {
-// True while the component can be seen: it is showing, and the window it is in is mapped
-// with all its ancestors. A host that closes, minimises or hides the window or tab an
-// editor is embedded in unmaps one of them, which JUCE's own isShowing does not see.
-bool isOnScreen (const juce::Component&);
+// Tells whether a component can be seen: it is showing, the window it is in is mapped
+// with all its ancestors, and no other window covers it whole. A host that closes,
+// minimises or hides the window or tab an editor is embedded in unmaps one of them, and
+// another window laid over the host's is no change at all to the editor: JUCE's own
+// isShowing sees neither.
+//
+// Coverage is what X reports to a window that asks for visibility events; they come on a
+// connection of this object's own, so JUCE's event loop never sees them. Under a
+// compositing window manager X reports every window as uncovered: the editor then paints
+// as when it is in sight. Message thread only.
+class WindowVisibility
+{
+public:
+    WindowVisibility();
+    ~WindowVisibility();
+
+    bool isOnScreen (const juce::Component&);
+
+private:
+    bool isCovered (juce::pointer_sized_uint window);
+    bool isMapped (juce::pointer_sized_uint window) const;
+
+    void* display = nullptr; // the visibility events' own connection; none without X
+    bool opened = false;
+    juce::pointer_sized_uint watched = 0;
+    bool covered = false;
+
+    JUCE_DECLARE_NON_COPYABLE (WindowVisibility)
+};
 } // namespace platform

@@ -94,8 +94,6 @@ void GrooveBuffer::setMicroscopeActive (bool active)
     if (active)
         allocateRecording();
     microscopeActive = active;
-    if (! active)
-        releaseSnapshot();
 }
 
 std::size_t GrooveBuffer::pointsAt (double rate) const
@@ -263,6 +261,7 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
     shot.rpm = settings.rpm;
     shot.seed = settings.seed;
     shot.seedFlag = false;
+    releaseSnapshot();
     return to;
 }
 

@@ -88,13 +88,9 @@ public:
     // lock the audio thread takes, and hands the ring over under the spin lock.
     void allocateRecording();
 
-    // Recording starts (building the ring when needed) or stops; stopping drops the snapshot.
-    // The recorded points stay for the next time the microscope opens.
+    // Recording starts (building the ring when needed) or stops. The recorded points stay
+    // for the next time the microscope opens.
     void setMicroscopeActive (bool active);
-
-    // Drops the snapshot's ring (the microscope closed); an editor's reference keeps it
-    // alive until the editor lets go. The next takeSnapshot sizes it again.
-    void releaseSnapshot();
 
     // Lock-free parts of the recording: callers hold the lock (see ScopedLock).
     void acquire();
@@ -123,8 +119,9 @@ public:
     {
         return { sampleRate, rpm, manualRadius, processorSeed };
     }
-    // Sizes the snapshot ring to the recording's when it differs, allocating on the caller's
-    // thread.
+    // Sizes the snapshot ring to the recording's, allocating on the caller's thread, and
+    // hands it out: the buffer keeps no reference, so the copy lives only as long as the
+    // editor holds it.
     Buffer::Ptr takeSnapshot (const SnapshotSettings& settings);
 
     double durationSeconds = 18.0;
@@ -142,6 +139,7 @@ private:
     std::size_t pointsAt (double rate) const;
     void restartRecording() noexcept;
     void sizeSnapshot();
+    void releaseSnapshot();
     static void moveToManualRadius (Buffer& shot, double radius);
 
     static constexpr int spinAttemptsBeforeYield = 21;

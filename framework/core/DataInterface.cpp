@@ -163,6 +163,14 @@ void DataInterface::postDataValue (int id, const juce::var& value)
     });
 }
 
+void DataInterface::forgetCachedValue (int id)
+{
+    if (! isDataId (id) || ! isServedWithoutProcessorLock (id))
+        return;
+    values[(size_t) id] = juce::var();
+    validBits[(size_t) id] = false;
+}
+
 bool DataInterface::requestDataValue (int id)
 {
     if (! isDataId (id))

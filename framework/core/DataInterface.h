@@ -66,6 +66,9 @@ public:
 
     int getDataIdCount() const { return (int) values.size(); }
     const juce::var& getCachedValue (int id) const { return values[(size_t) id]; }
+    // Lets go of the cached value of an id served without the processor lock (only the
+    // editor's thread stores those): a large copy the editor has taken what it needs from.
+    void forgetCachedValue (int id);
     bool isValueValid (int id) const { return validBits[(size_t) id].load(); }
 
 private:

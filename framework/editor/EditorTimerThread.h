@@ -20,6 +20,8 @@ public:
     // intervalMs milliseconds.
     void restart (std::uint64_t generation, int intervalMs);
     void stop();
+    // Takes effect from the next wait on, without stopping the thread: a tick may call it.
+    void setInterval (int intervalMs) { interval = juce::jmax (1, intervalMs); }
 
     int getInterval() const { return interval.load(); }
 

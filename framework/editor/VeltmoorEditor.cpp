@@ -183,6 +183,11 @@ void VeltmoorEditor::setFrameRate (int framesPerSecond)
     timerThread.restart (generation, TimerThread::intervalForFrameRate (frameRate));
 }
 
+void VeltmoorEditor::setOutOfSight (bool outOfSight)
+{
+    timerThread.setInterval (outOfSight ? 250 : TimerThread::intervalForFrameRate (frameRate));
+}
+
 //==============================================================================
 void VeltmoorEditor::mouseDown (const juce::MouseEvent& event)
 {

@@ -128,6 +128,9 @@ public:
     // The frame rate (5..100), the frame clock restarted at its interval.
     void setFrameRate (int framesPerSecond);
     int getFrameRate() const { return frameRate; }
+    // Out of sight the frames come four times a second, which is enough to see the window
+    // come back and next to nothing for the host's GUI thread; in sight, at the frame rate.
+    void setOutOfSight (bool outOfSight);
     int getTickInterval() const { return timerThread.getInterval(); }
     int getTickCount() const { return tickCount; }
     std::uint64_t getGeneration() const { return generation; }

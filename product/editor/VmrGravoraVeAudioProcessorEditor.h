@@ -9,6 +9,7 @@
 
 #include "framework/editor/VeltmoorEditor.h"
 #include "platform/Clipboard.h"
+#include "platform/WindowVisibility.h"
 #include "product/processor/MarkerSet.h"
 #include "product/editor/Background.h"
 #include "product/editor/ReaperRegionMirror.h"
@@ -184,6 +185,7 @@ public:
 
     VmrGravoraVeAudioProcessor& product;
     platform::Clock& frameClock;
+    platform::WindowVisibility windowVisibility;
 
     LookAndFeelCustom customLook;
     LookAndFeelInvertedSlider invertedSliderLook;
@@ -341,6 +343,7 @@ private:
     void addMarkerAtPosition();
     void showQualityMenu();
     void showGrooveBuffer();
+    void releaseGroove();
     void showNoCoarseModel();
 
     // Layout steps of resized.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/WindowVisibility.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
@@ -102,10 +101,14 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
 
     // The shell's tick runs in every view and out of sight: the preset box, banners, the
     // scale chosen in another instance and the settings reload must not stop. Out of
-    // sight (a host closed, minimised or hid the window or its tab) a frame paints
-    // nothing and asks the audio side for nothing; the window's expose repaints it all
-    // when it comes back.
-    if (! platform::isOnScreen (*this))
+    // sight (a host closed, minimised or hid the window or its tab, or another window
+    // covers it whole) frames come four times a second, paint nothing and ask the audio
+    // side for nothing, and the inspection page's timers stop; the window's expose
+    // repaints it all when it comes back.
+    const bool outOfSight = ! windowVisibility.isOnScreen (*this);
+    setOutOfSight (outOfSight);
+    inspectionPage.setInSight (! outOfSight && inspectionPage.isVisible());
+    if (outOfSight)
     {
         VeltmoorEditor::editorTick();
         return;

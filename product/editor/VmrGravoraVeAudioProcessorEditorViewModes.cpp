@@ -29,7 +29,9 @@ void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
 
     if (view == 1)
         showGrooveBuffer();
-    else if (view == 2)
+    else
+        releaseGroove();
+    if (view == 2)
         updateCoarseModelView (false);
 
     if (fullSizeOverlay != nullptr)
@@ -37,13 +39,16 @@ void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
 }
 
 // The engine stopped writing the buffer (the microscope is active) before it is fetched;
-// the microscope gets its own copy of the points.
+// the microscope gets its own copy of the points, and the snapshot, as large as the
+// recording, goes when this returns.
 void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
 {
     inspectionPage.clearStatistics();
     if (! product.requestDataValue (ProcessorDataId::GrooveBufferData))
         return;
-    auto* buffer = dynamic_cast<GrooveBuffer::Buffer*> (product.getCachedValue (ProcessorDataId::GrooveBufferData).getObject());
+    const auto snapshot = product.getCachedValue (ProcessorDataId::GrooveBufferData);
+    product.forgetCachedValue (ProcessorDataId::GrooveBufferData);
+    auto* buffer = dynamic_cast<GrooveBuffer::Buffer*> (snapshot.getObject());
     if (buffer == nullptr)
         return;
 
@@ -79,6 +84,15 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     inspectionPage.playHeadOverlay.setPositionSec (inside ? absolutePlayhead - start : 0.0, false, PositionOrigin::EditorUpdate);
     const auto& s = buffer->statistics;
     inspectionPage.setStatistics (s[0], s[1], s[2], s[3], s[4], rate);
+}
+
+// Each opening of the groove view fetches the groove anew: the points and the waveform
+// of the last one, a hundred megabytes and more, go when the view closes.
+void VmrGravoraVeAudioProcessorEditor::releaseGroove()
+{
+    auto& microscope = inspectionPage.microscope;
+    microscope.setGroovePoints ({}, 0, microscope.pointsPerSecond, 0.0);
+    inspectionPage.waveform.thumbnail.clear();
 }
 
 void VmrGravoraVeAudioProcessorEditor::updateCoarseModelView (bool keepPlayhead)

@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+namespace
+{
+constexpr int stepMs = 33;
+} // namespace
+
 HistogramMarker::HistogramMarker()
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (33);
+    startTimer (stepMs);
 }
 
 HistogramMarker::~HistogramMarker()
@@ -64,6 +69,16 @@ void HistogramMarker::setHoverVisible (bool visible)
         hoverVisible = visible;
         repaint();
     }
+}
+
+void HistogramMarker::setStepping (bool stepping)
+{
+    if (stepping == isTimerRunning())
+        return;
+    if (stepping)
+        startTimer (stepMs);
+    else
+        stopTimer();
 }
 
 void HistogramMarker::step (double nowMs)

@@ -21,6 +21,8 @@ public:
 
     // One animation step at the given millisecond clock reading.
     void step (double nowMs);
+    // The animation's timer runs only while the marker can be seen; it starts running.
+    void setStepping (bool stepping);
 
     float threshold = -1.0f;
     float value = -1.0f;

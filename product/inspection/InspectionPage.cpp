@@ -61,7 +61,7 @@ InspectionPage::InspectionPage (ParamController* controller, VmrGravoraVeAudioPr
     histogramValueLabel.setVisible (false);
     playheadSpeedIcon.setVisible (false);
     playheadSpeedSlider.setVisible (false);
-    startTimer (50);
+    startTimer (tickMs);
 }
 
 InspectionPage::~InspectionPage()

@@ -80,6 +80,9 @@ public:
     void setScale (float newScale) override;
     // Shows the groove microscope (true) or the disc statistics (false).
     void setMicroscopeMode (bool groove);
+    // The page's animation and its histogram marker's run only while the page can be seen;
+    // they start running.
+    void setInSight (bool inSight);
 
     // Moves the play head (clamped into the series) and tells the page, later, why.
     void setPlayheadPosition (PositionOrigin origin, double seconds);
@@ -245,6 +248,7 @@ private:
 public:
     ParamController* const paramController;
     VmrGravoraVeAudioProcessor* const processor;
+    static constexpr int tickMs = 50;
     double lastTickMs = 0.0;
     bool animating = false;
     double animationPos = 0.0, animationTarget = 0.0;

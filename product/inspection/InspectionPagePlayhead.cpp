@@ -222,6 +222,18 @@ void InspectionPage::statsPanelJumpRequested (StatsPanel* panel, const std::vect
                 seriesButton (s).setToggleState (true, juce::sendNotification);
 }
 
+void InspectionPage::setInSight (bool inSight)
+{
+    histogramMarker.setStepping (inSight);
+    if (inSight == isTimerRunning())
+        return;
+    lastTickMs = 0.0; // no step for the time out of sight
+    if (inSight)
+        startTimer (tickMs);
+    else
+        stopTimer();
+}
+
 void InspectionPage::timerCallback()
 {
     const double now = clock->seconds() * 1000.0;

@@ -1,8 +1,9 @@
 # Shared by the real-host checks: a work folder that the hosts take as their home, a
 # dummy JACK server of our own name, and the built VST3 installed where Ardour finds it.
-# The caller sets top (the repository) and has `set -euo pipefail`.
+# The caller sets top (the repository) and has `set -euo pipefail`. GRAVORA_ARTEFACTS
+# points the checks at the plug-ins of another build (one kept aside, to compare).
 build="${GRAVORA_BUILD_DIR:-$top/build}"
-artefacts="$build/VMRGravoraREF_artefacts/Release"
+artefacts="${GRAVORA_ARTEFACTS:-$build/VMRGravoraREF_artefacts/Release}"
 render="$build/bin/gravora_render"
 uri="urn:veltmoor:vmr-gravora-ref"
 

@@ -200,15 +200,18 @@ TEST (GrooveBuffer, AnEditorsSnapshotSurvivesAResize)
     EXPECT_EQ (buffer.takeSnapshot (buffer.snapshotSettings (0))->size(), 400u);
 }
 
-// The microscope's snapshot ring lives while it is shown; a recording ring is built once per
-// rate, so a rate that comes back takes its ring again.
+// A snapshot ring, as large as the recording, lives only while the editor holds it; a
+// recording ring is built once per rate, so a rate that comes back takes its ring again.
 TEST (GrooveBuffer, RingsAreBuiltOnlyWhenNeeded)
 {
     SmallBuffer buffer (4.0);
-    buffer.takeSnapshot (buffer.snapshotSettings (0));
-    EXPECT_EQ (buffer.snapshot->size(), 4u);
-    buffer.releaseSnapshot();
-    EXPECT_EQ (buffer.snapshot->size(), 0u);
+    for (int take = 0; take < 2; ++take)
+    {
+        const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+        EXPECT_EQ (shot->size(), 4u);
+        EXPECT_EQ (shot->getReferenceCount(), 1) << "the buffer keeps no copy";
+        EXPECT_EQ (buffer.snapshot->size(), 0u);
+    }
 
     buffer.record (0, true, sampleAt (0.1));
     const auto* first = buffer.recording.get();
@@ -251,8 +254,8 @@ TEST (GrooveBuffer, OpenedBeforeTheFirstPrepareTheRingComesWithTheRate)
     EXPECT_TRUE (buffer.record (0, true, sampleAt (0.1)));
 }
 
-// Closing the microscope drops only the snapshot: opened again, it shows the groove cut
-// before, and later rates keep getting a ring.
+// The recording outlives the microscope: opened again, it shows the groove cut before,
+// and later rates keep getting a ring.
 TEST (GrooveBuffer, AReopenedMicroscopeFindsTheGrooveCutBefore)
 {
     SmallBuffer buffer (8.0);

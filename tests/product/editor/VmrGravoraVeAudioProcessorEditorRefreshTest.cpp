@@ -205,8 +205,8 @@ TEST_F (ProductEditorRefreshTest, TheShellTickRunsWhileTheMainPageIsHidden)
 }
 
 // A host embeds the editor's window in its own and hides that when the user closes or
-// minimises it: the frames go on for the shell, but paint nothing and ask for no data
-// until the window is back.
+// minimises it: the frames go on for the shell, four times a second, but paint nothing and
+// ask for no data until the window is back.
 TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRequests)
 {
     juce::Component host;
@@ -230,14 +230,29 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     frames (3);
 
     EXPECT_EQ (editor->getTickCount(), before + 3);
+    EXPECT_EQ (editor->getTickInterval(), 250);
     EXPECT_TRUE (repaints.areas.empty());
     EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
 
     host.setVisible (true);
     frames();
+    EXPECT_EQ (editor->getTickInterval(), 1000 / editor->getFrameRate());
     EXPECT_FALSE (repaints.areas.empty());
     EXPECT_GT (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
     editor->removeFromDesktop();
+}
+
+// The page's own timer wakes the host's GUI thread twenty times a second: it runs only
+// while the page shows.
+TEST_F (ProductEditorRefreshTest, TheInspectionPageAnimatesOnlyWhileItShows)
+{
+    for (const auto& [view, running] : { std::pair (2, true), std::pair (0, false), std::pair (1, true) })
+    {
+        editor->setViewMode (view);
+        frames (1);
+        EXPECT_EQ (editor->inspectionPage.isTimerRunning(), running) << view;
+    }
+    editor->setViewMode (0);
 }
 
 TEST_F (ProductEditorRefreshTest, HostAutomationFromAnotherThreadMovesItsControlWithinOneFrame)

@@ -161,6 +161,15 @@ TEST_F (ViewModesTest, TheGrooveReadoutsShowTheGrooveAtThePlayhead)
         EXPECT_LE (width.currentValue, width.maxValue) << seconds;
         EXPECT_GT (page.velocityPanel.currentValue, 0.0f) << seconds;
     }
+
+    // The snapshot, as large as the recording, went once the microscope had its copy; each
+    // opening fetches the groove anew, so leaving the view lets go of the last one.
+    EXPECT_TRUE (processor.getCachedValue (ProcessorDataId::GrooveBufferData).isVoid());
+    EXPECT_EQ (processor.engine.model.grooveBuffer.snapshot->size(), 0u);
+    editor->setViewMode (0);
+    EXPECT_TRUE (page.microscope.getGroovePoints().empty());
+    EXPECT_EQ (page.microscope.groovePointCount, 0u);
+    EXPECT_EQ (page.waveform.thumbnail.getNumChannels(), 0);
 }
 
 // Switching back and forth with audio processed between the switches: the views share

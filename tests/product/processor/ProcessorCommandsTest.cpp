@@ -307,16 +307,16 @@ TEST_F (ProcessorCommandsTest, ResetGrooveBufferEmptiesTheNextSnapshot)
     EXPECT_EQ (snapshot->lastPosition, -1);
 }
 
-// The snapshot's ring is as large as the recording's and lives only while the microscope shows.
-TEST_F (ProcessorCommandsTest, ClosingTheMicroscopeReleasesTheSnapshotRing)
+// The snapshot's ring is as large as the recording's and lives only while the editor holds it.
+TEST_F (ProcessorCommandsTest, TheSnapshotRingLivesOnlyWithItsHolder)
 {
     auto& grooves = p.engine.model.grooveBuffer;
     command (p, ProcessorCommandId::SetMicroscopeActive, true);
     const auto value = p.getDataValue (ProcessorDataId::GrooveBufferData);
-    ASSERT_NE (value.getObject(), nullptr);
-    EXPECT_EQ (grooves.snapshot->size(), grooves.recording->size());
-
-    command (p, ProcessorCommandId::SetMicroscopeActive, false);
+    auto* shot = dynamic_cast<GrooveBuffer::Buffer*> (value.getObject());
+    ASSERT_NE (shot, nullptr);
+    EXPECT_EQ (shot->size(), grooves.recording->size());
+    EXPECT_EQ (shot->getReferenceCount(), 1);
     EXPECT_EQ (grooves.snapshot->size(), 0u);
 }
 
