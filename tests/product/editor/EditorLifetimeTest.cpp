@@ -21,10 +21,11 @@ protected:
     editordriver::RenderThread audio { processor };
 };
 
-// Runs the message loop until done says so, for at most ten seconds.
+// Runs the message loop until done says so. The limit only ends a run that would hang:
+// under AddressSanitizer on a busy machine the first frames at a new scale take seconds.
 bool pumpUntil (const std::function<bool()>& done)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
     while (! done() && juce::Time::getMillisecondCounter() < end)
         pump (5);
     return done();
