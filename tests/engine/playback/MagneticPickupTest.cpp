@@ -69,8 +69,6 @@ TEST (MagneticPickup, ABlockPlaysEachChannelThroughTheEqualiserItsCoilAndTheInve
     // Frames marked plain are left alone and advance nothing.
     PickupFilterBank bank;
     bank.sampleRate = 96000.0;
-    bank.tracerL.prepare (bank.sampleRate);
-    bank.tracerR.prepare (bank.sampleRate);
     bank.update();
     for (auto& coil : bank.coils)
         coil.rate = 2.0 * M_PI * 5.0 / bank.sampleRate;

@@ -68,8 +68,6 @@ TEST (PlaybackOutput, EachChannelRunsThroughItsOwnResonancesWhateverTheirCounts)
         PickupFilterBank bank;
         bank.sampleRate = 96000.0;
         bank.seed = 77;
-        bank.tracerL.prepare (bank.sampleRate);
-        bank.tracerR.prepare (bank.sampleRate);
         bank.requestedPickup = type;
         bank.update();
         auto mid = bank.resonanceL, side = bank.resonanceR;
