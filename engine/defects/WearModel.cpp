@@ -1,7 +1,32 @@
 #include "engine/defects/WearModel.h"
 
+#include "engine/dsp/StereoLanes.h"
+#include "engine/dsp/TargetClones.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace
+{
+StereoLanes burstStrength (StereoLanes d) noexcept
+{
+    const StereoLanes rising = d <= 628.0 ? d * d * 0.0020284798571950182 : 800.0;
+    const StereoLanes falling = -0.6 * d - 90.0;
+    const StereoLanes braking = d >= -150.0 ? 0.0 : (falling < 1200.0 ? falling : 1200.0); // std::min (1200, falling)
+    return d >= 0.0 ? rising : braking;
+}
+
+// Worn walls lose high frequencies where the acceleration is small.
+StereoLanes blend (StereoLanes d, StereoLanes lowPassed, StereoLanes x, StereoLanes amount) noexcept
+{
+    const StereoLanes slowing = stereolanes::abs (d / -110.0) * 0.15 + 0.85, speeding = stereolanes::abs (d / 80.0) * 0.15 + 0.85;
+    const StereoLanes m = (d >= -110.0) & (d < 0.0) ? slowing : ((d >= 0.0) & (d <= 80.0) ? speeding : 1.0);
+    const StereoLanes r = 1.0 - (1.0 - m) * amount;
+    return r < 1.0 ? lowPassed * (1.0 - r) + x * r - x : 0.0;
+}
+
+void store (StereoFrame& f, StereoLanes x) noexcept { f = { x[0], x[1] }; }
+} // namespace
 
 void WearModel::prepare (double fs)
 {
@@ -16,100 +41,99 @@ void WearModel::prepare (double fs)
     if (ringIndex >= n)
         ringIndex = 0;
 
-    lowPass.design (0.442947 / std::sqrt ((double) n * n - 1.0));
+    lowPass = FirstOrderCoefficients::lowPass (0.442947 / std::sqrt ((double) n * n - 1.0));
 
-    burstFilter.resizeKeepingState (2);
     burstFilter.sections[0].coefficients = BiquadDesign::withGain (BiquadDesign::shapingLowPass (15000.0 / fs), 5.141890467449263e-10);
     burstFilter.sections[1].coefficients = BiquadDesign::highShelf (1200.0 / fs, BiquadDesign::shelfAmplitude (-16.0), 1.4);
 }
 
-double WearModel::process (double x)
+// The wider instruction sets pay here through their three-operand forms.
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::process (const StereoFrame* groove, const bool* plain,
+                                                                                    StereoFrame* wear, int n) noexcept
 {
-    const double scaled = x * 5.890486225480861; // 15 pi / 8
-    const double d = meanAcceleration (acceleration (scaled));
-    const double b = burst (burstStrength (d));
-    const double y = lowPass.process (scaled);
-    return blend (d, y, scaled) + burstFilter.process (b);
+    using namespace stereolanes;
+    const std::int32_t ringSize = (std::int32_t) accelRing.size();
+    const StereoLanes fs { sampleRate, sampleRate }, gain = of (amount);
+    StereoLanes x1 = of (xPrev), v1 = of (vPrev), fresh = of (newSum), old = of (oldSum);
+    FirstOrderLanes smooth (lowPassState[0], lowPassState[1]);
+    std::array<BiquadLanes, 2> shaping { { { burstFilter.sections[0].left, burstFilter.sections[0].right },
+                                           { burstFilter.sections[1].left, burstFilter.sections[1].right } } };
+    const BiquadCoefficientLanes shape0 { burstFilter.sections[0].coefficients, burstFilter.sections[0].coefficients },
+        shape1 { burstFilter.sections[1].coefficients, burstFilter.sections[1].coefficients };
+    for (int i = 0; i < n; ++i)
+    {
+        if (plain[i])
+            continue;
+        const StereoLanes x = of (groove[i]) * 5.890486225480861; // 15 pi / 8
+
+        // The second difference of the input; 0 on the first frame after a restart.
+        StereoLanes a {};
+        if (restart)
+        {
+            smooth.y1 = (lowPass.b0 + lowPass.b1) * x / (1.0 - lowPass.a1);
+            smooth.x1 = x;
+            x1 = x;
+            v1 = StereoLanes {};
+            std::fill (accelRing.begin(), accelRing.end(), StereoFrame {});
+            ringIndex = sumCounter = 0;
+            fresh = old = StereoLanes {};
+            restart = false;
+        }
+        else
+        {
+            const StereoLanes v = (x - x1) * fs;
+            x1 = x;
+            a = (v - v1) * fs;
+            v1 = v;
+        }
+
+        // The mean of the last accelerations. The running sum restarts with every pass of the
+        // window so that rounding errors cannot accumulate.
+        StereoLanes d {};
+        if (ringSize > 0)
+        {
+            fresh += a;
+            old -= of (accelRing[(std::size_t) ringIndex]);
+            store (accelRing[(std::size_t) ringIndex], a);
+            if (++ringIndex == ringSize)
+                ringIndex = 0;
+            if (++sumCounter == ringSize)
+            {
+                sumCounter = 0;
+                old = fresh;
+                fresh = StereoLanes {};
+            }
+            d = (old + fresh) * ringInv;
+        }
+
+        const StereoLanes strength = burstStrength (d);
+        const StereoLanes b { bursts[0].next (strength[0], sampleRate, amount.left), bursts[1].next (strength[1], sampleRate, amount.right) };
+        const StereoLanes y = smooth.process (lowPass, x);
+        store (wear[i], blend (d, y, x, gain) + shaping[1].process (shape1, shaping[0].process (shape0, b)));
+    }
+    store (xPrev, x1);
+    store (vPrev, v1);
+    store (newSum, fresh);
+    store (oldSum, old);
+    smooth.storeTo (lowPassState[0], lowPassState[1]);
+    for (std::size_t s = 0; s < shaping.size(); ++s)
+        shaping[s].storeTo (burstFilter.sections[s].left, burstFilter.sections[s].right);
 }
 
-// Second difference of the input; 0 on the first sample after a restart.
-double WearModel::acceleration (double x)
+double WearModel::Burst::next (double strength, double fs, double amount) noexcept
 {
-    if (restart)
+    if (counter < period)
     {
-        lowPass.y1 = (lowPass.b0 + lowPass.b1) * x / (1.0 - lowPass.c);
-        lowPass.x1 = x;
-        xPrev = x;
-        vPrev = 0.0;
-        std::fill (accelRing.begin(), accelRing.end(), 0.0);
-        ringIndex = 0;
-        oldSum = newSum = 0.0;
-        sumCounter = 0;
-        restart = false;
+        ++counter;
+        energy += strength * strength;
         return 0.0;
     }
-    const double v = (x - xPrev) * sampleRate;
-    xPrev = x;
-    const double a = (v - vPrev) * sampleRate;
-    vPrev = v;
-    return a;
-}
-
-// Mean of the last n accelerations. The running sum restarts every n samples so that
-// rounding errors cannot accumulate.
-double WearModel::meanAcceleration (double a)
-{
-    if (accelRing.empty())
-        return 0.0;
-    newSum += a;
-    oldSum -= accelRing[(std::size_t) ringIndex];
-    accelRing[(std::size_t) ringIndex] = a;
-    if (++ringIndex == (std::int32_t) accelRing.size())
-        ringIndex = 0;
-    if (++sumCounter == (std::int32_t) accelRing.size())
-    {
-        sumCounter = 0;
-        oldSum = newSum;
-        newSum = 0.0;
-    }
-    return (oldSum + newSum) * ringInv;
-}
-
-double WearModel::burstStrength (double d)
-{
-    if (d >= 0.0)
-        return d <= 628.0 ? d * d * 0.0020284798571950182 : 800.0;
-    return d >= -150.0 ? 0.0 : std::min (1200.0, -0.6 * d - 90.0);
-}
-
-// Energy is gathered over a random period, then released as one burst.
-double WearModel::burst (double strength)
-{
-    if (burstCounter < burstPeriod)
-    {
-        ++burstCounter;
-        burstEnergy += strength * strength;
-        return 0.0;
-    }
-    const double value = burstPeriod == 0 ? 0.0
-                                          : sampleRate / 44100.0 * std::sqrt (burstEnergy / burstPeriod) * amount * 50.0;
+    const double value = period == 0 ? 0.0 : fs / 44100.0 * std::sqrt (energy / period) * amount * 50.0;
     // The period is below 10 ms; at rates under 100 Hz that rounds to no period at all.
-    const auto longest = (std::uint32_t) (sampleRate * 0.01);
+    const auto longest = (std::uint32_t) (fs * 0.01);
     const auto s = state.stepMasked();
-    burstPeriod = longest > 0 ? (std::int32_t) (s % longest) : 0;
-    burstCounter = 0;
-    burstEnergy = 0.0;
+    period = longest > 0 ? (std::int32_t) (s % longest) : 0;
+    counter = 0;
+    energy = 0.0;
     return value;
-}
-
-// Worn walls lose high frequencies where the acceleration is small.
-double WearModel::blend (double d, double lowPassed, double x) const
-{
-    double m = 1.0;
-    if (d >= -110.0 && d < 0.0)
-        m = std::abs (d / -110.0) * 0.15 + 0.85;
-    else if (d >= 0.0 && d <= 80.0)
-        m = std::abs (d / 80.0) * 0.15 + 0.85;
-    const double r = 1.0 - (1.0 - m) * amount;
-    return r < 1.0 ? lowPassed * (1.0 - r) + x * r - x : 0.0;
 }

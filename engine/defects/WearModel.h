@@ -1,51 +1,60 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "engine/dsp/BiquadCascade.h"
 #include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/StereoBiquadCascade.h"
+#include "engine/dsp/StereoFrame.h"
 #include "engine/defects/DefectRandom.h"
 
 // Groove wear: noise bursts whose strength follows the groove's acceleration, and a loss
-// of high frequencies where the groove is worn. One model per channel.
+// of high frequencies where the groove is worn. Both channels run in the lanes of one vector
+// register through the same operations, each giving bit for bit what it would alone.
 class WearModel
 {
 public:
     // Sizes the acceleration window and designs the filters; the same rate does nothing.
     void prepare (double fs);
 
-    // The value to add to the channel's groove signal x.
-    double process (double x);
+    // For every frame of the groove not marked plain, the value to add to it.
+    void process (const StereoFrame* groove, const bool* plain, StereoFrame* wear, int n) noexcept;
 
-    // The next process call starts afresh from its input; the burst filter is silenced.
+    // The next frame starts afresh from its input; the burst filter is silenced.
     void restartAtNextSample() noexcept
     {
         restart = true;
         burstFilter.clearState();
     }
 
-    // Signed: a negative amount inverts the bursts and disables the blend.
-    double amount = 1.0;
+    // Per channel, signed: a negative amount inverts the bursts and disables the blend.
+    StereoFrame amount { 1.0, 1.0 };
 
 private:
-    double acceleration (double x);
-    double meanAcceleration (double a);
-    static double burstStrength (double meanAccel);
-    double burst (double strength);
-    double blend (double meanAccel, double lowPassed, double x) const;
+    // Energy is gathered over a random period, then released as one burst; one per channel.
+    struct Burst
+    {
+        double next (double strength, double fs, double amount) noexcept;
+
+        DefectRandom state;
+        std::int32_t counter = 0, period = 0;
+        double energy = 0.0;
+    };
+
+    class Lanes;
 
     bool restart = false;
-    double xPrev = 0.0, vPrev = 0.0;
+    StereoFrame xPrev, vPrev;
     double sampleRate = 0.0;
-    std::vector<double> accelRing;
+    std::vector<StereoFrame> accelRing;
     std::int32_t ringIndex = 0;
     double ringInv = 1.0;
-    double newSum = 0.0, oldSum = 0.0;
+    StereoFrame newSum, oldSum;
     std::int32_t sumCounter = 0;
-    DefectRandom state;
-    std::int32_t burstCounter = 0, burstPeriod = 0;
-    double burstEnergy = 0.0;
-    FirstOrderLowPass lowPass;
-    BiquadCascade burstFilter { 1 };
+    std::array<Burst, 2> bursts;
+    FirstOrderCoefficients lowPass;
+    std::array<FirstOrderState, 2> lowPassState;
+    StereoBiquadCascade burstFilter { 2 };
 };

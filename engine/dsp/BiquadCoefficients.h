@@ -25,10 +25,11 @@ void getResponse (const BiquadCoefficients& c, const ResponseGrid& grid,
                   std::vector<std::complex<double>>& out);
 } // namespace Biquad
 
-// One direct form I step on a history of doubles or of vector lanes: one sum order for both,
-// so a lane gives bit for bit what a single channel gives.
-template <typename Value>
-inline Value directFormStep (const BiquadCoefficients& c, Value x, Value& x1, Value& x2, Value& y1, Value& y2) noexcept
+// One direct form I step on a history of doubles or of vector lanes (with coefficients shared
+// by the lanes or one set per lane): one sum order for all, so a lane gives bit for bit what a
+// single channel gives.
+template <typename Coefficients, typename Value>
+inline Value directFormStep (const Coefficients& c, Value x, Value& x1, Value& x2, Value& y1, Value& y2) noexcept
 {
     const Value y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
     x2 = x1;

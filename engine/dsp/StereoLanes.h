@@ -72,15 +72,32 @@ struct FirstOrderLanes
     StereoLanes x1, y1;
 };
 
-// Two direct form I histories, one per lane, through shared coefficients.
+// A direct form I section's coefficients per lane, held in registers over a block.
+struct BiquadCoefficientLanes
+{
+    BiquadCoefficientLanes() = default;
+    BiquadCoefficientLanes (const BiquadCoefficients& left, const BiquadCoefficients& right) noexcept
+        : b0 { left.b0, right.b0 }, b1 { left.b1, right.b1 }, b2 { left.b2, right.b2 }, a1 { left.a1, right.a1 }, a2 { left.a2, right.a2 }
+    {
+    }
+
+    StereoLanes b0, b1, b2, a1, a2;
+};
+
+// Two direct form I histories, one per lane, through shared coefficients or a set per lane.
 struct BiquadLanes
 {
+    BiquadLanes() = default;
     BiquadLanes (const BiquadState& left, const BiquadState& right) noexcept
         : x1 { left.x1, right.x1 }, x2 { left.x2, right.x2 }, y1 { left.y1, right.y1 }, y2 { left.y2, right.y2 }
     {
     }
 
-    StereoLanes process (const BiquadCoefficients& c, StereoLanes x) noexcept { return directFormStep (c, x, x1, x2, y1, y2); }
+    template <typename Coefficients>
+    StereoLanes process (const Coefficients& c, StereoLanes x) noexcept
+    {
+        return directFormStep (c, x, x1, x2, y1, y2);
+    }
 
     void storeTo (BiquadState& left, BiquadState& right) const noexcept
     {

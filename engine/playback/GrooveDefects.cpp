@@ -2,6 +2,24 @@
 
 #include "engine/playback/PickupFilterBank.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Whether every section's last two inputs agree, and its last two outputs, bit for bit. Two
+// steps on the same input that both end so leave the state as it was: a fixed point.
+bool holdsSteady (const StereoBiquadCascade& cascade) noexcept
+{
+    const auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+    for (const auto& s : cascade.sections)
+        for (const auto* h : { &s.left, &s.right })
+            if (! same (h->x1, h->x2) || ! same (h->y1, h->y2))
+                return false;
+    return true;
+}
+} // namespace
+
 GrooveDefects::GrooveDefects (CrackleGenerator& left, CrackleGenerator& right, ClickGenerator& leftClicks, ClickGenerator& rightClicks)
     : crackleL (left), crackleR (right), clicksL (leftClicks), clicksR (rightClicks)
 {
@@ -13,14 +31,12 @@ void GrooveDefects::prepare (double fs)
         c->prepare (fs);
     for (auto* c : { &clicksL, &clicksR })
         c->prepare (fs);
-    wearL.prepare (fs);
-    wearR.prepare (fs);
+    wear.prepare (fs);
 }
 
 void GrooveDefects::reset() noexcept
 {
-    wearL.restartAtNextSample();
-    wearR.restartAtNextSample();
+    wear.restartAtNextSample();
     dustFilter.clearState();
     noiseFilter.clearState();
     defectFilter.clearState();
@@ -37,18 +53,26 @@ void GrooveDefects::followPickup (const PickupFilterBank& bank) noexcept
 }
 
 void GrooveDefects::process (StereoFrame* contact, const double* halfWidth, const double* radius, const bool* plain, int n,
-                             StereoFrame* wear, StereoFrame* noise) noexcept
+                             StereoFrame* worn, StereoFrame* noise) noexcept
 {
+    std::fill_n (worn, n, StereoFrame {});
+    if (wearActive)
+        wear.process (contact, plain, worn, n);
+    // Without dust and noise the defect filter only rings out; once it holds steady (exactly
+    // zero, as a rule) every further frame of the block gives what the last one gave.
+    const bool quiet = ! dustActive && ! noiseActive;
+    int steadyChecks = quiet ? 2 : 0;
+    bool steady = false;
+    StereoFrame steadyOutput {};
     for (int i = 0; i < n; ++i)
     {
-        wear[i] = noise[i] = {};
+        noise[i] = {};
         if (plain[i])
             continue;
         if (wearActive)
         {
-            wear[i] = { wearL.process (contact[i].left), wearR.process (contact[i].right) };
-            contact[i].left += wear[i].left;
-            contact[i].right += wear[i].right;
+            contact[i].left += worn[i].left;
+            contact[i].right += worn[i].right;
         }
         StereoFrame sum {};
         if (dustActive)
@@ -58,7 +82,19 @@ void GrooveDefects::process (StereoFrame* contact, const double* halfWidth, cons
             const StereoFrame generated = surfaceNoise();
             sum = { sum.left + generated.left, sum.right + generated.right };
         }
-        defectFilter.process (sum);
+        if (steady)
+            sum = steadyOutput;
+        else
+        {
+            defectFilter.process (sum);
+            if (steadyChecks > 0)
+            {
+                const bool holds = holdsSteady (defectFilter);
+                steadyChecks = holds ? steadyChecks - 1 : 0;
+                steady = holds && steadyChecks == 0;
+            }
+            steadyOutput = sum;
+        }
         noise[i] = sum;
         contact[i].left += sum.left;
         contact[i].right += sum.right;

@@ -21,7 +21,7 @@ public:
 
     GrooveDefects (CrackleGenerator& left, CrackleGenerator& right, ClickGenerator& leftClicks, ClickGenerator& rightClicks);
 
-    // Generators and wear models for the oversampled rate fs.
+    // Generators and the wear model for the oversampled rate fs.
     void prepare (double fs);
     void reset() noexcept;
 
@@ -33,11 +33,11 @@ public:
     // Adds wear, dust and noise to the contact point of every frame not marked plain and
     // returns the wear and the sum of dust and noise.
     void process (StereoFrame* contact, const double* halfWidth, const double* radius, const bool* plain, int n,
-                  StereoFrame* wear, StereoFrame* noise) noexcept;
+                  StereoFrame* worn, StereoFrame* noise) noexcept;
 
     bool wearActive = true, dustActive = false, noiseActive = false;
     double dustGain = 1.0, noiseGain = 1.0; // linear
-    WearModel wearL, wearR;
+    WearModel wear;
 
 private:
     StereoFrame dust (double halfWidth, double radius) noexcept;

@@ -10,6 +10,7 @@ namespace MagneticPickup
 // Output of the coil for groove value x (metres); the integrator state advances.
 double coil (PickupFilterBank::Coil& c, double x) noexcept;
 
-// (L, R) through the equaliser, the two coils and the inverse equaliser.
-StereoFrame process (PickupFilterBank& bank, StereoFrame leftRight) noexcept;
+// The traced (mid, side) frames not marked plain, as (L, R) through the equaliser, the two
+// coils and the inverse equaliser, into pickup as (mid, side); the others are left alone.
+void process (PickupFilterBank& bank, const StereoFrame* traced, const bool* plain, StereoFrame* pickup, int n) noexcept;
 } // namespace MagneticPickup

@@ -88,9 +88,9 @@ struct Resonance
 struct ResonanceSet
 {
     double spread;
-    std::array<Resonance, 5> left;
+    std::array<Resonance, PickupFilterBank::maxResonanceSections> left;
     int leftCount;
-    std::array<Resonance, 5> right;
+    std::array<Resonance, PickupFilterBank::maxResonanceSections> right;
     int rightCount;
 };
 
@@ -129,7 +129,7 @@ BiquadCoefficients variedSection (const Resonance& r, double s, double fs, doubl
                                 : BiquadDesign::highShelf (hz / fs, amplitude, 2.0 * q);
 }
 
-void designVaried (BiquadCascade& cascade, const std::array<Resonance, 5>& sections, int count, double s, double fs, double spread, Random48& random)
+void designVaried (BiquadCascade& cascade, const std::array<Resonance, PickupFilterBank::maxResonanceSections>& sections, int count, double s, double fs, double spread, Random48& random)
 {
     setCount (cascade, count);
     for (int i = 0; i < count; ++i)
@@ -142,8 +142,8 @@ PickupFilterBank::PickupFilterBank()
     // The largest counts of any pickup, so that a pickup change on the audio thread never
     // allocates.
     toneCascade.sections.reserve (4);
-    resonanceL.sections.reserve (5);
-    resonanceR.sections.reserve (5);
+    resonanceL.sections.reserve (maxResonanceSections);
+    resonanceR.sections.reserve (maxResonanceSections);
     interpolator.design (halfBandTapCount, 2.0);
     decimator.design (halfBandTapCount, 1.0);
 }

@@ -64,13 +64,18 @@ public:
 
     StylusTracer tracer; // both tips: the left one on wall side 0, the right one on wall side 1
 
-    StereoBiquadCascade eqCascade { 2 };
-    StereoBiquadCascade eqInverse { 2 };
+    // The tonal equaliser (presence and low shelf) and its inverse; the coils run between
+    // them.
+    static constexpr int equaliserSections = 2;
+    StereoBiquadCascade eqCascade { equaliserSections };
+    StereoBiquadCascade eqInverse { equaliserSections };
 
     std::array<Coil, 2> coils;
 
     StylusFilter stylusFilter;
 
+    // The seeded resonances of the two channels, at most this many sections each.
+    static constexpr int maxResonanceSections = 5;
     BiquadCascade resonanceL;
     BiquadCascade resonanceR;
 

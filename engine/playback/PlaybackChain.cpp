@@ -213,9 +213,7 @@ void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frame
         tracer.process (played + i, groove.radius + i, traced + i, end - i);
         i = end + 1;
     }
-    for (int i = 0; i < groove.count; ++i)
-        if (! plain[i])
-            pickup[i] = MagneticPickup::process (pickupFilterBank, fromMidSide (traced[i]));
+    MagneticPickup::process (pickupFilterBank, traced, plain, pickup, groove.count);
 }
 
 void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flags fadingOut, const Frames reference, Frames pickup,
@@ -253,16 +251,17 @@ void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flag
 void PlaybackChain::writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,
                                  const Frames traced, const Frames pickup, StereoFrame* out) noexcept
 {
-    for (int i = 0; i < groove.count; ++i)
+    const int n = groove.count;
+    Frames played;
+    for (int i = 0; i < n; ++i)
+        if (! plain[i])
+            played[i] = pickupDelta ? traced[i] - reference[i] : pickup[i];
+    PlaybackOutput::equalise (pickupFilterBank, played, plain, n);
+    for (int i = 0; i < n; ++i)
     {
         // A pickup change crossfades with the unplayed groove (silence in delta mode).
         const StereoFrame unplayed = pickupDelta ? StereoFrame {} : reference[i];
-        StereoFrame x = unplayed;
-        if (! plain[i])
-        {
-            const StereoFrame played = pickupDelta ? traced[i] - reference[i] : pickup[i];
-            x = PlaybackOutput::equalise (pickupFilterBank, played) * fadeGain[i] + unplayed * (1.0 - fadeGain[i]);
-        }
-        out[i] = output.decode (x, groove.excursionScale);
+        out[i] = plain[i] ? unplayed : played[i] * fadeGain[i] + unplayed * (1.0 - fadeGain[i]);
     }
+    output.decode (out, n, groove.excursionScale);
 }

@@ -2,7 +2,11 @@
 
 #include "engine/playback/PickupFilterBank.h"
 #include "engine/dsp/PlaybackEqualiser.h"
+#include "engine/dsp/StereoLanes.h"
+#include "engine/dsp/TargetClones.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 
@@ -26,6 +30,46 @@ FirstOrderCoefficients velocityDesign (double fs)
     const bool passThrough = lowPass.b0 == 1.0 && lowPass.b1 == 0.0 && lowPass.a1 == 0.0;
     return normalisedAt1k (passThrough ? FirstOrderCoefficients { 1.0, -1.0, 0.0 } : lowPass.complement(), fs);
 }
+
+// The resonances of the two channels in lanes over a block: as many sections as both sets
+// have, then the longer set's further sections on its own channel.
+class ResonanceLanes
+{
+public:
+    ResonanceLanes (BiquadCascade& midSet, BiquadCascade& sideSet) noexcept
+        : mid (midSet.sections), side (sideSet.sections), shared (std::min (mid.size(), side.size()))
+    {
+        for (std::size_t k = 0; k < shared; ++k)
+        {
+            coefficients[k] = { mid[k].coefficients, side[k].coefficients };
+            histories[k] = { mid[k].state, side[k].state };
+        }
+    }
+
+    ~ResonanceLanes()
+    {
+        for (std::size_t k = 0; k < shared; ++k)
+            histories[k].storeTo (mid[k].state, side[k].state);
+    }
+
+    StereoLanes process (StereoLanes x) noexcept
+    {
+        for (std::size_t k = 0; k < shared; ++k)
+            x = histories[k].process (coefficients[k], x);
+        double m = x[0], s = x[1];
+        for (std::size_t k = shared; k < mid.size(); ++k)
+            m = mid[k].process (m);
+        for (std::size_t k = shared; k < side.size(); ++k)
+            s = side[k].process (s);
+        return StereoLanes { m, s };
+    }
+
+private:
+    std::vector<BiquadSection>&mid, &side;
+    const std::size_t shared;
+    std::array<stereolanes::BiquadCoefficientLanes, PickupFilterBank::maxResonanceSections> coefficients;
+    std::array<stereolanes::BiquadLanes, PickupFilterBank::maxResonanceSections> histories;
+};
 } // namespace
 
 void PlaybackOutput::prepare (double fs)
@@ -46,24 +90,58 @@ void PlaybackOutput::reset() noexcept
     velocity[0] = velocity[1] = {};
 }
 
-StereoFrame PlaybackOutput::equalise (PickupFilterBank& bank, StereoFrame x) noexcept
+// The wider instruction sets pay here through their extra registers and three-operand forms.
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackOutput::equalise (PickupFilterBank& bank, StereoFrame* frames,
+                                                                                         const bool* plain, int n) noexcept
 {
-    const double mid = bank.resonanceL.process (x.left), side = bank.resonanceR.process (x.right);
+    ResonanceLanes resonances (bank.resonanceL, bank.resonanceR);
     const auto& m = bank.crosstalk;
     const double p = m.sin1, q1 = m.cos1, r = m.sin2, q2 = m.cos2;
-    return { (mid * (p + q1) + side * (r - q2)) * M_SQRT1_2, (side * (r + q2) + mid * (p - q1)) * M_SQRT1_2 };
+    const StereoLanes fromMid { p + q1, p - q1 }, fromSide { r - q2, r + q2 };
+    for (int i = 0; i < n; ++i)
+        if (! plain[i])
+        {
+            const StereoLanes y = resonances.process (stereolanes::of (frames[i]));
+            const StereoLanes mid { y[0], y[0] }, side { y[1], y[1] };
+            const StereoLanes x = (mid * fromMid + side * fromSide) * M_SQRT1_2;
+            frames[i] = { x[0], x[1] };
+        }
 }
 
-StereoFrame PlaybackOutput::decode (StereoFrame x, double excursionScale) noexcept
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackOutput::decode (StereoFrame* frames, int n, double excursionScale) noexcept
 {
-    StereoFrame y { (x.left + x.right) / excursionScale, (x.left - x.right) / excursionScale };
+    const StereoLanes scale { excursionScale, excursionScale };
+    const auto decodeEach = [&] (auto&& step)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const StereoFrame x = frames[i];
+            const StereoLanes y = step (StereoLanes { x.left, x.left } + StereoLanes { x.right, -x.right });
+            frames[i] = { y[0], y[1] };
+        }
+    };
     switch (riaaDecodeMode)
     {
         case placementDecode:
-            return { y.left * placementGain, y.right * placementGain };
+        {
+            const StereoLanes gain { placementGain, placementGain };
+            decodeEach ([&] (StereoLanes y) { return y / scale * gain; });
+            break;
+        }
         case velocityDecode:
-            return { velocity[0].process (velocitySet, y.left), velocity[1].process (velocitySet, y.right) };
+        {
+            stereolanes::FirstOrderLanes lanes (velocity[0], velocity[1]);
+            const FirstOrderCoefficients c = velocitySet;
+            decodeEach ([&] (StereoLanes y) { return lanes.process (c, y / scale); });
+            lanes.storeTo (velocity[0], velocity[1]);
+            break;
+        }
         default:
-            return { outputEqL.process (y.left), outputEqR.process (y.right) };
+        {
+            stereolanes::BiquadLanes lanes (outputEqL.state, outputEqR.state);
+            const stereolanes::BiquadCoefficientLanes c (outputEqL.coefficients, outputEqR.coefficients);
+            decodeEach ([&] (StereoLanes y) { return lanes.process (c, y / scale); });
+            lanes.storeTo (outputEqL.state, outputEqR.state);
+        }
     }
 }

@@ -28,12 +28,12 @@ public:
     void designDecoders (std::int32_t seed, double fs, double spread);
     void reset() noexcept;
 
-    // (mid, side) through the resonances (mid: the left set, side: the right set) and the
-    // crosstalk matrix.
-    static StereoFrame equalise (PickupFilterBank& bank, StereoFrame midSide) noexcept;
+    // Each (mid, side) frame not marked plain through the resonances (mid: the left set,
+    // side: the right set) and the crosstalk matrix.
+    static void equalise (PickupFilterBank& bank, StereoFrame* midSide, const bool* plain, int n) noexcept;
 
-    // The output frame of a (mid, side) placement pair in metres.
-    StereoFrame decode (StereoFrame midSide, double excursionScale) noexcept;
+    // Each (mid, side) placement pair in metres replaced by its output frame.
+    void decode (StereoFrame* frames, int n, double excursionScale) noexcept;
 
     int riaaDecodeMode = normalDecode;
     double placementGain = 1.0;

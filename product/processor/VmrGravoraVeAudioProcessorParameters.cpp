@@ -272,8 +272,7 @@ void VmrGravoraVeAudioProcessor::applyWear()
     auto& defects = engine.model.playback.defects;
     const double amount = defectsActive ? parameter (PickupWearAmount).getValue() / 100.0 : 0.0;
     defects.wearActive = ! defectsActive || parameter (PickupWearActive).getBoolValue();
-    defects.wearL.amount = -amount;
-    defects.wearR.amount = amount;
+    defects.wear.amount = { -amount, amount };
 }
 
 void VmrGravoraVeAudioProcessor::applyDust()

@@ -63,3 +63,40 @@ TEST (MagneticPickup, TheCoilRecoversFromAnExcursionHeldAtItsTurningPoint)
         MagneticPickup::coil (held, 0.0);
     EXPECT_NEAR (smallSignalGain (held, fs, 1e-6), smallSignalGain (fresh, fs, 1e-6), 0.01);
 }
+
+TEST (MagneticPickup, ABlockPlaysEachChannelThroughTheEqualiserItsCoilAndTheInverse)
+{
+    // Frames marked plain are left alone and advance nothing.
+    PickupFilterBank bank;
+    bank.sampleRate = 96000.0;
+    bank.update();
+    for (auto& coil : bank.coils)
+        coil.rate = 2.0 * M_PI * 5.0 / bank.sampleRate;
+    auto eq = bank.eqCascade, inverse = bank.eqInverse;
+    auto coils = bank.coils;
+    bool plain[24] {};
+    plain[7] = true;
+    for (int block = 0; block < 3; ++block)
+    {
+        StereoFrame traced[24], pickup[24], wanted[24];
+        for (int i = 0; i < 24; ++i)
+        {
+            const double t = i + 24 * block;
+            traced[i] = { 2e-5 * std::sin (0.05 * t), 1e-5 * std::cos (0.21 * t) };
+            pickup[i] = wanted[i] = { -1.0, -1.0 };
+            if (plain[i])
+                continue;
+            StereoFrame x { traced[i].left + traced[i].right, traced[i].left - traced[i].right };
+            eq.process (x);
+            x = { MagneticPickup::coil (coils[0], x.left), MagneticPickup::coil (coils[1], x.right) };
+            inverse.process (x);
+            wanted[i] = { (x.left + x.right) * 0.5, (x.left - x.right) * 0.5 };
+        }
+        MagneticPickup::process (bank, traced, plain, pickup, 24);
+        for (int i = 0; i < 24; ++i)
+        {
+            EXPECT_EQ (pickup[i].left, wanted[i].left) << i;
+            EXPECT_EQ (pickup[i].right, wanted[i].right) << i;
+        }
+    }
+}

@@ -123,8 +123,8 @@ TEST_F (ParameterChanges, DefectsOffOverrideTheDefectParameters)
         EXPECT_TRUE (defects.noiseActive);
         EXPECT_EQ (model.playback.output.riaaDecodeMode, 2);
         EXPECT_FALSE (defects.wearActive);
-        EXPECT_DOUBLE_EQ (defects.wearL.amount, -0.4);
-        EXPECT_DOUBLE_EQ (defects.wearR.amount, 0.4);
+        EXPECT_DOUBLE_EQ (defects.wear.amount.left, -0.4);
+        EXPECT_DOUBLE_EQ (defects.wear.amount.right, 0.4);
         EXPECT_DOUBLE_EQ (model.pickupFilterBank.tracer.angleDegrees(), 3.0);
     };
     expectDefectsOn();
@@ -134,8 +134,8 @@ TEST_F (ParameterChanges, DefectsOffOverrideTheDefectParameters)
     EXPECT_FALSE (defects.noiseActive);
     EXPECT_EQ (model.playback.output.riaaDecodeMode, 0);
     EXPECT_TRUE (defects.wearActive);
-    EXPECT_EQ (defects.wearL.amount, 0.0);
-    EXPECT_EQ (defects.wearR.amount, 0.0);
+    EXPECT_EQ (defects.wear.amount.left, 0.0);
+    EXPECT_EQ (defects.wear.amount.right, 0.0);
 
     set (PickupDefectActive, 1.0);
     expectDefectsOn();
