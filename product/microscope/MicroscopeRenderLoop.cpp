@@ -164,6 +164,10 @@ void MicroscopeComponent::render()
     else if (in.width > 0 && in.height > 0)
         drawFrame();
 
+    // The frame is drawn here, not in JUCE's buffer swap, which holds the X display lock: a
+    // software driver would draw inside the swap and keep every X call of the message thread
+    // (any repaint, any event) waiting for the whole frame.
+    glFinish();
     if (frameHook != nullptr)
         frameHook();
 }
