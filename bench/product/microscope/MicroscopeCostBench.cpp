@@ -1,8 +1,9 @@
 // What the microscope costs the editor on this machine's OpenGL: the time from showing the
 // view to its first drawn frame and the memory the view adds while shown and keeps after it
 // is hidden, and while the view follows the play head (as "Read" does) and zooms, the
-// message thread's longest stall, the frame rate and the heap allocations a frame makes on
-// the render thread. Arguments: the UI scale in percent.
+// message thread's longest stall (and its own CPU time within it), the frame rate and the
+// heap allocations a frame makes on the render thread, all of them and those outside the
+// OpenGL driver. Arguments: the UI scale in percent.
 
 #include <cmath>
 #include <ctime>
@@ -85,7 +86,9 @@ struct Stage
         const std::lock_guard<std::mutex> guard (lock);
         if (allocationGuard)
         {
-            allocations += allocationGuard->stop().allocations;
+            const auto counts = allocationGuard->stop();
+            allocations += counts.allocations;
+            ourAllocations += testsupport::allocationsOutsideTheDriver (counts);
             allocationGuard.reset();
             ++countedFrames;
         }
@@ -133,8 +136,10 @@ struct Stage
         pump ([] { return false; }, 300);
     }
 
+    // Waits until the textures are in and no frame comes any more.
     void settle()
     {
+        pump ([&] { return microscope.textures.complete(); }, 30000);
         int last = -1;
         pump ([&]
         {
@@ -157,6 +162,7 @@ struct Stage
     bool countAllocations = false;
     std::optional<testsupport::RealtimeGuard> allocationGuard;
     std::int64_t allocations = 0;
+    std::int64_t ourAllocations = 0; // not made inside the OpenGL driver's own calls
     int countedFrames = 0;
 };
 
@@ -259,6 +265,8 @@ void BM_MicroscopeAnimate (benchmark::State& state)
     state.counters["zoom"] = stage.microscope.zoom;
     const std::lock_guard<std::mutex> guard (stage.lock);
     state.counters["allocationsPerFrame"] = stage.countedFrames > 0 ? (double) stage.allocations / stage.countedFrames : 0.0;
+    state.counters["ourAllocationsPerFrame"]
+        = stage.countedFrames > 0 ? (double) stage.ourAllocations / stage.countedFrames : 0.0;
 }
 BENCHMARK (BM_MicroscopeAnimate)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 #include <mutex>
 #include <atomic>
 #include <optional>
@@ -244,20 +243,6 @@ TEST_F (RenderedMicroscope, OverlayIsPartOfTheFrameAndFramesComeWhileTheMessageT
     EXPECT_EQ (errors, 0);
 }
 
-// The allocations of a guarded stretch that the OpenGL driver did not make itself (Mesa's
-// software renderer allocates inside its own calls).
-std::int64_t allocationsOutsideTheDriver (const testsupport::RealtimeCounts& counts)
-{
-    std::int64_t ours = std::max<std::int64_t> (0, counts.allocations - testsupport::RealtimeCounts::callersKept);
-    for (std::int64_t i = 0; i < std::min<std::int64_t> (counts.allocations, testsupport::RealtimeCounts::callersKept); ++i)
-    {
-        Dl_info info {};
-        const auto found = dladdr (counts.allocationCallers[(size_t) i], &info) != 0 && info.dli_fname != nullptr;
-        ours += found && juce::String (info.dli_fname).contains ("/dri/") ? 0 : 1;
-    }
-    return ours;
-}
-
 // Once the scene is built, a frame allocates nothing on the render thread outside the
 // driver: the uniforms are set through locations found when their program linked.
 TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
@@ -280,7 +265,7 @@ TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
         const auto counts = guard->stop();
         guard.reset();
         const std::lock_guard<std::mutex> lock (frameLock);
-        allocations.push_back (allocationsOutsideTheDriver (counts));
+        allocations.push_back (testsupport::allocationsOutsideTheDriver (counts));
     };
     microscope.discSizeIndex = 2;
     microscope.discRadius = 0.15f;
