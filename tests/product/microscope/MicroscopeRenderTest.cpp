@@ -52,10 +52,11 @@ struct RenderedMicroscope : ::testing::Test
         return done();
     }
 
-    // Waits until no frame has come for a while after the first: the view is at rest. A
-    // loaded machine can take longer than one pause to attach the context.
+    // Waits until the textures are in and no frame has come for a while after the first: the
+    // view is at rest. A loaded machine can take longer than one pause to attach the context.
     void settle()
     {
+        pumpUntil ([&] { return microscope.textures.complete(); }, 20000); // frames come until then
         int last = -1;
         pumpUntil ([&]
         {
