@@ -204,7 +204,9 @@ void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
     const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, discSizeIndex);
     const auto c = juce::jlimit (DiscGeometry::radiusInMetres (size.innerDiameter),
                                  DiscGeometry::radiusInMetres (size.outerDiameter), (double) rho);
-    const auto jump = juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown();
+    // The keys as the last input event left them: asking the X server now would wait for the
+    // OpenGL thread's frame, tens of milliseconds on software GL, at every play-head move.
+    const auto jump = juce::ModifierKeys::currentModifiers.isCtrlDown();
     viewCentreRadius.userValue = c;
     if (! isFar())
     {

@@ -152,7 +152,7 @@ public:
     // context starts to replace an embedded text).
     std::array<MicroscopeProgram, microscopeProgramCount> programs;
     std::array<juce::String, microscopeProgramCount> shaderSources;
-    MicroscopeTexture environmentMap, reflectivityMap, labelTexture;
+    MicroscopeSceneTextures textures;
     juce::SharedResourcePointer<MicroscopePictures> pictures;
 
     // OpenGL thread, at the start and at the end of every frame with the context current:
@@ -195,7 +195,7 @@ private:
     MicroscopeOverlayLayer overlay;
 
     // OpenGL thread only.
-    bool texturesLoaded = false;
+    bool sceneShown = false; // a frame of this context has drawn the scene
     double smoothingStartMs = 0.0;
     double lastStepMs = 0.0;
     bool gliding = false; // the last frame asked for the next

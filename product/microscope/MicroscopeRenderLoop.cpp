@@ -36,8 +36,18 @@ void MicroscopeComponent::initialise()
     renderState.lights[2] = renderState.lights[3] = MicroscopeScene::fillLight();
     renderState.materials[1] = MicroscopeScene::labelMaterial();
     renderState.materials[3] = MicroscopeScene::backgroundMaterial();
-    texturesLoaded = false;
+    sceneShown = false;
     buildShaderPrograms();
+    // The textures follow the first frame, as their pictures are decoded; each decoded
+    // picture asks for a frame, which uploads the next texture once its pictures are in.
+    pictures->decodeInBackground ([safe = self]
+                                  {
+                                      juce::MessageManager::callAsync ([safe]
+                                                                       {
+                                                                           if (auto* microscope = safe.getComponent())
+                                                                               microscope->openGLContext.triggerRepaint();
+                                                                       });
+                                  });
 
     takeFrameInputs();
     renderState.sceneLost();
@@ -91,8 +101,7 @@ void MicroscopeComponent::releaseGLObjects()
         p.release();
     for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
         (*mesh)->releaseBuffers();
-    for (auto* texture : { &environmentMap, &reflectivityMap, &labelTexture })
-        deleteTexture (*texture);
+    textures.release();
     overlay.release();
 }
 
@@ -154,16 +163,15 @@ void MicroscopeComponent::render()
     glClearColor (0.13725491f, 0.13725491f, 0.13725491f, 0.0f);
     glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    if (! texturesLoaded)
-    {
-        loadMicroscopeTextures (*pictures, environmentMap, reflectivityMap, labelTexture);
-        texturesLoaded = true;
-    }
     if (skipNextFrame.exchange (false))
         openGLContext.triggerRepaint();
     else if (in.width > 0 && in.height > 0)
         drawFrame();
 
+    // The frame is drawn here, not in JUCE's buffer swap, which holds the X display lock: a
+    // software driver would draw inside the swap and keep every X call of the message thread
+    // (any repaint, any event) waiting for the whole frame.
+    glFinish();
     if (frameHook != nullptr)
         frameHook();
 }
@@ -172,6 +180,9 @@ void MicroscopeComponent::drawFrame()
 {
     using R = MicroscopeInputs;
     const auto& in = renderState.inputs;
+    // One texture per frame once the scene has shown, so the first frame need not wait.
+    if (sceneShown)
+        textures.uploadNext (*pictures);
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (smoothingStartMs == 0.0)
         smoothingStartMs = now;
@@ -247,8 +258,8 @@ void MicroscopeComponent::drawFrame()
         p.program->use();
         p.uniforms->setInt (U::materialTex, 0);
         p.uniforms->setInt (U::reflectivityTex, 1);
-        bindCube (0, environmentMap);
-        bindCube (1, reflectivityMap);
+        bindCube (0, textures.environmentMap);
+        bindCube (1, textures.reflectivityMap);
         setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
         allLights (1);
         uploadMaterialUniforms (3, 1);
@@ -262,7 +273,7 @@ void MicroscopeComponent::drawFrame()
     if (groove.isReady())
     {
         groove.program->use();
-        bindCube (0, environmentMap);
+        bindCube (0, textures.environmentMap);
         groove.uniforms->set (U::isGroove, 0.0f, 0.0f);
         setMatrices (*groove.uniforms, model, normals);
         renderState.materials[0].rimThreshold = 0.988f;
@@ -283,7 +294,7 @@ void MicroscopeComponent::drawFrame()
         setMatrices (*p.uniforms, model, normals);
         p.uniforms->setInt (U::materialTex, 0);
         glActiveTexture (GL_TEXTURE0);
-        glBindTexture (GL_TEXTURE_2D, labelTexture.textureId);
+        glBindTexture (GL_TEXTURE_2D, textures.labelTexture.textureId);
         drawMesh (*labelMesh, *p.attributes);
         glBindTexture (GL_TEXTURE_2D, 0);
     }
@@ -334,7 +345,7 @@ void MicroscopeComponent::drawFrame()
         groove.program->use();
         glDisable (GL_CULL_FACE);
         glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
-        bindCube (0, environmentMap);
+        bindCube (0, textures.environmentMap);
         groove.uniforms->setMatrix (U::modelMatrix, model.m.data());
         groove.uniforms->setMatrix (U::normalMatrix, normals.m.data(), true);
         groove.uniforms->set (U::isGroove, c > 0.0f ? 2.0f : 1.0f, in.magnification);
@@ -355,7 +366,7 @@ void MicroscopeComponent::drawFrame()
         groove.program->use();
         glEnable (GL_CULL_FACE);
         glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
-        bindCube (0, environmentMap);
+        bindCube (0, textures.environmentMap);
         groove.uniforms->setMatrix (U::modelMatrix, model.m.data());
         groove.uniforms->setMatrix (U::normalMatrix, normals.m.data(), true);
         uploadMaterialUniforms (2, 0);
@@ -369,7 +380,8 @@ void MicroscopeComponent::drawFrame()
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
 
+    sceneShown = true;
     gliding = renderState.checkMotion();
-    if (gliding)
+    if (gliding || textures.nextIsReady (*pictures))
         openGLContext.triggerRepaint();
 }

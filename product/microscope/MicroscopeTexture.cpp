@@ -68,30 +68,96 @@ DecodedTexture DecodedTexture::of (const juce::Image& image)
     return decoded;
 }
 
-const DecodedTexture& MicroscopePictures::get (Picture picture)
+MicroscopePictures::~MicroscopePictures()
+{
+    if (decoder.joinable())
+        decoder.join();
+}
+
+const DecodedTexture* MicroscopePictures::find (Picture picture)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    auto& slot = decoded[(size_t) picture];
-    if (slot.pixels.empty())
+    return (int) picture < decodedCount ? &pictures[(size_t) picture] : nullptr;
+}
+
+void MicroscopePictures::decodeInBackground (std::function<void()> decoded)
+{
     {
-        struct Source
+        const std::lock_guard<std::mutex> guard (lock);
+        if (decodedCount < pictureCount)
         {
-            const char* data;
-            int size;
-        };
-        const Source sources[] = {
-            { BinaryData::microscopeEnvironmentWalls_jpg, BinaryData::microscopeEnvironmentWalls_jpgSize },
-            { BinaryData::microscopeEnvironmentStripLights_jpg, BinaryData::microscopeEnvironmentStripLights_jpgSize },
-            { BinaryData::microscopeEnvironmentCeiling_jpg, BinaryData::microscopeEnvironmentCeiling_jpgSize },
-            { BinaryData::microscopeEnvironmentFloor_jpg, BinaryData::microscopeEnvironmentFloor_jpgSize },
-            { BinaryData::microscopeReflectivityBlack_png, BinaryData::microscopeReflectivityBlack_pngSize },
-            { BinaryData::microscopeReflectivityFloor_png, BinaryData::microscopeReflectivityFloor_pngSize },
-            { BinaryData::microscopeLabel_png, BinaryData::microscopeLabel_pngSize }
-        };
-        const auto& source = sources[(size_t) picture];
-        slot = DecodedTexture::of (juce::ImageFileFormat::loadFrom (source.data, (size_t) source.size));
+            listeners.push_back (std::move (decoded));
+            if (! decoder.joinable())
+                decoder = std::thread ([this] { run(); });
+            return;
+        }
     }
-    return slot;
+    decoded();
+}
+
+void MicroscopePictures::run()
+{
+    struct Source
+    {
+        const char* data;
+        int size;
+    };
+    const Source sources[] = { { BinaryData::microscopeEnvironmentWalls_jpg, BinaryData::microscopeEnvironmentWalls_jpgSize },
+                               { BinaryData::microscopeEnvironmentStripLights_jpg, BinaryData::microscopeEnvironmentStripLights_jpgSize },
+                               { BinaryData::microscopeEnvironmentCeiling_jpg, BinaryData::microscopeEnvironmentCeiling_jpgSize },
+                               { BinaryData::microscopeEnvironmentFloor_jpg, BinaryData::microscopeEnvironmentFloor_jpgSize },
+                               { BinaryData::microscopeReflectivityBlack_png, BinaryData::microscopeReflectivityBlack_pngSize },
+                               { BinaryData::microscopeReflectivityFloor_png, BinaryData::microscopeReflectivityFloor_pngSize },
+                               { BinaryData::microscopeLabel_png, BinaryData::microscopeLabel_pngSize } };
+    for (const auto& source : sources)
+    {
+        auto picture = DecodedTexture::of (juce::ImageFileFormat::loadFrom (source.data, (size_t) source.size));
+        std::vector<std::function<void()>> toTell;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            pictures[(size_t) decodedCount] = std::move (picture);
+            toTell = listeners;
+            if (++decodedCount == pictureCount)
+                listeners.clear();
+        }
+        for (auto& tell : toTell)
+            tell();
+    }
+}
+
+namespace
+{
+using P = MicroscopePictures;
+constexpr P::Picture environmentFaces[] = { P::walls, P::walls, P::stripLights, P::walls, P::ceiling, P::floor };
+// The last picture of each texture in decoding order: once it is decoded, all are.
+constexpr P::Picture lastPictures[] = { P::floor, P::reflectivityFloor, P::label };
+} // namespace
+
+bool MicroscopeSceneTextures::nextIsReady (MicroscopePictures& pictures) const
+{
+    return uploaded < 3 && pictures.find (lastPictures[uploaded]) != nullptr;
+}
+
+void MicroscopeSceneTextures::uploadNext (MicroscopePictures& pictures)
+{
+    if (! nextIsReady (pictures))
+        return;
+    if (uploaded == 0)
+        for (int face = 0; face < 6; ++face)
+            uploadTexture (environmentMap, *pictures.find (environmentFaces[face]), face);
+    else if (uploaded == 1)
+        for (int face = 0; face < 6; ++face)
+            uploadTexture (reflectivityMap, *pictures.find (face < 5 ? P::reflectivityBlack : P::reflectivityFloor), face);
+    else
+        uploadMipmappedTexture (labelTexture, *pictures.find (P::label));
+    ++uploaded;
+}
+
+void MicroscopeSceneTextures::release()
+{
+    for (auto* texture : { &environmentMap, &reflectivityMap, &labelTexture })
+        deleteTexture (*texture);
+    uploaded = 0;
 }
 
 int powerOfTwoAtLeast (int n)
@@ -166,16 +232,4 @@ void deleteTexture (MicroscopeTexture& texture)
     glDeleteTextures (1, &texture.textureId);
     texture.textureId = 0;
     texture.width = texture.height = 0;
-}
-
-void loadMicroscopeTextures (MicroscopePictures& pictures, MicroscopeTexture& environmentMap, MicroscopeTexture& reflectivityMap,
-                             MicroscopeTexture& labelTexture)
-{
-    using P = MicroscopePictures;
-    const P::Picture environmentFaces[] = { P::walls, P::walls, P::stripLights, P::walls, P::ceiling, P::floor };
-    for (int face = 0; face < 6; ++face)
-        uploadTexture (environmentMap, pictures.get (environmentFaces[face]), face);
-    for (int face = 0; face < 6; ++face)
-        uploadTexture (reflectivityMap, pictures.get (face < 5 ? P::reflectivityBlack : P::reflectivityFloor), face);
-    uploadMipmappedTexture (labelTexture, pictures.get (P::label));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <juce_opengl/juce_opengl.h>
@@ -24,8 +27,9 @@ struct DecodedTexture
     static DecodedTexture of (const juce::Image& image);
 };
 
-// The scene's embedded pictures, each decoded once on first use and kept while any
-// microscope exists (about 33 MB), so a view shown again only uploads them.
+// The scene's embedded pictures, each decoded once and kept while any microscope exists
+// (about 33 MB), so a view shown again only uploads them. They are decoded on a thread of
+// their own, so that a view shows its first frame without waiting for them.
 class MicroscopePictures
 {
 public:
@@ -41,12 +45,42 @@ public:
         pictureCount
     };
 
-    // Any thread.
-    const DecodedTexture& get (Picture picture);
+    ~MicroscopePictures();
+
+    // Any thread: the picture once it is decoded, otherwise nothing.
+    const DecodedTexture* find (Picture picture);
+
+    // Any thread: decodes, in the order above, the pictures not decoded yet; decoded runs on
+    // the decoding thread after each picture (at once when all are decoded already).
+    void decodeInBackground (std::function<void()> decoded);
 
 private:
+    void run();
+
     std::mutex lock;
-    std::array<DecodedTexture, pictureCount> decoded;
+    std::array<DecodedTexture, pictureCount> pictures;
+    int decodedCount = 0;
+    std::vector<std::function<void()>> listeners;
+    std::thread decoder;
+};
+
+// The scene's three textures: the environment and reflectivity cube maps and the label
+// picture, uploaded one per frame as their pictures are decoded.
+struct MicroscopeSceneTextures
+{
+    MicroscopeTexture environmentMap, reflectivityMap, labelTexture;
+
+    // OpenGL thread, context current: uploads the next texture if its pictures are decoded.
+    void uploadNext (MicroscopePictures& pictures);
+    // OpenGL thread: whether the next texture's pictures are decoded, ready for uploadNext.
+    bool nextIsReady (MicroscopePictures& pictures) const;
+    // Any thread.
+    bool complete() const { return uploaded == 3; }
+    // OpenGL thread: deletes the textures; the next context uploads them again.
+    void release();
+
+private:
+    std::atomic<int> uploaded { 0 };
 };
 
 // The image's pixels as 32-bit ARGB, bottom row first (as OpenGL counts rows): RGB gets
@@ -66,8 +100,3 @@ void uploadMipmappedTexture (MicroscopeTexture& texture, const DecodedTexture& p
 
 // Deletes the texture when its context is the current one; otherwise leaves it alone.
 void deleteTexture (MicroscopeTexture& texture);
-
-// The scene's three textures from the embedded pictures: the environment and reflectivity
-// cube maps and the label picture.
-void loadMicroscopeTextures (MicroscopePictures& pictures, MicroscopeTexture& environmentMap, MicroscopeTexture& reflectivityMap,
-                             MicroscopeTexture& labelTexture);

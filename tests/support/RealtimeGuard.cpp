@@ -1,6 +1,8 @@
 #include "support/RealtimeGuard.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
 #include <cstddef>
 #include <malloc.h>
 #include <pthread.h>
@@ -148,3 +150,16 @@ RealtimeCounts RealtimeGuard::stop()
     return counters.counts;
 }
 } // namespace testsupport
+
+std::int64_t testsupport::allocationsOutsideTheDriver (const RealtimeCounts& counts)
+{
+    const auto kept = counts.allocations < RealtimeCounts::callersKept ? counts.allocations : RealtimeCounts::callersKept;
+    auto outside = counts.allocations - kept;
+    for (std::int64_t i = 0; i < kept; ++i)
+    {
+        Dl_info info {};
+        const auto found = dladdr (counts.allocationCallers[(size_t) i], &info) != 0 && info.dli_fname != nullptr;
+        outside += found && std::strstr (info.dli_fname, "/dri/") != nullptr ? 0 : 1;
+    }
+    return outside;
+}

@@ -26,7 +26,7 @@ struct RealtimeCounts
     bool isClean() const { return allocations == 0 && deallocations == 0 && mutexLocks == 0; }
 
     // Where the first allocations came from: the return address of each allocator call.
-    static constexpr int callersKept = 64;
+    static constexpr int callersKept = 1024;
     std::array<void*, callersKept> allocationCallers {};
 };
 
@@ -45,4 +45,8 @@ public:
     RealtimeGuard (const RealtimeGuard&) = delete;
     RealtimeGuard& operator= (const RealtimeGuard&) = delete;
 };
+
+// The allocations that the OpenGL driver did not make itself (Mesa's software renderer
+// allocates inside its own calls); those beyond the callers kept count as not the driver's.
+std::int64_t allocationsOutsideTheDriver (const RealtimeCounts& counts);
 } // namespace testsupport

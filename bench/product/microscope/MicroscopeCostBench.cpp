@@ -1,10 +1,12 @@
 // What the microscope costs the editor on this machine's OpenGL: the time from showing the
 // view to its first drawn frame and the memory the view adds while shown and keeps after it
 // is hidden, and while the view follows the play head (as "Read" does) and zooms, the
-// message thread's longest stall, the frame rate and the heap allocations a frame makes on
-// the render thread. Arguments: the UI scale in percent.
+// message thread's longest stall (and its own CPU time within it), the frame rate and the
+// heap allocations a frame makes on the render thread, all of them and those outside the
+// OpenGL driver. Arguments: the UI scale in percent.
 
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -36,7 +38,8 @@ void pump (const std::function<bool()>& done, int milliseconds)
 }
 
 // The microscope on a page in a window at the inspection page's size for a UI scale, with
-// a 4 s groove stretch; each frame's centre pixel tells a drawn scene from the clear colour.
+// a 4 s groove stretch and the play-head position below it; the centre pixel of a frame
+// tells a drawn scene from the clear colour.
 struct Stage
 {
     explicit Stage (float scale)
@@ -52,11 +55,13 @@ struct Stage
                 allocationGuard.emplace();
         };
         microscope.frameHook = [this] { frameEnded(); };
-        window.setBounds (0, 0, sc (614), sc (491));
+        window.setBounds (0, 0, sc (614), sc (521));
         window.addAndMakeVisible (page);
         page.setBounds (window.getLocalBounds());
         page.addAndMakeVisible (microscope);
         microscope.setBounds (sc (7), sc (6), sc (600), sc (479));
+        page.addAndMakeVisible (position);
+        position.setBounds (sc (7), sc (491), sc (200), sc (24));
 
         auto points = fourSecondsOfGroove();
         const auto count = points.size();
@@ -73,22 +78,31 @@ struct Stage
         window.removeFromDesktop();
     }
 
-    // Render thread, at the end of each frame: the allocations of the render callback.
+    // Render thread, at the end of each frame: the allocations of the render callback, and
+    // while a show waits for it, whether the frame shows the scene. (Reading pixels back
+    // finishes the frame inside the callback, so it is done only while waiting.)
     void frameEnded()
     {
+        const std::lock_guard<std::mutex> guard (lock);
+        if (allocationGuard)
+        {
+            const auto counts = allocationGuard->stop();
+            allocations += counts.allocations;
+            ourAllocations += testsupport::allocationsOutsideTheDriver (counts);
+            allocationGuard.reset();
+            ++countedFrames;
+        }
+        if (! waitingForScene)
+            return;
         std::uint8_t rgba[4] = {};
         const auto s = microscope.openGLContext.getRenderingScale();
         glReadPixels (juce::roundToInt (microscope.getWidth() * s / 2), juce::roundToInt (microscope.getHeight() * s / 2), 1, 1,
                       GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        const std::lock_guard<std::mutex> guard (lock);
-        if (allocationGuard)
-        {
-            allocations += allocationGuard->stop().allocations;
-            allocationGuard.reset();
-            ++countedFrames;
-        }
         if (std::abs (rgba[0] - 35) > 2 || std::abs (rgba[1] - 35) > 2)
+        {
             drawnFrames++;
+            waitingForScene = false;
+        }
     }
 
     int drawn()
@@ -101,6 +115,10 @@ struct Stage
     double show()
     {
         const auto before = drawn();
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            waitingForScene = true;
+        }
         const auto start = juce::Time::getMillisecondCounterHiRes();
         if (! window.isOnDesktop())
         {
@@ -118,8 +136,10 @@ struct Stage
         pump ([] { return false; }, 300);
     }
 
+    // Waits until the textures are in and no frame comes any more.
     void settle()
     {
+        pump ([&] { return microscope.textures.complete(); }, 30000);
         int last = -1;
         pump ([&]
         {
@@ -133,11 +153,16 @@ struct Stage
 
     juce::Component window, page;
     MicroscopeComponent microscope;
+    // The play-head position the page shows under the view, painted into the window as the
+    // view follows.
+    juce::Label position;
     std::mutex lock;
     int drawnFrames = 0;
+    bool waitingForScene = false;
     bool countAllocations = false;
     std::optional<testsupport::RealtimeGuard> allocationGuard;
     std::int64_t allocations = 0;
+    std::int64_t ourAllocations = 0; // not made inside the OpenGL driver's own calls
     int countedFrames = 0;
 };
 
@@ -151,12 +176,27 @@ struct Heartbeat : juce::Timer
     void timerCallback() override
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (last > 0.0)
-            longest = std::max (longest, now - last);
+        const auto busy = threadCpuMilliseconds();
+        if (last > 0.0 && now - last > longest)
+        {
+            longest = now - last;
+            busyInLongest = busy - lastBusy;
+        }
         last = now;
+        lastBusy = busy;
+    }
+
+    static double threadCpuMilliseconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
     }
 
     double last = 0.0, longest = 0.0;
+    // The message thread's own CPU time within the longest stall: the rest of it the thread
+    // waited (for a lock, the X server, or a core on a loaded machine).
+    double lastBusy = 0.0, busyInLongest = 0.0;
 };
 
 void BM_MicroscopeOpen (benchmark::State& state)
@@ -211,6 +251,7 @@ void BM_MicroscopeAnimate (benchmark::State& state)
                                                                    false),
                                                  juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
             stage.microscope.focusOnTime (0.5 + tick / 30.0, 4.0);
+            stage.position.setText (juce::String (0.5 + tick / 30.0, 2) + " s", juce::dontSendNotification);
         }
         seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
         heartbeat.stopTimer();
@@ -219,10 +260,13 @@ void BM_MicroscopeAnimate (benchmark::State& state)
         stage.countAllocations = false;
     }
     state.counters["longestStallMs"] = heartbeat.longest;
+    state.counters["busyInStallMs"] = heartbeat.busyInLongest;
     state.counters["fps"] = frames / seconds;
     state.counters["zoom"] = stage.microscope.zoom;
     const std::lock_guard<std::mutex> guard (stage.lock);
     state.counters["allocationsPerFrame"] = stage.countedFrames > 0 ? (double) stage.allocations / stage.countedFrames : 0.0;
+    state.counters["ourAllocationsPerFrame"]
+        = stage.countedFrames > 0 ? (double) stage.ourAllocations / stage.countedFrames : 0.0;
 }
 BENCHMARK (BM_MicroscopeAnimate)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -137,6 +137,27 @@ TEST_F (Microscope, FocusClampsToTheRecordedAreaAndTurnsThePointUnderTheView)
     EXPECT_EQ (microscope.focusTime, 1.0);
 }
 
+// Control held (as the last input event says) makes the view jump to the focus; without it
+// the view glides there.
+TEST_F (Microscope, FocusJumpsWhileControlIsHeld)
+{
+    microscope.discRadius = 0.15f;
+    microscope.discSizeIndex = 2;
+    giveGroove (1000);
+    microscope.updateView (true, false);
+    const auto before = juce::ModifierKeys::currentModifiers;
+
+    for (const auto control : { false, true })
+    {
+        juce::ModifierKeys::currentModifiers = control ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys();
+        microscope.viewCentreRadius.current = microscope.discRotation.current = 0.0;
+        microscope.focusOnTime (control ? 5.0 : 2.0, 10.0);
+        EXPECT_EQ (microscope.viewCentreRadius.current == microscope.viewCentreRadius.target, control);
+        EXPECT_EQ (microscope.discRotation.current == microscope.discRotation.target, control);
+    }
+    juce::ModifierKeys::currentModifiers = before;
+}
+
 TEST_F (Microscope, FocusInDiscModeTurnsByPlayTime)
 {
     microscope.grooveMode = false;

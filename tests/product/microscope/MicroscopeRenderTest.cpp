@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 #include <mutex>
 #include <atomic>
 #include <optional>
@@ -52,10 +52,11 @@ struct RenderedMicroscope : ::testing::Test
         return done();
     }
 
-    // Waits until no frame has come for a while after the first: the view is at rest. A
-    // loaded machine can take longer than one pause to attach the context.
+    // Waits until the textures are in and no frame has come for a while after the first: the
+    // view is at rest. A loaded machine can take longer than one pause to attach the context.
     void settle()
     {
+        pumpUntil ([&] { return microscope.textures.complete(); }, 20000); // frames come until then
         int last = -1;
         pumpUntil ([&]
         {
@@ -131,12 +132,42 @@ TEST_F (RenderedMicroscope, FirstFrameIsBlankAndTheNextFollowsUnasked)
     EXPECT_TRUE (microscope.shaderFailure.isEmpty());
 }
 
+// The first frame that shows the scene does not wait for the textures; they follow, one a
+// frame, with no frame asked for from outside.
+TEST_F (RenderedMicroscope, SceneShowsBeforeItsTexturesWhichFollowUnasked)
+{
+    std::vector<std::pair<bool, bool>> frames; // the scene shows, the textures are in
+    microscope.frameHook = [&]
+    {
+        std::uint8_t rgba[4] = {};
+        const auto scale = microscope.openGLContext.getRenderingScale();
+        glReadPixels (juce::roundToInt (viewWidth * scale / 2), juce::roundToInt (viewHeight * scale / 2), 1, 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE, rgba);
+        const std::lock_guard<std::mutex> guard (frameLock);
+        frames.emplace_back (! close (juce::Colour (rgba[0], rgba[1], rgba[2]), clearGrey, 3), microscope.textures.complete());
+    };
+    microscope.discSizeIndex = 2;
+    microscope.discRadius = 0.15f;
+    microscope.dataChanged = true;
+    microscope.requestFrame();
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.textures.complete(); }, 20000));
+    settle();
+
+    const std::lock_guard<std::mutex> guard (frameLock);
+    const auto firstScene = std::find_if (frames.begin(), frames.end(), [] (const auto& f) { return f.first; });
+    ASSERT_NE (firstScene, frames.end());
+    EXPECT_FALSE (firstScene->second);
+    EXPECT_TRUE (frames.back().second);
+}
+
 TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
 {
     show();
     microscope.discRadius = 0.15f;
     microscope.dataChanged = true;
     microscope.requestFrame();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.textures.complete(); }, 20000)); // frames come until then
     settle();
     const auto atRest = microscope.framesRendered.load();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
@@ -213,20 +244,6 @@ TEST_F (RenderedMicroscope, OverlayIsPartOfTheFrameAndFramesComeWhileTheMessageT
     EXPECT_EQ (errors, 0);
 }
 
-// The allocations of a guarded stretch that the OpenGL driver did not make itself (Mesa's
-// software renderer allocates inside its own calls).
-std::int64_t allocationsOutsideTheDriver (const testsupport::RealtimeCounts& counts)
-{
-    std::int64_t ours = std::max<std::int64_t> (0, counts.allocations - testsupport::RealtimeCounts::callersKept);
-    for (std::int64_t i = 0; i < std::min<std::int64_t> (counts.allocations, testsupport::RealtimeCounts::callersKept); ++i)
-    {
-        Dl_info info {};
-        const auto found = dladdr (counts.allocationCallers[(size_t) i], &info) != 0 && info.dli_fname != nullptr;
-        ours += found && juce::String (info.dli_fname).contains ("/dri/") ? 0 : 1;
-    }
-    return ours;
-}
-
 // Once the scene is built, a frame allocates nothing on the render thread outside the
 // driver: the uniforms are set through locations found when their program linked.
 TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
@@ -249,7 +266,7 @@ TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
         const auto counts = guard->stop();
         guard.reset();
         const std::lock_guard<std::mutex> lock (frameLock);
-        allocations.push_back (allocationsOutsideTheDriver (counts));
+        allocations.push_back (testsupport::allocationsOutsideTheDriver (counts));
     };
     microscope.discSizeIndex = 2;
     microscope.discRadius = 0.15f;
@@ -326,15 +343,15 @@ TEST_F (RenderedMicroscope, ProgramsAlsoBuildAsVersion150)
 TEST_F (RenderedMicroscope, ShutdownReleasesEveryGLObject)
 {
     show();
-    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
-    ASSERT_NE (microscope.environmentMap.textureId, 0u);
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.textures.complete(); }, 20000));
     microscope.openGLContext.detach();
     for (const auto& p : microscope.programs)
         EXPECT_FALSE (p.program || p.attributes || p.uniforms);
     for (const auto* mesh : { &microscope.grooveMesh, &microscope.discModelMesh, &microscope.discRimMesh, &microscope.discTopMesh,
                               &microscope.labelMesh, &microscope.spindleMesh, &microscope.backgroundMesh })
         EXPECT_EQ ((*mesh)->vertexBuffer + (*mesh)->indexBuffer, 0u);
-    for (const auto* texture : { &microscope.environmentMap, &microscope.reflectivityMap, &microscope.labelTexture })
+    for (const auto* texture : { &microscope.textures.environmentMap, &microscope.textures.reflectivityMap,
+                                 &microscope.textures.labelTexture })
         EXPECT_EQ (texture->textureId, 0u);
 }
 

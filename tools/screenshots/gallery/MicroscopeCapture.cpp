@@ -38,7 +38,7 @@ MicroscopeCapture::~MicroscopeCapture()
 
 void MicroscopeCapture::waitUntilAtRest()
 {
-    pump ([&] { return microscope.framesRendered >= 2; }, 5000);
+    pump ([&] { return microscope.framesRendered >= 2 && microscope.textures.complete(); }, 20000);
     int last = -1;
     pump ([&]
     {

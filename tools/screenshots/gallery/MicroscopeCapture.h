@@ -16,7 +16,8 @@ public:
     explicit MicroscopeCapture (MicroscopeComponent& microscope);
     ~MicroscopeCapture();
 
-    // Runs the message loop until the view has drawn and no frame has come for a while.
+    // Runs the message loop until the view has drawn with its textures and no frame has come
+    // for a while.
     void waitUntilAtRest();
 
     // Paints the last frame (the overlay is drawn in it) over the microscope's place in g,
