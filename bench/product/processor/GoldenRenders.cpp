@@ -24,7 +24,7 @@ struct Config
 {
     int monitor, mode, block;
     bool fixedPitch, readMeters;
-    int variant; // 0 defaults, 1 defects off, 2 delta, 3 decode placement, 4 decode velocity, 5 pickup change, 6 seek, 7 preprocessors on
+    int variant; // 0 defaults, 1 defects off, 2 delta, 3 decode placement, 4 decode velocity, 5 pickup change, 6 seek, 7 preprocessors on, 8 defects on, 9 defects on with heavy wear
 };
 
 void set (VmrGravoraVeAudioProcessor& p, int index, double value)
@@ -62,6 +62,10 @@ std::vector<double> render (const Config& c)
     if (c.variant == 1)
         for (const int index : { PickupWearActive, PickupDustActive, PickupNoiseActive })
             set (processor, index, 0.0);
+    if (c.variant >= 8)
+        set (processor, PickupDefectActive, 1.0);
+    if (c.variant == 9)
+        set (processor, PickupWearAmount, 70.0);
     if (c.variant == 2)
         set (processor, PickupDelta, 1.0);
     if (c.variant == 3 || c.variant == 4)
@@ -113,6 +117,10 @@ std::vector<Config> table()
     for (int monitor = 2; monitor <= 4; ++monitor)
         for (int variant = 1; variant <= 7; ++variant)
             list.push_back ({ monitor, variant % 3 == 0 ? 0 : 1, variant % 2 == 0 ? 64 : 512, variant == 3, true, variant });
+    for (int monitor = 2; monitor <= 4; ++monitor)
+        for (int mode = 0; mode <= 2; ++mode)
+            for (const int block : { 512, 64 })
+                list.push_back ({ monitor, mode, block, block == 64, true, block == 64 ? 9 : 8 });
     list.push_back ({ 2, 1, 512, false, false, 5 });
     list.push_back ({ 3, 2, 64, false, true, 6 });
     list.push_back ({ 1, 1, 512, false, true, 5 });
