@@ -14,8 +14,6 @@ namespace platform
 class DesktopOpenWatcher final : public DesktopOpener, private juce::Timer
 {
 public:
-    ~DesktopOpenWatcher() override { stopTimer(); }
-
     bool launch (const juce::String& pathOrAddress, std::function<void()> onFailure = {}) override;
 
 private:

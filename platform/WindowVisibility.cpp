@@ -70,13 +70,21 @@ bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
     return covered;
 }
 
+// Asked on this object's own connection where there is one: on JUCE's, the answer would
+// wait behind the lock that the OpenGL thread holds while it swaps a frame.
 bool platform::WindowVisibility::isMapped (juce::pointer_sized_uint window) const
 {
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
     XWindowAttributes attributes;
-    if (x11().xGetWindowAttributes (jucesDisplay(), (::Window) window, &attributes) == 0)
-        return true;
-    return attributes.map_state == IsViewable;
+    const auto ask = [&] (::Display* on) { return x11().xGetWindowAttributes (on, (::Window) window, &attributes) != 0; };
+    bool answered = false;
+    if (display != nullptr)
+        answered = ask (static_cast<::Display*> (display));
+    else
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        answered = ask (jucesDisplay());
+    }
+    return ! answered || attributes.map_state == IsViewable;
 }
 #else
 platform::WindowVisibility::WindowVisibility() = default;

@@ -43,9 +43,6 @@ struct EasedValue
         current += move > limit ? limit : (move < -limit ? -limit : move);
     }
 
-    // One reference frame's step.
-    void step (double seconds) { glide (seconds, 1.0 / referenceFrameRate); }
-
     // Takes the target at once, keeping an angle's turns.
     void arrive() { current += remaining(); }
 

@@ -63,16 +63,27 @@ MicroscopeComponent::MicroscopeComponent()
     discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
     for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
         *mesh = std::make_unique<MicroscopeMesh> (true, false);
-    meshBuilder = std::make_unique<MicroscopeMeshBuilder> (*grooveMesh, *discModelMesh, [this] { openGLContext.triggerRepaint(); });
+    meshBuilder = std::make_unique<MicroscopeMeshBuilder> (*grooveMesh, *discModelMesh, [this] { askForFrame (self); });
     publishInputs();
 }
 
 MicroscopeComponent::~MicroscopeComponent()
 {
-    // Stops the OpenGL thread, which runs shutdown and releases every GL object there; then
-    // the builder, which may still ask for a frame.
-    shutdownOpenGL();
+    // The builder first: it reads this component to ask for frames. Then the OpenGL thread,
+    // which runs shutdown and releases every GL object there.
     meshBuilder.reset();
+    shutdownOpenGL();
+}
+
+void MicroscopeComponent::askForFrame (juce::Component::SafePointer<MicroscopeComponent> microscope)
+{
+    // Callable from any thread; only the message thread may touch the context, which it
+    // detaches when the view hides.
+    juce::MessageManager::callAsync ([safe = std::move (microscope)]
+                                     {
+                                         if (auto* microscope = safe.getComponent())
+                                             microscope->openGLContext.triggerRepaint();
+                                     });
 }
 
 void MicroscopeComponent::addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }

@@ -82,7 +82,7 @@ public:
     // Waits until the meshes asked for so far are built (tests and benchmarks).
     void waitForMeshes() { meshBuilder->waitUntilIdle(); }
 
-    // OpenGL thread: builds the five programs; one that fails keeps its previous build.
+    // OpenGL thread: builds the six programs; one that fails keeps its previous build.
     void buildShaderPrograms();
     // Message thread: whether the mesh of the current mode waits for a build.
     bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt : discModelBuilt); }
@@ -163,6 +163,7 @@ public:
     juce::String shaderFailure;
 
 private:
+    static void askForFrame (juce::Component::SafePointer<MicroscopeComponent> microscope);
     EasedValue* viewRecord (MicroscopeInputs::Record r);
     void publishInputs();
     template <typename Call>

@@ -45,12 +45,14 @@ void MicroscopeMeshBuilder::run()
             building = true;
         }
 
-        if (job.grooveMode && job.groovePoints != nullptr)
+        const bool built = job.grooveMode ? job.groovePoints != nullptr : job.coarsePoints != nullptr;
+        if (job.grooveMode && built)
             buildGrooveRibbon (*job.groovePoints, job.count, job.step, groove.standard);
-        else if (! job.grooveMode && job.coarsePoints != nullptr)
+        else if (built)
             buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
         job = {}; // the points go with the last holder
-        onBuilt();
+        if (built)
+            onBuilt();
 
         {
             const std::lock_guard<std::mutex> guard (lock);

@@ -40,14 +40,7 @@ void MicroscopeComponent::initialise()
     buildShaderPrograms();
     // The textures follow the first frame, as their pictures are decoded; each decoded
     // picture asks for a frame, which uploads the next texture once its pictures are in.
-    pictures->decodeInBackground ([safe = self]
-                                  {
-                                      juce::MessageManager::callAsync ([safe]
-                                                                       {
-                                                                           if (auto* microscope = safe.getComponent())
-                                                                               microscope->openGLContext.triggerRepaint();
-                                                                       });
-                                  });
+    pictures->decodeInBackground ([safe = self] { askForFrame (safe); });
 
     takeFrameInputs();
     renderState.sceneLost();

@@ -70,6 +70,8 @@ DecodedTexture DecodedTexture::of (const juce::Image& image)
 
 MicroscopePictures::~MicroscopePictures()
 {
+    // The last microscope may close while the pictures decode: the rest are not waited for.
+    stopping = true;
     if (decoder.joinable())
         decoder.join();
 }
@@ -111,6 +113,8 @@ void MicroscopePictures::run()
                                { BinaryData::microscopeLabel_png, BinaryData::microscopeLabel_pngSize } };
     for (const auto& source : sources)
     {
+        if (stopping)
+            return;
         auto picture = DecodedTexture::of (juce::ImageFileFormat::loadFrom (source.data, (size_t) source.size));
         std::vector<std::function<void()>> toTell;
         {

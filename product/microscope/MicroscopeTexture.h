@@ -61,6 +61,7 @@ private:
     std::array<DecodedTexture, pictureCount> pictures;
     int decodedCount = 0;
     std::vector<std::function<void()>> listeners;
+    std::atomic<bool> stopping { false };
     std::thread decoder;
 };
 
