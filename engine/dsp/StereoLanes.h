@@ -81,6 +81,9 @@ struct BiquadCoefficientLanes
     {
     }
 
+    // The same coefficients in both lanes.
+    explicit BiquadCoefficientLanes (const BiquadCoefficients& both) noexcept : BiquadCoefficientLanes (both, both) {}
+
     StereoLanes b0, b1, b2, a1, a2;
 };
 

@@ -64,7 +64,8 @@ class EqualiserLanes
 public:
     explicit EqualiserLanes (StereoBiquadCascade& c) noexcept
         : cascade (c),
-          coefficients { lanesOf (c.sections[0].coefficients), lanesOf (c.sections[1].coefficients) },
+          coefficients { stereolanes::BiquadCoefficientLanes (c.sections[0].coefficients),
+                         stereolanes::BiquadCoefficientLanes (c.sections[1].coefficients) },
           histories { { { c.sections[0].left, c.sections[0].right }, { c.sections[1].left, c.sections[1].right } } }
     {
         static_assert (PickupFilterBank::equaliserSections == 2);
@@ -84,8 +85,6 @@ public:
     }
 
 private:
-    static stereolanes::BiquadCoefficientLanes lanesOf (const BiquadCoefficients& c) noexcept { return { c, c }; }
-
     StereoBiquadCascade& cascade;
     const std::array<stereolanes::BiquadCoefficientLanes, 2> coefficients;
     std::array<stereolanes::BiquadLanes, 2> histories;
