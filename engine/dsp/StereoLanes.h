@@ -18,6 +18,7 @@ using QuadLanes = double __attribute__ ((vector_size (32)));
 namespace stereolanes
 {
 inline StereoLanes of (const StereoFrame& f) noexcept { return StereoLanes { f.left, f.right }; }
+inline StereoFrame frame (StereoLanes x) noexcept { return { x[0], x[1] }; }
 
 inline StereoLanes abs (StereoLanes x) noexcept
 {
