@@ -1,5 +1,6 @@
 #include "engine/playback/MagneticPickup.h"
 
+#include "engine/dsp/StereoFrameMath.h"
 #include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/TargetClones.h"
 
@@ -106,8 +107,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void MagneticPickup::
     for (int i = 0; i < n; ++i)
         if (! plain[i])
         {
-            const StereoFrame t = traced[i];
-            const StereoLanes y = inverse.process (coils.process (equaliser.process (StereoLanes { t.left + t.right, t.left - t.right })));
-            pickup[i] = { (y[0] + y[1]) * 0.5, (y[0] - y[1]) * 0.5 };
+            const StereoLanes y = inverse.process (coils.process (equaliser.process (stereolanes::of (fromMidSide (traced[i])))));
+            pickup[i] = toMidSide (stereolanes::frame (y));
         }
 }
