@@ -27,11 +27,14 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
+            failed = failed || run.error_occurred;
+        for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
                 seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
 
     std::map<std::string, double> seconds;
+    bool failed = false; // a benchmark reported an error
 };
 } // namespace
 
@@ -57,5 +60,5 @@ int main (int argc, char** argv)
         std::printf ("  %-48s %10.3f\n", ratio.label.c_str(), num->second / den->second);
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

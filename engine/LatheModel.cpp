@@ -6,7 +6,7 @@
 
 namespace
 {
-// The tracers' histories and the footprint's lines are sized for this speed.
+// The tracer's history and the footprint's lines are sized for this speed.
 constexpr double slowestRpm = 16.666666666666668;
 } // namespace
 

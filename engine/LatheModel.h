@@ -75,7 +75,7 @@ public:
     // Half a revolution (revolutionFraction of one) at the oversampled rate.
     int getLookAheadLength() const noexcept;
 
-    // Gives the disc speed to every speed-dependent block: the tracers and the footprint
+    // Gives the disc speed to every speed-dependent block: the tracer and the footprint
     // no slower than 16 2/3 rpm, the others as given. A new speed empties the groove recording.
     void applyDiscSpeed (double discRpm);
 
@@ -100,7 +100,7 @@ public:
     CrackleGenerator crackleL, crackleR;
     ClickGenerator clicksL, clicksR;
     UnevennessProfiles unevenness;
-    PickupFilterBank pickupFilterBank; // with the two stylus tracers
+    PickupFilterBank pickupFilterBank; // with the stylus tracer
     GrooveFootprint grooveFootprint;
     GrooveBuffer grooveBuffer;
 

@@ -13,7 +13,7 @@ namespace
                                                            StereoFrame& frame) noexcept
 {
     const StereoLanes y = lanes.process (c, stereolanes::of (frame));
-    frame = { y[0], y[1] };
+    frame = stereolanes::frame (y);
     return y;
 }
 } // namespace
@@ -50,7 +50,7 @@ void CutInput::process (StereoFrame* frames, StereoFrame* drive, int n) noexcept
     {
         const StereoLanes y = highPassInPlace (dc, h, frames[i]);
         const StereoLanes d = riaa.process (e, y) * scale;
-        drive[i] = { d[0], d[1] };
+        drive[i] = stereolanes::frame (d);
     }
     dc.storeTo (dcHighPass.left, dcHighPass.right);
     riaa.storeTo (riaaPreEmphasis.left, riaaPreEmphasis.right);

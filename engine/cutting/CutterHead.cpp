@@ -87,15 +87,15 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void CutterHead::proc
         const StereoLanes c = lifted ? StereoLanes {} : currentFor (magnitude);
         headCurrent.process (headCurrentFilter, c);
 
-        heatBy (heat, { c[0], c[1] });
+        heatBy (heat, frame (c));
         if (breakerEnabled)
             testBreaker (heat, lifted ? 0.0 : std::max (held[0], held[1]));
     }
     square.storeTo (squareLeft, squareRight);
     headCurrent.storeTo (currentLeft, currentRight);
     rms.storeTo (velocityRmsLeft, velocityRmsRight);
-    previousDrive = { previous[0], previous[1] };
-    velocityPeak = { peak[0], peak[1] };
+    previousDrive = frame (previous);
+    velocityPeak = frame (peak);
     headTemperature = heat.temperature;
     breakerState = heat.integrator;
     breakerTripped = heat.tripped;

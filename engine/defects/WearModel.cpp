@@ -24,8 +24,6 @@ StereoLanes blend (StereoLanes d, StereoLanes lowPassed, StereoLanes x, StereoLa
     const StereoLanes r = 1.0 - (1.0 - m) * amount;
     return r < 1.0 ? lowPassed * (1.0 - r) + x * r - x : 0.0;
 }
-
-void store (StereoFrame& f, StereoLanes x) noexcept { f = { x[0], x[1] }; }
 } // namespace
 
 void WearModel::prepare (double fs)
@@ -58,8 +56,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
     FirstOrderLanes smooth (lowPassState[0], lowPassState[1]);
     std::array<BiquadLanes, 2> shaping { { { burstFilter.sections[0].left, burstFilter.sections[0].right },
                                            { burstFilter.sections[1].left, burstFilter.sections[1].right } } };
-    const BiquadCoefficientLanes shape0 { burstFilter.sections[0].coefficients, burstFilter.sections[0].coefficients },
-        shape1 { burstFilter.sections[1].coefficients, burstFilter.sections[1].coefficients };
+    const BiquadCoefficientLanes shape0 (burstFilter.sections[0].coefficients), shape1 (burstFilter.sections[1].coefficients);
     for (int i = 0; i < n; ++i)
     {
         if (plain[i])
@@ -94,7 +91,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
         {
             fresh += a;
             old -= of (accelRing[(std::size_t) ringIndex]);
-            store (accelRing[(std::size_t) ringIndex], a);
+            accelRing[(std::size_t) ringIndex] = frame (a);
             if (++ringIndex == ringSize)
                 ringIndex = 0;
             if (++sumCounter == ringSize)
@@ -109,12 +106,12 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
         const StereoLanes strength = burstStrength (d);
         const StereoLanes b { bursts[0].next (strength[0], sampleRate, amount.left), bursts[1].next (strength[1], sampleRate, amount.right) };
         const StereoLanes y = smooth.process (lowPass, x);
-        store (wear[i], blend (d, y, x, gain) + shaping[1].process (shape1, shaping[0].process (shape0, b)));
+        wear[i] = frame (blend (d, y, x, gain) + shaping[1].process (shape1, shaping[0].process (shape0, b)));
     }
-    store (xPrev, x1);
-    store (vPrev, v1);
-    store (newSum, fresh);
-    store (oldSum, old);
+    xPrev = frame (x1);
+    vPrev = frame (v1);
+    newSum = frame (fresh);
+    oldSum = frame (old);
     smooth.storeTo (lowPassState[0], lowPassState[1]);
     for (std::size_t s = 0; s < shaping.size(); ++s)
         shaping[s].storeTo (burstFilter.sections[s].left, burstFilter.sections[s].right);

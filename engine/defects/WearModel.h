@@ -43,8 +43,6 @@ private:
         double energy = 0.0;
     };
 
-    class Lanes;
-
     bool restart = false;
     StereoFrame xPrev, vPrev;
     double sampleRate = 0.0;

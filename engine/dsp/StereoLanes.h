@@ -18,6 +18,7 @@ using QuadLanes = double __attribute__ ((vector_size (32)));
 namespace stereolanes
 {
 inline StereoLanes of (const StereoFrame& f) noexcept { return StereoLanes { f.left, f.right }; }
+inline StereoFrame frame (StereoLanes x) noexcept { return { x[0], x[1] }; }
 
 inline StereoLanes abs (StereoLanes x) noexcept
 {
@@ -80,6 +81,9 @@ struct BiquadCoefficientLanes
         : b0 { left.b0, right.b0 }, b1 { left.b1, right.b1 }, b2 { left.b2, right.b2 }, a1 { left.a1, right.a1 }, a2 { left.a2, right.a2 }
     {
     }
+
+    // The same coefficients in both lanes.
+    explicit BiquadCoefficientLanes (const BiquadCoefficients& both) noexcept : BiquadCoefficientLanes (both, both) {}
 
     StereoLanes b0, b1, b2, a1, a2;
 };

@@ -1,5 +1,6 @@
 #include "engine/playback/MagneticPickup.h"
 
+#include "engine/dsp/StereoFrameMath.h"
 #include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/TargetClones.h"
 
@@ -64,7 +65,8 @@ class EqualiserLanes
 public:
     explicit EqualiserLanes (StereoBiquadCascade& c) noexcept
         : cascade (c),
-          coefficients { lanesOf (c.sections[0].coefficients), lanesOf (c.sections[1].coefficients) },
+          coefficients { stereolanes::BiquadCoefficientLanes (c.sections[0].coefficients),
+                         stereolanes::BiquadCoefficientLanes (c.sections[1].coefficients) },
           histories { { { c.sections[0].left, c.sections[0].right }, { c.sections[1].left, c.sections[1].right } } }
     {
         static_assert (PickupFilterBank::equaliserSections == 2);
@@ -84,8 +86,6 @@ public:
     }
 
 private:
-    static stereolanes::BiquadCoefficientLanes lanesOf (const BiquadCoefficients& c) noexcept { return { c, c }; }
-
     StereoBiquadCascade& cascade;
     const std::array<stereolanes::BiquadCoefficientLanes, 2> coefficients;
     std::array<stereolanes::BiquadLanes, 2> histories;
@@ -107,8 +107,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void MagneticPickup::
     for (int i = 0; i < n; ++i)
         if (! plain[i])
         {
-            const StereoFrame t = traced[i];
-            const StereoLanes y = inverse.process (coils.process (equaliser.process (StereoLanes { t.left + t.right, t.left - t.right })));
-            pickup[i] = { (y[0] + y[1]) * 0.5, (y[0] - y[1]) * 0.5 };
+            const StereoLanes y = inverse.process (coils.process (equaliser.process (stereolanes::of (fromMidSide (traced[i])))));
+            pickup[i] = toMidSide (stereolanes::frame (y));
         }
 }

@@ -133,7 +133,8 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::
 {
     Held held (*this);
     double signal[maxModelBlockFrames];
-    const int n = std::min (block.count, maxModelBlockFrames);
+    assert (block.count <= maxModelBlockFrames);
+    const int n = block.count;
     bool designChanged = block.designChanged;
     for (int i = 0; i < n; ++i)
         if (! block.plain[i])

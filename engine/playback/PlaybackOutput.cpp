@@ -104,7 +104,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackOutput::
             const StereoLanes y = resonances.process (stereolanes::of (frames[i]));
             const StereoLanes mid { y[0], y[0] }, side { y[1], y[1] };
             const StereoLanes x = (mid * fromMid + side * fromSide) * M_SQRT1_2;
-            frames[i] = { x[0], x[1] };
+            frames[i] = stereolanes::frame (x);
         }
 }
 
@@ -117,7 +117,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackOutput::
         {
             const StereoFrame x = frames[i];
             const StereoLanes y = step (StereoLanes { x.left, x.left } + StereoLanes { x.right, -x.right });
-            frames[i] = { y[0], y[1] };
+            frames[i] = stereolanes::frame (y);
         }
     };
     switch (riaaDecodeMode)

@@ -149,7 +149,7 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
         const StereoFrame* wall = h + (index + length - 1 - centre);
         // Without a search the centre of the window is the position, not followed.
         const StereoLanes position = o == 0 ? stereolanes::of (wall[0]) : follow (s, searchContact (wall, o, reach), f);
-        out[i] = { position[0], position[1] };
+        out[i] = stereolanes::frame (position);
     }
     writeIndex = index;
 }

@@ -61,7 +61,7 @@ void TwiceRateTracer::prepare()
 {
     // 2x-rate samples of delay: the interpolator's on-time sample sits taps/2 input frames
     // back (taps samples); the decimator's centre lies taps - 1 samples behind its newest
-    // sample, or taps when the pairs are exchanged; the tracers add half their window.
+    // sample, or taps when the pairs are exchanged; the tracer adds half its window.
     const int interpolation = static_cast<int> (bank.interpolator.kernel.getTaps());
     const int decimatorTaps = static_cast<int> (bank.decimator.kernel.getTaps());
     const int unexchanged = interpolation + decimatorTaps - 1 + bank.tracer.windowLength() / 2;

@@ -7,14 +7,14 @@ class PickupFilterBank;
 
 // Traces the two groove walls with the stylus tips at twice the model rate: the (mid,
 // side) groove is interpolated by the bank's half-band interpolator, each wall (mid + side,
-// mid - side) is traced by its tracer, and the traced frames are decimated back by the
+// mid - side) is traced by its tip of the bank's tracer, and the traced frames are decimated back by the
 // bank's half-band decimator.
 class TwiceRateTracer
 {
 public:
     explicit TwiceRateTracer (PickupFilterBank& pickupBank) : bank (pickupBank) {}
 
-    // Sizes for the tracers' window; call after the tracers are prepared.
+    // Sizes for the tracer's window; call after the tracer is prepared.
     void prepare();
     void reset() noexcept;
 

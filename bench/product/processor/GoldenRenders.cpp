@@ -5,8 +5,11 @@
 //   GRAVORA_GOLDEN_OUT=/tmp/golden.bin build/bench/gravora_bench --benchmark_filter=BM_GoldenRenders
 //   GRAVORA_GOLDEN_IN=/tmp/golden.bin build/bench/gravora_bench --benchmark_filter=BM_GoldenRenders
 // It is registered only when one of the two variables is set, so a plain bench run skips it.
+// A missing or short golden file or any differing value reports an error, and the bench
+// then exits nonzero so that a script can stop on it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +130,33 @@ std::vector<Config> table()
     return list;
 }
 
+// The next configuration's values from the golden file; false when the file ends first.
+bool readRecord (std::ifstream& in, std::vector<double>& values)
+{
+    std::uint64_t m = 0;
+    if (! in.read ((char*) &m, sizeof m))
+        return false;
+    values.resize (m);
+    return (bool) in.read ((char*) values.data(), (std::streamsize) (m * sizeof (double)));
+}
+
+// Values of v that differ bit for bit from g (all of the longer when the counts differ),
+// with the index of the first.
+std::size_t countDiffering (const std::vector<double>& g, const std::vector<double>& v, std::size_t& first)
+{
+    if (g.size() != v.size())
+        return std::max (g.size(), v.size());
+    std::size_t d = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (std::memcmp (&g[i], &v[i], sizeof (double)) != 0)
+        {
+            if (d == 0)
+                first = i;
+            ++d;
+        }
+    return d;
+}
+
 void BM_GoldenRenders (benchmark::State& state)
 {
     const char* outPath = std::getenv ("GRAVORA_GOLDEN_OUT");
@@ -139,8 +169,14 @@ void BM_GoldenRenders (benchmark::State& state)
             out.open (outPath, std::ios::binary);
         if (inPath)
             in.open (inPath, std::ios::binary);
+        if ((outPath && ! out) || (inPath && ! in))
+        {
+            state.SkipWithError ("the golden file cannot be opened");
+            break;
+        }
         std::size_t values = 0, differing = 0, configsDiffering = 0;
         int k = 0;
+        bool shortFile = false;
         for (const auto& c : table())
         {
             const auto v = render (c);
@@ -153,19 +189,15 @@ void BM_GoldenRenders (benchmark::State& state)
             }
             if (inPath)
             {
-                std::uint64_t m = 0;
-                in.read ((char*) &m, sizeof m);
-                std::vector<double> g (m);
-                in.read ((char*) g.data(), (std::streamsize) (m * sizeof (double)));
-                std::size_t d = m == n ? 0 : std::max (m, n);
+                std::vector<double> g;
+                if (! readRecord (in, g))
+                {
+                    std::printf ("golden: the file ends before configuration %d\n", k);
+                    shortFile = true;
+                    break;
+                }
                 std::size_t first = 0;
-                for (std::size_t i = 0; m == n && i < n; ++i)
-                    if (std::memcmp (&g[i], &v[i], sizeof (double)) != 0)
-                    {
-                        if (d == 0)
-                            first = i;
-                        ++d;
-                    }
+                const std::size_t d = countDiffering (g, v, first);
                 if (d != 0)
                 {
                     ++configsDiffering;
@@ -177,6 +209,14 @@ void BM_GoldenRenders (benchmark::State& state)
             ++k;
         }
         std::printf ("golden: %d configurations, %zu values, %zu differ in %zu configurations\n", k, values, differing, configsDiffering);
+        if (outPath && ! out)
+            state.SkipWithError ("the golden file could not be written");
+        else if (shortFile)
+            state.SkipWithError ("the golden file is short");
+        else if (inPath && in.peek() != std::ifstream::traits_type::eof())
+            state.SkipWithError ("the golden file holds more configurations than the table");
+        else if (differing != 0)
+            state.SkipWithError ("rendered values differ from the golden file");
     }
 }
 const bool registered = (std::getenv ("GRAVORA_GOLDEN_OUT") != nullptr || std::getenv ("GRAVORA_GOLDEN_IN") != nullptr)
