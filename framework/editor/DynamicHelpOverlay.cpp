@@ -1,6 +1,6 @@
 #include "framework/editor/DynamicHelpOverlay.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 DynamicHelpOverlay::DynamicHelpOverlay (std::unique_ptr<HelpTables> helpTables) : tables (std::move (helpTables))
 {

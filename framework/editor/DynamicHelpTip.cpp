@@ -1,6 +1,6 @@
 #include "framework/editor/DynamicHelpTip.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 DynamicHelpTip::DynamicHelpTip()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/editor/HelpRegion.h"
-#include "ui/LfBubbleTextEditor.h"
+#include "ui/lookandfeel/LfBubbleTextEditor.h"
 
 // The speech bubble of the help mode: a window of its own (so it may reach beyond the
 // plug-in window) with a bold title and the word-wrapped description, its pointer aimed

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 // The overlay look as the process-wide default look-and-feel, held by reference count:
 // the first holder installs one process-owned instance, the last one restores the

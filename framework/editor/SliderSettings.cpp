@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "ui/BetterSlider.h"
+#include "ui/controls/BetterSlider.h"
 
 SliderSettings::SliderSettings (int mode, int sensitivity, int increment)
 {

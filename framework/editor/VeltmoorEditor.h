@@ -17,13 +17,13 @@
 #include "framework/overlays/PresetComboBox.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopServices.h"
-#include "ui/BetterSlider.h"
-#include "ui/LookAndFeelContextMenu.h"
-#include "ui/LookAndFeelOverlay.h"
-#include "ui/LookAndFeelToolbar.h"
-#include "ui/LookAndFeelToolbarAB.h"
-#include "ui/LookAndFeelToolbarBA.h"
-#include "ui/LookAndFeelToolbarSymbol.h"
+#include "ui/controls/BetterSlider.h"
+#include "ui/lookandfeel/LookAndFeelContextMenu.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbarAB.h"
+#include "ui/lookandfeel/LookAndFeelToolbarBA.h"
+#include "ui/lookandfeel/LookAndFeelToolbarSymbol.h"
 
 class VeltmoorAudioProcessor;
 

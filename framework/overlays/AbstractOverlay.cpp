@@ -1,6 +1,6 @@
 #include "framework/overlays/AbstractOverlay.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 AbstractOverlay::AbstractOverlay()
 {

@@ -2,10 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/LookAndFeelBigLabel.h"
-#include "ui/LookAndFeelOverlay.h"
-#include "ui/LookAndFeelOverlayButton.h"
-#include "ui/LookAndFeelOverlaySymbol.h"
+#include "ui/lookandfeel/LookAndFeelBigLabel.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlayButton.h"
+#include "ui/lookandfeel/LookAndFeelOverlaySymbol.h"
 
 // The base of everything the framework shows above the editor's controls. An overlay
 // never calls the editor: it reports a decision as one action message and then asks to

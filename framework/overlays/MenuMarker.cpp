@@ -1,6 +1,6 @@
 #include "framework/overlays/MenuMarker.h"
 
-#include "ui/FontAwesome.h"
+#include "ui/foundations/FontAwesome.h"
 
 void MenuMarker::paint (juce::Graphics& g)
 {

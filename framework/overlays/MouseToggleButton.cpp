@@ -1,6 +1,6 @@
 #include "framework/overlays/MouseToggleButton.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 MouseToggleButton::MouseToggleButton() : outline (makeMouseOutline())
 {

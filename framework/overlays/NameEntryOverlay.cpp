@@ -1,7 +1,7 @@
 #include "framework/overlays/NameEntryOverlay.h"
 
 #include "framework/core/PresetName.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 NameEntryOverlay::NameEntryOverlay (const juce::String& titleText, const juce::String& confirmCaption,
                                     const juce::String& sentenceText, const juce::String& caption)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/overlays/WindowOverlay.h"
-#include "ui/BetterTextEditor.h"
+#include "ui/controls/BetterTextEditor.h"
 
 // A dialog that asks for a name: a sentence, a captioned name field limited to 32
 // characters of the preset-name alphabet, a confirm button that is enabled exactly

@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/LookAndFeelContextMenu.h"
+#include "ui/lookandfeel/LookAndFeelContextMenu.h"
 
 // The toolbar's preset box. A plain click opens the list of presets; a popup-menu click
 // (the right button; on the Mac also a control-click) on an enabled box opens the preset

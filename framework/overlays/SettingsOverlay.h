@@ -12,9 +12,9 @@
 #include "framework/overlays/MouseToggleButton.h"
 #include "framework/overlays/WindowOverlay.h"
 #include "platform/DesktopServices.h"
-#include "ui/LfTextEditor.h"
-#include "ui/LookAndFeelOverlayCheckbox.h"
-#include "ui/LookAndFeelOverlaySymbol.h"
+#include "ui/lookandfeel/LfTextEditor.h"
+#include "ui/lookandfeel/LookAndFeelOverlayCheckbox.h"
+#include "ui/lookandfeel/LookAndFeelOverlaySymbol.h"
 
 class ParamController;
 class VeltmoorAudioProcessor;

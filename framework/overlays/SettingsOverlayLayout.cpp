@@ -1,6 +1,6 @@
 #include "framework/overlays/SettingsOverlay.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 // Every length is written at scale 1 and truncated after scaling; rows are R apart.
 

@@ -2,7 +2,7 @@
 
 #include "framework/core/PresetName.h"
 #include "framework/overlays/ShareCode.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 SharePresetOverlay::SharePresetOverlay (const juce::String& titleText, platform::Clipboard& clipboardToUse,
                                         platform::DesktopServices& desktopServices)

@@ -3,8 +3,8 @@
 #include "framework/overlays/WindowOverlay.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopServices.h"
-#include "ui/BetterTextEditor.h"
-#include "ui/LfTextEditor.h"
+#include "ui/controls/BetterTextEditor.h"
+#include "ui/lookandfeel/LfTextEditor.h"
 
 
 // Shows the state as a share code to copy or send by e-mail; an optional preset name

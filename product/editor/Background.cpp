@@ -1,7 +1,7 @@
 #include "product/editor/Background.h"
 
 #include "BinaryData.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 namespace
 {

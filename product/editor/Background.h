@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The product editor's backdrop: the bitmap of the main view or of the inspection views
 // for the scale, and in the main view two faint panels, the logo and "REF" above it.

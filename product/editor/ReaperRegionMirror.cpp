@@ -1,6 +1,6 @@
 #include "product/editor/ReaperRegionMirror.h"
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "product/processor/ProductParameters.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "product/widgets/LatheMeterTables.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "product/processor/ProductParameters.h"
 #include "product/processor/SideStringStates.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

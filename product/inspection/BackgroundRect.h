@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 class BackgroundRect : public juce::Component
 {

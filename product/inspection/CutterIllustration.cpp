@@ -1,6 +1,6 @@
 #include "product/inspection/CutterIllustration.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 namespace
 {

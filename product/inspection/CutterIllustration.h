@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The cutting head drawn over the lacquer, moving with the groove under the play head.
 // The stylus leaves its imprint in an image that is only ever added to, so the picture

@@ -2,7 +2,7 @@
 
 #include "product/inspection/InspectionPage.h"
 #include "resources/EmbeddedResources.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "product/inspection/SeriesHistogram.h"
-#include "ui/HeatMapZone.h"
+#include "ui/displays/HeatMapZone.h"
 
 // The bar chart of one series histogram, each bar coloured by where its lower edge lies
 // in the series' heat-map zone.

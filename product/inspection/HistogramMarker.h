@@ -1,7 +1,7 @@
 #pragma once
 
 #include "product/microscope/EasedValue.h"
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 class HistogramMarker : public ScalableComp,
                         private juce::Timer

@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "product/inspection/LightColourMenuItem.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/Palettes.h"
 
 void LightColourMenuItem::paint (juce::Graphics& g)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/FontAwesome.h"
+#include "ui/foundations/FontAwesome.h"
 
 LightIllustration::LightIllustration()
     : colourPresets { LightColourMenuItem (juce::Colour (0xfffbe8c2), juce::Colour (0xff6db0f1), "Complementary Colors"),

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "product/inspection/LightColourMenuItem.h"
-#include "ui/LookAndFeelList.h"
-#include "ui/ScalableButton.h"
+#include "ui/lookandfeel/LookAndFeelList.h"
+#include "ui/foundations/ScalableButton.h"
 
 // A small clickable picture of the microscope's lighting: a half circle over the subject
 // with two lamps at plus and minus the light angle. A click opens the page's colour menu;

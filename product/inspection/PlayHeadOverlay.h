@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The cause of each move of the inspection page's play head.
 enum class PositionOrigin : int

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "product/inspection/PanelIcon.h"
-#include "ui/LookAndFeelLargeLabel.h"
-#include "ui/LookAndFeelList.h"
-#include "ui/LookAndFeelNakedButtonSymbol.h"
-#include "ui/ScalableComp.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
+#include "ui/lookandfeel/LookAndFeelList.h"
+#include "ui/lookandfeel/LookAndFeelNakedButtonSymbol.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The statistics of one series on the inspection page: its worst minimum and maximum,
 // each with a jump button that steps the play head through the places it occurs, and the

@@ -18,7 +18,7 @@
 #include "product/microscope/MicroscopeRenderState.h"
 #include "product/microscope/MicroscopeShaders.h"
 #include "product/microscope/MicroscopeTexture.h"
-#include "ui/HeatMapZone.h"
+#include "ui/displays/HeatMapZone.h"
 
 // The 3D groove microscope: a magnified stretch of the last cut groove (groove mode) or the
 // coarse model of a whole disc side as a heat map (disc mode), drawn by OpenGL, with a 2D

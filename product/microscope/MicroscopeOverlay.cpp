@@ -1,8 +1,8 @@
 #include "product/microscope/MicroscopeOverlay.h"
 
 #include "product/processor/GravoraProductInfo.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

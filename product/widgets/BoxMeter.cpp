@@ -1,7 +1,7 @@
 #include "product/widgets/BoxMeter.h"
 
 #include "product/widgets/WidgetPixels.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 using widgetpixels::round;
 

@@ -1,9 +1,9 @@
 #include "product/widgets/BreakerIndicator.h"
 
 #include "product/widgets/WidgetPixels.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/FontAwesome.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/foundations/Palettes.h"
 
 using widgetpixels::round;
 using widgetpixels::trunc;

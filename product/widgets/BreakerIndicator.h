@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The banner over the lathe meters while the virtual circuit breaker has tripped: a dark
 // rounded panel with a lightning glyph, "Circuit Breaker Tripped" and a "Reset" button.

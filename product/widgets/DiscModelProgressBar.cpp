@@ -1,6 +1,6 @@
 #include "product/widgets/DiscModelProgressBar.h"
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // A thin strip under the coarse-model button: the selected side's coarse placement
 // model in equal segments across the strip's width, each coloured by its state

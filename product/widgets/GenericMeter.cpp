@@ -1,6 +1,6 @@
 #include "product/widgets/GenericMeter.h"
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 GenericMeter::GenericMeter()
 {

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "product/widgets/MeterZone.h"
-#include "ui/LookAndFeelLargeLabel.h"
-#include "ui/LookAndFeelList.h"
-#include "ui/LookAndFeelSmallLabel.h"
-#include "ui/ScalableComp.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
+#include "ui/lookandfeel/LookAndFeelList.h"
+#include "ui/lookandfeel/LookAndFeelSmallLabel.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The base of the lathe meters: a value and an optional second value with their running
 // minimum and maximum (the holds), text peaks that the owner fills between text refreshes,

@@ -1,7 +1,7 @@
 #include "product/widgets/LatheMeterTables.h"
 
-#include "ui/LevelMeterComponent.h"
-#include "ui/Palettes.h"
+#include "ui/displays/LevelMeterComponent.h"
+#include "ui/foundations/Palettes.h"
 
 namespace lathemeters
 {

@@ -1,8 +1,8 @@
 #include "product/widgets/LinearMeter.h"
 
 #include "product/widgets/WidgetPixels.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/Palettes.h"
 
 using widgetpixels::round;
 using widgetpixels::trunc;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
-#include "ui/ScalableComp.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The lathe meter panel: the parent of the bar meters, the number boxes, the breaker
 // indicator and the output level meter, which the owner places as a group. Its bottom-most

@@ -1,7 +1,7 @@
 #include "product/widgets/MarkerPanel.h"
 
 #include "product/widgets/PopupFrame.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 MarkerPanel::MarkerPanel()
 {

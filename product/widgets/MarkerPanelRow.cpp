@@ -4,7 +4,7 @@
 
 #include "product/processor/DiscReportStatistics.h"
 #include "product/widgets/PopupFrame.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 MarkerPanelRow::MarkerPanelRow()
 {

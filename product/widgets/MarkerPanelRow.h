@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/LookAndFeelCustomSymbol.h"
-#include "ui/LookAndFeelLargeLabel.h"
-#include "ui/ScalableComp.h"
+#include "ui/lookandfeel/LookAndFeelCustomSymbol.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
+#include "ui/foundations/ScalableComp.h"
 
 // One marker of the marker panel: its number, its time, and an editor for the end of its
 // strip (marker time + strip length). Typing an end time moves the marker; the trash

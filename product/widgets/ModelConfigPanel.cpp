@@ -1,7 +1,7 @@
 #include "product/widgets/ModelConfigPanel.h"
 
 #include "product/widgets/PopupFrame.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 ModelConfigPanel::ModelConfigPanel()
 {

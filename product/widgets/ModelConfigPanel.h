@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/LookAndFeelCustomSymbol.h"
-#include "ui/LookAndFeelLargeLabel.h"
-#include "ui/ScalableComp.h"
+#include "ui/lookandfeel/LookAndFeelCustomSymbol.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
+#include "ui/foundations/ScalableComp.h"
 
 // A small popup of extra settings of one section of the main page: icon, title and a
 // close button in its top row; the editor adds the controls. The close button hides the

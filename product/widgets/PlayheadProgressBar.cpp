@@ -3,7 +3,7 @@
 #include "product/processor/ProductParameters.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "product/widgets/PlayheadProgressBarTooltipOverlay.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

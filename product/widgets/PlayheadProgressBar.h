@@ -2,7 +2,7 @@
 
 #include "framework/core/VeltmoorAudioPlayHead.h"
 #include "product/processor/MarkerSet.h"
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 class PlayheadProgressBarTooltipOverlay;
 class VmrGravoraVeAudioProcessor;

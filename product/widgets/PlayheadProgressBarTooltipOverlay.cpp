@@ -4,8 +4,8 @@
 
 #include "product/processor/MarkerTime.h"
 #include "product/widgets/PlayheadProgressBar.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

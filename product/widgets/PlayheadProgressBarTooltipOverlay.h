@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 class PlayheadProgressBar;
 

@@ -4,7 +4,7 @@
 
 #include "product/widgets/ThermometerIcon.h"
 #include "product/widgets/WidgetPixels.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 using widgetpixels::round;
 

@@ -1,6 +1,6 @@
 #include "product/widgets/Turntable.h"
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 Turntable::Turntable()
 {

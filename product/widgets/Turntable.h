@@ -3,7 +3,7 @@
 #include "product/widgets/TurntableBackground.h"
 #include "product/widgets/TurntableDisc.h"
 #include "product/widgets/TurntablePin.h"
-#include "ui/LookAndFeelHugeLabel.h"
+#include "ui/lookandfeel/LookAndFeelHugeLabel.h"
 
 // The turntable view of the main page: platter, disc, spindle and a caption stacked over
 // each other on the full bounds. Only the disc changes per frame; platter and spindle are

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The turntable's platter seen from the front and above: base, rim, brushed top surface and
 // the grooves of its mat. Changes only with the size or the scale, so its owner buffers it.

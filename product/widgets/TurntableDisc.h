@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Palettes.h"
-#include "ui/ScalableComp.h"
+#include "ui/foundations/Palettes.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The disc lying on the turntable's platter, seen from the front and above: its size, the
 // grooved band the programme fills, the track-marker bands, the label, a star that turns

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // The spindle at the platter's centre: a shaded metal pin with its shadow. Changes only
 // with the size or the scale, so its owner buffers it.

@@ -1,9 +1,9 @@
-#include "ui/BetterSlider.h"
+#include "ui/controls/BetterSlider.h"
 
 #include <algorithm>
 
 #include "framework/core/Parameter.h"
-#include "ui/KnobPointer.h"
+#include "ui/controls/KnobPointer.h"
 
 BetterSlider::BetterSlider (const juce::String& name)
     : juce::Slider (name)

@@ -4,8 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/ParamManagerComponent.h"
-#include "ui/RotaryRuler.h"
+#include "ui/controls/ParamManagerComponent.h"
+#include "ui/controls/RotaryRuler.h"
 
 // A slider bound to one parameter: its value is the parameter's normalised value (the
 // range is the normalised span of the parameter's display range), dragged values snap

@@ -1,4 +1,4 @@
-#include "ui/BetterTextEditor.h"
+#include "ui/controls/BetterTextEditor.h"
 
 void BetterTextEditor::focusGained (FocusChangeType cause)
 {

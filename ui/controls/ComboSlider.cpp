@@ -1,4 +1,4 @@
-#include "ui/ComboSlider.h"
+#include "ui/controls/ComboSlider.h"
 
 ComboSlider::ComboSlider() : juce::ComboBox (juce::String())
 {

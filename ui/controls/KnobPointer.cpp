@@ -1,4 +1,4 @@
-#include "ui/KnobPointer.h"
+#include "ui/controls/KnobPointer.h"
 
 void drawKnobPointer (juce::Graphics& g, int width, int height, float proportion, float scale)
 {

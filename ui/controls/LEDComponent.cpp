@@ -1,4 +1,4 @@
-#include "ui/LEDComponent.h"
+#include "ui/controls/LEDComponent.h"
 
 #include "BinaryData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableButton.h"
+#include "ui/foundations/ScalableButton.h"
 
 // An indicator lamp drawn from the embedded LED strips: the unlit lamp, with the lit lamp
 // of one of five colours over it at the opacity of level. The owner writes level and

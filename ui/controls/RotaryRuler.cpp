@@ -1,4 +1,4 @@
-#include "ui/RotaryRuler.h"
+#include "ui/controls/RotaryRuler.h"
 
 namespace
 {

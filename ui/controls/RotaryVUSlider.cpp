@@ -1,4 +1,4 @@
-#include "ui/RotaryVUSlider.h"
+#include "ui/controls/RotaryVUSlider.h"
 
 RotaryVUSlider::RotaryVUSlider (const juce::String& name)
     : BetterSlider (name)

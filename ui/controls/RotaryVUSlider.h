@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/BetterSlider.h"
+#include "ui/controls/BetterSlider.h"
 
 // A bound knob with a coloured level ring around it (and an optional second ring) that
 // the editor moves every frame: owners write the ring ends (normalised 0..1) and call

@@ -1,4 +1,4 @@
-#include "ui/RotaryVUSlider2.h"
+#include "ui/controls/RotaryVUSlider2.h"
 
 void RotaryVUSlider2::resized()
 {

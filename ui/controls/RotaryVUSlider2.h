@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RotaryVUSlider.h"
+#include "ui/controls/RotaryVUSlider.h"
 
 // The level-ring knob on the product's 280-degree knob face: the ring follows the knob's
 // track around the slider's top square, and knob and rings are painted beneath the

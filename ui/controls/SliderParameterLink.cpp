@@ -1,7 +1,7 @@
-#include "ui/SliderParameterLink.h"
+#include "ui/controls/SliderParameterLink.h"
 
 #include "framework/core/VeltmoorAudioProcessor.h"
-#include "ui/BetterSlider.h"
+#include "ui/controls/BetterSlider.h"
 
 int SliderParameterLink::boundIndex (juce::Slider* slider)
 {

@@ -1,8 +1,8 @@
-#include "ui/FrequencyMagnitudeBackground.h"
+#include "ui/displays/FrequencyMagnitudeBackground.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/Palettes.h"
-#include "ui/PlotLayer.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/Palettes.h"
+#include "ui/displays/PlotLayer.h"
 
 namespace
 {

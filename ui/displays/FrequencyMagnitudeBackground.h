@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComponent.h"
+#include "ui/foundations/ScalableComponent.h"
 
 // The panel behind the frequency display: its dark plot area, the grid, and the axis
 // labels, frequencies 20 Hz to 20 kHz across and 1 to 500 um (or 0.1 to 50 mil) up.

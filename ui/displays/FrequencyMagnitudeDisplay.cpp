@@ -1,6 +1,6 @@
-#include "ui/FrequencyMagnitudeDisplay.h"
+#include "ui/displays/FrequencyMagnitudeDisplay.h"
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

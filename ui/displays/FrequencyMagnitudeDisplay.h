@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "ui/FrequencyMagnitudeBackground.h"
-#include "ui/Plot.h"
+#include "ui/displays/FrequencyMagnitudeBackground.h"
+#include "ui/displays/Plot.h"
 
 // How a sine of fixed level turns into groove geometry over frequency: three curves on
 // the plot's log micrometre axis over the grid of a FrequencyMagnitudeBackground. Layers

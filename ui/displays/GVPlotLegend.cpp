@@ -1,8 +1,8 @@
-#include "ui/GVPlotLegend.h"
+#include "ui/displays/GVPlotLegend.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/FrequencyMagnitudeDisplay.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/displays/FrequencyMagnitudeDisplay.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FrequencyMagnitudeBackground.h"
+#include "ui/displays/FrequencyMagnitudeBackground.h"
 
 class FrequencyMagnitudeDisplay;
 

@@ -1,4 +1,4 @@
-#include "ui/LevelMeterComponent.h"
+#include "ui/displays/LevelMeterComponent.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MeterBase.h"
+#include "ui/displays/MeterBase.h"
 
 // Four vertical bar columns for two stereo pairs of levels in decibels: the primary pair in
 // the two outer columns, the secondary pair in the two inner ones, each column with a bar,

@@ -1,8 +1,8 @@
-#include "ui/LevelMeterScale.h"
+#include "ui/displays/LevelMeterScale.h"
 
 #include <cmath>
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 LevelMeterScale::LevelMeterScale()
 {

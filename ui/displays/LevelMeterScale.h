@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableView.h"
+#include "ui/foundations/ScalableView.h"
 
 // The decibel scale beside a level meter: a minor tick at every unit (every second unit
 // for the long ranges) and a label with a major tick at every multiple of labelStep.

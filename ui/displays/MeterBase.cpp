@@ -1,4 +1,4 @@
-#include "ui/MeterBase.h"
+#include "ui/displays/MeterBase.h"
 
 void MeterBase::resized()
 {

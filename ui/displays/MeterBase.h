@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableView.h"
+#include "ui/foundations/ScalableView.h"
 
 // A view of a list of levels, one per slot. Owners store new levels and call refresh.
 class MeterBase : public ScalableView

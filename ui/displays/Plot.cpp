@@ -1,4 +1,4 @@
-#include "ui/Plot.h"
+#include "ui/displays/Plot.h"
 
 void Plot::addLayer (PlotLayer* layer)
 {

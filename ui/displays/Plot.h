@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/PlotLayer.h"
+#include "ui/displays/PlotLayer.h"
 
 // Plot layers stacked over each other, each covering the whole plot. The plot does not
 // own its layers.

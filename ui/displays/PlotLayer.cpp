@@ -1,4 +1,4 @@
-#include "ui/PlotLayer.h"
+#include "ui/displays/PlotLayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/PlotLayerBase.h"
+#include "ui/displays/PlotLayerBase.h"
 
 // One or two sampled curves (x in hertz, y in metres) drawn at pixel resolution: a
 // cubic spline through the samples in the log-frequency domain gives each column's

@@ -1,4 +1,4 @@
-#include "ui/PlotLayerBase.h"
+#include "ui/displays/PlotLayerBase.h"
 
 void PlotLayerBase::setRange (float newYMin, float newYMax, float newXMin, float newXMax)
 {

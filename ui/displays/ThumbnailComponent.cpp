@@ -1,8 +1,8 @@
-#include "ui/ThumbnailComponent.h"
+#include "ui/displays/ThumbnailComponent.h"
 
 #include <cmath>
 
-#include "ui/ZoneGradient.h"
+#include "ui/displays/ZoneGradient.h"
 
 ThumbnailComponent::ThumbnailComponent()
 {

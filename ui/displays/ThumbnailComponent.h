@@ -4,7 +4,7 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
-#include "ui/HeatMapZone.h"
+#include "ui/displays/HeatMapZone.h"
 
 // A waveform overview of an audio source: one channel, or all channels in stacked bands,
 // over a visible time window, filled with a vertical gradient. The owner loads the source

@@ -1,9 +1,9 @@
-#include "ui/ThumbnailRulers.h"
+#include "ui/displays/ThumbnailRulers.h"
 
 #include <cmath>
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/ThumbnailComponent.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/displays/ThumbnailComponent.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/ZoneGradient.h"
+#include "ui/displays/ZoneGradient.h"
 
 #include <algorithm>
 #include <cmath>

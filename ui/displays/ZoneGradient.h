@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HeatMapZone.h"
+#include "ui/displays/HeatMapZone.h"
 
 // Rebuilds a vertical gradient from (0, height) at the bottom to (0, 0) at the top so that
 // a value v drawn at v / total of the height takes the zone's colour: stops at the zone's

@@ -1,10 +1,10 @@
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 #include <atomic>
 
 #include "BinaryData.h"
 #include "framework/core/LiveProcessorRegistry.h"
-#include "ui/FontAwesome.h"
+#include "ui/foundations/FontAwesome.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "ui/FontAwesome.h"
+#include "ui/foundations/FontAwesome.h"
 
 #include "BinaryData.h"
 #include "framework/core/LiveProcessorRegistry.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/IconPaths.h"
+#include "ui/foundations/IconPaths.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/ScalableButton.h"
+#include "ui/foundations/ScalableButton.h"
 
 void ScalableButton::setScale (float newScale)
 {

@@ -1,4 +1,4 @@
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 void ScalableComp::setScale (float newScale)
 {

@@ -1,4 +1,4 @@
-#include "ui/ScalableView.h"
+#include "ui/foundations/ScalableView.h"
 
 #include <cmath>
 

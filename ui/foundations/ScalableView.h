@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableComp.h"
+#include "ui/foundations/ScalableComp.h"
 
 // A scalable component with a vertical value scale: insets around a content area and the
 // values shown at its bottom and top. Owners write the members and then call resized.

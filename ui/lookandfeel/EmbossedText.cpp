@@ -1,4 +1,4 @@
-#include "ui/EmbossedText.h"
+#include "ui/lookandfeel/EmbossedText.h"
 
 int buttonTextIndent (int height)
 {

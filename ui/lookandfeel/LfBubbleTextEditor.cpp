@@ -1,7 +1,7 @@
-#include "ui/LfBubbleTextEditor.h"
+#include "ui/lookandfeel/LfBubbleTextEditor.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/LfTextEditor.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LfTextEditor.h"
 
 LfBubbleTextEditor::LfBubbleTextEditor()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 // The text inside the help tip: black on white, no outline, no label background.
 class LfBubbleTextEditor : public LookAndFeelOverlay

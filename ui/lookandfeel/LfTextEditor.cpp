@@ -1,7 +1,7 @@
-#include "ui/LfTextEditor.h"
+#include "ui/lookandfeel/LfTextEditor.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/EmbossedText.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/EmbossedText.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/FrameworkColourList.h"
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/FrameworkColourList.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelBigLabel.h"
+#include "ui/lookandfeel/LookAndFeelBigLabel.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/EmbossedText.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/EmbossedText.h"
 
 void LookAndFeelBigLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableLookAndFeel.h"
+#include "ui/foundations/ScalableLookAndFeel.h"
 
 // Large bold titles of the overlays: dark embossed text, one line, no frame.
 class LookAndFeelBigLabel : public juce::ScalableLookAndFeel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableLookAndFeel.h"
+#include "ui/foundations/ScalableLookAndFeel.h"
 
 // The framework's popup menus: white background, black text, a light grey highlight, an
 // etched separator, a filled submenu triangle and a tick in an icon column, all in Open

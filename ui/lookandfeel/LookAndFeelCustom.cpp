@@ -1,8 +1,8 @@
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/FontAwesome.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/foundations/Palettes.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>

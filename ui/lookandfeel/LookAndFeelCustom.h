@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/ScalableLookAndFeel.h"
+#include "ui/foundations/ScalableLookAndFeel.h"
 
 // The product's own look for the controls of its editor: bevelled dark push buttons that
 // turn light blue when on, small translucent check boxes with FontAwesome ticks, white

@@ -1,8 +1,8 @@
 // The knob painter of LookAndFeelCustom, shared by every rotary knob of the product.
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 namespace
 {

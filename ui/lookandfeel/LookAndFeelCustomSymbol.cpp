@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelCustomSymbol.h"
+#include "ui/lookandfeel/LookAndFeelCustomSymbol.h"
 
-#include "ui/FontAwesome.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 namespace
 {

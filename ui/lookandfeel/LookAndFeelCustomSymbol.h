@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product look with FontAwesome glyphs for text: bevelled buttons with a glyph, pill
 // toggles with a glyph, and glyph labels.

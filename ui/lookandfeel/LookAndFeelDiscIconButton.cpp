@@ -1,6 +1,6 @@
-#include "ui/LookAndFeelDiscIconButton.h"
+#include "ui/lookandfeel/LookAndFeelDiscIconButton.h"
 
-#include "ui/IconPaths.h"
+#include "ui/foundations/IconPaths.h"
 
 void LookAndFeelDiscIconButton::drawIcon (juce::Graphics& g, juce::Rectangle<int> area)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelIconButton.h"
+#include "ui/lookandfeel/LookAndFeelIconButton.h"
 
 // The product's push button with a disc icon.
 class LookAndFeelDiscIconButton : public LookAndFeelIconButton

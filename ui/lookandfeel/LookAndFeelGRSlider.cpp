@@ -1,4 +1,4 @@
-#include "ui/LookAndFeelGRSlider.h"
+#include "ui/lookandfeel/LookAndFeelGRSlider.h"
 
 void LookAndFeelGRSlider::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float, float,
                                             juce::Slider& slider)

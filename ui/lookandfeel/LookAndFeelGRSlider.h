@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // Knobs whose value arc starts at the top of the track, for values that swing either way
 // from a centre.

@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelHugeLabel.h"
+#include "ui/lookandfeel/LookAndFeelHugeLabel.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 void LookAndFeelHugeLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product look with very large bold label text without a shadow, across the whole label.
 class LookAndFeelHugeLabel : public LookAndFeelCustom

@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelIconButton.h"
+#include "ui/lookandfeel/LookAndFeelIconButton.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 void LookAndFeelIconButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product's push button with a vector icon on the left of its text. Subclasses say
 // which icon.

@@ -1,4 +1,4 @@
-#include "ui/LookAndFeelInvertedSlider.h"
+#include "ui/lookandfeel/LookAndFeelInvertedSlider.h"
 
 void LookAndFeelInvertedSlider::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float, float,
                                                   juce::Slider& slider)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // Knobs whose value arc runs from the right end of the track, for values read from the top
 // of their range down.

@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelLargeLabel.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 void LookAndFeelLargeLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product look with large bold label text without a shadow, inside the label's border.
 class LookAndFeelLargeLabel : public LookAndFeelCustom

@@ -1,8 +1,8 @@
-#include "ui/LookAndFeelList.h"
+#include "ui/lookandfeel/LookAndFeelList.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/FontAwesome.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 void LookAndFeelList::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product look for rows of settings: check boxes that follow the UI scale, shadowed
 // bold labels, combo boxes without a background whose text starts at their left edge.

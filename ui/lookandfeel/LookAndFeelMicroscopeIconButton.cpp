@@ -1,6 +1,6 @@
-#include "ui/LookAndFeelMicroscopeIconButton.h"
+#include "ui/lookandfeel/LookAndFeelMicroscopeIconButton.h"
 
-#include "ui/IconPaths.h"
+#include "ui/foundations/IconPaths.h"
 
 void LookAndFeelMicroscopeIconButton::drawIcon (juce::Graphics& g, juce::Rectangle<int> area)
 {

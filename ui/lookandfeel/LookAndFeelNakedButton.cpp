@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelNakedButton.h"
+#include "ui/lookandfeel/LookAndFeelNakedButton.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

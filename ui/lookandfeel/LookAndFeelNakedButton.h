@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product look without backgrounds: buttons, combo boxes and labels draw only their
 // text (labels with a shadow), popup menus are dark, text editors and slider text boxes

@@ -1,6 +1,6 @@
-#include "ui/LookAndFeelNakedButtonSymbol.h"
+#include "ui/lookandfeel/LookAndFeelNakedButtonSymbol.h"
 
-#include "ui/FontAwesome.h"
+#include "ui/foundations/FontAwesome.h"
 
 void LookAndFeelNakedButtonSymbol::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelNakedButton.h"
+#include "ui/lookandfeel/LookAndFeelNakedButton.h"
 
 // A naked button whose text is a FontAwesome glyph, bright while hovered or pressed.
 class LookAndFeelNakedButtonSymbol : public LookAndFeelNakedButton

@@ -1,10 +1,10 @@
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/EmbossedText.h"
-#include "ui/FrameworkColourList.h"
-#include "ui/PopupMenuItemPainter.h"
-#include "ui/TooltipLayout.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/EmbossedText.h"
+#include "ui/lookandfeel/FrameworkColourList.h"
+#include "ui/lookandfeel/PopupMenuItemPainter.h"
+#include "ui/lookandfeel/TooltipLayout.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableLookAndFeel.h"
+#include "ui/foundations/ScalableLookAndFeel.h"
 
 // The look of the in-editor overlays, of the dialog window that hosts one and of the
 // alert boxes they raise: light grey surfaces with white bevels and faint shadows,

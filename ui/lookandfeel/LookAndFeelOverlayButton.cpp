@@ -1,8 +1,8 @@
-#include "ui/LookAndFeelOverlayButton.h"
+#include "ui/lookandfeel/LookAndFeelOverlayButton.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/EmbossedText.h"
-#include "ui/FrameworkColourList.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/EmbossedText.h"
+#include "ui/lookandfeel/FrameworkColourList.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableLookAndFeel.h"
+#include "ui/foundations/ScalableLookAndFeel.h"
 
 // The captions of overlay buttons and labels, used beside the overlay look-and-feel:
 // bold embossed text with no button background and no label frame.

@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelOverlayCheckbox.h"
+#include "ui/lookandfeel/LookAndFeelOverlayCheckbox.h"
 
-#include "ui/FontAwesome.h"
-#include "ui/LfTextEditor.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/lookandfeel/LfTextEditor.h"
 
 LookAndFeelOverlayCheckbox::LookAndFeelOverlayCheckbox()
 {

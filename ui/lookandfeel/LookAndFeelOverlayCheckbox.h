@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 // Check boxes of the settings panel: an overlay box with a black FontAwesome tick.
 class LookAndFeelOverlayCheckbox : public LookAndFeelOverlay

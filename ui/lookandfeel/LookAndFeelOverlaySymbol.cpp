@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelOverlaySymbol.h"
+#include "ui/lookandfeel/LookAndFeelOverlaySymbol.h"
 
-#include "ui/EmbossedText.h"
-#include "ui/FontAwesome.h"
+#include "ui/lookandfeel/EmbossedText.h"
+#include "ui/foundations/FontAwesome.h"
 
 #include <algorithm>
 

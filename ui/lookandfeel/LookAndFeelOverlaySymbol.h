@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 // Buttons whose text is a FontAwesome glyph: overlay boxes with an embossed symbol, and
 // toggles that are a bare symbol.

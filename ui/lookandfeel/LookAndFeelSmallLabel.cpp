@@ -1,7 +1,7 @@
-#include "ui/LookAndFeelSmallLabel.h"
+#include "ui/lookandfeel/LookAndFeelSmallLabel.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 void LookAndFeelSmallLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {

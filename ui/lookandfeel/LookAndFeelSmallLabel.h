@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 // The product look with small bold label text with a soft shadow, squeezed a little when long.
 class LookAndFeelSmallLabel : public LookAndFeelCustom

@@ -1,10 +1,10 @@
-#include "ui/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
 
-#include "ui/EmbeddedFonts.h"
-#include "ui/FrameworkColourList.h"
-#include "ui/PopupMenuItemPainter.h"
-#include "ui/ToggleButtonWidth.h"
-#include "ui/TooltipLayout.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/FrameworkColourList.h"
+#include "ui/lookandfeel/PopupMenuItemPainter.h"
+#include "ui/lookandfeel/ToggleButtonWidth.h"
+#include "ui/lookandfeel/TooltipLayout.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScalableLookAndFeel.h"
+#include "ui/foundations/ScalableLookAndFeel.h"
 
 // The editor toolbar's look: dark bevelled buttons with shadowed white text, the preset
 // box in the same style, dark popup menus, labels and text editors, and white tips

@@ -1,4 +1,4 @@
-#include "ui/LookAndFeelToolbarAB.h"
+#include "ui/lookandfeel/LookAndFeelToolbarAB.h"
 
 void LookAndFeelToolbarAB::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool down)
 {

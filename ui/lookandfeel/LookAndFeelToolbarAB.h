@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
 
 // An A/B state button with "A" at full strength and "B" dimmed.
 class LookAndFeelToolbarAB : public LookAndFeelToolbar

@@ -1,4 +1,4 @@
-#include "ui/LookAndFeelToolbarBA.h"
+#include "ui/lookandfeel/LookAndFeelToolbarBA.h"
 
 void LookAndFeelToolbarBA::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool down)
 {

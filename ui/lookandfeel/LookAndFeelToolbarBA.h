@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
 
 // An A/B state button with "B" at full strength and "A" dimmed.
 class LookAndFeelToolbarBA : public LookAndFeelToolbar

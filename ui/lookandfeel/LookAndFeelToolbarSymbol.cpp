@@ -1,6 +1,6 @@
-#include "ui/LookAndFeelToolbarSymbol.h"
+#include "ui/lookandfeel/LookAndFeelToolbarSymbol.h"
 
-#include "ui/FontAwesome.h"
+#include "ui/foundations/FontAwesome.h"
 
 float LookAndFeelToolbarSymbol::glyphHeight (const juce::String& buttonText)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
 
 // Toolbar toggles whose text is one FontAwesome glyph (undo, redo, help, settings,
 // previous and next preset), each glyph at the height that balances it with the others.

@@ -1,4 +1,4 @@
-#include "ui/LookAndFeelVariantPainting.h"
+#include "ui/lookandfeel/LookAndFeelVariantPainting.h"
 
 namespace variantpainting
 {

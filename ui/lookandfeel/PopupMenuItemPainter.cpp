@@ -1,4 +1,4 @@
-#include "ui/PopupMenuItemPainter.h"
+#include "ui/lookandfeel/PopupMenuItemPainter.h"
 
 void PopupMenuItemPainter::drawSeparator (juce::Graphics& g, juce::Rectangle<int> area, const Style& style)
 {

@@ -1,4 +1,4 @@
-#include "ui/ToggleButtonWidth.h"
+#include "ui/lookandfeel/ToggleButtonWidth.h"
 
 void fitToggleButtonWidthToText (juce::ToggleButton& button)
 {

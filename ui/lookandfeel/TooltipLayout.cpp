@@ -1,4 +1,4 @@
-#include "ui/TooltipLayout.h"
+#include "ui/lookandfeel/TooltipLayout.h"
 
 juce::TextLayout makeTooltipLayout (const juce::String& text, const juce::Font& font, juce::Colour colour, float maxWidth)
 {

@@ -3,8 +3,8 @@
 #include "Ratios.h"
 #include "support/RepaintRecorder.h"
 #include "product/widgets/LatheMeterTables.h"
-#include "ui/LevelMeterComponent.h"
-#include "ui/Palettes.h"
+#include "ui/displays/LevelMeterComponent.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

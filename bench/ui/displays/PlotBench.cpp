@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
-#include "ui/FrequencyMagnitudeDisplay.h"
+#include "ui/displays/FrequencyMagnitudeDisplay.h"
 
 namespace
 {

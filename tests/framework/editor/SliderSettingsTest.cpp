@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/editor/SliderSettings.h"
-#include "ui/BetterSlider.h"
+#include "ui/controls/BetterSlider.h"
 
 TEST (SliderSettingsTest, SensitivityGivesDragLengthAndVelocityFactor)
 {

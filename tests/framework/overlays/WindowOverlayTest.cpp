@@ -3,7 +3,7 @@
 #include "framework/overlays/WindowOverlay.h"
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "InspectionPageTestSupport.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 using inspectiontest::PageFixture;
 

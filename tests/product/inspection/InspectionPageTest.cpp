@@ -5,7 +5,7 @@
 
 #include "InspectionPageTestSupport.h"
 #include "engine/dsp/PeakTracker.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 using inspectiontest::PageFixture;
 using inspectiontest::RecordingListener;

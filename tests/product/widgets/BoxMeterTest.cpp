@@ -2,7 +2,7 @@
 
 #include "product/widgets/BoxMeter.h"
 #include "product/widgets/LatheMeterTables.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 TEST (BoxMeter, LaysOutItsLabelsAtEachScale)
 {

@@ -3,8 +3,8 @@
 #include "product/widgets/BreakerIndicator.h"
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/FontAwesome.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/foundations/Palettes.h"
 
 using testsupport::RecordingRenderer;
 

@@ -3,7 +3,7 @@
 #include "product/widgets/DiscModelProgressBar.h"
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

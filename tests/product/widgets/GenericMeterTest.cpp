@@ -4,7 +4,7 @@
 
 #include "product/widgets/LinearMeter.h"
 #include "support/SyntheticMouse.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 // The base's rules, seen through the bar meter (the base is abstract).
 

@@ -6,7 +6,7 @@
 #include "product/widgets/LinearMeter.h"
 #include "support/RecordingRenderer.h"
 #include "support/RepaintRecorder.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 using testsupport::RecordingRenderer;
 

@@ -14,7 +14,7 @@
 #include "support/RepaintRecorder.h"
 #include "support/SyntheticMouse.h"
 #include "support/TempConfigDir.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "product/widgets/ThermometerIcon.h"
 #include "support/RecordingRenderer.h"
 #include "support/RepaintRecorder.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 using testsupport::RecordingRenderer;
 

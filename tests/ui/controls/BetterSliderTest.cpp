@@ -6,8 +6,8 @@
 #include "support/PeerMouse.h"
 #include "support/RecordingRenderer.h"
 #include "support/SyntheticMouse.h"
-#include "ui/BetterSlider.h"
-#include "ui/SliderParameterLink.h"
+#include "ui/controls/BetterSlider.h"
+#include "ui/controls/SliderParameterLink.h"
 
 namespace
 {

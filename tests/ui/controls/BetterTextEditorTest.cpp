@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/BetterTextEditor.h"
+#include "ui/controls/BetterTextEditor.h"
 
 TEST (BetterTextEditor, GainingTheFocusIsHandledAsLosingItAndSelectsNothing)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/ComboSlider.h"
+#include "ui/controls/ComboSlider.h"
 
 namespace
 {

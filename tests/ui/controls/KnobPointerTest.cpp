@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/KnobPointer.h"
+#include "ui/controls/KnobPointer.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ComponentPainter.h"
-#include "ui/LEDComponent.h"
+#include "ui/controls/LEDComponent.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/RotaryRuler.h"
+#include "ui/controls/RotaryRuler.h"
 
 namespace
 {

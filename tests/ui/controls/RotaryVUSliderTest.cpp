@@ -2,7 +2,7 @@
 
 #include "support/RecordingRenderer.h"
 #include "support/RepaintRecorder.h"
-#include "ui/RotaryVUSlider2.h"
+#include "ui/controls/RotaryVUSlider2.h"
 
 namespace
 {

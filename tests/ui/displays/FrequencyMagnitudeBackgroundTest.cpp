@@ -2,10 +2,10 @@
 
 #include "support/ComponentPainter.h"
 #include "support/DrawnText.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/FrequencyMagnitudeBackground.h"
-#include "ui/Palettes.h"
-#include "ui/PlotLayer.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/displays/FrequencyMagnitudeBackground.h"
+#include "ui/foundations/Palettes.h"
+#include "ui/displays/PlotLayer.h"
 
 namespace
 {

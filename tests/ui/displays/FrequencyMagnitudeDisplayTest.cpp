@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/ComponentPainter.h"
-#include "ui/FrequencyMagnitudeDisplay.h"
-#include "ui/Palettes.h"
+#include "ui/displays/FrequencyMagnitudeDisplay.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include "support/ComponentPainter.h"
 #include "support/DrawnText.h"
 #include "support/SyntheticMouse.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/FrequencyMagnitudeDisplay.h"
-#include "ui/GVPlotLegend.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/displays/FrequencyMagnitudeDisplay.h"
+#include "ui/displays/GVPlotLegend.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

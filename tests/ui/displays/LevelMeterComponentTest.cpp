@@ -8,7 +8,7 @@
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
 #include "support/RepaintRecorder.h"
-#include "ui/LevelMeterComponent.h"
+#include "ui/displays/LevelMeterComponent.h"
 
 using testsupport::RecordingRenderer;
 

@@ -5,7 +5,7 @@
 #include "support/ComponentPainter.h"
 #include "support/RecordedText.h"
 #include "support/RecordingRenderer.h"
-#include "ui/LevelMeterScale.h"
+#include "ui/displays/LevelMeterScale.h"
 
 using testsupport::RecordingRenderer;
 

@@ -2,7 +2,7 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RepaintRecorder.h"
-#include "ui/PlotLayer.h"
+#include "ui/displays/PlotLayer.h"
 
 namespace
 {

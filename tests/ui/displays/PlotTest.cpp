@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/Plot.h"
+#include "ui/displays/Plot.h"
 
 TEST (Plot, LayersCoverThePlotAndShowOnceTheyHaveACurve)
 {

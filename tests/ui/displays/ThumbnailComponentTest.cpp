@@ -3,8 +3,8 @@
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
 #include "support/RepaintRecorder.h"
-#include "ui/ThumbnailComponent.h"
-#include "ui/ThumbnailTestSignal.h"
+#include "ui/displays/ThumbnailComponent.h"
+#include "ui/displays/ThumbnailTestSignal.h"
 
 using testsupport::RecordingRenderer;
 using Band = ThumbnailComponent::Band;

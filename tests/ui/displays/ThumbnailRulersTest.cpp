@@ -3,9 +3,9 @@
 #include "support/ComponentPainter.h"
 #include "support/RecordedText.h"
 #include "support/RecordingRenderer.h"
-#include "ui/ThumbnailComponent.h"
-#include "ui/ThumbnailRulers.h"
-#include "ui/ThumbnailTestSignal.h"
+#include "ui/displays/ThumbnailComponent.h"
+#include "ui/displays/ThumbnailRulers.h"
+#include "ui/displays/ThumbnailTestSignal.h"
 
 using testsupport::RecordingRenderer;
 

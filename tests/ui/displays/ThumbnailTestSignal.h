@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ThumbnailComponent.h"
+#include "ui/displays/ThumbnailComponent.h"
 
 namespace testsupport
 {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ui/ZoneGradient.h"
+#include "ui/displays/ZoneGradient.h"
 
 namespace
 {

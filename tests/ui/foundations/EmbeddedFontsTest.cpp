@@ -6,7 +6,7 @@
 #include "BinaryData.h"
 #include "framework/core/TestProcessor.h"
 #include "support/ComponentPainter.h"
-#include "ui/EmbeddedFonts.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "BinaryData.h"
 #include "framework/core/TestProcessor.h"
 #include "support/RecordingRenderer.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/FontAwesome.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/FontAwesome.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/IconPaths.h"
+#include "ui/foundations/IconPaths.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/Palettes.h"
+#include "ui/foundations/Palettes.h"
 
 TEST (Palettes, MainPaletteHoldsItsThirtyTwoColours)
 {

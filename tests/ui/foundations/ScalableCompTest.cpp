@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/MeterBase.h"
-#include "ui/ScalableButton.h"
+#include "ui/displays/MeterBase.h"
+#include "ui/foundations/ScalableButton.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelCustom.h"
-#include "ui/LookAndFeelGRSlider.h"
-#include "ui/LookAndFeelInvertedSlider.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelGRSlider.h"
+#include "ui/lookandfeel/LookAndFeelInvertedSlider.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

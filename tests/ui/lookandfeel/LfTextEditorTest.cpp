@@ -2,8 +2,8 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/LfBubbleTextEditor.h"
-#include "ui/LfTextEditor.h"
+#include "ui/lookandfeel/LfBubbleTextEditor.h"
+#include "ui/lookandfeel/LfTextEditor.h"
 
 #include <functional>
 #include <memory>

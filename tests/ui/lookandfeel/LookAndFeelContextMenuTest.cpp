@@ -4,8 +4,8 @@
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
 #include "support/TooltipHost.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelContextMenu.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelContextMenu.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -2,9 +2,9 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/FontAwesome.h"
-#include "ui/LookAndFeelCustom.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

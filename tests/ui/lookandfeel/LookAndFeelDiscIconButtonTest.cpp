@@ -2,8 +2,8 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelDiscIconButton.h"
-#include "ui/LookAndFeelMicroscopeIconButton.h"
+#include "ui/lookandfeel/LookAndFeelDiscIconButton.h"
+#include "ui/lookandfeel/LookAndFeelMicroscopeIconButton.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelIconButton.h"
+#include "ui/lookandfeel/LookAndFeelIconButton.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelMicroscopeIconButton.h"
+#include "ui/lookandfeel/LookAndFeelMicroscopeIconButton.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

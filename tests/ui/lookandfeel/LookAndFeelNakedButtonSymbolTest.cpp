@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/FontAwesome.h"
-#include "ui/LookAndFeelNakedButtonSymbol.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/lookandfeel/LookAndFeelNakedButtonSymbol.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

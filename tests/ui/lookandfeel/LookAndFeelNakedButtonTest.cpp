@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelNakedButton.h"
+#include "ui/lookandfeel/LookAndFeelNakedButton.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -2,8 +2,8 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelOverlayButton.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelOverlayButton.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -2,8 +2,8 @@
 
 #include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
-#include "ui/FontAwesome.h"
-#include "ui/LookAndFeelOverlayCheckbox.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/lookandfeel/LookAndFeelOverlayCheckbox.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -3,14 +3,14 @@
 #include "support/ComponentPainter.h"
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LfBubbleTextEditor.h"
-#include "ui/LfTextEditor.h"
-#include "ui/LookAndFeelBigLabel.h"
-#include "ui/LookAndFeelOverlay.h"
-#include "ui/LookAndFeelOverlayButton.h"
-#include "ui/LookAndFeelOverlayCheckbox.h"
-#include "ui/LookAndFeelOverlaySymbol.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LfBubbleTextEditor.h"
+#include "ui/lookandfeel/LfTextEditor.h"
+#include "ui/lookandfeel/LookAndFeelBigLabel.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlayButton.h"
+#include "ui/lookandfeel/LookAndFeelOverlayCheckbox.h"
+#include "ui/lookandfeel/LookAndFeelOverlaySymbol.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelToolbarAB.h"
-#include "ui/LookAndFeelToolbarBA.h"
+#include "ui/lookandfeel/LookAndFeelToolbarAB.h"
+#include "ui/lookandfeel/LookAndFeelToolbarBA.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

@@ -4,11 +4,11 @@
 #include "support/FrameworkColourTable.h"
 #include "support/RecordingRenderer.h"
 #include "support/TooltipHost.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelToolbar.h"
-#include "ui/LookAndFeelToolbarAB.h"
-#include "ui/LookAndFeelToolbarBA.h"
-#include "ui/LookAndFeelToolbarSymbol.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbarAB.h"
+#include "ui/lookandfeel/LookAndFeelToolbarBA.h"
+#include "ui/lookandfeel/LookAndFeelToolbarSymbol.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

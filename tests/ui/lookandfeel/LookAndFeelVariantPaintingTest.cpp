@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "support/RecordingRenderer.h"
-#include "ui/LookAndFeelHugeLabel.h"
-#include "ui/LookAndFeelLargeLabel.h"
-#include "ui/LookAndFeelList.h"
-#include "ui/LookAndFeelNakedButton.h"
-#include "ui/LookAndFeelSmallLabel.h"
+#include "ui/lookandfeel/LookAndFeelHugeLabel.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
+#include "ui/lookandfeel/LookAndFeelList.h"
+#include "ui/lookandfeel/LookAndFeelNakedButton.h"
+#include "ui/lookandfeel/LookAndFeelSmallLabel.h"
 
 using testsupport::Recording;
 using Kind = testsupport::RecordingRenderer::Kind;

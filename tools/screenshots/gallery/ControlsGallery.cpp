@@ -5,12 +5,12 @@
 #include "Gallery.h"
 #include "framework/core/DecibelParameter.h"
 #include "framework/core/FrequencyParameter.h"
-#include "ui/FrequencyMagnitudeDisplay.h"
-#include "ui/GVPlotLegend.h"
-#include "ui/LookAndFeelCustom.h"
-#include "ui/LookAndFeelGRSlider.h"
-#include "ui/Palettes.h"
-#include "ui/RotaryVUSlider2.h"
+#include "ui/displays/FrequencyMagnitudeDisplay.h"
+#include "ui/displays/GVPlotLegend.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelGRSlider.h"
+#include "ui/foundations/Palettes.h"
+#include "ui/controls/RotaryVUSlider2.h"
 
 namespace
 {

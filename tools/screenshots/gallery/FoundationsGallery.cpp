@@ -1,9 +1,9 @@
 // The fonts, palettes and glyphs every widget draws with.
 
 #include "Gallery.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/FontAwesome.h"
-#include "ui/Palettes.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/foundations/FontAwesome.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include "product/widgets/MainMeterBackground.h"
 #include "product/widgets/TempBoxMeter.h"
 #include "resources/EmbeddedResources.h"
-#include "ui/LevelMeterComponent.h"
-#include "ui/LevelMeterScale.h"
-#include "ui/LookAndFeelCustom.h"
-#include "ui/Palettes.h"
+#include "ui/displays/LevelMeterComponent.h"
+#include "ui/displays/LevelMeterScale.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
+#include "ui/foundations/Palettes.h"
 
 namespace
 {

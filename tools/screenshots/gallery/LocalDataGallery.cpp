@@ -5,7 +5,7 @@
 #include "framework/core/RefusedSettingsFiles.h"
 #include "framework/editor/SharedDefaultLookAndFeel.h"
 #include "framework/overlays/LocalDataTexts.h"
-#include "ui/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 #include <memory>
 

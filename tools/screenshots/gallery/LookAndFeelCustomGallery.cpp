@@ -2,9 +2,9 @@
 // box, a slider with its text box and a popup menu.
 
 #include "Gallery.h"
-#include "ui/LookAndFeelCustom.h"
-#include "ui/LookAndFeelGRSlider.h"
-#include "ui/LookAndFeelInvertedSlider.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelGRSlider.h"
+#include "ui/lookandfeel/LookAndFeelInvertedSlider.h"
 
 namespace
 {

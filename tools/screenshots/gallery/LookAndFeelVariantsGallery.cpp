@@ -2,16 +2,16 @@
 // labels, icon buttons, the list look and the three label sizes, in their states.
 
 #include "Gallery.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LookAndFeelCustomSymbol.h"
-#include "ui/LookAndFeelDiscIconButton.h"
-#include "ui/LookAndFeelHugeLabel.h"
-#include "ui/LookAndFeelLargeLabel.h"
-#include "ui/LookAndFeelList.h"
-#include "ui/LookAndFeelMicroscopeIconButton.h"
-#include "ui/LookAndFeelNakedButton.h"
-#include "ui/LookAndFeelNakedButtonSymbol.h"
-#include "ui/LookAndFeelSmallLabel.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LookAndFeelCustomSymbol.h"
+#include "ui/lookandfeel/LookAndFeelDiscIconButton.h"
+#include "ui/lookandfeel/LookAndFeelHugeLabel.h"
+#include "ui/lookandfeel/LookAndFeelLargeLabel.h"
+#include "ui/lookandfeel/LookAndFeelList.h"
+#include "ui/lookandfeel/LookAndFeelMicroscopeIconButton.h"
+#include "ui/lookandfeel/LookAndFeelNakedButton.h"
+#include "ui/lookandfeel/LookAndFeelNakedButtonSymbol.h"
+#include "ui/lookandfeel/LookAndFeelSmallLabel.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 // The framework's popup menus, tips, toolbar buttons, combo slider, text editor and LEDs.
 
 #include "Gallery.h"
-#include "ui/BetterTextEditor.h"
-#include "ui/ComboSlider.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LEDComponent.h"
-#include "ui/LookAndFeelContextMenu.h"
-#include "ui/LookAndFeelToolbar.h"
-#include "ui/LookAndFeelToolbarAB.h"
-#include "ui/LookAndFeelToolbarBA.h"
-#include "ui/LookAndFeelToolbarSymbol.h"
+#include "ui/controls/BetterTextEditor.h"
+#include "ui/controls/ComboSlider.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/controls/LEDComponent.h"
+#include "ui/lookandfeel/LookAndFeelContextMenu.h"
+#include "ui/lookandfeel/LookAndFeelToolbar.h"
+#include "ui/lookandfeel/LookAndFeelToolbarAB.h"
+#include "ui/lookandfeel/LookAndFeelToolbarBA.h"
+#include "ui/lookandfeel/LookAndFeelToolbarSymbol.h"
 
 namespace
 {

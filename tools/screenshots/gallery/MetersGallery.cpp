@@ -5,11 +5,11 @@
 
 #include "Gallery.h"
 #include "product/widgets/LatheMeterTables.h"
-#include "ui/LevelMeterComponent.h"
-#include "ui/LevelMeterScale.h"
-#include "ui/Palettes.h"
-#include "ui/ThumbnailComponent.h"
-#include "ui/ThumbnailRulers.h"
+#include "ui/displays/LevelMeterComponent.h"
+#include "ui/displays/LevelMeterScale.h"
+#include "ui/foundations/Palettes.h"
+#include "ui/displays/ThumbnailComponent.h"
+#include "ui/displays/ThumbnailRulers.h"
 
 namespace
 {

@@ -2,14 +2,14 @@
 // boxes, text editors, buttons, titles and tips, on the overlays' light grey surface.
 
 #include "Gallery.h"
-#include "ui/EmbeddedFonts.h"
-#include "ui/LfBubbleTextEditor.h"
-#include "ui/LfTextEditor.h"
-#include "ui/LookAndFeelBigLabel.h"
-#include "ui/LookAndFeelOverlay.h"
-#include "ui/LookAndFeelOverlayButton.h"
-#include "ui/LookAndFeelOverlayCheckbox.h"
-#include "ui/LookAndFeelOverlaySymbol.h"
+#include "ui/foundations/EmbeddedFonts.h"
+#include "ui/lookandfeel/LfBubbleTextEditor.h"
+#include "ui/lookandfeel/LfTextEditor.h"
+#include "ui/lookandfeel/LookAndFeelBigLabel.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
+#include "ui/lookandfeel/LookAndFeelOverlayButton.h"
+#include "ui/lookandfeel/LookAndFeelOverlayCheckbox.h"
+#include "ui/lookandfeel/LookAndFeelOverlaySymbol.h"
 
 #include <memory>
 

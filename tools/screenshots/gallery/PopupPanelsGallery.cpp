@@ -5,7 +5,7 @@
 #include "product/widgets/MarkerPanel.h"
 #include "product/widgets/ModelConfigPanel.h"
 #include "product/widgets/PopupFrame.h"
-#include "ui/LookAndFeelCustom.h"
+#include "ui/lookandfeel/LookAndFeelCustom.h"
 
 namespace
 {
