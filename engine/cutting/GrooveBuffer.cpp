@@ -21,7 +21,7 @@ void GrooveBuffer::Buffer::empty()
     count = 0;
 }
 
-GrooveBuffer::GrooveBuffer() : recording (new Buffer()), snapshot (new Buffer())
+GrooveBuffer::GrooveBuffer() : recording (new Buffer())
 {
 }
 
@@ -41,19 +41,16 @@ bool GrooveBuffer::setSampleRate (double rate)
     // A recorded ring of this rate kept from before is taken again (an offline render's
     // quality moves the rate back and forth), rather than its touched pages freed and new
     // ones touched; anything new is built outside the lock, so the audio thread never waits
-    // for the allocation. An editor that still holds the old snapshot keeps reading valid
-    // data; the next snapshot is sized when the microscope asks for it.
+    // for the allocation. An editor that still holds an old snapshot keeps reading valid data.
     const bool reuse = spareRate == rate && spare != nullptr;
     Buffer::Ptr nextRecording = reuse ? spare : Buffer::Ptr (new Buffer());
     if (recordingWanted && nextRecording->size() != n)
         nextRecording->resize (n);
     nextRecording->empty();
-    Buffer::Ptr nextSnapshot (new Buffer());
     bool wasTouched = false;
     {
         const ScopedLock hold (*this);
         std::swap (recording, nextRecording);
-        std::swap (snapshot, nextSnapshot);
         restartRecording();
         wasTouched = std::exchange (recordingTouched, reuse);
     }
@@ -99,31 +96,6 @@ void GrooveBuffer::setMicroscopeActive (bool active)
 std::size_t GrooveBuffer::pointsAt (double rate) const
 {
     return (std::size_t) std::floor (rate * durationSeconds + 0.5);
-}
-
-void GrooveBuffer::releaseSnapshot()
-{
-    Buffer::Ptr released (new Buffer());
-    const ScopedLock hold (*this);
-    std::swap (snapshot, released);
-}
-
-// Sized here, on the editor's thread, the first time the microscope asks and after a
-// change of rate.
-void GrooveBuffer::sizeSnapshot()
-{
-    std::size_t n = 0;
-    {
-        const ScopedLock hold (*this);
-        if (snapshot->size() == recording->size())
-            return;
-        n = recording->size();
-    }
-    Buffer::Ptr fresh (new Buffer());
-    fresh->resize (n);
-    const ScopedLock hold (*this);
-    if (recording->size() == n)
-        std::swap (snapshot, fresh);
 }
 
 void GrooveBuffer::acquire()
@@ -195,14 +167,20 @@ void GrooveBuffer::restartRecording() noexcept
 
 GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& settings)
 {
-    sizeSnapshot();
-    Buffer::Ptr from, to;
+    std::size_t ringSize = 0;
+    {
+        const ScopedLock hold (*this);
+        ringSize = recording->size();
+    }
+    // Built outside the lock: the audio thread never waits for the allocation.
+    Buffer::Ptr to (new Buffer());
+    to->resize (ringSize);
+    Buffer::Ptr from;
     std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
     bool sync = false;
     {
         const ScopedLock hold (*this);
         from = recording;
-        to = snapshot;
         size = (std::int64_t) std::min (from->size(), to->size());
         count = std::min (from->count, size);
         newest = writeIndex;
@@ -261,7 +239,6 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
     shot.rpm = settings.rpm;
     shot.seed = settings.seed;
     shot.seedFlag = false;
-    releaseSnapshot();
     return to;
 }
 

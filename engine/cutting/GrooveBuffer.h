@@ -78,7 +78,7 @@ public:
     GrooveBuffer();
 
     // Sizes the recording ring to durationSeconds of points at rate, taking back the ring
-    // of the rate before when the rate returns to it, and empties the snapshot; the same rate
+    // of the rate before when the rate returns to it; the same rate
     // only refreshes samplesPerRevolution. Until the microscope first opens there is no ring
     // to size, and none is built. A rate that is not finite and positive is refused.
     bool setSampleRate (double rate);
@@ -119,9 +119,9 @@ public:
     {
         return { sampleRate, rpm, manualRadius, processorSeed };
     }
-    // Sizes the snapshot ring to the recording's, allocating on the caller's thread, and
-    // hands it out: the buffer keeps no reference, so the copy lives only as long as the
-    // editor holds it.
+    // Builds the snapshot ring as large as the recording's on the caller's thread and hands
+    // it out: the buffer keeps no reference, so the copy lives only as long as the editor
+    // holds it.
     Buffer::Ptr takeSnapshot (const SnapshotSettings& settings);
 
     double durationSeconds = 18.0;
@@ -129,7 +129,6 @@ public:
     double rpm = 33.333333333333336;
     double samplesPerRevolution = 0.0;
     Buffer::Ptr recording;
-    Buffer::Ptr snapshot;
     std::int64_t writeIndex = 0;
     bool syncModeFlag = false;
     double manualRadius = 0.0;
@@ -138,8 +137,6 @@ public:
 private:
     std::size_t pointsAt (double rate) const;
     void restartRecording() noexcept;
-    void sizeSnapshot();
-    void releaseSnapshot();
     static void moveToManualRadius (Buffer& shot, double radius);
 
     static constexpr int spinAttemptsBeforeYield = 21;
@@ -157,3 +154,7 @@ private:
     double spareRate = 0.0;
     bool recordingTouched = false;
 };
+
+// Groove points as the recording hands them out: the microscope takes them from a snapshot
+// without copying.
+using GroovePoints = GrooveBuffer::Ring<GroovePoint>;

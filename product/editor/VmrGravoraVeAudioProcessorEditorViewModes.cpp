@@ -39,8 +39,8 @@ void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
 }
 
 // The engine stopped writing the buffer (the microscope is active) before it is fetched;
-// the microscope gets its own copy of the points, and the snapshot, as large as the
-// recording, goes when this returns.
+// the microscope takes the snapshot's points, and the rest of the snapshot goes when this
+// returns.
 void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
 {
     inspectionPage.clearStatistics();
@@ -69,8 +69,9 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     auto& microscope = inspectionPage.microscope;
     const auto absolutePlayhead = inspectionPage.playHeadOverlay.position + microscope.grooveStartSeconds;
     const auto start = (double) (buffer->lastPosition - n + 1) / rate;
-    microscope.setGroovePoints (std::vector<GroovePoint> (buffer->points.begin(), buffer->points.begin() + n),
-                                (std::uint64_t) n, rate, start);
+    // The points go to the microscope as they are: a copy would be a hundred megabytes more.
+    buffer->points.resize ((std::size_t) n);
+    microscope.setGroovePoints (std::move (buffer->points), (std::uint64_t) n, rate, start);
     // The page may have stayed on screen since the last groove: its ribbon is rebuilt here,
     // not only when a new context starts.
     microscope.updateView (false, true);
@@ -86,12 +87,11 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     inspectionPage.setStatistics (s[0], s[1], s[2], s[3], s[4], rate);
 }
 
-// Each opening of the groove view fetches the groove anew: the points and the waveform
-// of the last one, a hundred megabytes and more, go when the view closes.
+// Each opening of the groove view fetches the groove anew: the points, the ribbon and the
+// waveform of the last one, hundreds of megabytes, go when the view closes.
 void VmrGravoraVeAudioProcessorEditor::releaseGroove()
 {
-    auto& microscope = inspectionPage.microscope;
-    microscope.setGroovePoints ({}, 0, microscope.pointsPerSecond, 0.0);
+    inspectionPage.microscope.releaseGroove();
     inspectionPage.waveform.thumbnail.clear();
 }
 

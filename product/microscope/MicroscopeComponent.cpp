@@ -59,10 +59,12 @@ MicroscopeComponent::MicroscopeComponent()
     // message thread for every frame.
     openGLContext.setComponentPaintingEnabled (false);
 
-    grooveMesh = std::make_unique<MicroscopeMesh> (false, false);
-    discModelMesh = std::make_unique<MicroscopeMesh> (false, true);
+    // The groove ribbon, a hundred megabytes on a long groove, is not kept once uploaded: its
+    // points come anew with each opening, and a new context builds it again from them.
+    grooveMesh = std::make_unique<MicroscopeMesh> (false, false, false);
+    discModelMesh = std::make_unique<MicroscopeMesh> (false, true, true);
     for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
-        *mesh = std::make_unique<MicroscopeMesh> (true, false);
+        *mesh = std::make_unique<MicroscopeMesh> (true, false, true);
     meshBuilder = std::make_unique<MicroscopeMeshBuilder> (*grooveMesh, *discModelMesh, [this] { askForFrame (self); });
     publishInputs();
 }
@@ -187,7 +189,7 @@ void MicroscopeComponent::updateView (bool skipStripRepaint, bool rebuildMesh)
     requestFrame();
 
     if (! skipStripRepaint)
-        refreshOverlay();
+        repaintOverlay (scale);
 }
 
 void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
@@ -255,16 +257,23 @@ void MicroscopeComponent::setLightColours (juce::Colour colourA, juce::Colour co
     requestFrame();
 }
 
-void MicroscopeComponent::setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count,
+void MicroscopeComponent::setGroovePoints (GroovePoints points, std::uint64_t count,
                                            double newPointsPerSecond, double startSeconds)
 {
-    groovePoints = std::make_shared<const std::vector<GroovePoint>> (std::move (points));
+    groovePoints = std::make_shared<const GroovePoints> (std::move (points));
     hasGroovePoints = true;
     grooveMeshBuilt = false;
     groovePointCount = std::min<std::uint64_t> (count, groovePoints->size());
     pointsPerSecond = newPointsPerSecond;
     grooveStartSeconds = startSeconds;
     dataChanged = true;
+}
+
+void MicroscopeComponent::releaseGroove()
+{
+    setGroovePoints ({}, 0, pointsPerSecond, 0.0);
+    // A request without points: an empty build replaces whatever ribbon waits or is drawn.
+    meshBuilder->request ({});
 }
 
 void MicroscopeComponent::setCoarseModelPoints (std::vector<CoarseModelPoint> points)
@@ -278,11 +287,11 @@ void MicroscopeComponent::setCoarseModelPoints (std::vector<CoarseModelPoint> po
 
 void MicroscopeComponent::buildMesh()
 {
-    (grooveMode ? grooveMeshBuilt : discModelBuilt) = true;
     MicroscopeMeshBuilder::Request request;
     request.grooveMode = grooveMode;
     if (grooveMode)
     {
+        grooveMeshBuilt = true;
         if (meshDetail >= 0 && meshDetail <= 4)
             levelOfDetail = 5 - meshDetail;
         request.groovePoints = groovePoints;
@@ -291,15 +300,17 @@ void MicroscopeComponent::buildMesh()
     }
     else
     {
+        discModelBuilt = true;
         request.coarsePoints = coarseModelPoints;
         request.geometry = DiscModelGeometry::forDisc (discSizeIndex, rpm, pointsPerSecond);
     }
     meshBuilder->request (std::move (request));
 }
 
-void MicroscopeComponent::refreshOverlay()
+void MicroscopeComponent::refreshOverlay() { repaintOverlay (displayLookup (*this).second); }
+
+void MicroscopeComponent::repaintOverlay (double scale)
 {
-    const auto scale = displayLookup (*this).second;
     if (overlay.update (overlayState(), scale > 0.0 ? (float) scale : 1.0f))
         openGLContext.triggerRepaint();
 }

@@ -70,14 +70,17 @@ public:
 
     // The groove stretch to show: the first count points, their rate and the stretch's
     // start time; then sets dataChanged.
-    void setGroovePoints (std::vector<GroovePoint> points, std::uint64_t count, double pointsPerSecond,
+    void setGroovePoints (GroovePoints points, std::uint64_t count, double pointsPerSecond,
                           double startSeconds);
+    // Lets go of the groove points and of their ribbon, here, in the builder and in the
+    // driver.
+    void releaseGroove();
     // The disc side's coarse model at 195 points per second (empty without a model); then
     // sets dataChanged.
     void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
     // The microscope's own copies, for readers on the message thread (the first
     // groovePointCount groove points are the ones shown).
-    const std::vector<GroovePoint>& getGroovePoints() const noexcept { return *groovePoints; }
+    const GroovePoints& getGroovePoints() const noexcept { return *groovePoints; }
     const std::vector<CoarseModelPoint>& getCoarseModelPoints() const noexcept { return *coarseModelPoints; }
     // Waits until the meshes asked for so far are built (tests and benchmarks).
     void waitForMeshes() { meshBuilder->waitUntilIdle(); }
@@ -85,7 +88,7 @@ public:
     // OpenGL thread: builds the six programs; one that fails keeps its previous build.
     void buildShaderPrograms();
     // Message thread: whether the mesh of the current mode waits for a build.
-    bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt : discModelBuilt); }
+    bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt.load() : discModelBuilt); }
 
     // OpenGL thread: one light (0..3) or material (0..3) into the current program of kind
     // 0 (groove), 1 (background) or 2 (texture).
@@ -169,6 +172,8 @@ private:
     template <typename Call>
     void callListeners (Call&& call, const juce::MouseEvent& event);
     bool isFar() const;
+    // refreshOverlay at the display scale already looked up.
+    void repaintOverlay (double scale);
     void reportShaderFailure (const juce::String& label, const juce::String& log);
     void drawFrame();
     void drawMesh (MicroscopeMesh& mesh, Attributes& attributes);
@@ -176,12 +181,14 @@ private:
     void releaseGLObjects();
 
     juce::Array<Listener*> listeners;
-    std::shared_ptr<const std::vector<GroovePoint>> groovePoints = std::make_shared<std::vector<GroovePoint>>();
+    std::shared_ptr<const GroovePoints> groovePoints = std::make_shared<GroovePoints>();
     std::shared_ptr<const std::vector<CoarseModelPoint>> coarseModelPoints = std::make_shared<std::vector<CoarseModelPoint>>();
     bool hasGroovePoints = false, hasCoarseModelPoints = false;
     // The mesh of each mode has been asked for since its points came: a new context then
-    // draws the kept build instead of building again.
-    bool grooveMeshBuilt = false, discModelBuilt = false;
+    // draws the kept disc model instead of building it again. The ribbon is not kept, so a
+    // context's end (on the message thread as JUCE detaches it) asks for it again.
+    std::atomic<bool> grooveMeshBuilt { false };
+    bool discModelBuilt = false;
 
     // The inputs as the message thread last set them, and their way to the OpenGL thread.
     MicroscopeInputs nextInputs;

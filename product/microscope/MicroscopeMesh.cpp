@@ -2,7 +2,8 @@
 
 using namespace juce::gl;
 
-MicroscopeMesh::MicroscopeMesh (bool isStatic, bool isCoarse) noexcept : staticMesh (isStatic), coarseKind (isCoarse)
+MicroscopeMesh::MicroscopeMesh (bool isStatic, bool isCoarse, bool keeps) noexcept
+    : staticMesh (isStatic), coarseKind (isCoarse), keepsBuild (keeps)
 {
 }
 
@@ -33,9 +34,20 @@ void MicroscopeMesh::releaseBuffers()
 template <typename Vertex>
 void MicroscopeMesh::upload (const ArrayPair<Vertex>& pair)
 {
+    const auto hadData = indexCount > 0;
     indexCount = pair.indices.size();
     if (pair.vertices.isEmpty())
+    {
+        // The driver's copy of a groove let go goes too.
+        if (hadData)
+        {
+            glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
+            glBufferData (GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+            glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            glBufferData (GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+        }
         return;
+    }
     glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) ((size_t) pair.vertices.size() * sizeof (Vertex)), pair.vertices.begin(),
                   GL_STATIC_DRAW);
@@ -47,8 +59,12 @@ void MicroscopeMesh::upload (const ArrayPair<Vertex>& pair)
 template <typename Vertex>
 void MicroscopeMesh::takeAndUpload (MeshHandOver<Vertex>& handOver)
 {
-    if (const auto* pair = handOver.take())
+    if (auto* pair = handOver.take())
+    {
         upload (*pair);
+        if (! keepsBuild)
+            pair->release();
+    }
 }
 
 void MicroscopeMesh::uploadDrawn()

@@ -45,9 +45,9 @@ void MicroscopeMeshBuilder::run()
             building = true;
         }
 
-        const bool built = job.grooveMode ? job.groovePoints != nullptr : job.coarsePoints != nullptr;
-        if (job.grooveMode && built)
-            buildGrooveRibbon (*job.groovePoints, job.count, job.step, groove.standard);
+        const bool built = job.grooveMode || job.coarsePoints != nullptr;
+        if (job.grooveMode)
+            buildRibbon (job);
         else if (built)
             buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
         job = {}; // the points go with the last holder
@@ -60,4 +60,21 @@ void MicroscopeMeshBuilder::run()
         }
         changed.notify_all();
     }
+}
+
+void MicroscopeMeshBuilder::buildRibbon (const Request& job)
+{
+    auto& handOver = groove.standard;
+    if (job.groovePoints != nullptr)
+    {
+        buildGrooveRibbon (*job.groovePoints, job.count, job.step, handOver);
+    }
+    else
+    {
+        handOver.writePair().release();
+        handOver.publish();
+    }
+    // What comes back is an emptied build or one never drawn: a ribbon is as large as its
+    // groove, so none is kept aside for the next build.
+    handOver.writePair().release();
 }

@@ -19,10 +19,11 @@ class MicroscopeMeshBuilder
 public:
     // What to build: the ribbon of the first count groove points at a decimation step, or
     // the disc model of the coarse points on a disc. The points are shared, never copied.
+    // Groove mode without points lets go of the ribbon: an empty build replaces it.
     struct Request
     {
         bool grooveMode = true;
-        std::shared_ptr<const std::vector<GroovePoint>> groovePoints;
+        std::shared_ptr<const GroovePoints> groovePoints;
         std::size_t count = 0;
         int step = 1;
         std::shared_ptr<const std::vector<CoarseModelPoint>> coarsePoints;
@@ -41,6 +42,7 @@ public:
 
 private:
     void run();
+    void buildRibbon (const Request& job);
 
     MicroscopeMesh& groove;
     MicroscopeMesh& discModel;

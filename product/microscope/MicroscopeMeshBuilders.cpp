@@ -58,7 +58,7 @@ struct KeptPoint
     float inner, outer, turn; // edge radii and revolution fraction
 };
 
-KeptPoint averagePoints (const std::vector<GroovePoint>& points, std::size_t first, std::size_t count)
+KeptPoint averagePoints (const GroovePoints& points, std::size_t first, std::size_t count)
 {
     float inner = 0.0f, outer = 0.0f;
     double sumCos = 0.0, sumSin = 0.0;
@@ -77,7 +77,7 @@ KeptPoint averagePoints (const std::vector<GroovePoint>& points, std::size_t fir
 }
 
 // The length of the run of equal edge steps that starts at c (0 when there is none).
-std::size_t straightRun (const std::vector<GroovePoint>& p, std::size_t c, std::size_t n)
+std::size_t straightRun (const GroovePoints& p, std::size_t c, std::size_t n)
 {
     const auto da0 = p[c + 1].innerEdge - p[c].innerEdge;
     const auto db0 = p[c + 1].outerEdge - p[c].outerEdge;
@@ -164,7 +164,7 @@ DiscModelGeometry DiscModelGeometry::forDisc (int sizeIndex, double rpm, double 
     return g;
 }
 
-void buildGrooveRibbon (const std::vector<GroovePoint>& points, std::size_t n, int step,
+void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
                         MeshHandOver<StandardVertex>& out)
 {
     n = std::min (n, points.size());

@@ -22,7 +22,7 @@ struct DiscModelGeometry
 // The groove ribbon of the first n points, decimated by step (at least 1): three quads per
 // segment (inner wall, bottom, outer wall). Publishes into the hand-over; with nothing to
 // build and no storage left from an earlier build, publishes nothing.
-void buildGrooveRibbon (const std::vector<GroovePoint>& points, std::size_t n, int step,
+void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
                         MeshHandOver<StandardVertex>& out);
 
 // The coarse model of a disc side as one strip of (inner, outer) pairs, with its lead-in

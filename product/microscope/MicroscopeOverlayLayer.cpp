@@ -14,9 +14,14 @@ bool MicroscopeOverlayLayer::update (const MicroscopeOverlayState& state, float 
     painted = state;
     paintedScale = scale;
 
-    if (canvas.getWidth() != w || canvas.getHeight() != h)
+    const auto fitCanvas = [this, w, h]
+    {
+        if (canvas.getWidth() == w && canvas.getHeight() == h)
+            return false;
         canvas = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
-    else
+        return true;
+    };
+    if (! fitCanvas())
         canvas.clear (canvas.getBounds());
     {
         juce::Graphics g (canvas);
@@ -24,19 +29,28 @@ bool MicroscopeOverlayLayer::update (const MicroscopeOverlayState& state, float 
         paintMicroscopeOverlay (g, state);
     }
 
-    const std::lock_guard<std::mutex> guard (handOver);
-    std::swap (canvas, picture);
-    fresh = true;
+    {
+        const std::lock_guard<std::mutex> guard (handOver);
+        std::swap (canvas, picture);
+        fresh = true;
+    }
+    // The canvas for the next change is made at a new size now, not at the next wheel step.
+    fitCanvas();
     return true;
 }
 
 void MicroscopeOverlayLayer::upload()
 {
-    const std::lock_guard<std::mutex> guard (handOver);
-    if (! fresh || ! picture.isValid())
+    {
+        const std::lock_guard<std::mutex> guard (handOver);
+        if (! fresh)
+            return;
+        fresh = false;
+        std::swap (picture, uploaded);
+    }
+    if (! uploaded.isValid())
         return;
-    fresh = false;
-    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels (uploaded, juce::Image::BitmapData::readOnly);
     if (texture == 0)
     {
         glGenTextures (1, &texture);
@@ -87,6 +101,9 @@ void MicroscopeOverlayLayer::release()
         glDeleteTextures (1, &texture);
     texture = 0;
     textureWidth = textureHeight = 0;
+    // The last picture goes back to the hand-over, unless a newer one waits there.
     const std::lock_guard<std::mutex> guard (handOver);
+    if (! fresh)
+        std::swap (picture, uploaded);
     fresh = picture.isValid();
 }

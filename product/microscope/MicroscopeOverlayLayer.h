@@ -34,13 +34,15 @@ private:
     float paintedScale = 0.0f;
     juce::Image canvas;
 
-    // The picture handed over, under the mutex: the message thread swaps its canvas in, the
-    // render thread uploads from it.
+    // The picture handed over. Pictures change hands under the mutex, which neither side
+    // holds while it paints or uploads: the message thread swaps its painted canvas in, the
+    // render thread swaps it out for the one it uploaded before.
     std::mutex handOver;
     juce::Image picture;
     bool fresh = false;
 
     // Render thread.
+    juce::Image uploaded;
     GLuint texture = 0;
     int textureWidth = 0, textureHeight = 0;
 };

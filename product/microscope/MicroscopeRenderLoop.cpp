@@ -30,8 +30,7 @@ void MicroscopeComponent::initialise()
 {
     for (auto* mesh : { &grooveMesh, &discModelMesh, &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
         (*mesh)->createBuffers();
-    // The groove and the disc model drawn before the view was hidden come back as they were.
-    grooveMesh->uploadDrawn();
+    // The disc model drawn before the view was hidden comes back as it was.
     discModelMesh->uploadDrawn();
     renderState.lights[2] = renderState.lights[3] = MicroscopeScene::fillLight();
     renderState.materials[1] = MicroscopeScene::labelMaterial();
@@ -86,7 +85,11 @@ void MicroscopeComponent::reportShaderFailure (const juce::String& label, const 
                                      });
 }
 
-void MicroscopeComponent::shutdown() { releaseGLObjects(); }
+void MicroscopeComponent::shutdown()
+{
+    releaseGLObjects();
+    grooveMeshBuilt = false;
+}
 
 void MicroscopeComponent::releaseGLObjects()
 {
@@ -296,6 +299,8 @@ void MicroscopeComponent::drawFrame()
     // 4: the disc model, or the groove as wires or as a lit ribbon.
     if (! in.grooveMode)
     {
+        // A groove let go while the disc model shows leaves the driver now.
+        grooveMesh->swapAndUpload();
         if (auto& p = program (MicroscopeProgramLabel::coarseModelShader); p.isReady())
         {
             glEnable (GL_CULL_FACE);

@@ -62,10 +62,60 @@ std::vector<std::uint32_t> texturePixels (const juce::Image& image)
 
 DecodedTexture DecodedTexture::of (const juce::Image& image)
 {
-    DecodedTexture decoded { texturePixels (image), image.getWidth(), image.getHeight() };
+    DecodedTexture decoded { texturePixels (image), image.getWidth(), image.getHeight(), {} };
     if (decoded.pixels.empty())
         decoded.width = decoded.height = 0;
     return decoded;
+}
+
+namespace
+{
+// The mean of four texels, channel by channel, rounded to nearest.
+std::uint32_t meanOf (std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
+{
+    std::uint32_t mean = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const auto sum = ((a >> shift) & 0xffu) + ((b >> shift) & 0xffu) + ((c >> shift) & 0xffu) + ((d >> shift) & 0xffu);
+        mean |= ((sum + 2) / 4) << shift;
+    }
+    return mean;
+}
+} // namespace
+
+void DecodedTexture::makeMipmaps()
+{
+    levels.clear();
+    if (pixels.empty())
+        return;
+    auto w = powerOfTwoAtLeast (width), h = powerOfTwoAtLeast (height);
+    std::vector<std::uint32_t> padded;
+    if (w != width || h != height)
+    {
+        padded.assign ((size_t) w * (size_t) h, 0u);
+        for (int y = 0; y < height; ++y)
+            std::copy_n (pixels.begin() + (std::ptrdiff_t) y * width, width, padded.begin() + (std::ptrdiff_t) (h - height + y) * w);
+    }
+    const auto* above = padded.empty() ? pixels.data() : padded.data();
+    while (w > 1 || h > 1)
+    {
+        const auto nw = std::max (w / 2, 1), nh = std::max (h / 2, 1);
+        DecodedTexture level { std::vector<std::uint32_t> ((size_t) nw * (size_t) nh), nw, nh, {} };
+        for (int y = 0; y < nh; ++y)
+        {
+            const auto* row = above + (size_t) (2 * y) * (size_t) w;
+            const auto* next = above + (size_t) std::min (2 * y + 1, h - 1) * (size_t) w;
+            for (int x = 0; x < nw; ++x)
+            {
+                const auto x0 = 2 * x, x1 = std::min (2 * x + 1, w - 1);
+                level.pixels[(size_t) y * (size_t) nw + (size_t) x] = meanOf (row[x0], row[x1], next[x0], next[x1]);
+            }
+        }
+        levels.push_back (std::move (level));
+        above = levels.back().pixels.data();
+        w = nw;
+        h = nh;
+    }
 }
 
 MicroscopePictures::~MicroscopePictures()
@@ -116,6 +166,8 @@ void MicroscopePictures::run()
         if (stopping)
             return;
         auto picture = DecodedTexture::of (juce::ImageFileFormat::loadFrom (source.data, (size_t) source.size));
+        if (decodedCount == label)
+            picture.makeMipmaps();
         std::vector<std::function<void()>> toTell;
         {
             const std::lock_guard<std::mutex> guard (lock);
@@ -222,10 +274,12 @@ void uploadMipmappedTexture (MicroscopeTexture& texture, const DecodedTexture& p
     glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
     clearErrors();
     upload (texture, GL_TEXTURE_2D, picture.width, picture.height, picture.pixels);
-    // JUCE loads the function with the context, wherever the host put libGL.
-    if (glGenerateMipmap != nullptr)
-        glGenerateMipmap (GL_TEXTURE_2D);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    GLint level = 0;
+    for (const auto& smaller : picture.levels)
+        glTexImage2D (GL_TEXTURE_2D, ++level, GL_RGBA, smaller.width, smaller.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                      smaller.pixels.data());
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, level > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     clearErrors();
 }
 

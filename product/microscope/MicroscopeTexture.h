@@ -18,13 +18,19 @@ struct MicroscopeTexture
     juce::OpenGLContext* ownerContext = nullptr;
 };
 
-// A picture's texels ready for upload, as texturePixels gives them.
+// A picture's texels ready for upload, as texturePixels gives them. A picture drawn with
+// mipmaps also carries its smaller levels, made on the decoding thread: the driver's own
+// mipmap generation takes a software renderer hundreds of milliseconds on its thread.
 struct DecodedTexture
 {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
+    std::vector<DecodedTexture> levels; // level 1 on, each half the one before, down to 1 x 1
 
     static DecodedTexture of (const juce::Image& image);
+    // Makes the levels of the picture padded to powers of two as an upload pads it (at the
+    // top, transparent below): each texel is the mean of the two by two it stands for.
+    void makeMipmaps();
 };
 
 // The scene's embedded pictures, each decoded once and kept while any microscope exists
@@ -96,7 +102,7 @@ int powerOfTwoAtLeast (int n);
 void uploadTexture (MicroscopeTexture& texture, const DecodedTexture& picture, int face);
 void uploadTexture (MicroscopeTexture& texture, const juce::Image& image, int face);
 
-// Uploads a picture as a 2D texture with mipmaps.
+// Uploads a picture and its levels as a 2D texture with mipmaps.
 void uploadMipmappedTexture (MicroscopeTexture& texture, const DecodedTexture& picture);
 
 // Deletes the texture when its context is the current one; otherwise leaves it alone.

@@ -9,9 +9,9 @@
 
 namespace
 {
-std::vector<GroovePoint> groove (std::size_t n, double shift)
+GroovePoints groove (std::size_t n, double shift)
 {
-    std::vector<GroovePoint> points;
+    GroovePoints points;
     for (std::size_t i = 0; i < n; ++i)
     {
         const auto centre = 0.14 - 1e-6 * (double) i + 1e-6 * std::sin (shift + (double) i);

@@ -7,9 +7,9 @@
 
 // Four seconds of groove at 44.1 kHz near 100 mm on a 33 1/3 disc, swinging with a 1 kHz
 // tone of 25 um: what the microscope benchmarks show.
-inline std::vector<GroovePoint> fourSecondsOfGroove()
+inline GroovePoints fourSecondsOfGroove()
 {
-    std::vector<GroovePoint> points;
+    GroovePoints points;
     for (int i = 0; i < 4 * 44100; ++i)
     {
         const auto turn = i / (1.8 * 44100.0);

@@ -1,5 +1,6 @@
 // What the microscope costs the editor on this machine's OpenGL: the time from showing the
-// view to its first drawn frame and the memory the view adds while shown and keeps after it
+// view to its first drawn frame (and within it, the wait for the context and our own start
+// of it) and the memory the view adds while shown and keeps after it
 // is hidden, and while the view follows the play head (as "Read" does) and zooms, the
 // message thread's longest stall (and its own CPU time within it), the frame rate and the
 // heap allocations a frame makes on the render thread, all of them and those outside the
@@ -36,6 +37,21 @@ void pump (const std::function<bool()>& done, int milliseconds)
     while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 }
+
+// The microscope, timing its own part of a context's start: the shader programs and the
+// buffers. The rest of the wait for the context is JUCE's and the driver's.
+struct TimedMicroscope : MicroscopeComponent
+{
+    void initialise() override
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        initialiseStartMs = start;
+        MicroscopeComponent::initialise();
+        initialiseMs = juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    std::atomic<double> initialiseStartMs { 0.0 }, initialiseMs { 0.0 };
+};
 
 // The microscope on a page in a window at the inspection page's size for a UI scale, with
 // a 4 s groove stretch and the play-head position below it; the centre pixel of a frame
@@ -111,8 +127,14 @@ struct Stage
         return drawnFrames;
     }
 
-    // Milliseconds from making the page visible to the first frame that shows the scene.
-    double show()
+    // Milliseconds from making the page visible to the first frame that shows the scene;
+    // of them, those before the context started and those of its start in our code.
+    struct Opening
+    {
+        double total, contextMs, initialiseMs;
+    };
+
+    Opening show()
     {
         const auto before = drawn();
         {
@@ -127,7 +149,8 @@ struct Stage
         }
         page.setVisible (true);
         pump ([&] { return drawn() > before; }, 60000);
-        return juce::Time::getMillisecondCounterHiRes() - start;
+        return { juce::Time::getMillisecondCounterHiRes() - start, microscope.initialiseStartMs - start,
+                 microscope.initialiseMs };
     }
 
     void hide()
@@ -152,7 +175,7 @@ struct Stage
     }
 
     juce::Component window, page;
-    MicroscopeComponent microscope;
+    TimedMicroscope microscope;
     // The play-head position the page shows under the view, painted into the window as the
     // view follows.
     juce::Label position;
@@ -202,7 +225,8 @@ struct Heartbeat : juce::Timer
 void BM_MicroscopeOpen (benchmark::State& state)
 {
     Stage stage ((float) state.range (0) / 100.0f);
-    double first = 0.0, again = 0.0, before = 0.0, shown = 0.0, hidden = 0.0;
+    Stage::Opening first {}, again {};
+    double before = 0.0, shown = 0.0, hidden = 0.0;
     for (auto _ : state)
     {
         before = residentMegabytes();
@@ -214,8 +238,12 @@ void BM_MicroscopeOpen (benchmark::State& state)
         again = stage.show();
         stage.settle();
     }
-    state.counters["firstOpenMs"] = first;
-    state.counters["reopenMs"] = again;
+    state.counters["firstOpenMs"] = first.total;
+    state.counters["firstContextMs"] = first.contextMs;
+    state.counters["firstInitialiseMs"] = first.initialiseMs;
+    state.counters["reopenMs"] = again.total;
+    state.counters["reopenContextMs"] = again.contextMs;
+    state.counters["reopenInitialiseMs"] = again.initialiseMs;
     state.counters["shownAddsMB"] = shown - before;
     state.counters["hiddenKeepsMB"] = hidden - before;
 }

@@ -26,11 +26,11 @@ const std::vector<CoarseModelPoint>& sideModel()
 }
 
 // The same count of groove points: a wandering groove spiralling inwards.
-const std::vector<GroovePoint>& groove()
+const GroovePoints& groove()
 {
     static const auto points = []
     {
-        std::vector<GroovePoint> p;
+        GroovePoints p;
         p.reserve (sidePoints);
         for (std::size_t i = 0; i < sidePoints; ++i)
         {

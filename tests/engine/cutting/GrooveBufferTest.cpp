@@ -40,7 +40,6 @@ TEST (GrooveBuffer, SizesTheRecordingByRateAndTheSnapshotWhenTaken)
     ASSERT_TRUE (buffer.setSampleRate (176400.0));
     buffer.allocateRecording();
     EXPECT_DOUBLE_EQ (buffer.samplesPerRevolution, 317520.0);
-    EXPECT_EQ (buffer.snapshot->size(), 0u);
     const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
     for (auto* ring : { buffer.recording.get(), shot.get() })
     {
@@ -54,11 +53,11 @@ TEST (GrooveBuffer, SizesTheRecordingByRateAndTheSnapshotWhenTaken)
 
 TEST (GrooveBuffer, StatisticsStartEmptyWithTheirDirections)
 {
-    GrooveBuffer buffer;
+    const GrooveBuffer::Buffer buffer;
     const bool tracksMaximum[] = { false, true, false, true, true };
     for (size_t i = 0; i < 5; ++i)
     {
-        const auto& tracker = buffer.snapshot->statistics[i];
+        const auto& tracker = buffer.statistics[i];
         EXPECT_EQ (tracker.tracksMaximum(), tracksMaximum[i]) << i;
         for (int entry = 0; entry < 3; ++entry)
         {
@@ -194,7 +193,6 @@ TEST (GrooveBuffer, AnEditorsSnapshotSurvivesAResize)
     const auto held = buffer.takeSnapshot (buffer.snapshotSettings (0));
 
     buffer.setSampleRate (400.0);
-    EXPECT_NE (buffer.snapshot.get(), held.get());
     EXPECT_EQ (held->points.size(), 4u);
     EXPECT_EQ (held->points[0].centre, 0.1);
     EXPECT_EQ (buffer.takeSnapshot (buffer.snapshotSettings (0))->size(), 400u);
@@ -210,7 +208,6 @@ TEST (GrooveBuffer, RingsAreBuiltOnlyWhenNeeded)
         const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
         EXPECT_EQ (shot->size(), 4u);
         EXPECT_EQ (shot->getReferenceCount(), 1) << "the buffer keeps no copy";
-        EXPECT_EQ (buffer.snapshot->size(), 0u);
     }
 
     buffer.record (0, true, sampleAt (0.1));
@@ -265,7 +262,6 @@ TEST (GrooveBuffer, AReopenedMicroscopeFindsTheGrooveCutBefore)
 
     buffer.setMicroscopeActive (false);
     EXPECT_FALSE (buffer.microscopeActive.load());
-    EXPECT_EQ (buffer.snapshot->size(), 0u);
     buffer.setMicroscopeActive (true);
     EXPECT_EQ (buffer.recording.get(), ring);
     const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));

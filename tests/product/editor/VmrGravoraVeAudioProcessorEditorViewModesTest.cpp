@@ -162,14 +162,21 @@ TEST_F (ViewModesTest, TheGrooveReadoutsShowTheGrooveAtThePlayhead)
         EXPECT_GT (page.velocityPanel.currentValue, 0.0f) << seconds;
     }
 
-    // The snapshot, as large as the recording, went once the microscope had its copy; each
-    // opening fetches the groove anew, so leaving the view lets go of the last one.
+    // The snapshot, as large as the recording, went once the microscope had its points; each
+    // opening fetches the groove anew, so leaving the view lets go of the last one, its
+    // ribbon too. (The page has no window, so no OpenGL thread takes builds here.)
     EXPECT_TRUE (processor.getCachedValue (ProcessorDataId::GrooveBufferData).isVoid());
-    EXPECT_EQ (processor.engine.model.grooveBuffer.snapshot->size(), 0u);
+    auto& microscope = page.microscope;
+    microscope.waitForMeshes();
     editor->setViewMode (0);
-    EXPECT_TRUE (page.microscope.getGroovePoints().empty());
-    EXPECT_EQ (page.microscope.groovePointCount, 0u);
+    EXPECT_TRUE (microscope.getGroovePoints().empty());
+    EXPECT_EQ (microscope.groovePointCount, 0u);
     EXPECT_EQ (page.waveform.thumbnail.getNumChannels(), 0);
+    microscope.waitForMeshes();
+    const auto* ribbon = microscope.grooveMesh->standard.take();
+    ASSERT_NE (ribbon, nullptr);
+    EXPECT_EQ (ribbon->vertices.begin(), nullptr);
+    EXPECT_EQ (microscope.grooveMesh->standard.writePair().vertices.begin(), nullptr);
 }
 
 // Switching back and forth with audio processed between the switches: the views share

@@ -232,7 +232,7 @@ TEST (InspectionPageInteraction, LightMeshAndReticleReachTheMicroscope)
     PageFixture f;
     f.layOut (true, 1.0f);
     auto& m = f.page.microscope;
-    const std::vector<GroovePoint> points (10);
+    const GroovePoints points (10);
     m.setGroovePoints (points, points.size(), 1000.0, 0.0);
 
     f.page.lightIllustration.setColourIndex (2);

@@ -55,9 +55,9 @@ struct ShownPage : ::testing::Test
     }
 
     // n points of a groove that swings 20 um either way at 30 cycles per turn.
-    static std::vector<GroovePoint> swingingGroove (int n)
+    static GroovePoints swingingGroove (int n)
     {
-        std::vector<GroovePoint> points;
+        GroovePoints points;
         for (int i = 0; i < n; ++i)
         {
             const auto turn = i / 2000.0;

@@ -20,9 +20,9 @@ juce::AudioBuffer<float> flatSeries (int channels, int samples)
 
 // A groove of 4 s at 1000 points per second, one revolution (1.8 s at 33 1/3 rpm) apart
 // 100 um inwards.
-std::vector<GroovePoint> grooveOf (int n)
+GroovePoints grooveOf (int n)
 {
-    std::vector<GroovePoint> points ((size_t) n);
+    GroovePoints points ((size_t) n);
     for (int i = 0; i < n; ++i)
     {
         const double centre = 0.1 - i / 1800.0 * 100e-6;

@@ -354,7 +354,7 @@ TEST (InspectionPageStatistics, TrackersGiveJumpListsAndGrooveReadouts)
 {
     PageFixture f;
     f.layOut (true, 1.0f);
-    std::vector<GroovePoint> points (50, GroovePoint { 0.1, 0.1001, 0.0, 0.12 });
+    GroovePoints points (50, GroovePoint { 0.1, 0.1001, 0.0, 0.12 });
     points.back().centre = 0.08;
     f.page.microscope.setGroovePoints (points, 50, 195.0, 0.0);
 

@@ -21,7 +21,7 @@ struct Microscope : ::testing::Test
     // n groove points spiralling inwards from 140 mm to 60 mm over n / 100 turns.
     void giveGroove (std::size_t n)
     {
-        std::vector<GroovePoint> points;
+        GroovePoints points;
         for (std::size_t i = 0; i < n; ++i)
         {
             const auto centre = 0.14 - 0.08 * (double) i / (double) n;
@@ -125,7 +125,7 @@ TEST_F (Microscope, FocusClampsToTheRecordedAreaAndTurnsThePointUnderTheView)
     EXPECT_NEAR (microscope.viewCentreRadius.userValue, 0.14 - 0.08 * 999.0 / 1000.0, 1e-7);
 
     // Radii outside the recorded area of a 12" disc clamp to 53.2 ... 146.3 mm.
-    std::vector<GroovePoint> outside { { 0.2, 0.2001, 0.0, 0.2 }, { 0.2, 0.2001, 0.0, 0.2 }, { 0.01, 0.0101, 0.0, 0.01 } };
+    GroovePoints outside { { 0.2, 0.2001, 0.0, 0.2 }, { 0.2, 0.2001, 0.0, 0.2 }, { 0.01, 0.0101, 0.0, 0.01 } };
     microscope.setGroovePoints (outside, 3, 44100.0, 0.0);
     microscope.focusOnTime (0.0, 1.0);
     EXPECT_NEAR (microscope.viewCentreRadius.target, 0.1463, 1e-7);

@@ -11,18 +11,18 @@ namespace
 constexpr double twoPi = 6.283185307179586;
 
 // A groove along the +y axis: point i at revolution 0 with the given edges.
-std::vector<GroovePoint> grooveOf (std::vector<std::pair<double, double>> edges)
+GroovePoints grooveOf (std::vector<std::pair<double, double>> edges)
 {
-    std::vector<GroovePoint> points;
+    GroovePoints points;
     for (const auto& [inner, outer] : edges)
         points.push_back ({ inner, outer, 0.0, 0.5 * (inner + outer) });
     return points;
 }
 
 // n points whose edges wander (no two edge steps alike), on one turn.
-std::vector<GroovePoint> curvedGroove (std::size_t n)
+GroovePoints curvedGroove (std::size_t n)
 {
-    std::vector<GroovePoint> points;
+    GroovePoints points;
     for (std::size_t i = 0; i < n; ++i)
     {
         const auto wobble = 2e-6 * std::sin (0.7 * (double) (i * i));
@@ -31,7 +31,7 @@ std::vector<GroovePoint> curvedGroove (std::size_t n)
     return points;
 }
 
-ArrayPair<StandardVertex> takeRibbon (const std::vector<GroovePoint>& points, std::size_t n, int step)
+ArrayPair<StandardVertex> takeRibbon (const GroovePoints& points, std::size_t n, int step)
 {
     MeshHandOver<StandardVertex> handOver;
     buildGrooveRibbon (points, n, step, handOver);
@@ -167,7 +167,7 @@ TEST (MeshHandOver, TheDrawnBuildStaysUntilANewerIsTaken)
 // that has not started yet gives way to the next.
 TEST (MicroscopeMeshBuilder, BuildsOffTheCallingThreadTheNewestRequest)
 {
-    MicroscopeMesh groove (false, false), discModel (false, true);
+    MicroscopeMesh groove (false, false, false), discModel (false, true, true);
     std::atomic<int> frames { 0 };
     std::atomic<bool> elsewhere { true };
     const auto caller = std::this_thread::get_id();
@@ -178,10 +178,10 @@ TEST (MicroscopeMeshBuilder, BuildsOffTheCallingThreadTheNewestRequest)
     });
 
     MicroscopeMeshBuilder::Request ribbon;
-    ribbon.groovePoints = std::make_shared<const std::vector<GroovePoint>> (curvedGroove (10));
+    ribbon.groovePoints = std::make_shared<const GroovePoints> (curvedGroove (10));
     ribbon.count = 10;
     builder.request (ribbon);
-    ribbon.groovePoints = std::make_shared<const std::vector<GroovePoint>> (curvedGroove (4));
+    ribbon.groovePoints = std::make_shared<const GroovePoints> (curvedGroove (4));
     ribbon.count = 4;
     builder.request (ribbon);
     builder.waitUntilIdle();
@@ -198,6 +198,35 @@ TEST (MicroscopeMeshBuilder, BuildsOffTheCallingThreadTheNewestRequest)
     builder.waitUntilIdle();
     EXPECT_NE (discModel.coarse.take(), nullptr);
     EXPECT_TRUE (elsewhere.load());
+}
+
+// A ribbon is as large as its groove: the builder keeps none aside for the next build, and
+// a request without points hands over an empty build in place of the one drawn.
+TEST (MicroscopeMeshBuilder, KeepsNoRibbonAsideAndLetsGoOfTheDrawnOne)
+{
+    MicroscopeMesh groove (false, false, false), discModel (false, true, true);
+    MicroscopeMeshBuilder builder (groove, discModel, [] {});
+    MicroscopeMeshBuilder::Request ribbon;
+    ribbon.groovePoints = std::make_shared<const GroovePoints> (curvedGroove (10));
+    ribbon.count = 10;
+    for (int build = 0; build < 2; ++build) // the second replaces the first before a take
+    {
+        builder.request (ribbon);
+        builder.waitUntilIdle();
+        EXPECT_EQ (groove.standard.writePair().vertices.begin(), nullptr) << build;
+        EXPECT_EQ (groove.standard.writePair().indices.begin(), nullptr) << build;
+    }
+    const auto* built = groove.standard.take();
+    ASSERT_NE (built, nullptr);
+    EXPECT_GT (built->indices.size(), 0);
+
+    builder.request ({});
+    builder.waitUntilIdle();
+    const auto* released = groove.standard.take();
+    ASSERT_NE (released, nullptr);
+    EXPECT_EQ (released->vertices.begin(), nullptr);
+    EXPECT_EQ (released->indices.size(), 0);
+    EXPECT_EQ (groove.standard.writePair().vertices.begin(), nullptr);
 }
 
 TEST (MeshHandOver, AnEmptyBuildTakenLeavesNothingToDraw)

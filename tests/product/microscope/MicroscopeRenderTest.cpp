@@ -70,9 +70,9 @@ struct RenderedMicroscope : ::testing::Test
     }
 
     // 20,000 points of a groove that winds inwards with a small sine on it.
-    static std::vector<GroovePoint> wobblingGroove()
+    static GroovePoints wobblingGroove()
     {
-        std::vector<GroovePoint> points;
+        GroovePoints points;
         for (int i = 0; i < 20000; ++i)
         {
             const auto centre = 0.1 - 2e-8 * i + 1.5e-5 * std::sin (0.01 * i);

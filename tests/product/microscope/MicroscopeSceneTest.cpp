@@ -171,3 +171,26 @@ TEST (MicroscopeTexture, PixelsTurnBottomRowFirstAndGainTheirAlpha)
     deleteTexture (none); // no name: nothing to do, and no context needed
     EXPECT_EQ (none.textureId, 0u);
 }
+
+// The levels a software driver would take hundreds of milliseconds to make on the render
+// thread: each texel the rounded mean of its two by two, channel by channel, of the picture
+// padded to powers of two as its upload pads it (at the top, transparent below).
+TEST (MicroscopeTexture, MipmapLevelsHalveThePaddedPicture)
+{
+    DecodedTexture picture { { 0x04080c10u, 0x00000000u, 0xfcf8f4f0u, // bottom row
+                               0x04080c10u, 0x00000000u, 0xfcf8f4f0u },
+                             3, 2, {} };
+    picture.makeMipmaps();
+    ASSERT_EQ (picture.levels.size(), 2u);
+    const auto& half = picture.levels[0];
+    ASSERT_EQ (std::make_pair (half.width, half.height), std::make_pair (2, 1));
+    EXPECT_EQ (half.pixels[0], 0x02040608u);
+    EXPECT_EQ (half.pixels[1], 0x7e7c7a78u); // the padding column counts as transparent black
+    const auto& last = picture.levels[1];
+    ASSERT_EQ (std::make_pair (last.width, last.height), std::make_pair (1, 1));
+    EXPECT_EQ (last.pixels[0], 0x40404040u);
+
+    DecodedTexture none;
+    none.makeMipmaps();
+    EXPECT_TRUE (none.levels.empty());
+}

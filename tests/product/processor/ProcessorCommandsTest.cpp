@@ -317,7 +317,6 @@ TEST_F (ProcessorCommandsTest, TheSnapshotRingLivesOnlyWithItsHolder)
     ASSERT_NE (shot, nullptr);
     EXPECT_EQ (shot->size(), grooves.recording->size());
     EXPECT_EQ (shot->getReferenceCount(), 1);
-    EXPECT_EQ (grooves.snapshot->size(), 0u);
 }
 
 // The recording ring is built by the first opening, on the editor's thread, and then

@@ -71,7 +71,7 @@ DiscModel makeDiscModel (double seconds)
 
 struct GrooveStretch
 {
-    std::vector<GroovePoint> points;
+    GroovePoints points;
     juce::AudioBuffer<float> series;
     PeakTracker land { false }, excursion { true }, widthMin { false }, widthMax { true }, velocity { true };
 };

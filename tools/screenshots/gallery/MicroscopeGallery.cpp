@@ -64,10 +64,10 @@ juce::Image renderedMicroscope (float scale, const std::function<void (Microscop
 
 // Four seconds of a groove cut at 33 1/3 rpm, 100 um pitch, with a 1 kHz tone of 25 um
 // lateral excursion over a slow swell: two and a bit turns of groove side by side.
-std::vector<GroovePoint> toneGroove()
+GroovePoints toneGroove()
 {
     constexpr double rate = 44100.0, pointsPerTurn = 1.8 * rate, pi = 3.14159265358979;
-    std::vector<GroovePoint> points;
+    GroovePoints points;
     for (int i = 0; i < 4 * (int) rate; ++i)
     {
         const auto turn = i / pointsPerTurn;
