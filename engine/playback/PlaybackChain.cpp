@@ -183,25 +183,34 @@ void PlaybackChain::changePickup (int n, Flags plain, double* fadeGain, Flags fa
 
 void PlaybackChain::stylus (const Groove& groove, const Flags plain, Frames contact, Frames reference) noexcept
 {
+    // Stage by stage over the block; the stylus filter runs over the frames between its
+    // redesigns.
     auto& filter = pickupFilterBank.stylusFilter;
     const bool noiseActive = defects.noiseActive;
-    for (int i = 0; i < groove.count; ++i)
+    const int n = groove.count;
+    if (noiseActive)
+        for (int i = 0; i < n; ++i)
+            contact[i] = plain[i] ? unevenness.passThrough (contact[i]) : unevenness.process (contact[i]);
+    else
+        unevenness.passThrough (contact, n);
+    int run = 0;
+    for (int i = 0; i < n; ++i)
     {
-        StereoFrame x = plain[i] || ! noiseActive ? unevenness.passThrough (contact[i]) : unevenness.process (contact[i]);
-        if (! plain[i])
+        const double r = groove.radius[i];
+        if (! plain[i] && std::abs (r - stylusDesignRadius) >= stylusRadiusStep)
         {
-            const double r = groove.radius[i];
-            if (std::abs (r - stylusDesignRadius) >= stylusRadiusStep)
-            {
-                stylusDesignRadius = r;
-                filter.radius = r;
-                filter.design();
-            }
-            filter.process (x);
+            filter.process (contact + run, plain + run, i - run);
+            run = i;
+            stylusDesignRadius = r;
+            filter.radius = r;
+            filter.design();
         }
-        contact[i] = toMidSide (x); // the groove as the stylus meets it, for the tracing
-        reference[i] = pickupLatencyDelay.process (contact[i]);
     }
+    filter.process (contact + run, plain + run, n - run);
+    for (int i = 0; i < n; ++i)
+        contact[i] = toMidSide (contact[i]); // the groove as the stylus meets it, for the tracing
+    std::copy_n (contact, n, reference);
+    pickupLatencyDelay.process (reference, n);
 }
 
 void PlaybackChain::pickUp (const Groove& groove, const Flags plain, const Frames played, Frames traced, Frames pickup) noexcept

@@ -19,10 +19,12 @@ constexpr int riaaDecodeFromPlacement = 3;
 template <typename Lanes>
 using HeldHistory = stereolanes::HeldHistory<Lanes>;
 
-// An error above the power (a test far below its reference) reads as 1, not more.
-double ratio (double error, double power) noexcept
+// Each lane's error over its power; an error above the power (a test far below its
+// reference) reads as 1, not more. Both lanes share one division.
+StereoLanes ratio (StereoLanes error, StereoLanes power) noexcept
 {
-    return stereolanes::boundedRatio (error, power, PlaybackMeters::powerFloor);
+    const StereoLanes floor { PlaybackMeters::powerFloor, PlaybackMeters::powerFloor };
+    return stereolanes::boundedRatio (error, power, floor);
 }
 
 template <std::size_t count, typename Lanes>
@@ -171,7 +173,8 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::
         presetPower (held, { squared[2], squared[3] });
     section (powerSmoothing, held.power, squared);
     held.signalLevel = (held.power[1].x1[2] + held.power[1].x1[3]) * 0.5;
-    const double m = (ratio (squared[0], squared[2]) + ratio (squared[1], squared[3])) * 0.5;
+    const StereoLanes r = ratio (StereoLanes { squared[0], squared[1] }, StereoLanes { squared[2], squared[3] });
+    const double m = (r[0] + r[1]) * 0.5;
     distortion.process (smoother, fadeDistortion (m, fadeDown));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/dsp/BiquadDesigns.h"
+#include "engine/dsp/StereoLanes.h"
 
 namespace
 {
@@ -76,4 +77,26 @@ void StylusFilter::designShelf()
     a1 = shelf.a1;
     a2 = shelf.a2;
     a3 = 0.0;
+}
+
+void StylusFilter::process (StereoFrame* frames, const bool* skip, int n) noexcept
+{
+    const StereoLanes c[] = { { b0, b0 }, { b1, b1 }, { b2, b2 }, { b3, b3 }, { a1, a1 }, { a2, a2 }, { a3, a3 } };
+    StereoLanes x1 { left.x1, right.x1 }, x2 { left.x2, right.x2 }, x3 { left.x3, right.x3 };
+    StereoLanes y1 { left.y1, right.y1 }, y2 { left.y2, right.y2 }, y3 { left.y3, right.y3 };
+    for (int i = 0; i < n; ++i)
+        if (! skip[i])
+        {
+            const StereoLanes x = stereolanes::of (frames[i]);
+            const StereoLanes y = c[0] * x + c[1] * x1 + c[2] * x2 + c[3] * x3 + c[4] * y1 + c[5] * y2 + c[6] * y3;
+            x3 = x2;
+            x2 = x1;
+            x1 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            frames[i] = { y[0], y[1] };
+        }
+    left = { x1[0], x2[0], x3[0], y1[0], y2[0], y3[0] };
+    right = { x1[1], x2[1], x3[1], y1[1], y2[1], y3[1] };
 }

@@ -12,11 +12,9 @@ public:
     // is kept.
     void design();
 
-    void process (StereoFrame& frame) noexcept
-    {
-        frame.left = left.process (*this, frame.left);
-        frame.right = right.process (*this, frame.right);
-    }
+    // The frames not marked skip, in place: both channels in the lanes of one register, each
+    // lane with the difference equation above, term by term in its order.
+    void process (StereoFrame* frames, const bool* skip, int n) noexcept;
 
     void clearState() noexcept { left = right = {}; }
 
@@ -35,18 +33,6 @@ private:
     struct History
     {
         double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
-
-        double process (const StylusFilter& f, double x) noexcept
-        {
-            const double y = f.b0 * x + f.b1 * x1 + f.b2 * x2 + f.b3 * x3 + f.a1 * y1 + f.a2 * y2 + f.a3 * y3;
-            x3 = x2;
-            x2 = x1;
-            x1 = x;
-            y3 = y2;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
     };
 
     void designMidfi();

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <complex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,11 +101,62 @@ TEST (StylusFilter, RedesignKeepsTheState)
 {
     auto filter = designed (4, 33.333333333333336, 0.1);
     StereoFrame frame { 1.0, -1.0 };
-    filter.process (frame);
+    const bool skip = false;
+    filter.process (&frame, &skip, 1);
     filter.radius = 0.09;
     filter.design();
     StereoFrame silence;
-    filter.process (silence);
+    filter.process (&silence, &skip, 1);
     EXPECT_NE (silence.left, 0.0);
     EXPECT_EQ (silence.left, -silence.right);
+}
+
+// The difference equation over one channel's whole sequence x (zero before it), in the order
+// the filter adds its terms.
+std::vector<double> filtered (const StylusFilter& f, const std::vector<double>& x)
+{
+    std::vector<double> y (x.size());
+    const auto at = [] (const std::vector<double>& v, std::size_t i, std::size_t back) { return i >= back ? v[i - back] : 0.0; };
+    for (std::size_t i = 0; i < x.size(); ++i)
+        y[i] = f.b0 * x[i] + f.b1 * at (x, i, 1) + f.b2 * at (x, i, 2) + f.b3 * at (x, i, 3) + f.a1 * at (y, i, 1)
+               + f.a2 * at (y, i, 2) + f.a3 * at (y, i, 3);
+    return y;
+}
+
+TEST (StylusFilter, BothChannelsInLanesGiveBitForBitTheirDifferenceEquationsAndSkippedFramesStayAlone)
+{
+    for (int type : { 2, 4 })
+    {
+        auto filter = designed (type, 33.333333333333336, 0.07);
+        std::vector<StereoFrame> expected (300), actual (300);
+        std::vector<double> left, right;
+        bool skip[300] {};
+        for (std::size_t i = 0; i < actual.size(); ++i)
+        {
+            expected[i] = actual[i] = { std::sin (0.3 * (double) i), 0.5 * std::cos (1.7 * (double) i) };
+            skip[i] = i % 7 == 3 || (i >= 100 && i < 110);
+            if (! skip[i])
+            {
+                left.push_back (actual[i].left);
+                right.push_back (actual[i].right);
+            }
+        }
+        left = filtered (filter, left);
+        right = filtered (filter, right);
+        for (std::size_t i = 0, k = 0; i < actual.size(); ++i)
+            if (! skip[i])
+            {
+                expected[i] = { left[k], right[k] };
+                ++k;
+            }
+        // Runs of several lengths, as between redesigns.
+        const int bounds[] { 0, 1, 57, 200, 300 };
+        for (std::size_t k = 0; k + 1 < std::size (bounds); ++k)
+            filter.process (actual.data() + bounds[k], skip + bounds[k], bounds[k + 1] - bounds[k]);
+        for (std::size_t i = 0; i < actual.size(); ++i)
+        {
+            EXPECT_EQ (actual[i].left, expected[i].left) << type << " " << i;
+            EXPECT_EQ (actual[i].right, expected[i].right) << type << " " << i;
+        }
+    }
 }
