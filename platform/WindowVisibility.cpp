@@ -28,14 +28,15 @@ platform::WindowVisibility::~WindowVisibility()
         x11().xCloseDisplay (static_cast<::Display*> (display));
 }
 
+// A minimised window is unmapped, with what is embedded in it: isMapped sees it, so
+// JUCE's isShowing need not ask as well.
 bool platform::WindowVisibility::isOnScreen (const juce::Component& component)
 {
-    if (! component.isShowing())
+    if (jucesDisplay() == nullptr)
+        return component.isShowing();
+    if (! isVisibleInWindow (component))
         return false;
-    auto* peer = component.getPeer();
-    if (peer == nullptr || jucesDisplay() == nullptr)
-        return true;
-    const auto window = (juce::pointer_sized_uint) peer->getNativeHandle();
+    const auto window = (juce::pointer_sized_uint) component.getPeer()->getNativeHandle();
     return ! isCovered (window) && isMapped (window);
 }
 
@@ -95,3 +96,11 @@ bool platform::WindowVisibility::isOnScreen (const juce::Component& component)
     return component.isShowing();
 }
 #endif
+
+bool platform::WindowVisibility::isVisibleInWindow (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return component.getPeer() != nullptr;
+}

@@ -22,6 +22,11 @@ public:
 
     bool isOnScreen (const juce::Component&);
 
+    // JUCE's isShowing without asking the window system whether the window is minimised
+    // (a round trip to the X server): it and its parents are visible and it has a window.
+    // What paints per frame asks this; a minimised window is not painted anyway.
+    static bool isVisibleInWindow (const juce::Component&);
+
 private:
     bool isCovered (juce::pointer_sized_uint window);
     bool isMapped (juce::pointer_sized_uint window) const;

@@ -3,5 +3,6 @@
 void SideSwitchHandOver::publish() noexcept
 {
     prepared.back().finishedSwitches = finished;
+    switchable = prepared.back().count > 0;
     prepared.publish();
 }

@@ -53,12 +53,18 @@ public:
 
     // The finishing thread, under the audio callback lock as well: the switch waiting to be
     // finished, if any; markFinished() after its work.
-    const Switch* takeMade() const noexcept { return made.load (std::memory_order_acquire) != finished ? &pending : nullptr; }
+    const Switch* takeMade() const noexcept { return isSwitchWaiting() ? &pending : nullptr; }
     void markFinished() noexcept { finished = made.load (std::memory_order_acquire); }
+
+    // Any thread, for whoever watches for switches to finish: whether the sides last
+    // published can be switched between at all, and whether a switch waits.
+    bool hasSidesToSwitch() const noexcept { return switchable.load (std::memory_order_relaxed); }
+    bool isSwitchWaiting() const noexcept { return made.load (std::memory_order_acquire) != finished.load(); }
 
 private:
     TripleBuffer<Sides> prepared;
     Switch pending;
     std::atomic<std::uint32_t> made { 0 };
-    std::uint32_t finished = 0; // under the audio callback lock
+    std::atomic<std::uint32_t> finished { 0 }; // written under the audio callback lock
+    std::atomic<bool> switchable { false };
 };

@@ -12,8 +12,8 @@ namespace
 {
 constexpr int stopTimeoutMs = 30000;
 constexpr int refreshIntervalMs = 200;
-// A side switch the audio thread made waits this long at most for the message thread.
-constexpr int sideSwitchFinishMs = 10;
+// A side switch the audio thread made waits about this long for the message thread.
+constexpr int sideSwitchWatchMs = 10;
 
 // Default snap patterns, each replaced by one stored under the parameter's name
 // in the "snap" settings section.
@@ -49,21 +49,40 @@ const juce::MemoryBlock& blockOrEmpty (const std::vector<juce::MemoryBlock>& blo
 } // namespace
 
 //==============================================================================
-VmrGravoraVeAudioProcessor::RefreshThread::RefreshThread (LatheEngine& e) : juce::Thread ("model"), engine (e)
+VmrGravoraVeAudioProcessor::RefreshThread::RefreshThread (LatheEngine& e, const SideSwitchHandOver& s,
+                                                          juce::AsyncUpdater& finish)
+    : juce::Thread ("model"), engine (e), switches (s), finishSwitch (finish)
 {
 }
 
 void VmrGravoraVeAudioProcessor::RefreshThread::run()
 {
-    // Only the stop request signals the thread, so a signal ends it.
-    while (! wait (refreshIntervalMs) && ! threadShouldExit())
+    int sinceRefreshMs = 0;
+    for (;;)
     {
-        const juce::ScopedNoDenormals noDenormals;
-        const juce::ScopedLock lock (refreshMutex);
-        // The side count is read again after every set.
-        for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
-            static_cast<CoarsePlacementSet&> (*engine.model.sides[i]).updateCoarsePlacement();
+        const int intervalMs = switches.hasSidesToSwitch() ? sideSwitchWatchMs : refreshIntervalMs;
+        // Only the stop request signals the thread, so a signal ends it.
+        if (wait (intervalMs) || threadShouldExit())
+            return;
+        // A switch the message thread could not finish yet (its lock was busy) is asked for again.
+        if (switches.isSwitchWaiting())
+            finishSwitch.triggerAsyncUpdate();
+        sinceRefreshMs += intervalMs;
+        if (sinceRefreshMs >= refreshIntervalMs)
+        {
+            sinceRefreshMs = 0;
+            refreshModels();
+        }
     }
+}
+
+void VmrGravoraVeAudioProcessor::RefreshThread::refreshModels()
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedLock lock (refreshMutex);
+    // The side count is read again after every set.
+    for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
+        static_cast<CoarsePlacementSet&> (*engine.model.sides[i]).updateCoarsePlacement();
 }
 
 //==============================================================================
@@ -75,7 +94,7 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
                               {}, ProcessorDataId::count),
       engine ([] { return std::make_unique<CoarsePlacementSet>(); }),
       sides (controller),
-      refreshThread (engine)
+      refreshThread (engine, sideSwitches, sideSwitchFinisher)
 {
     seedGenerator.setSeedRandomly();
     seed = seedGenerator.nextInt (seedLimit);
@@ -92,14 +111,13 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     restorePerSideData ({}, {});
     publishSides();
     refreshThread.startThread();
-    sideSwitchTimer.startTimer (sideSwitchFinishMs);
 }
 
 VmrGravoraVeAudioProcessor::~VmrGravoraVeAudioProcessor()
 {
-    sideSwitchTimer.stopTimer();
     stopReceivingHandOver();
     refreshThread.stopThread (stopTimeoutMs);
+    sideSwitchFinisher.cancelPendingUpdate();
 
     // A destructor passes nothing on: without memory for the blocks the data stays here.
     try
@@ -168,13 +186,14 @@ void VmrGravoraVeAudioProcessor::storeSideSettings()
     sides.storeSideSettings();
 }
 
-void VmrGravoraVeAudioProcessor::SideSwitchTimer::timerCallback()
+void VmrGravoraVeAudioProcessor::SideSwitchFinisher::handleAsyncUpdate()
 {
     processor.finishSideSwitch();
 }
 
 // Under the callback lock, which every writer of the sides holds, held only as long as the
-// side left takes to store (never waited for here: a busy lock leaves it to the next tick).
+// side left takes to store (never waited for here: a busy lock leaves it to the refresh
+// thread's next look).
 void VmrGravoraVeAudioProcessor::finishSideSwitch()
 {
     {

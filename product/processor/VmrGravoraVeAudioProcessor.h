@@ -29,18 +29,24 @@
 class VmrGravoraVeAudioProcessor : public VeltmoorAudioProcessor
 {
 public:
-    // Recomputes every side's coarse placement model every 200 ms. Its mutex also
-    // guards every reconfiguration of the engine and its sets.
+    // Recomputes every side's coarse placement model every 200 ms. While the disc has
+    // sides to switch between it also looks every 10 ms for a switch the audio thread
+    // made and has the message thread finish it, so that nothing polls there. Its mutex
+    // also guards every reconfiguration of the engine and its sets.
     class RefreshThread : public juce::Thread
     {
     public:
-        explicit RefreshThread (LatheEngine& engine);
+        RefreshThread (LatheEngine& engine, const SideSwitchHandOver& switches, juce::AsyncUpdater& finishSwitch);
         void run() override;
 
         juce::CriticalSection refreshMutex; // recursive
 
     private:
+        void refreshModels();
+
         LatheEngine& engine;
+        const SideSwitchHandOver& switches;
+        juce::AsyncUpdater& finishSwitch;
     };
 
     // Seeds are drawn below this.
@@ -187,12 +193,12 @@ public:
     std::uint32_t nowMilliseconds() const { return clock->milliseconds(); }
 
 private:
-    // Runs the message thread's share of the side switch.
-    class SideSwitchTimer : public juce::Timer
+    // Runs the message thread's share of the side switch when the refresh thread sees one waiting.
+    class SideSwitchFinisher : public juce::AsyncUpdater
     {
     public:
-        explicit SideSwitchTimer (VmrGravoraVeAudioProcessor& p) : processor (p) {}
-        void timerCallback() override;
+        explicit SideSwitchFinisher (VmrGravoraVeAudioProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override;
 
     private:
         VmrGravoraVeAudioProcessor& processor;
@@ -254,7 +260,7 @@ private:
     std::atomic<double> switchedBegin { 0.0 }, switchedEnd { 0.0 };
     // Hosts build the processor on their message thread.
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
-    SideSwitchTimer sideSwitchTimer { *this }; // last, so it stops before anything it reaches goes
+    SideSwitchFinisher sideSwitchFinisher { *this }; // last, so it is cancelled before anything it reaches goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)
 };

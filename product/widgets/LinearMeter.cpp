@@ -30,6 +30,7 @@ void LinearMeter::resized()
     unitLabel.setBounds (w - third - round (10.0f * s), h - round (24.0f * s), third, round (20.0f * s));
 
     updateTickPaths();
+    rememberShownTracks();
 }
 
 float LinearMeter::pixelsPerUnit() const
@@ -61,15 +62,21 @@ void LinearMeter::updateTickPaths()
 
 void LinearMeter::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colours::white.withMultipliedBrightness (0.3f));
-    g.fillPath (minorTickPath);
-    g.setColour (juce::Colours::white);
-    g.fillPath (majorTickPath);
+    // A track's repaint leaves out the scale above it, whose labels cost the most to draw.
+    const bool scaleInClip = g.clipRegionIntersects (juce::Rectangle<int> (0, 0, getWidth(), tickArea.getBottom()));
+    if (scaleInClip)
+    {
+        g.setColour (juce::Colours::white.withMultipliedBrightness (0.3f));
+        g.fillPath (minorTickPath);
+        g.setColour (juce::Colours::white);
+        g.fillPath (majorTickPath);
+    }
 
     if (rangeLow == rangeHigh)
         return;
 
-    paintTickLabels (g);
+    if (scaleInClip)
+        paintTickLabels (g);
 
     g.setColour (MainPalette[9]);
     g.fillRect (barArea);
@@ -127,6 +134,35 @@ void LinearMeter::repaintClipped (juce::Rectangle<int> area)
     repaint (area.getIntersection (getLocalBounds()));
 }
 
+bool LinearMeter::TrackPixels::operator== (const TrackPixels& other) const
+{
+    return marker == other.marker && holdStart == other.holdStart && holdEnd == other.holdEnd && colour == other.colour;
+}
+
+LinearMeter::TrackPixels LinearMeter::pixelsOf (float v, juce::Range<float> holds) const
+{
+    if (rangeLow == rangeHigh)
+        return {};
+    const auto x = [this] (float u)
+    { return round (xOf (juce::jlimit (juce::jmin (rangeLow, rangeHigh), juce::jmax (rangeLow, rangeHigh), u))); };
+    return { x (v), x (holds.getStart()), x (holds.getEnd()), zone != nullptr ? zone->colourOf (v) : barColour };
+}
+
+void LinearMeter::rememberShownTracks()
+{
+    shownTracks = { pixelsOf (value, holdRange), pixelsOf (value2, holdRange2) };
+}
+
+void LinearMeter::repaintTrackIfMoved (int track)
+{
+    const auto shown = track == 0 ? pixelsOf (value, holdRange) : pixelsOf (value2, holdRange2);
+    auto& stored = shownTracks[(std::size_t) track];
+    if (shown == stored)
+        return;
+    stored = shown;
+    repaintClipped (track == 0 ? barArea : secondBarArea);
+}
+
 void LinearMeter::setValue (float v)
 {
     if (v == value)
@@ -134,7 +170,7 @@ void LinearMeter::setValue (float v)
     value = v;
     takeIntoHolds (holdRange, v);
     startHoldsOnFirstValue();
-    repaintClipped (barArea);
+    repaintTrackIfMoved (0);
 }
 
 void LinearMeter::setValues (float a, float b)
@@ -144,20 +180,17 @@ void LinearMeter::setValues (float a, float b)
     if (firstChanged || secondChanged)
         startHoldsOnFirstValue();
     if (firstChanged)
-        repaintClipped (barArea);
+        repaintTrackIfMoved (0);
     if (secondChanged)
-        repaintClipped (secondBarArea);
+        repaintTrackIfMoved (1);
 }
 
 void LinearMeter::widenHolds (float a, float b)
 {
-    const auto before = holdRange, before2 = holdRange2;
     takeIntoHolds (holdRange, a);
     takeIntoHolds (holdRange2, b);
-    if (holdRange != before)
-        repaintClipped (barArea);
-    if (holdRange2 != before2)
-        repaintClipped (secondBarArea);
+    repaintTrackIfMoved (0);
+    repaintTrackIfMoved (1);
 }
 
 void LinearMeter::setValueText (float v)
@@ -188,6 +221,7 @@ void LinearMeter::setTicksAndRange (const juce::Array<float>& minor, const juce:
     rangeHigh = high;
     firstValueSeen = false;
     updateTickPaths();
+    rememberShownTracks();
     repaint();
 }
 

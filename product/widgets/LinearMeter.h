@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+
 #include "product/widgets/GenericMeter.h"
 
 // The horizontal bar meter of the lathe section: tick marks with their labels at the top,
 // one track (or two stacked tracks with the second value) with a narrow marker at the
 // value and a faint shading over the hold range, and the labels along the bottom. The
-// scale may fall from left to right; a new value repaints only the track it changed.
+// scale may fall from left to right; a new value repaints only the track it changed, and
+// only when it moved the marker, a hold edge or the marker's colour by a whole pixel.
 class LinearMeter : public GenericMeter
 {
 public:
@@ -45,11 +48,26 @@ public:
     juce::Rectangle<int> tickArea, barArea, secondBarArea;
 
 private:
+    // What a track shows, to whole pixels: the marker's x, the hold edges and the colour.
+    struct TrackPixels
+    {
+        int marker = 0, holdStart = 0, holdEnd = 0;
+        juce::Colour colour;
+        bool operator== (const TrackPixels& other) const;
+    };
+    TrackPixels pixelsOf (float v, juce::Range<float> holds) const;
+    // Repaints the first (0) or second (1) track when what it shows moved by a pixel.
+    void repaintTrackIfMoved (int track);
+    // After a repaint of everything.
+    void rememberShownTracks();
+
     float pixelsPerUnit() const;
     void paintTickLabels (juce::Graphics&);
     void paintHoldShading (juce::Graphics&, juce::Range<float> holds, juce::Rectangle<int> track);
     void paintMarker (juce::Graphics&, float v, juce::Rectangle<int> track);
     void repaintClipped (juce::Rectangle<int> area);
+
+    std::array<TrackPixels, 2> shownTracks; // as last asked to repaint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearMeter)
 };

@@ -24,12 +24,24 @@ juce::Rectangle<int> TempBoxMeter::thermometerArea() const
         .getIntersection (getLocalBounds());
 }
 
+std::pair<int, bool> TempBoxMeter::thermometerPixels() const
+{
+    return { round (28.0f * scale * columnFraction (value, upperLimit)), value >= upperLimit || value2 >= upperLimit };
+}
+
+void TempBoxMeter::repaintThermometerIfMoved()
+{
+    const auto shown = thermometerPixels();
+    if (shown == shownThermometer)
+        return;
+    shownThermometer = shown;
+    repaint (thermometerArea());
+}
+
 void TempBoxMeter::setValue (float v)
 {
-    const float previous = value;
     BoxMeter::setValue (v);
-    if (value != previous)
-        repaint (thermometerArea());
+    repaintThermometerIfMoved();
 }
 
 void TempBoxMeter::setValues (float a, float b)
@@ -37,7 +49,7 @@ void TempBoxMeter::setValues (float a, float b)
     if (a == value)
         return;
     storeValues (a, b);
-    repaint (thermometerArea());
+    repaintThermometerIfMoved();
 }
 
 float TempBoxMeter::columnFraction (float v, float limit)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <utility>
+
 #include "product/widgets/BoxMeter.h"
 
 // The cutter-head temperature box: a number box with a thermometer whose bulb and column
 // take the value's colour and whose column rises with the value up to the upper limit.
-// A new value repaints only the thermometer.
+// A new value repaints only the thermometer, and only when it moves the column's top by
+// a pixel or turns the colour.
 class TempBoxMeter : public BoxMeter
 {
 public:
@@ -23,5 +26,11 @@ public:
     juce::Rectangle<int> thermometerArea() const;
 
 private:
+    // The column's rise in whole pixels and whether it is hot.
+    std::pair<int, bool> thermometerPixels() const;
+    void repaintThermometerIfMoved();
+
+    std::pair<int, bool> shownThermometer { -1, false }; // as last asked to repaint
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TempBoxMeter)
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BinaryData.h"
+#include "platform/WindowVisibility.h"
 
 namespace
 {
@@ -218,7 +219,8 @@ juce::Path TurntableDisc::makeStar (juce::Rectangle<float> area)
 
 void TurntableDisc::paint (juce::Graphics& g)
 {
-    if (! isShowing())
+    // Painted every frame while the disc turns: isShowing would ask the X server each time.
+    if (! platform::WindowVisibility::isVisibleInWindow (*this))
         return;
 
     const auto e = discEllipse();

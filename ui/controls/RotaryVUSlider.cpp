@@ -1,5 +1,7 @@
 #include "ui/controls/RotaryVUSlider.h"
 
+#include <cmath>
+
 RotaryVUSlider::RotaryVUSlider (const juce::String& name)
     : BetterSlider (name)
 {
@@ -36,26 +38,43 @@ void RotaryVUSlider::repaintChange (const juce::Path& oldPath, const juce::Path&
     repaint (newPath.getBounds().getSmallestIntegerContainer());
 }
 
+bool RotaryVUSlider::RingPixels::operator== (const RingPixels& other) const
+{
+    return area == other.area && startDegrees == other.startDegrees && sweepDegrees == other.sweepDegrees
+        && innerProportion == other.innerProportion && start == other.start && end == other.end && empty == other.empty;
+}
+
+RotaryVUSlider::RingPixels RotaryVUSlider::pixelsOf (const RingShape& shape, float a, float b)
+{
+    a = juce::jlimit (0.0f, 1.0f, a);
+    b = juce::jlimit (0.0f, 1.0f, b);
+    const float arc = 0.5f * shape.area.getWidth() * juce::degreesToRadians (std::abs (shape.sweepDegrees));
+    return { shape.area, shape.startDegrees, shape.sweepDegrees, shape.innerProportion,
+             juce::roundToInt (a * arc), juce::roundToInt (b * arc), a == b };
+}
+
+// The paths change only with what the screen shows, so they are always what was painted.
 void RotaryVUSlider::updateRing()
 {
-    const auto newRing = makeRing (ringShape(), ringA, ringB);
-    if (ringA != lastRingA || ringB != lastRingB)
+    const auto shape = ringShape();
+    const auto pixels = pixelsOf (shape, ringA, ringB);
+    if (! (pixels == shownRing))
     {
+        auto newRing = makeRing (shape, ringA, ringB);
         repaintChange (ring, newRing);
-        lastRingA = ringA;
-        lastRingB = ringB;
+        ring = std::move (newRing);
+        shownRing = pixels;
     }
-    ring = newRing;
 
-    const auto newSecondRing = secondRingOn ? makeRing (secondRingShape(), secondRingA, secondRingB) : juce::Path();
-    if (secondRingOn != lastSecondRingOn || secondRingA != lastSecondRingA || secondRingB != lastSecondRingB)
+    const auto secondShape = secondRingShape();
+    const auto secondPixels = secondRingOn ? pixelsOf (secondShape, secondRingA, secondRingB) : RingPixels {};
+    if (! (secondPixels == shownSecondRing))
     {
+        auto newSecondRing = secondRingOn ? makeRing (secondShape, secondRingA, secondRingB) : juce::Path();
         repaintChange (secondRing, newSecondRing);
-        lastSecondRingOn = secondRingOn;
-        lastSecondRingA = secondRingA;
-        lastSecondRingB = secondRingB;
+        secondRing = std::move (newSecondRing);
+        shownSecondRing = secondPixels;
     }
-    secondRing = newSecondRing;
 }
 
 void RotaryVUSlider::resized()

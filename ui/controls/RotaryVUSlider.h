@@ -4,7 +4,8 @@
 
 // A bound knob with a coloured level ring around it (and an optional second ring) that
 // the editor moves every frame: owners write the ring ends (normalised 0..1) and call
-// updateRing, which repaints only the arcs that changed.
+// updateRing, which repaints only the arcs that changed, and only when an end moved by a
+// pixel along the ring.
 class RotaryVUSlider : public BetterSlider
 {
 public:
@@ -13,7 +14,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
-    // Rebuilds the ring paths from the ends and repaints what changed.
+    // Rebuilds the ring paths from the ends and the shape, and repaints what changed.
     virtual void updateRing();
 
     float ringThicknessFactor = 1.0f; // the ring is 0.12 x factor x radius wide
@@ -42,10 +43,19 @@ protected:
     void paintKnobAndRings (juce::Graphics& g, bool withDot, int pointerHeight);
 
 private:
+    // What a ring looks like on screen: its shape and its ends along it in whole pixels.
+    struct RingPixels
+    {
+        juce::Rectangle<float> area;
+        float startDegrees = 0.0f, sweepDegrees = 0.0f, innerProportion = 0.0f;
+        int start = 0, end = 0;
+        bool empty = true;
+        bool operator== (const RingPixels& other) const;
+    };
+    static RingPixels pixelsOf (const RingShape& shape, float a, float b);
+
     static juce::Path makeRing (const RingShape& shape, float a, float b);
     void repaintChange (const juce::Path& oldPath, const juce::Path& newPath);
 
-    float lastRingA = 1.0f, lastRingB = 1.0f;
-    float lastSecondRingA = 1.0f, lastSecondRingB = 1.0f;
-    bool lastSecondRingOn = false;
+    RingPixels shownRing, shownSecondRing; // what the paths were last built from
 };

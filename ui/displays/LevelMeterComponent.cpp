@@ -11,6 +11,13 @@ int roundHalfUp (float x)
 {
     return (int) (x + 0.5f);
 }
+
+// Bands whose edges round to the same pixels: a level that moved less than that is not redrawn.
+bool sameInWholePixels (juce::Rectangle<float> a, juce::Rectangle<float> b)
+{
+    return a.getX() == b.getX() && a.getWidth() == b.getWidth() && roundHalfUp (a.getY()) == roundHalfUp (b.getY())
+        && roundHalfUp (a.getBottom()) == roundHalfUp (b.getBottom());
+}
 } // namespace
 
 LevelMeterComponent::LevelMeterComponent()
@@ -131,7 +138,7 @@ juce::Rectangle<float> LevelMeterComponent::clipToContent (juce::Rectangle<float
 }
 
 // The band between the bar's previous and new top (at least the level line's height),
-// repainted together with the band stored last time.
+// repainted together with the band stored last time (the one drawn) once it moved by a pixel.
 void LevelMeterComponent::refreshBar (int index)
 {
     const auto col = column (index);
@@ -139,7 +146,7 @@ void LevelMeterComponent::refreshBar (int index)
     const float top = barTop (level (col.barSlot));
     const auto region = clipToContent ({ col.x, top, (float) col.width,
                                          juce::jmax (std::abs (top - stored.getY()), 2.0f * scale) });
-    if (region == stored)
+    if (sameInWholePixels (region, stored))
         return;
 
     repaint (stored.getUnion (region).getSmallestIntegerContainer());
@@ -154,7 +161,7 @@ void LevelMeterComponent::refreshHold (int index)
     const float y = valueToY (level (col.holdSlot));
     const float top = juce::jmax (insetTop, y);
     const auto region = clipToContent ({ col.x, top, (float) col.width, juce::jmax (0.0f, 2.0f * scale - (top - y)) });
-    if (region == stored)
+    if (sameInWholePixels (region, stored))
         return;
 
     repaint (stored.getSmallestIntegerContainer());

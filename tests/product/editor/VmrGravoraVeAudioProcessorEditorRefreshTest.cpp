@@ -76,6 +76,18 @@ protected:
         }
     }
 
+    // Frames until the tick interval is the one given (or a hundred frames): a window's
+    // state reaches the editor's own X connection on X's own time.
+    int framesUntilTickInterval (int interval)
+    {
+        for (int i = 0; i < 100 && editor->getTickInterval() != interval; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            frames (1);
+        }
+        return editor->getTickInterval();
+    }
+
     void setParameter (int index, double plainValue)
     {
         auto& parameter = processor.controller.getManager().getParameter (index);
@@ -235,11 +247,29 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
 
     host.setVisible (true);
-    frames();
-    EXPECT_EQ (editor->getTickInterval(), 1000 / editor->getFrameRate());
+    EXPECT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
     EXPECT_FALSE (repaints.areas.empty());
     EXPECT_GT (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
     editor->removeFromDesktop();
+}
+
+// Another window laid over the editor's whole is no change that JUCE sees: X tells the
+// editor that its window is fully obscured, and the frames slow down until it is not.
+TEST_F (ProductEditorRefreshTest, AWindowCoveringTheEditorWholeSlowsItsFrames)
+{
+    frames (5);
+    ASSERT_EQ (editor->getTickInterval(), 1000 / editor->getFrameRate());
+
+    juce::Component cover;
+    cover.setOpaque (true);
+    cover.setBounds (editor->getScreenBounds().expanded (20));
+    cover.addToDesktop (0);
+    cover.setVisible (true);
+    EXPECT_EQ (framesUntilTickInterval (250), 250);
+
+    cover.setVisible (false);
+    EXPECT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
+    cover.removeFromDesktop();
 }
 
 // The page's own timer wakes the host's GUI thread twenty times a second: it runs only

@@ -701,6 +701,25 @@ TEST_F (RealtimeSideSwitching, MessageThreadFinishesTheSwitch)
     EXPECT_FLOAT_EQ (processor.sides.discSides[1].values[LatheGain], 0.25f);
 }
 
+// Nothing on the message thread polls for switches: the model thread sees one waiting and
+// has the message loop finish it.
+TEST_F (RealtimeSideSwitching, TheMessageLoopFinishesASwitchUnasked)
+{
+    std::thread audio ([this] {
+        juce::AudioBuffer<float> block (2, 64);
+        playHead.seconds = 25.0;
+        for (int b = 0; b < 10; ++b)
+            renderAsHost (block);
+    });
+    audio.join();
+    ASSERT_EQ (processor.sides.selectedSide.load(), 1);
+    const auto finished = [this] { return processor.stateProperties.getIntAttribute ("side_selected", -1) == 1; };
+    EXPECT_FALSE (finished()) << "the message loop has not run yet";
+    for (int i = 0; i < 500 && ! finished(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (finished());
+}
+
 // JUCE 7 wrappers bypass through the bypass parameter: after its 150 ms fade the output is
 // the untrimmed input, delayed by the reported latency.
 TEST_F (ReportedLatency, BypassParameterPassesTheUntrimmedInputDelayed)

@@ -232,6 +232,12 @@ TEST (LinearMeter, RepaintsOnlyTheTrackThatChanged)
     f.meter.setValue (41.0f);
     EXPECT_EQ (recorder.areas, Areas { f.meter.barArea });
     recorder.clear();
+    f.meter.setValue (41.05f);
+    f.meter.widenHolds (41.08f, 20.0f);
+    EXPECT_TRUE (recorder.areas.empty()) << "marker and hold edge moved less than a pixel";
+    f.meter.setValue (41.2f);
+    EXPECT_EQ (recorder.areas, Areas { f.meter.barArea }) << "small steps that add up to a pixel";
+    recorder.clear();
     f.meter.resetHolds (false);
     EXPECT_TRUE (recorder.areas.empty());
     f.meter.resetHolds (true);

@@ -123,7 +123,8 @@ TEST (TempBoxMeter, ColumnStaysFiniteWithoutAPositiveUpperLimit)
     EXPECT_TRUE (std::isfinite (column.getY()) && std::isfinite (column.getHeight()));
 }
 
-TEST (TempBoxMeter, RepaintsOnlyTheThermometerOnAChangeOfTheFirstValue)
+// The column rises 28 px x 1.25 over 200 degrees: 0.175 px a degree.
+TEST (TempBoxMeter, RepaintsOnlyTheThermometerWhenTheFirstValueMovesItsColumnOrColour)
 {
     TempFixture f (1.25f);
     f.box.setValue (30.0f);
@@ -132,15 +133,20 @@ TEST (TempBoxMeter, RepaintsOnlyTheThermometerOnAChangeOfTheFirstValue)
     const juce::Rectangle<int> area (31, 25, 26, 66);
 
     f.box.setValue (31.0f);
+    EXPECT_TRUE (recorder.areas.empty()) << "the column's top moved less than a pixel";
+    f.box.setValue (34.0f);
     EXPECT_EQ (recorder.areas, Areas { area });
     recorder.clear();
-    f.box.setValue (31.0f);
-    f.box.setValues (31.0f, 90.0f);
+    f.box.setValue (34.0f);
+    f.box.setValues (34.0f, 90.0f);
     EXPECT_TRUE (recorder.areas.empty());
     EXPECT_EQ (f.box.value2, 0.0f) << "an unchanged first value keeps the second too";
-    f.box.setValues (32.0f, 90.0f);
+    f.box.setValues (40.0f, 90.0f);
     EXPECT_EQ (recorder.areas, Areas { area });
     EXPECT_EQ (f.box.value2, 90.0f);
+    recorder.clear();
+    f.box.setValues (41.0f, 250.0f);
+    EXPECT_EQ (recorder.areas, Areas { area }) << "a hot second value turns the colour";
 }
 
 TEST (TempBoxMeter, ValueLabelStaysAtTheBottomWithoutATitle)

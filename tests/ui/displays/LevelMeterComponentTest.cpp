@@ -225,6 +225,10 @@ TEST (LevelMeterComponent, RefreshRepaintsOnlyTheBandsThatMoved)
     repaints.areas.clear();
     f.meter.refresh();
     EXPECT_TRUE (repaints.areas.empty()) << "an unchanged meter costs no drawing";
+    f.meter.setLevel (0, -6.01f);
+    f.meter.setLevel (2, -3.01f);
+    f.meter.refresh();
+    EXPECT_TRUE (repaints.areas.empty()) << "levels that moved less than a pixel";
 
     f.meter.setLevel (0, -3.0f);
     f.meter.setLevel (2, -1.5f);
