@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -81,7 +82,8 @@ TEST (TwiceRateTracer, RunsTraceAsFramesTracedOneByOne)
         for (int i = 0; i < run; ++i)
             b[(std::size_t) i] = traceOne (single, in[(std::size_t) i], radius[(std::size_t) i]);
         ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (StereoFrame) * a.size()), 0) << "run of " << run;
-        whole.push (in.data(), 5);
-        single.push (in.data(), 5);
+        const int pushed = std::min (run, 5);
+        whole.push (in.data(), pushed);
+        single.push (in.data(), pushed);
     }
 }

@@ -1,3 +1,4 @@
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ struct ScriptedDialogs : LocalDataDialogs
 
     std::vector<FileRequest> requests;
     std::vector<LocalDataTexts::Question> questions;
-    std::vector<Shown> shown;
+    // Held apart, so a test can still read it once the commands have deleted these dialogs.
+    std::shared_ptr<std::vector<Shown>> shownRecord = std::make_shared<std::vector<Shown>>();
+    std::vector<Shown>& shown = *shownRecord;
     std::function<void (const juce::File&)> pendingFile;
     std::function<void (bool)> pendingAnswer;
 };
@@ -332,9 +335,10 @@ TEST_F (LocalDataPackageCommandsTest, ClosingThePanelCutsTheImportOffBeforeTheBa
 
     commands->importLocalDataPackage (panel);
     dialogs->answerFile (packageFile);
+    const auto shown = dialogs->shownRecord;
     commands.reset();
     overlaytest::pump();
-    EXPECT_TRUE (dialogs->shown.empty());
+    EXPECT_TRUE (shown->empty());
     EXPECT_FALSE (temporary.exists());
     EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor/>");
     EXPECT_FALSE (dataFolder.getChildFile ("e0").exists());
