@@ -101,6 +101,7 @@ enum class MicroscopeUniform
     normalColour,
     hotColour,
     coldHotThesholds,
+    discPlaneDepth,
     overlayTex,
     count
 };
