@@ -314,8 +314,6 @@ void MicroscopeComponent::drawFrame()
             p.uniforms->setMatrix (U::modelMatrix, model.m.data());
             p.uniforms->setMatrix (U::projectionMatrix, projection.m.data());
             p.uniforms->setMatrix (U::viewMatrix, view.m.data());
-            const auto plane = MicroscopeScene::discPlaneDepth (projection * view * model);
-            p.uniforms->set (U::discPlaneDepth, plane[0], plane[1], plane[2]);
             drawMesh (*discModelMesh, *p.attributes);
         }
     }

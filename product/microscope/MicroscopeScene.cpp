@@ -176,20 +176,4 @@ MicroscopeMatrix projectionMatrix (float lensZoom, float width, float height)
     m.at (2, 3) = -0.00020000499f;
     return m;
 }
-
-std::array<float, 3> discPlaneDepth (const MicroscopeMatrix& clipFromModel)
-{
-    // A point (x, y, 0, 1) of the plane has clip coordinates x C0 + y C1 + C3 (columns of
-    // the matrix), so z = a x + b y + c w must hold for the three columns: Cramer's rule.
-    const auto at = [&] (int row, int column) { return (double) clipFromModel.at (row, column); };
-    const auto det3 = [] (double a, double b, double c, double d, double e, double f, double g, double h, double i)
-    { return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g); };
-    const auto det = det3 (at (0, 0), at (1, 0), at (3, 0), at (0, 1), at (1, 1), at (3, 1), at (0, 3), at (1, 3), at (3, 3));
-    if (std::abs (det) < 1e-30)
-        return { 0.0f, 0.0f, 0.0f };
-    const auto a = det3 (at (2, 0), at (1, 0), at (3, 0), at (2, 1), at (1, 1), at (3, 1), at (2, 3), at (1, 3), at (3, 3)) / det;
-    const auto b = det3 (at (0, 0), at (2, 0), at (3, 0), at (0, 1), at (2, 1), at (3, 1), at (0, 3), at (2, 3), at (3, 3)) / det;
-    const auto c = det3 (at (0, 0), at (1, 0), at (2, 0), at (0, 1), at (1, 1), at (2, 1), at (0, 3), at (1, 3), at (2, 3)) / det;
-    return { (float) a, (float) b, (float) c };
-}
 } // namespace MicroscopeScene

@@ -36,7 +36,4 @@ std::array<std::array<float, 3>, 4> lightPositions (float viewCentreRadius, floa
 MicroscopeMatrix viewMatrix (float viewCentreRadius, float tilt, float distance);
 std::array<float, 3> cameraPosition (float viewCentreRadius, float tilt, float distance);
 MicroscopeMatrix projectionMatrix (float lensZoom, float width, float height);
-// The depth of the disc's plane (z = 0 before clipFromModel) in normalised device
-// coordinates as a x + b y + c of the device x and y; zeros when the plane is seen edge-on.
-std::array<float, 3> discPlaneDepth (const MicroscopeMatrix& clipFromModel);
 } // namespace MicroscopeScene

@@ -124,7 +124,7 @@ const char* uniformName (MicroscopeUniform uniform)
         "lightDiffuseColour3", "lightDiffuseColour4", "lightSpecularColour", "lightSpecularColour2", "lightSpecularColour3",
         "lightSpecularColour4", "lightMaxDistance", "lightMaxDistance2", "lightMaxDistance3", "lightMaxDistance4", "materialTex",
         "reflectivityTex", "diffuseTex", "coarseViewMode", "coldColour", "normalColour", "hotColour", "coldHotThesholds",
-        "discPlaneDepth", "overlayTex"
+        "overlayTex"
     };
     static_assert (std::size (names) == (size_t) MicroscopeUniform::count);
     return names[(size_t) uniform];

@@ -101,7 +101,6 @@ enum class MicroscopeUniform
     normalColour,
     hotColour,
     coldHotThesholds,
-    discPlaneDepth,
     overlayTex,
     count
 };

@@ -11,10 +11,10 @@ out float across;     // 0 on the inner edge of a ring, 1 on its outer edge
 out vec2 margins;     // pixels the ring is widened by inwards and outwards
 out float landPixels; // the land to the next turn in pixels; huge when unknown
 
-// The rings are a strip of (inner, outer) vertex pairs, drawn from the outermost turn inwards.
-// Rings finer than a pixel would alias into streaks, so each is widened by half a pixel on
-// both sides, and while its turns lie only a few pixels apart also over its land up to the
-// turn outside; the fragments fade it by how much of each pixel the rings cover.
+// The rings are a strip of (inner, outer) vertex pairs. Rings finer than a pixel would alias
+// into streaks, so while the turns lie only a few pixels apart each ring is widened over its
+// land up to the turn outside, so that together they tile the grooved area, and otherwise by
+// half a pixel on both sides; the fragments fade it by how much of each pixel the rings cover.
 void main()
 {
     mat4 clipFromModel = projectionMatrix * viewMatrix * modelMatrix;
@@ -26,7 +26,7 @@ void main()
 
     float width = aDiscEDV.y * pixelsPerMetre;
     landPixels = aDiscEDV.w < -0.5 ? 1.0e6 : max (aDiscEDV.w, 0.0) * pixelsPerMetre;
-    margins = vec2 (0.5, width + landPixels < 4.0 ? landPixels + 0.5 : 0.5);
+    margins = width + landPixels < 4.0 ? vec2 (0.0, landPixels) : vec2 (0.5);
     across = float (gl_VertexID % 2);
     float outwards = pixelsPerMetre > 0.0 ? (across > 0.5 ? margins.y : -margins.x) / pixelsPerMetre : 0.0;
     gl_Position = clip + outwards * clipPerMetre;
@@ -44,7 +44,6 @@ uniform vec3 coldColour;
 uniform vec3 normalColour;
 uniform vec3 hotColour;
 uniform vec4 coldHotThesholds;
-uniform vec3 discPlaneDepth;
 out vec4 fragmentColour;
 
 // The length of [0, u] that rings of the given width, repeating every period from 0, cover.
@@ -61,9 +60,12 @@ float ringCoverage()
     float drawn = 1.0 / max (length (vec2 (dFdx (across), dFdy (across))), 1.0e-6);
     float width = max (drawn - margins.x - margins.y, 0.0);
     float period = max (width + landPixels, 1.0e-6);
+    float mean = min (width / period, 1.0);
+    if (period <= 2.0)
+        return mean;
     float u = across * drawn - margins.x;
     float pixel = clamp (coveredUpTo (u + 0.5, width, period) - coveredUpTo (u - 0.5, width, period), 0.0, 1.0);
-    return mix (min (width / period, 1.0), pixel, smoothstep (2.0, 4.0, period));
+    return mix (mean, pixel, smoothstep (2.0, 4.0, period));
 }
 
 void main()
@@ -81,9 +83,5 @@ void main()
         colour = mix (normalColour, hotColour, (x - t.z) / (t.w - t.z));
     else
         colour = hotColour;
-    // Widened rings overlap their neighbours: every fragment of the plane of the disc at a pixel
-    // gets the very same depth, so the first drawn there is the only one blended.
-    vec2 ndc = gl_FragCoord.xy / resolution * 2.0 - 1.0;
-    gl_FragDepth = 0.5 + 0.5 * dot (discPlaneDepth, vec3 (ndc, 1.0));
     fragmentColour = vec4 (gammaCorrected (colour * vignette()), ringCoverage());
 }

@@ -130,35 +130,6 @@ TEST (MicroscopeScene, CameraMatricesHaveTheirGoldenElements)
     // Both camera modes agree at zoom 16 (tested through the render state elsewhere).
 }
 
-// Every fragment of the disc model takes its depth from this plane: it must be the depth the
-// camera gives the disc's points, at any tilt, turn and zoom.
-TEST (MicroscopeScene, DiscPlaneDepthIsTheDepthOfTheDiscsPoints)
-{
-    const std::tuple<float, float, float, float> cameras[] = { { 0.0f, 0.0f, 0.4f, 10.0f }, { 0.1f, 0.3f, 0.4f, 700.0f },
-                                                                { 0.12f, 1.2f, 0.01f, 16.0f } }; // A, C, D, E
-    for (const auto& [centre, tilt, distance, lens] : cameras)
-    {
-        const auto clipFromModel = MicroscopeScene::projectionMatrix (lens, 600.0f, 480.0f)
-                                   * MicroscopeScene::viewMatrix (centre, tilt, distance) * MicroscopeMatrix::rotationZ (0.7f);
-        const auto plane = MicroscopeScene::discPlaneDepth (clipFromModel);
-        for (const auto& [x, y] : { std::pair { 0.1f, 0.0f }, { -0.05f, 0.12f }, { 0.07f, -0.02f } })
-        {
-            float clip[4] = {};
-            for (int row = 0; row < 4; ++row)
-                clip[row] = clipFromModel.at (row, 0) * x + clipFromModel.at (row, 1) * y + clipFromModel.at (row, 3);
-            if (clip[3] <= 0.0f)
-                continue; // behind the camera
-            const auto expected = clip[2] / clip[3];
-            EXPECT_NEAR (plane[0] * clip[0] / clip[3] + plane[1] * clip[1] / clip[3] + plane[2], expected, 1e-5f)
-                << centre << " " << tilt << " " << x << " " << y;
-        }
-    }
-    // Seen edge-on, the disc has no area and no depth plane.
-    const auto edgeOn = MicroscopeScene::projectionMatrix (16.0f, 600.0f, 480.0f) * MicroscopeScene::viewMatrix (0.0f, 1.5707964f, 0.0f);
-    const auto plane = MicroscopeScene::discPlaneDepth (edgeOn);
-    EXPECT_TRUE (std::isfinite (plane[0]) && std::isfinite (plane[1]) && std::isfinite (plane[2]));
-}
-
 TEST (MicroscopeShaderText, SplitsAtItsMarkers)
 {
     const juce::String text = "#vertex___\n#version 330\nvoid main() {}\n#fragment___\n#version 330\nout vec4 c;";
