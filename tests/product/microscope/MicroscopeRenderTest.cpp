@@ -87,12 +87,13 @@ struct RenderedMicroscope : ::testing::Test
         return centres.empty() ? juce::Colour() : centres.back();
     }
 
-    // A 12" disc side spiralling inwards 50 um per turn from 146 mm, every point the same.
+    // A 12" disc side spiralling inwards 50 um per turn from 146 mm, every point the same:
+    // the 60 um grooves overlap by 10 um.
     void giveDiscModel()
     {
         std::vector<CoarseModelPoint> points;
         for (int i = 0; i < 351 * 300; ++i)
-            points.push_back ({ 0.146 - 5e-5 * i / 351.0, 0.0, 0.0, 6e-5, 0.1, 2e-5 });
+            points.push_back ({ 0.146 - 5e-5 * i / 351.0, 0.0, 0.0, 6e-5, 0.1, -1e-5 });
         microscope.grooveMode = false;
         microscope.discSizeIndex = 2;
         microscope.discRadius = 0.15f;
@@ -220,6 +221,69 @@ TEST_F (RenderedMicroscope, DiscModelFrameShowsTheHeatMapColour)
     const juce::Colour cpu (expected (0x10, 0xb9), expected (0x10, 0x8f), expected (0x10, 0xfe));
     const auto centre = lastCentre();
     EXPECT_TRUE (close (centre, cpu, 3)) << centre.toDisplayString (false) << " vs " << cpu.toDisplayString (false);
+    EXPECT_EQ (errors, 0);
+}
+
+// At whole-disc zoom 300 turns of groove 120 um apart lie within 27 pixels: they read as an
+// even sheen, not as streaks; close up each turn is some six pixels wide and shows.
+TEST_F (RenderedMicroscope, DiscModelRingsBlendIntoASheenUntilTheyAreWideEnoughToShow)
+{
+    std::vector<int> centreRow; // luminance of the frame's middle row
+    microscope.frameHook = [&]
+    {
+        const auto scale = microscope.openGLContext.getRenderingScale();
+        const auto width = juce::roundToInt (viewWidth * scale);
+        std::vector<std::uint8_t> rgba ((size_t) width * 4);
+        glReadPixels (0, juce::roundToInt (viewHeight * scale / 2), width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::lock_guard<std::mutex> guard (frameLock);
+        centreRow.resize ((size_t) width);
+        for (size_t x = 0; x < centreRow.size(); ++x)
+            centreRow[x] = (rgba[4 * x] + rgba[4 * x + 1] + rgba[4 * x + 2]) / 3;
+    };
+    show();
+    ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    std::vector<CoarseModelPoint> points;
+    for (int i = 0; i < 351 * 300; ++i)
+        points.push_back ({ 0.146 - 1.2e-4 * i / 351.0, 0.0, 0.0, 6.5e-5, 0.1, 5.5e-5 });
+    microscope.heatMapMode = 1; // every groove white
+    microscope.widthZone.t0 = microscope.widthZone.t1 = 0.0f;
+    microscope.widthZone.t3 = microscope.widthZone.t4 = 1.0f;
+    microscope.widthZone.normalColour = juce::Colours::white;
+    microscope.grooveMode = false;
+    microscope.discSizeIndex = 2;
+    microscope.discRadius = 0.15f;
+    microscope.setCoarseModelPoints (std::move (points));
+
+    // The mean step between neighbouring pixels, and the range, of the row from x0 to x1
+    // pixels right of the middle.
+    const auto look = [&] (float zoom, int x0, int x1)
+    {
+        microscope.zoom = zoom;
+        microscope.updateView (false, true);
+        microscope.focusOnTime (60.0, 300.0 * 1.8);
+        microscope.waitForMeshes();
+        // Halfway through the glide the turns would still blend.
+        pumpUntil ([&] { return std::abs (microscope.renderState.record (MicroscopeInputs::lensZoom).current - zoom) < 0.01 * zoom; },
+                   20000);
+        settle();
+        const std::lock_guard<std::mutex> guard (frameLock);
+        if (centreRow.size() < (size_t) viewWidth)
+            return std::pair { 255.0, 0 }; // no frame came
+        const auto middle = (int) centreRow.size() / 2;
+        double steps = 0.0;
+        int low = 255, high = 0;
+        for (int x = middle + x0; x < middle + x1; ++x)
+        {
+            steps += std::abs (centreRow[(size_t) x + 1] - centreRow[(size_t) x]);
+            low = std::min (low, centreRow[(size_t) x]);
+            high = std::max (high, centreRow[(size_t) x]);
+        }
+        return std::pair { steps / (x1 - x0), high - low };
+    };
+    const auto [farSteps, farRange] = look (10.0f, 86, 106); // the grooved band, 110 to 146 mm
+    const auto [closeSteps, closeRange] = look (700.0f, -30, 30);
+    EXPECT_LT (farSteps, 3.0) << "range " << farRange;
+    EXPECT_GT (closeRange, 80) << "steps " << closeSteps;
     EXPECT_EQ (errors, 0);
 }
 

@@ -16,8 +16,10 @@ void pump (const std::function<bool()>& done, int milliseconds)
 
 MicroscopeCapture::MicroscopeCapture (MicroscopeComponent& m) : microscope (m)
 {
+    microscope.frameStartHook = [this] { frameStartMs = juce::Time::getMillisecondCounterHiRes(); };
     microscope.frameHook = [this]
     {
+        longestFrameMs = std::max (longestFrameMs.load(), juce::Time::getMillisecondCounterHiRes() - frameStartMs);
         const auto scale = microscope.openGLContext.getRenderingScale();
         const auto w = juce::roundToInt (microscope.getWidth() * scale), h = juce::roundToInt (microscope.getHeight() * scale);
         std::vector<std::uint8_t> frame ((size_t) (w * h * 4));
@@ -33,12 +35,14 @@ MicroscopeCapture::~MicroscopeCapture()
 {
     // No frame may reach the hook once this is gone.
     microscope.openGLContext.detach();
-    microscope.frameHook = nullptr;
+    microscope.frameStartHook = microscope.frameHook = nullptr;
 }
 
 void MicroscopeCapture::waitUntilAtRest()
 {
     pump ([&] { return microscope.framesRendered >= 2 && microscope.textures.complete(); }, 20000);
+    microscope.waitForMeshes();
+    // A software driver can take longer over a frame than a short pause lasts.
     int last = -1;
     pump ([&]
     {
@@ -46,9 +50,9 @@ void MicroscopeCapture::waitUntilAtRest()
         const auto still = now == last;
         last = now;
         if (! still)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (250, juce::roundToInt (3.0 * longestFrameMs)));
         return still;
-    }, 15000);
+    }, 30000);
 }
 
 juce::Image MicroscopeCapture::lastFrame()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -31,5 +32,7 @@ private:
     std::mutex frameLock;
     std::vector<std::uint8_t> pixels; // bottom row first, RGBA
     int frameWidth = 0, frameHeight = 0;
+    double frameStartMs = 0.0; // OpenGL thread
+    std::atomic<double> longestFrameMs { 0.0 };
 };
 } // namespace gallery

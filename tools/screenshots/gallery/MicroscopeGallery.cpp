@@ -96,22 +96,26 @@ void showGroove (MicroscopeComponent& m, float zoom, bool wireframe)
     m.focusOnTime (3.0, 4.0);
 }
 
-// A 20-minute side whose excursion swells and falls with the programme.
-void showDiscModel (MicroscopeComponent& m)
+// A 20-minute side at 120 um pitch whose excursion swells and falls with the programme; the
+// land is measured to the neighbouring turn, as the editor measures it.
+void showDiscModel (MicroscopeComponent& m, float zoom)
 {
-    constexpr int sidePoints = 20 * 60 * 195;
+    constexpr int sidePoints = 20 * 60 * 195, turn = 351;
     std::vector<CoarseModelPoint> points;
     for (int i = 0; i < sidePoints; ++i)
     {
         const auto loudness = std::pow (std::abs (std::sin (i * 0.0004) * std::sin (i * 0.00007 + 0.4)), 0.7);
-        points.push_back ({ 0.146 - 0.08 * i / sidePoints, 1e-6, 1e-6, 6.5e-5, 0.1, 2e-5 });
-        points.back().innerOffset = points.back().outerOffset = 4.5e-5 * loudness;
+        points.push_back ({ 0.146 - 0.08 * i / sidePoints, -4.5e-5 * loudness, 4.5e-5 * loudness, 6.5e-5, 0.1, 0.0 });
     }
+    const auto innerEdge = [&] (int i) { return points[(size_t) i].radius - 3.25e-5 + points[(size_t) i].innerOffset; };
+    const auto outerEdge = [&] (int i) { return points[(size_t) i].radius + 3.25e-5 + points[(size_t) i].outerOffset; };
+    for (int i = 0; i < sidePoints; ++i)
+        points[(size_t) i].land = i >= turn ? innerEdge (i - turn) - outerEdge (i) : innerEdge (i) - outerEdge (i + turn);
     m.grooveMode = false;
     m.discSizeIndex = 2;
     m.discRadius = 0.15f;
     m.rpm = 100.0 / 3.0;
-    m.zoom = 10.0f;
+    m.zoom = zoom;
     m.heatMapMode = 0;
     m.excursionZone.t0 = m.excursionZone.t1 = 0.0f;
     m.excursionZone.t2 = 1.5e-5f;
@@ -131,5 +135,10 @@ const GalleryRegistration grooveWide ("microscope_groove_wide", [] (float scale)
 const GalleryRegistration grooveWires ("microscope_groove_wireframe", [] (float scale)
 { return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 4000.0f, true); }); });
 const GalleryRegistration discModel ("microscope_discModel", [] (float scale)
-{ return renderedMicroscope (scale, showDiscModel); });
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showDiscModel (m, 10.0f); }); });
+// Closer, where the turns grow from a pixel to a few pixels apart.
+const GalleryRegistration discModelNearer ("microscope_discModel_nearer", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showDiscModel (m, 40.0f); }); });
+const GalleryRegistration discModelClose ("microscope_discModel_close", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showDiscModel (m, 160.0f); }); });
 } // namespace
