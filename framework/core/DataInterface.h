@@ -41,9 +41,9 @@ public:
     // command that allocates much does it here, so that no render call waits for it.
     virtual void prepareDataValue (int id, const juce::var& value);
 
-    // Ids whose value is a large copy the processor guards with locks of its own: they are
-    // served on the asking thread without the processor lock, and never by the audio
-    // thread, so that no render call waits for the copy.
+    // Ids whose value is a large copy the processor guards with locks of its own, or a value
+    // it publishes for readers without a lock: they are served on the asking thread without
+    // the processor lock, and never by the audio thread, so that no render call waits.
     virtual bool isServedWithoutProcessorLock (int id) const;
 
     // Not owned; null detaches.

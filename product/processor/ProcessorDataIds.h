@@ -39,6 +39,13 @@ enum : int
 // The values of the lathe's meters that run only while someone reads them.
 constexpr int latheMeters[] { StereoSliderLevels, StereoMeterValue, OutputLevelsA, OutputLevelsB,
                               WidthMeterValue,    ThdValue,         SnrValue };
+
+// The values the render call publishes at its end, the lathe's meters among them: an editor
+// reads them every frame without the audio callback lock.
+constexpr int published[] { BypassState,         PreviewBufferFill, StereoSliderLevels, StereoMeterValue,
+                            OutputLevelsA,       OutputLevelsB,     OutputOvershoot,    VelocityMeterValues,
+                            HeadCurrentValues,   WidthMeterValue,   PitchDistanceValue, ThdValue,
+                            SnrValue };
 } // namespace ProcessorDataId
 
 namespace ProcessorCommandId

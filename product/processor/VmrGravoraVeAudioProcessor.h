@@ -14,6 +14,8 @@
 #include "product/processor/CoarsePlacementSet.h"
 #include "product/processor/DiscReportStatistics.h"
 #include "product/processor/DiscSideList.h"
+#include "framework/core/SeqLockCopy.h"
+#include "product/processor/LatheReadings.h"
 #include "product/processor/MeterReadWatch.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/SideSwitchHandOver.h"
@@ -108,6 +110,8 @@ public:
     // The value of a ProcessorDataId; void when there is none (or for any other id).
     juce::var getDataValue (int id) override;
     bool isServedWithoutProcessorLock (int id) const override;
+    // Under the callback lock: copies the values the editor reads without it.
+    void publishReadings() noexcept;
     // Carries out a ProcessorCommandId; a bad id or argument is ignored.
     void setDataValue (int id, const juce::var& value) override;
     // The groove recording ring is built when the microscope first opens, before the
@@ -133,6 +137,7 @@ public:
     juce::String projectName;
     LatheEngine engine;
     MeterReadWatch meterReads;
+    SeqLockCopy<LatheReadings> readings; // as the last render call or command left them
     const CoarsePlacementModel* lastCoarseModel = nullptr; // identity of the model the editor has
     std::int64_t processedSamples = 0;
     std::uint32_t lastBlockMs = 0;

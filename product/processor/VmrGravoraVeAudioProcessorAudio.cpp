@@ -103,6 +103,7 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     lastAutoSide = -1;
     pendingSideParameters = 0;
     publishSides();
+    publishReadings();
 }
 
 CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
@@ -148,7 +149,10 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
 
     const bool automationWasStalled = lastBlockAutomatedPosition == automatedPosition;
     lastBlockMs = nowMilliseconds();
-    engine.model.metersLive = meterReads.isLive (lastBlockMs);
+    const auto meters = meterReads.advance (lastBlockMs);
+    if (meters.clear)
+        engine.model.clearMeters();
+    engine.model.metersLive = meters.live;
     std::int64_t p = resolvePlayhead (automationWasStalled);
     if (playheadValid)
         selectSideAt (playheadSeconds, offline);
@@ -188,6 +192,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         lastBlockAutomatedPosition = automatedPosition;
         predictedPosition = automatedPosition + n;
     }
+    publishReadings();
 }
 
 std::int64_t VmrGravoraVeAudioProcessor::resolvePlayhead (bool automationWasStalled)

@@ -255,4 +255,5 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
         default: break;
     }
     publishSides();
+    publishReadings();
 }

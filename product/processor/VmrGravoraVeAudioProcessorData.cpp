@@ -21,10 +21,31 @@ juce::var pair (const StereoFrame& frame)
     return makeValuePair (frame.left, frame.right);
 }
 
-bool readsLatheMeters (int id)
+template <std::size_t count>
+bool isAmong (const int (&ids)[count], int id)
 {
-    return std::find (std::begin (ProcessorDataId::latheMeters), std::end (ProcessorDataId::latheMeters), id)
-           != std::end (ProcessorDataId::latheMeters);
+    return std::find (std::begin (ids), std::end (ids), id) != std::end (ids);
+}
+
+juce::var readPublished (const LatheReadings& r, int id)
+{
+    switch (id)
+    {
+        case ProcessorDataId::BypassState: return r.bypassed;
+        case ProcessorDataId::PreviewBufferFill: return r.previewFill;
+        case ProcessorDataId::StereoSliderLevels: return pair (r.midSideLevels);
+        case ProcessorDataId::StereoMeterValue: return r.correlation;
+        case ProcessorDataId::OutputLevelsA: return pair (r.peakLevels);
+        case ProcessorDataId::OutputLevelsB: return pair (r.averageLevels);
+        case ProcessorDataId::OutputOvershoot: return pair (r.outputPeak);
+        case ProcessorDataId::VelocityMeterValues: return pair (r.velocity);
+        case ProcessorDataId::HeadCurrentValues: return pair (r.headCurrent);
+        case ProcessorDataId::WidthMeterValue: return r.width;
+        case ProcessorDataId::PitchDistanceValue: return r.pitchDistance;
+        case ProcessorDataId::ThdValue: return r.thd;
+        case ProcessorDataId::SnrValue: return r.snr;
+        default: return {};
+    }
 }
 
 // The selected side's set; null when the model has none at its index.
@@ -153,10 +174,33 @@ juce::var takeResponseCurve (Processor& p)
 } // namespace
 
 // The groove copy is tens of megabytes: it runs under the groove buffer's own lock, a
-// stretch at a time, rather than under the audio callback lock.
+// stretch at a time, rather than under the audio callback lock. The values read every frame
+// come from the copy the render call publishes, so that no render call waits for a read.
 bool VmrGravoraVeAudioProcessor::isServedWithoutProcessorLock (int id) const
 {
-    return id == ProcessorDataId::GrooveBufferData;
+    return id == ProcessorDataId::GrooveBufferData || isAmong (ProcessorDataId::published, id);
+}
+
+void VmrGravoraVeAudioProcessor::publishReadings() noexcept
+{
+    const auto& model = engine.model;
+    const auto& input = model.inputMeters;
+    LatheReadings r;
+    r.bypassed = hostBypassed;
+    r.previewFill = getPreviewBufferFill (*this);
+    r.midSideLevels = input.getMidSideLevels();
+    r.correlation = input.getCorrelation();
+    r.peakLevels = input.getPeakLevels();
+    r.averageLevels = input.getAverageLevels();
+    r.outputPeak = { engine.outputPeak[0], engine.outputPeak[1] };
+    r.velocity = model.cutterHead.getVelocityMeterValues();
+    r.headCurrent = model.cutterHead.getHeadCurrent();
+    r.width = model.cutMeters.getWidth();
+    r.pitchDistance = model.groovePitch.grooveSpacing;
+    r.thd = thdValue (model.cutMeters.getDistortionRatio(), model.playbackMeters.getDistortionRatio(),
+                      model.pickupType >= 2 && model.pickupType <= 4);
+    r.snr = std::sqrt (model.playbackMeters.getNoiseRatio());
+    readings.store (r);
 }
 
 juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
@@ -176,19 +220,19 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
         return juce::var (grooves.takeSnapshot (settings).get());
     }
 
+    if (isAmong (ProcessorDataId::published, id))
+    {
+        if (isAmong (ProcessorDataId::latheMeters, id))
+            meterReads.markRead (nowMilliseconds());
+        return readPublished (readings.load(), id);
+    }
+
     // The channel holds the lock already; a direct caller gets the same guarantee.
     const juce::ScopedLock lock (getCallbackLock());
     auto& model = engine.model;
-    const auto& input = model.inputMeters;
-
-    // Meters woken after a pause start afresh, as after a transport start, rather than
-    // show what they held from long ago.
-    if (readsLatheMeters (id) && meterReads.markRead (nowMilliseconds()))
-        model.clearMeters();
 
     switch (id)
     {
-        case ProcessorDataId::BypassState: return hostBypassed;
         case ProcessorDataId::PlayheadInfo:
             // Without blocks the automated position moves on here. The host's play head is
             // read only inside the render call, where it is valid.
@@ -196,23 +240,9 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
                 resolvePlayhead (automationStalled);
             return getPlayheadInfo (*this);
         case ProcessorDataId::CoarseModel: return hasRemoteLink() ? juce::var() : takeNewCoarseModel (*this);
-        case ProcessorDataId::PreviewBufferFill: return getPreviewBufferFill (*this);
         case ProcessorDataId::ModelPositionSec: return getModelPositionSeconds (*this);
         case ProcessorDataId::ContentSections: return getContentSections (*this);
-        case ProcessorDataId::StereoSliderLevels: return pair (input.getMidSideLevels());
-        case ProcessorDataId::StereoMeterValue: return input.getCorrelation();
-        case ProcessorDataId::OutputLevelsA: return pair (input.getPeakLevels());
-        case ProcessorDataId::OutputLevelsB: return pair (input.getAverageLevels());
-        case ProcessorDataId::OutputOvershoot: return makeValuePair (engine.outputPeak[0], engine.outputPeak[1]);
-        case ProcessorDataId::VelocityMeterValues: return pair (model.cutterHead.getVelocityMeterValues());
         case ProcessorDataId::VelocityMeterHolds: return pair (model.cutterHead.takeVelocityPeak());
-        case ProcessorDataId::HeadCurrentValues: return pair (model.cutterHead.getHeadCurrent());
-        case ProcessorDataId::WidthMeterValue: return model.cutMeters.getWidth();
-        case ProcessorDataId::PitchDistanceValue: return model.groovePitch.grooveSpacing;
-        case ProcessorDataId::ThdValue:
-            return thdValue (model.cutMeters.getDistortionRatio(), model.playbackMeters.getDistortionRatio(),
-                             model.pickupType >= 2 && model.pickupType <= 4);
-        case ProcessorDataId::SnrValue: return std::sqrt (model.playbackMeters.getNoiseRatio());
         case ProcessorDataId::HeadTemperatureValue: return model.cutterHead.getHeadTemperature();
         case ProcessorDataId::BreakerTripped: return model.cutterHead.isTripped();
         case ProcessorDataId::ManualPositionRadius: return getManualPositionRadius (*this);

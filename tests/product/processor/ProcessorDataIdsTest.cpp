@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
 #include "platform/Clock.h"
 #include "support/HostRender.h"
 #include "support/ManualClock.h"
@@ -260,4 +265,71 @@ TEST (LatheMeters, KeepRunningThroughAFastRenderBetweenReads)
     host.render (3.0, 0.5f, false);
     host.clock.advanceMilliseconds (40);
     EXPECT_GT (host.peak(), 0.1);
+}
+
+namespace
+{
+std::vector<double> numbers (const juce::var& value)
+{
+    if (! value.isArray())
+        return { (double) value };
+    std::vector<double> out;
+    for (const auto& element : *value.getArray())
+        out.push_back ((double) element);
+    return out;
+}
+} // namespace
+
+// An editor's every-frame reads take the values the render call published: they complete
+// while another thread holds the callback lock, as a render call does for its whole length,
+// and they give what the model holds after the last block.
+TEST (PublishedReadings, AreReadWhileTheCallbackLockIsHeld)
+{
+    MeterHost host;
+    auto& p = host.p;
+    host.peak();
+    host.render (0.5, 0.5f);
+
+    const auto& model = p.engine.model;
+    const auto frame = [] (StereoFrame f) { return std::vector<double> { f.left, f.right }; };
+    const std::pair<int, std::vector<double>> expected[] {
+        { ProcessorDataId::StereoSliderLevels, frame (model.inputMeters.getMidSideLevels()) },
+        { ProcessorDataId::StereoMeterValue, { model.inputMeters.getCorrelation() } },
+        { ProcessorDataId::OutputLevelsA, frame (model.inputMeters.getPeakLevels()) },
+        { ProcessorDataId::OutputLevelsB, frame (model.inputMeters.getAverageLevels()) },
+        { ProcessorDataId::OutputOvershoot, { p.engine.outputPeak[0], p.engine.outputPeak[1] } },
+        { ProcessorDataId::VelocityMeterValues, frame (model.cutterHead.getVelocityMeterValues()) },
+        { ProcessorDataId::HeadCurrentValues, frame (model.cutterHead.getHeadCurrent()) },
+        { ProcessorDataId::WidthMeterValue, { model.cutMeters.getWidth() } },
+        { ProcessorDataId::PitchDistanceValue, { model.groovePitch.grooveSpacing } },
+        { ProcessorDataId::ThdValue,
+          { thdValue (model.cutMeters.getDistortionRatio(), model.playbackMeters.getDistortionRatio(), true) } },
+        { ProcessorDataId::SnrValue, { std::sqrt (model.playbackMeters.getNoiseRatio()) } },
+        { ProcessorDataId::BypassState, { 0.0 } },
+    };
+    ASSERT_GT (model.inputMeters.getPeakLevels().left, 0.1) << "the meters ran";
+
+    std::promise<void> locked, release;
+    std::thread render ([&] {
+        const juce::ScopedLock lock (p.getCallbackLock());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    auto reads = std::async (std::launch::async, [&p] {
+        for (const int id : ProcessorDataId::published)
+            p.markDataRequest (id);
+        p.pollDataValues();
+    });
+    const bool finished = reads.wait_for (std::chrono::seconds (20)) == std::future_status::ready;
+    release.set_value();
+    render.join();
+    reads.wait();
+    ASSERT_TRUE (finished) << "a read waited for the callback lock";
+
+    for (const auto& [id, values] : expected)
+    {
+        ASSERT_TRUE (p.isValueValid (id)) << id;
+        EXPECT_EQ (numbers (p.getCachedValue (id)), values) << id;
+    }
 }
