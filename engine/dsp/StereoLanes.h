@@ -4,6 +4,7 @@
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/StereoFrame.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -136,6 +137,29 @@ struct ReleaseHoldLanes
     StereoLanes held, previous;
 };
 
+// One section's coefficients in every lane of Lanes, kept in memory: a step of filter or
+// cascade multiplies by them there, where a double would first be spread into a register on
+// every frame once the histories fill the registers. The products are the same.
+template <typename Lanes>
+struct SpreadCoefficients
+{
+    SpreadCoefficients() = default;
+    explicit SpreadCoefficients (const BiquadCoefficients& c) noexcept
+        : b0 (spread (c.b0)), b1 (spread (c.b1)), b2 (spread (c.b2)), a1 (spread (c.a1)), a2 (spread (c.a2))
+    {
+    }
+
+    static Lanes spread (double v) noexcept
+    {
+        Lanes lanes;
+        for (std::size_t i = 0; i < sizeof (Lanes) / sizeof (double); ++i)
+            lanes[i] = v;
+        return lanes;
+    }
+
+    Lanes b0, b1, b2, a1, a2;
+};
+
 // The last two values of a signal per lane, kept in memory between calls.
 template <typename Lanes>
 struct LaneHistory
@@ -175,8 +199,8 @@ struct HeldHistory
 // after the last one), so a cascade keeps one history per signal between sections. Each
 // lane sums in the order of a scalar section (b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2), so
 // each gives bit for bit what one channel of a stereo section would.
-template <typename Lanes>
-[[gnu::always_inline]] inline void filter (const BiquadCoefficients& c, Lanes& x, HeldHistory<Lanes>& in,
+template <typename Coefficients, typename Lanes>
+[[gnu::always_inline]] inline void filter (const Coefficients& c, Lanes& x, HeldHistory<Lanes>& in,
                                            const HeldHistory<Lanes>& out) noexcept
 {
     const Lanes y = c.b0 * x + c.b1 * in.x1 + c.b2 * in.x2 + c.a1 * out.x1 + c.a2 * out.x2;
@@ -186,8 +210,8 @@ template <typename Lanes>
 
 // Runs x through a cascade of sections sections, held[k] being section k's input history and
 // held[sections] the last one's output history, pushed here.
-template <typename Lanes, typename SectionCount>
-[[gnu::always_inline]] inline void cascade (const BiquadCoefficients* c, HeldHistory<Lanes>* held,
+template <typename Coefficients, typename Lanes, typename SectionCount>
+[[gnu::always_inline]] inline void cascade (const Coefficients* c, HeldHistory<Lanes>* held,
                                             SectionCount sections, Lanes& x) noexcept
 {
     for (int k = 0; k < static_cast<int> (sections); ++k)

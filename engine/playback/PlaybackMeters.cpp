@@ -42,15 +42,16 @@ template <std::size_t count, typename Lanes>
 }
 
 template <typename Lanes, std::size_t sections>
-[[gnu::always_inline]] inline void cascade (const std::array<BiquadCoefficients, sections>& c, std::array<HeldHistory<Lanes>, sections + 1>& held,
-                                            Lanes& x) noexcept
+[[gnu::always_inline]] inline void cascade (const std::array<stereolanes::SpreadCoefficients<Lanes>, sections>& c,
+                                            std::array<HeldHistory<Lanes>, sections + 1>& held, Lanes& x) noexcept
 {
     stereolanes::cascade (c.data(), held.data(), std::integral_constant<int, (int) sections>(), x);
 }
 
 // One section: held[0] its input history, held[1] its output history.
 template <typename Lanes>
-[[gnu::always_inline]] inline void section (const BiquadCoefficients& c, std::array<HeldHistory<Lanes>, 2>& held, Lanes& x) noexcept
+[[gnu::always_inline]] inline void section (const stereolanes::SpreadCoefficients<Lanes>& c, std::array<HeldHistory<Lanes>, 2>& held,
+                                            Lanes& x) noexcept
 {
     stereolanes::cascade (&c, held.data(), std::integral_constant<int, 1>(), x);
 }
@@ -93,13 +94,19 @@ void PlaybackMeters::prepare (double fs)
 {
     StereoBiquadCascade weighting;
     designAWeighting (weighting, fs);
-    assert (weighting.sections.size() == aWeighting.size());
-    for (std::size_t k = 0; k < std::min (aWeighting.size(), weighting.sections.size()); ++k)
-        aWeighting[k] = weighting.sections[k].coefficients;
+    assert (weighting.sections.size() == (std::size_t) aWeightingSections);
     StereoBiquadSection decoding;
     designRiaaFilter (decoding, riaaDecodeFromPlacement, fs);
-    riaa = decoding.coefficients;
     powerSmoothing = BiquadDesign::lowPass (13.7648 / fs, 0.5);
+    const auto spread = [&] (auto& sections) {
+        using Spread = typename std::decay_t<decltype (sections)>::Spread;
+        for (std::size_t k = 0; k < std::min (sections.aWeighting.size(), weighting.sections.size()); ++k)
+            sections.aWeighting[k] = Spread (weighting.sections[k].coefficients);
+        sections.riaa = Spread (decoding.coefficients);
+        sections.powerSmoothing = Spread (powerSmoothing);
+    };
+    spread (quadSections);
+    spread (pairSections);
     smoother = FirstOrderCoefficients::lowPass (2.44312 / fs);
     fadeLength = std::max (1u, static_cast<std::uint32_t> (std::floor (fs + 0.5)));
     clearState();
@@ -161,9 +168,9 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::
                                                                       bool designChanged, bool fadeDown) noexcept
 {
     QuadLanes x { reference.left, reference.right, pickup.left, pickup.right };
-    cascade (aWeighting, held.distortionWeighting, x);
+    cascade (quadSections.aWeighting, held.distortionWeighting, x);
     QuadLanes decoded { x[0] + x[1], x[0] - x[1], x[2] + x[3] + wear.left, x[2] - x[3] + wear.right };
-    section (riaa, held.distortionRiaa, decoded);
+    section (quadSections.riaa, held.distortionRiaa, decoded);
 
     // The pickup against the reference in lanes 0 and 1, the pickup alone in 2 and 3.
     const QuadLanes scaled = decoded * (1.0 / playbackScale);
@@ -171,7 +178,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::
     QuadLanes squared = difference * difference;
     if (designChanged)
         presetPower (held, { squared[2], squared[3] });
-    section (powerSmoothing, held.power, squared);
+    section (quadSections.powerSmoothing, held.power, squared);
     held.signalLevel = (held.power[1].x1[2] + held.power[1].x1[3]) * 0.5;
     const StereoLanes r = ratio (StereoLanes { squared[0], squared[1] }, StereoLanes { squared[2], squared[3] });
     const double m = (r[0] + r[1]) * 0.5;
@@ -196,11 +203,11 @@ void PlaybackMeters::presetPower (Held& held, StereoFrame q) noexcept
 [[gnu::always_inline]] inline void PlaybackMeters::measureNoise (Held& held, StereoFrame surface) noexcept
 {
     StereoLanes n { surface.left + surface.right, surface.left - surface.right };
-    section (riaa, held.noiseRiaa, n);
+    section (pairSections.riaa, held.noiseRiaa, n);
     n = n * (1.0 / playbackScale);
-    cascade (aWeighting, held.noiseWeighting, n);
+    cascade (pairSections.aWeighting, held.noiseWeighting, n);
     n = n * n;
-    section (powerSmoothing, held.noisePower, n);
+    section (pairSections.powerSmoothing, held.noisePower, n);
     const double noiseLevel = (n[0] + n[1]) * 0.5;
     noise.process (smoother, noiseLevel / std::max ({ noiseLevel, held.signalLevel, powerFloor }));
 }

@@ -61,8 +61,17 @@ private:
 
     // The A-weighting's sections; the analog design has three.
     static constexpr int aWeightingSections = 3;
-    std::array<BiquadCoefficients, aWeightingSections> aWeighting;
-    BiquadCoefficients riaa, powerSmoothing;
+    template <typename Lanes>
+    struct Sections
+    {
+        using Spread = stereolanes::SpreadCoefficients<Lanes>;
+        std::array<Spread, aWeightingSections> aWeighting;
+        Spread riaa, powerSmoothing;
+    };
+    // Every section over the distortion's four lanes and the noise's two.
+    Sections<QuadLanes> quadSections;
+    Sections<StereoLanes> pairSections;
+    BiquadCoefficients powerSmoothing;
 
     // The reference's and the pickup's (mid, side) through the A-weighting ([0] the input,
     // [k + 1] the output of section k, which is section k + 1's input), their (L, R) through
