@@ -11,6 +11,7 @@
 #include <cassert>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -41,20 +42,68 @@ template <std::size_t count, typename Lanes>
         held[k].storeTo (histories[k]);
 }
 
-template <typename Lanes, std::size_t sections>
+// A held history's two values take turns instead of moving along: on an even frame x1 is the
+// newest and the new value replaces x2, on an odd frame the other way round, so a pair of
+// frames leaves every value in its register. The sums are stereolanes::cascade's.
+template <bool odd>
+struct Roles
+{
+    template <typename Lanes>
+    [[gnu::always_inline]] static Lanes& newest (HeldHistory<Lanes>& h) noexcept
+    {
+        return odd ? h.x2 : h.x1;
+    }
+
+    template <typename Lanes>
+    [[gnu::always_inline]] static Lanes& oldest (HeldHistory<Lanes>& h) noexcept
+    {
+        return odd ? h.x1 : h.x2;
+    }
+
+    template <typename Lanes, std::size_t sections>
+    [[gnu::always_inline]] static void cascade (const stereolanes::SpreadCoefficients<Lanes>* c,
+                                                std::array<HeldHistory<Lanes>, sections + 1>& held, Lanes& x) noexcept
+    {
+        for (std::size_t k = 0; k < sections; ++k)
+        {
+            auto &in = held[k], &out = held[k + 1];
+            const Lanes y = c[k].b0 * x + c[k].b1 * newest (in) + c[k].b2 * oldest (in) + c[k].a1 * newest (out)
+                          + c[k].a2 * oldest (out);
+            oldest (in) = x;
+            x = y;
+        }
+        oldest (held[sections]) = x;
+    }
+};
+
+template <bool odd, typename Lanes, std::size_t sections>
 [[gnu::always_inline]] inline void cascade (const std::array<stereolanes::SpreadCoefficients<Lanes>, sections>& c,
                                             std::array<HeldHistory<Lanes>, sections + 1>& held, Lanes& x) noexcept
 {
-    stereolanes::cascade (c.data(), held.data(), std::integral_constant<int, (int) sections>(), x);
+    Roles<odd>::template cascade<Lanes, sections> (c.data(), held, x);
 }
 
 // One section: held[0] its input history, held[1] its output history.
-template <typename Lanes>
+template <bool odd, typename Lanes>
 [[gnu::always_inline]] inline void section (const stereolanes::SpreadCoefficients<Lanes>& c, std::array<HeldHistory<Lanes>, 2>& held,
                                             Lanes& x) noexcept
 {
-    stereolanes::cascade (&c, held.data(), std::integral_constant<int, 1>(), x);
+    Roles<odd>::template cascade<Lanes, 1> (&c, held, x);
 }
+
+// After an odd count of frames the values sit in each other's places.
+template <typename... Held>
+void swapRoles (Held&... held) noexcept
+{
+    const auto swap = [] (auto& histories) {
+        for (auto& h : histories)
+            std::swap (h.x1, h.x2);
+    };
+    (swap (held), ...);
+}
+
+const std::integral_constant<bool, false> evenFrame;
+const std::integral_constant<bool, true> oddFrame;
 } // namespace
 
 struct PlaybackMeters::Held
@@ -125,52 +174,80 @@ void PlaybackMeters::clearState() noexcept
 void PlaybackMeters::measureDistortion (StereoFrame reference, StereoFrame pickup, StereoFrame wear, bool designChanged, bool fadeDown) noexcept
 {
     Held held (*this);
-    measureDistortion (held, reference, pickup, wear, designChanged, fadeDown);
+    measureDistortion<false> (held, reference, pickup, wear, designChanged, fadeDown);
+    swapRoles (held.distortionWeighting, held.distortionRiaa, held.power);
     held.storeTo (*this);
 }
 
 void PlaybackMeters::measureNoise (StereoFrame surface) noexcept
 {
     Held held (*this);
-    measureNoise (held, surface);
+    measureNoise<false> (held, surface);
+    swapRoles (held.noiseRiaa, held.noiseWeighting, held.noisePower);
     held.storeTo (*this);
 }
 
 // The distortion runs over the block, then the noise against the power each frame left:
-// each pass keeps its histories in registers.
+// each pass keeps its histories in registers and takes the measured frames in pairs.
 GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::measureBlock (const Block& block) noexcept
 {
     Held held (*this);
     double signal[maxModelBlockFrames];
+    int measured[maxModelBlockFrames];
     assert (block.count <= maxModelBlockFrames);
-    const int n = block.count;
-    bool designChanged = block.designChanged;
-    for (int i = 0; i < n; ++i)
+    int m = 0;
+    for (int i = 0; i < block.count; ++i)
         if (! block.plain[i])
-        {
-            measureDistortion (held, block.reference[i], block.pickup[i], block.wear[i], designChanged, block.fadeDown[i]);
-            designChanged = false;
-            signal[i] = held.signalLevel;
-        }
+            measured[m++] = i;
+
+    bool designChanged = block.designChanged;
+    const auto distortionAt = [&] (auto role, int i) {
+        this->template measureDistortion<decltype (role)::value> (held, block.reference[i], block.pickup[i], block.wear[i],
+                                                                   designChanged, block.fadeDown[i]);
+        designChanged = false;
+        signal[i] = held.signalLevel;
+    };
+    for (int j = 0; j + 1 < m; j += 2)
+    {
+        distortionAt (evenFrame, measured[j]);
+        distortionAt (oddFrame, measured[j + 1]);
+    }
+    if (m % 2 != 0)
+    {
+        distortionAt (evenFrame, measured[m - 1]);
+        swapRoles (held.distortionWeighting, held.distortionRiaa, held.power);
+    }
+
     if (block.noise != nullptr)
-        for (int i = 0; i < n; ++i)
-            if (! block.plain[i])
-            {
-                held.signalLevel = signal[i];
-                measureNoise (held, block.noise[i]);
-            }
+    {
+        const auto noiseAt = [&] (auto role, int i) {
+            held.signalLevel = signal[i];
+            this->template measureNoise<decltype (role)::value> (held, block.noise[i]);
+        };
+        for (int j = 0; j + 1 < m; j += 2)
+        {
+            noiseAt (evenFrame, measured[j]);
+            noiseAt (oddFrame, measured[j + 1]);
+        }
+        if (m % 2 != 0)
+        {
+            noiseAt (evenFrame, measured[m - 1]);
+            swapRoles (held.noiseRiaa, held.noiseWeighting, held.noisePower);
+        }
+    }
     held.storeTo (*this);
 }
 
 // The reference and the pickup share every section's coefficients, so they run side by
 // side in lanes: (mid, side) of both through the weighting, then (L, R) of both.
+template <bool odd>
 [[gnu::always_inline]] inline void PlaybackMeters::measureDistortion (Held& held, StereoFrame reference, StereoFrame pickup, StereoFrame wear,
                                                                       bool designChanged, bool fadeDown) noexcept
 {
     QuadLanes x { reference.left, reference.right, pickup.left, pickup.right };
-    cascade (quadSections.aWeighting, held.distortionWeighting, x);
+    cascade<odd> (quadSections.aWeighting, held.distortionWeighting, x);
     QuadLanes decoded { x[0] + x[1], x[0] - x[1], x[2] + x[3] + wear.left, x[2] - x[3] + wear.right };
-    section (quadSections.riaa, held.distortionRiaa, decoded);
+    section<odd> (quadSections.riaa, held.distortionRiaa, decoded);
 
     // The pickup against the reference in lanes 0 and 1, the pickup alone in 2 and 3.
     const QuadLanes scaled = decoded * (1.0 / playbackScale);
@@ -178,8 +255,10 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::
     QuadLanes squared = difference * difference;
     if (designChanged)
         presetPower (held, { squared[2], squared[3] });
-    section (quadSections.powerSmoothing, held.power, squared);
-    held.signalLevel = (held.power[1].x1[2] + held.power[1].x1[3]) * 0.5;
+    section<odd> (quadSections.powerSmoothing, held.power, squared);
+    // The new value went where the frame's oldest was.
+    const QuadLanes& power = Roles<odd>::oldest (held.power[1]);
+    held.signalLevel = (power[2] + power[3]) * 0.5;
     const StereoLanes r = ratio (StereoLanes { squared[0], squared[1] }, StereoLanes { squared[2], squared[3] });
     const double m = (r[0] + r[1]) * 0.5;
     distortion.process (smoother, fadeDistortion (m, fadeDown));
@@ -200,14 +279,15 @@ void PlaybackMeters::presetPower (Held& held, StereoFrame q) noexcept
     powerOutput.x1[3] = powerOutput.x2[3] = input.right * gain;
 }
 
+template <bool odd>
 [[gnu::always_inline]] inline void PlaybackMeters::measureNoise (Held& held, StereoFrame surface) noexcept
 {
     StereoLanes n { surface.left + surface.right, surface.left - surface.right };
-    section (pairSections.riaa, held.noiseRiaa, n);
+    section<odd> (pairSections.riaa, held.noiseRiaa, n);
     n = n * (1.0 / playbackScale);
-    cascade (pairSections.aWeighting, held.noiseWeighting, n);
+    cascade<odd> (pairSections.aWeighting, held.noiseWeighting, n);
     n = n * n;
-    section (pairSections.powerSmoothing, held.noisePower, n);
+    section<odd> (pairSections.powerSmoothing, held.noisePower, n);
     const double noiseLevel = (n[0] + n[1]) * 0.5;
     noise.process (smoother, noiseLevel / std::max ({ noiseLevel, held.signalLevel, powerFloor }));
 }

@@ -53,8 +53,11 @@ private:
 
     struct Held; // every history below, in registers
 
+    // odd: the frame's place in a pair, which sets the roles of the histories' two values.
+    template <bool odd>
     void measureDistortion (Held& held, StereoFrame reference, StereoFrame pickup, StereoFrame wear, bool designChanged,
                             bool fadeDown) noexcept;
+    template <bool odd>
     void measureNoise (Held& held, StereoFrame noise) noexcept;
     void presetPower (Held& held, StereoFrame q) noexcept;
     double fadeDistortion (double m, bool fadeDown) noexcept;
