@@ -102,8 +102,24 @@ void swapRoles (Held&... held) noexcept
     (swap (held), ...);
 }
 
-const std::integral_constant<bool, false> evenFrame;
-const std::integral_constant<bool, true> oddFrame;
+// Calls step (role, i) for each measured frame i, the roles taking turns from an even frame;
+// after an odd count, swap puts the values back in their places.
+template <typename Step, typename Swap>
+[[gnu::always_inline]] inline void inPairs (const int* measured, int count, Step step, Swap swap) noexcept
+{
+    const std::integral_constant<bool, false> evenFrame;
+    const std::integral_constant<bool, true> oddFrame;
+    for (int j = 0; j + 1 < count; j += 2)
+    {
+        step (evenFrame, measured[j]);
+        step (oddFrame, measured[j + 1]);
+    }
+    if (count % 2 != 0)
+    {
+        step (evenFrame, measured[count - 1]);
+        swap();
+    }
+}
 } // namespace
 
 struct PlaybackMeters::Held
@@ -207,34 +223,14 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackMeters::
         designChanged = false;
         signal[i] = held.signalLevel;
     };
-    for (int j = 0; j + 1 < m; j += 2)
-    {
-        distortionAt (evenFrame, measured[j]);
-        distortionAt (oddFrame, measured[j + 1]);
-    }
-    if (m % 2 != 0)
-    {
-        distortionAt (evenFrame, measured[m - 1]);
-        swapRoles (held.distortionWeighting, held.distortionRiaa, held.power);
-    }
+    inPairs (measured, m, distortionAt, [&] { swapRoles (held.distortionWeighting, held.distortionRiaa, held.power); });
 
+    const auto noiseAt = [&] (auto role, int i) {
+        held.signalLevel = signal[i];
+        this->template measureNoise<decltype (role)::value> (held, block.noise[i]);
+    };
     if (block.noise != nullptr)
-    {
-        const auto noiseAt = [&] (auto role, int i) {
-            held.signalLevel = signal[i];
-            this->template measureNoise<decltype (role)::value> (held, block.noise[i]);
-        };
-        for (int j = 0; j + 1 < m; j += 2)
-        {
-            noiseAt (evenFrame, measured[j]);
-            noiseAt (oddFrame, measured[j + 1]);
-        }
-        if (m % 2 != 0)
-        {
-            noiseAt (evenFrame, measured[m - 1]);
-            swapRoles (held.noiseRiaa, held.noiseWeighting, held.noisePower);
-        }
-    }
+        inPairs (measured, m, noiseAt, [&] { swapRoles (held.noiseRiaa, held.noiseWeighting, held.noisePower); });
     held.storeTo (*this);
 }
 

@@ -165,8 +165,8 @@ TEST (PlaybackMeterLanes, AWeightingHasThreeSectionsAtEveryRate)
 
 // A block keeps the filters' histories in registers and runs the noise after the whole
 // block's distortion. Its readings must match the frames measured one by one, bit for bit:
-// plain frames skipped, a design change settling at the first frame measured, a fade, and
-// delta blocks without noise.
+// plain frames skipped (leaving an even or an odd count), a design change settling at the
+// first frame measured, a fade, and delta blocks without noise.
 TEST (PlaybackMeterLanes, BlocksMatchFramesMeasuredOneByOneExactly)
 {
     constexpr double rate = 96000.0;
@@ -191,7 +191,8 @@ TEST (PlaybackMeterLanes, BlocksMatchFramesMeasuredOneByOneExactly)
             pickup[i] = { 0.9 * reference[i].left + 1e-7 * unit (random), reference[i].right + 1e-8 * unit (random) };
             wear[i] = { 1e-8 * unit (random), 1e-8 * unit (random) };
             noise[i] = { 1e-7 * unit (random), 1e-7 * unit (random) };
-            plain[i] = (b % 11 == 5 && i < 20) || (b % 13 == 0 && i % 4 == 1);
+            // The last pattern leaves an even count of measured frames, the full block an odd one.
+            plain[i] = (b % 11 == 5 && i < 20) || (b % 13 == 0 && i % 4 == 1) || (b % 17 == 2 && i == 7);
             fadeDown[i] = b >= 100 && b < 160;
         }
         byBlock.measureBlock ({ reference, pickup, wear, delta ? nullptr : noise, plain, fadeDown, n, designChanged });
