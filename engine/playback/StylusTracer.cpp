@@ -33,6 +33,27 @@ constexpr QuadLanes quadSign { -1.0, 1.0, -1.0, 1.0 };
     d = (d + QuadLanes { shear.left, shear.right, shear.left, shear.right }) - height;
 }
 
+// One register's searches: per lane the least signed distance so far and the distance before
+// the present offset; for the refinement the distances on either side of the least, whether
+// an offset after the first won and whether the last one did.
+struct Search
+{
+    QuadLanes best, previous, below {}, above {};
+    QuadMask moved {}, won {};
+};
+
+// Parabolic interpolation through each lane's least distance and its neighbours, on the
+// distances times wallSign (exact, as negation is). Only a winner inside the window has
+// neighbours from the search; the others keep w.
+[[gnu::always_inline]] inline void refine (const Search& search, QuadLanes& w) noexcept
+{
+    const QuadLanes below = search.below * quadSign, at = search.best * quadSign, above = search.above * quadSign;
+    const QuadLanes f = below + above - 2.0 * at;
+    const QuadLanes delta = -0.5 * (above - below) / f;
+    const QuadMask refines = search.moved & ~search.won & (f != 0.0) & (delta >= -1.0) & (delta <= 1.0);
+    w = refines ? w + 0.25 * (above - below) * delta : w;
+}
+
 // Sample j's lanes of a group's two registers.
 StereoLanes sampleLanes (const QuadLanes (&v)[2], int j) noexcept
 {
@@ -187,7 +208,7 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
     const int centre = static_cast<int> (historyLength / 2);
     const StereoFrame* const shear = tipShear.data() + centre;
     const double* const height = tipHeight.data() + centre;
-    // Only the refinement needs to know where the winners lie.
+    // Only the refinement needs the distances beside the least.
     const bool refined = o >= 3;
     const QuadLanes reach = quadSign * geometry.tipRadius;
     for (int i = 0; i < n; i += groupSize)
@@ -202,33 +223,40 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
                 out[i + j] = stereolanes::frame (stereolanes::of (wall[j]) * wallSign);
             continue;
         }
-        QuadLanes index = QuadLanes {} - o, winner[2] = { index, index }, best[2];
+        Search search[2];
         for (int h = 0; h < 2; ++h)
-            distances (best[h], wall + 2 * h - o, shear[-o], height[-o]);
-        for (int k = -o + 1; k <= o; ++k)
         {
-            if (refined)
-                index += 1.0;
+            distances (search[h].best, wall + 2 * h - o, shear[-o], height[-o]);
+            search[h].previous = search[h].best;
+        }
+        for (int k = -o + 1; k <= o; ++k)
             for (int h = 0; h < 2; ++h)
             {
+                Search& r = search[h];
                 QuadLanes candidate;
                 distances (candidate, wall + 2 * h + k, shear[k], height[k]);
-                const QuadMask closer = candidate < best[h];
-                best[h] = closer ? candidate : best[h];
+                const QuadMask closer = candidate < r.best;
+                r.best = closer ? candidate : r.best;
                 if (refined)
-                    winner[h] = closer ? index : winner[h];
+                {
+                    r.above = r.won ? candidate : r.above;
+                    r.below = closer ? r.previous : r.below;
+                    r.previous = candidate;
+                    r.moved |= closer;
+                    r.won = closer;
+                }
             }
-        }
         // The wall under the tip less its height, back from the signed distance: exact, as
         // the tip's radius is never zero.
         QuadLanes w[2];
         for (int h = 0; h < 2; ++h)
-            w[h] = best[h] * quadSign + reach;
-        for (int j = 0; j < g; ++j)
         {
-            const StereoLanes wj = sampleLanes (w, j);
-            out[i + j] = stereolanes::frame (follow (s, refined ? refine (wall + j, wj, sampleLanes (winner, j), o) : wj, f));
+            w[h] = search[h].best * quadSign + reach;
+            if (refined)
+                refine (search[h], w[h]);
         }
+        for (int j = 0; j < g; ++j)
+            out[i + j] = stereolanes::frame (follow (s, sampleLanes (w, j), f));
     }
 }
 
@@ -275,33 +303,6 @@ void StylusTracer::buildProfile (double r)
         tipHeight[k] = geometry.tipRadius * std::sqrt (std::max (0.0, 1.0 - along * along));
     }
     profileRadius = r;
-}
-
-// Parabolic interpolation through each lane's winner and its neighbours, on the distances of
-// the search times wallSign. Only a winner inside the window has neighbours from this search;
-// the others keep w.
-[[gnu::always_inline]] inline StereoLanes StylusTracer::refine (const StereoFrame* wall, StereoLanes w, StereoLanes winner, int o) const noexcept
-{
-    const int centre = (int) historyLength / 2;
-    const StereoFrame* const shear = tipShear.data() + centre;
-    const double* const height = tipHeight.data() + centre;
-    StereoLanes below, at, above;
-    for (int side = 0; side < 2; ++side)
-    {
-        // An edge's missing neighbour is read from inside the window and not used.
-        const int k = std::clamp ((int) winner[side], 1 - o, o - 1);
-        auto y = [&] (int j) {
-            const auto lane = [side] (StereoFrame x) { return side == 0 ? x.left : x.right; };
-            return wallSign[side] * ((lane (wall[j]) + lane (shear[j])) - height[j]);
-        };
-        below[side] = y (k - 1);
-        at[side] = y (k);
-        above[side] = y (k + 1);
-    }
-    const StereoLanes f = below + above - 2.0 * at;
-    const StereoLanes delta = -0.5 * (above - below) / f;
-    const StereoMask refines = (winner > -o) & (winner < o) & (f != 0.0) & (delta >= -1.0) & (delta <= 1.0);
-    return refines ? w + 0.25 * (above - below) * delta : w;
 }
 
 // Each stylus follows its low-passed wall while the retention force can hold it there, and

@@ -96,7 +96,6 @@ private:
     bool needsProfile (double radius) const noexcept;
     void traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept;
     StereoFrame* writeGroup (const StereoFrame* walls, int g) noexcept;
-    StereoLanes refine (const StereoFrame* wall, StereoLanes w, StereoLanes winner, int o) const noexcept;
     static StereoLanes follow (const Steps& steps, StereoLanes w, Follower& f) noexcept;
 
     StylusGeometry geometry;
