@@ -93,7 +93,7 @@ void PlaybackChain::applyPickupDesign()
 
 void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMeters* meters) noexcept
 {
-    Frames contact;
+    auto& contact = scratch.contact;
 
     // The bank may have been redesigned for a new speed since the last block.
     defects.followPickup (pickupFilterBank);
@@ -107,9 +107,7 @@ void PlaybackChain::process (const Groove& groove, StereoFrame* out, PlaybackMet
 
 void PlaybackChain::play (const Groove& groove, Frames contact, StereoFrame* out, PlaybackMeters* meters) noexcept
 {
-    // Only the playing pickup needs these: frames clear themselves when declared, which a
-    // monitored lathe need not pay for with every block.
-    Frames wear, noise, reference, traced, pickup;
+    auto &wear = scratch.wear, &noise = scratch.noise, &reference = scratch.reference, &traced = scratch.traced, &pickup = scratch.pickup;
     Flags plain, fadingOut;
     double fadeGain[maxModelBlockFrames];
     const int n = groove.count;
@@ -238,7 +236,7 @@ void PlaybackChain::measure (const Groove& groove, const Flags plain, const Flag
     // The surface noise of the groove and the recording, in place of the groove's alone; the
     // pickup takes the recording's after the meters have read it without.
     const bool recorded = defects.noiseActive && ! pickupDelta;
-    Frames recording;
+    auto& recording = scratch.recording;
     for (int i = 0; i < n; ++i)
         if (! plain[i] && ! pickupDelta)
         {
@@ -261,7 +259,7 @@ void PlaybackChain::writeOutput (const Groove& groove, const Flags plain, const 
                                  const Frames traced, const Frames pickup, StereoFrame* out) noexcept
 {
     const int n = groove.count;
-    Frames played;
+    auto& played = scratch.played;
     for (int i = 0; i < n; ++i)
         if (! plain[i])
             played[i] = pickupDelta ? traced[i] - reference[i] : pickup[i];

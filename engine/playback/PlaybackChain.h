@@ -85,6 +85,13 @@ private:
     void writeOutput (const Groove& groove, const Flags plain, const double* fadeGain, const Frames reference,
                       const Frames traced, const Frames pickup, StereoFrame* out) noexcept;
 
+    // A block's intermediate frames, kept here so that no block need clear them first.
+    struct Scratch
+    {
+        Frames contact, wear, noise, reference, traced, pickup, recording, played;
+    };
+
+    Scratch scratch;
     TwiceRateTracer tracer { pickupFilterBank };
     RecordedSurfaceNoise recordedNoise;
     StereoDelayLine pickupLatencyDelay;

@@ -31,13 +31,14 @@ FirstOrderCoefficients velocityDesign (double fs)
     return normalisedAt1k (passThrough ? FirstOrderCoefficients { 1.0, -1.0, 0.0 } : lowPass.complement(), fs);
 }
 
-// The resonances of the two channels in lanes over a block: as many sections as both sets
-// have, then the longer set's further sections on its own channel.
+// The resonances of the two channels in lanes over a block: the shared sections both sets
+// have, then the longer set's further sections on its own channel. The shared count is fixed
+// at compile time, so that the lanes' histories stay in registers over the block.
+template <std::size_t shared>
 class ResonanceLanes
 {
 public:
-    ResonanceLanes (BiquadCascade& midSet, BiquadCascade& sideSet) noexcept
-        : mid (midSet.sections), side (sideSet.sections), shared (std::min (mid.size(), side.size()))
+    ResonanceLanes (BiquadCascade& midSet, BiquadCascade& sideSet) noexcept : mid (midSet.sections), side (sideSet.sections)
     {
         for (std::size_t k = 0; k < shared; ++k)
         {
@@ -66,10 +67,27 @@ public:
 
 private:
     std::vector<BiquadSection>&mid, &side;
-    const std::size_t shared;
-    std::array<stereolanes::BiquadCoefficientLanes, PickupFilterBank::maxResonanceSections> coefficients;
-    std::array<stereolanes::BiquadLanes, PickupFilterBank::maxResonanceSections> histories;
+    std::array<stereolanes::BiquadCoefficientLanes, shared> coefficients;
+    std::array<stereolanes::BiquadLanes, shared> histories;
 };
+
+template <std::size_t shared>
+[[gnu::always_inline]] inline void equaliseWith (PickupFilterBank& bank, StereoFrame* frames, const bool* plain, int n) noexcept
+{
+    ResonanceLanes<shared> resonances (bank.resonanceL, bank.resonanceR);
+    const auto& m = bank.crosstalk;
+    const double p = m.sin1, q1 = m.cos1, r = m.sin2, q2 = m.cos2;
+    const StereoLanes fromMid { p + q1, p - q1 }, fromSide { r - q2, r + q2 };
+    for (int i = 0; i < n; ++i)
+        if (! plain[i])
+        {
+            const StereoLanes y = resonances.process (stereolanes::of (frames[i]));
+            const StereoLanes mid { y[0], y[0] }, side { y[1], y[1] };
+            const StereoLanes x = (mid * fromMid + side * fromSide) * M_SQRT1_2;
+            frames[i] = stereolanes::frame (x);
+        }
+}
+
 } // namespace
 
 void PlaybackOutput::prepare (double fs)
@@ -94,18 +112,16 @@ void PlaybackOutput::reset() noexcept
 GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackOutput::equalise (PickupFilterBank& bank, StereoFrame* frames,
                                                                                          const bool* plain, int n) noexcept
 {
-    ResonanceLanes resonances (bank.resonanceL, bank.resonanceR);
-    const auto& m = bank.crosstalk;
-    const double p = m.sin1, q1 = m.cos1, r = m.sin2, q2 = m.cos2;
-    const StereoLanes fromMid { p + q1, p - q1 }, fromSide { r - q2, r + q2 };
-    for (int i = 0; i < n; ++i)
-        if (! plain[i])
-        {
-            const StereoLanes y = resonances.process (stereolanes::of (frames[i]));
-            const StereoLanes mid { y[0], y[0] }, side { y[1], y[1] };
-            const StereoLanes x = (mid * fromMid + side * fromSide) * M_SQRT1_2;
-            frames[i] = stereolanes::frame (x);
-        }
+    static_assert (PickupFilterBank::maxResonanceSections == 5);
+    switch (std::min (bank.resonanceL.sections.size(), bank.resonanceR.sections.size()))
+    {
+        case 0: equaliseWith<0> (bank, frames, plain, n); break;
+        case 1: equaliseWith<1> (bank, frames, plain, n); break;
+        case 2: equaliseWith<2> (bank, frames, plain, n); break;
+        case 3: equaliseWith<3> (bank, frames, plain, n); break;
+        case 4: equaliseWith<4> (bank, frames, plain, n); break;
+        default: equaliseWith<5> (bank, frames, plain, n);
+    }
 }
 
 GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PlaybackOutput::decode (StereoFrame* frames, int n, double excursionScale) noexcept

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/TargetClones.h"
@@ -13,6 +14,52 @@ constexpr double slowestRpm = 16.666666666666668;
 constexpr double maxAngle = 6.0;
 // The direction in which each wall holds its tip: the left lane's from above, the right's from below.
 constexpr StereoLanes wallSign { -1.0, 1.0 };
+// Samples written into the history between two moves of its newest values to the start.
+constexpr std::uint32_t historySpan = 1024;
+
+// Four samples' contact searches side by side, two in each of two registers: lanes 2j and
+// 2j + 1 of a register hold one sample's left and right tip. The searches only read the
+// history, so they need not wait on the follower.
+constexpr int groupSize = 4;
+using QuadMask = long long __attribute__ ((vector_size (32)));
+constexpr QuadLanes quadSign { -1.0, 1.0, -1.0, 1.0 };
+
+// The signed distances from the tip at one offset to the walls of two samples: the signed
+// walls plus the signed shear, less the height. (Lanes this wide pass by reference: by value
+// their passing would depend on the instruction set.)
+[[gnu::always_inline]] inline void distances (QuadLanes& d, const StereoFrame* wall, StereoFrame shear, double height) noexcept
+{
+    std::memcpy (&d, wall, sizeof d);
+    d = (d + QuadLanes { shear.left, shear.right, shear.left, shear.right }) - height;
+}
+
+// One register's searches: per lane the least signed distance so far and the distance before
+// the present offset; for the refinement the distances on either side of the least, whether
+// an offset after the first won and whether the last one did.
+struct Search
+{
+    QuadLanes best, previous, below {}, above {};
+    QuadMask moved {}, won {};
+};
+
+// Parabolic interpolation through each lane's least distance and its neighbours, on the
+// distances times wallSign (exact, as negation is). Only a winner inside the window has
+// neighbours from the search; the others keep w.
+[[gnu::always_inline]] inline void refine (const Search& search, QuadLanes& w) noexcept
+{
+    const QuadLanes below = search.below * quadSign, at = search.best * quadSign, above = search.above * quadSign;
+    const QuadLanes f = below + above - 2.0 * at;
+    const QuadLanes delta = -0.5 * (above - below) / f;
+    const QuadMask refines = search.moved & ~search.won & (f != 0.0) & (delta >= -1.0) & (delta <= 1.0);
+    w = refines ? w + 0.25 * (above - below) * delta : w;
+}
+
+// Sample j's lanes of a group's two registers.
+StereoLanes sampleLanes (const QuadLanes (&v)[2], int j) noexcept
+{
+    const QuadLanes& q = v[j / 2];
+    return StereoLanes { q[2 * (j % 2)], q[2 * (j % 2) + 1] };
+}
 } // namespace
 
 StylusTracer::StylusTracer()
@@ -23,10 +70,12 @@ StylusTracer::StylusTracer()
 void StylusTracer::prepare (double fs)
 {
     const auto l = (std::uint32_t) (2.0 * std::ceil (maxContactHalfLength / (innermostRadius * 2.0 * M_PI) * (60.0 / slowestRpm) * fs) + 1.0);
-    history.assign (2 * static_cast<std::size_t> (l), StereoFrame {});
+    // A group's searches read up to groupSize - 1 values past the newest.
+    history.assign (l - 1 + historySpan + groupSize, StereoFrame {});
     historyLength = l;
-    writeIndex = 0;
-    tipProfile.resize (l);
+    writeIndex = l - 1;
+    tipShear.resize (l);
+    tipHeight.resize (l);
     sampleRate = fs;
     updateFlightSteps();
     setRpm (rpm);
@@ -91,7 +140,7 @@ void StylusTracer::resetFollower()
 void StylusTracer::clearState()
 {
     std::fill (history.begin(), history.end(), StereoFrame {});
-    writeIndex = 0;
+    writeIndex = historyLength > 0 ? historyLength - 1 : 0;
     resetFollower();
 }
 
@@ -130,28 +179,85 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
     follower = f;
 }
 
-// The run's constants are copied first, as the stores into the history could otherwise be
-// taken to change them.
+// Writes g wall pairs (at most a group) times wallSign behind the newest and returns where
+// they start.
+[[gnu::always_inline]] inline StereoFrame* StylusTracer::writeGroup (const StereoFrame* walls, int g) noexcept
+{
+    StereoFrame* const h = history.data();
+    if (writeIndex + groupSize > historyLength - 1 + historySpan)
+    {
+        std::copy (h + writeIndex - (historyLength - 1), h + writeIndex, h);
+        writeIndex = historyLength - 1;
+    }
+    StereoFrame* const first = h + writeIndex;
+    for (int j = 0; j < g; ++j)
+        first[j] = stereolanes::frame (stereolanes::of (walls[j]) * wallSign);
+    writeIndex += static_cast<std::uint32_t> (g);
+    return first;
+}
+
+// Each tip touches its wall where the wall comes closest to it: wallSign (wall + shear) -
+// height is least. The searches of a group run side by side; each lane keeps its own winner,
+// the first of equal ones. wallSign (wall + shear) is formed as signed wall + signed shear,
+// which rounds alike since negation does. The run's constants are copied first, as the
+// stores into the history could otherwise be taken to change them.
 [[gnu::always_inline]] inline void StylusTracer::traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept
 {
     const int o = halfWidth;
     const Steps s = steps;
-    const StereoLanes reach = wallSign * geometry.tipRadius;
-    StereoFrame* const h = history.data();
-    const std::uint32_t length = historyLength, centre = length / 2;
-    std::uint32_t index = writeIndex;
-    for (int i = 0; i < n; ++i)
+    const int centre = static_cast<int> (historyLength / 2);
+    const StereoFrame* const shear = tipShear.data() + centre;
+    const double* const height = tipHeight.data() + centre;
+    // Only the refinement needs the distances beside the least.
+    const bool refined = o >= 3;
+    const QuadLanes reach = quadSign * geometry.tipRadius;
+    for (int i = 0; i < n; i += groupSize)
     {
-        h[index] = h[index + length] = walls[i];
-        index = index + 1 == length ? 0 : index + 1;
-        // wall[k]: the wall values centre - k samples old; the window is odd, so both ends of
-        // it stay inside the doubled history.
-        const StereoFrame* wall = h + (index + length - 1 - centre);
-        // Without a search the centre of the window is the position, not followed.
-        const StereoLanes position = o == 0 ? stereolanes::of (wall[0]) : follow (s, searchContact (wall, o, reach), f);
-        out[i] = stereolanes::frame (position);
+        const int g = std::min (groupSize, n - i);
+        // wall[k]: the signed wall values centre - k samples older than the group's first.
+        const StereoFrame* const wall = writeGroup (walls + i, g) - centre;
+        if (o == 0)
+        {
+            // Without a search the centre of the window is the position, not followed.
+            for (int j = 0; j < g; ++j)
+                out[i + j] = stereolanes::frame (stereolanes::of (wall[j]) * wallSign);
+            continue;
+        }
+        Search search[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            distances (search[h].best, wall + 2 * h - o, shear[-o], height[-o]);
+            search[h].previous = search[h].best;
+        }
+        for (int k = -o + 1; k <= o; ++k)
+            for (int h = 0; h < 2; ++h)
+            {
+                Search& r = search[h];
+                QuadLanes candidate;
+                distances (candidate, wall + 2 * h + k, shear[k], height[k]);
+                const QuadMask closer = candidate < r.best;
+                r.best = closer ? candidate : r.best;
+                if (refined)
+                {
+                    r.above = r.won ? candidate : r.above;
+                    r.below = closer ? r.previous : r.below;
+                    r.previous = candidate;
+                    r.moved |= closer;
+                    r.won = closer;
+                }
+            }
+        // The wall under the tip less its height, back from the signed distance: exact, as
+        // the tip's radius is never zero.
+        QuadLanes w[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            w[h] = search[h].best * quadSign + reach;
+            if (refined)
+                refine (search[h], w[h]);
+        }
+        for (int j = 0; j < g; ++j)
+            out[i + j] = stereolanes::frame (follow (s, sampleLanes (w, j), f));
     }
-    writeIndex = index;
 }
 
 void StylusTracer::updateAngle (double r)
@@ -192,60 +298,11 @@ void StylusTracer::buildProfile (double r)
     for (int i = -o; i <= o; ++i)
     {
         const double along = i * arc / geometry.tipLength;
-        tipProfile[(std::size_t) (centre + i)] = { i * shearPerStep, geometry.tipRadius * std::sqrt (std::max (0.0, 1.0 - along * along)) };
+        const auto k = (std::size_t) (centre + i);
+        tipShear[k] = stereolanes::frame (i * shearPerStep * wallSign);
+        tipHeight[k] = geometry.tipRadius * std::sqrt (std::max (0.0, 1.0 - along * along));
     }
     profileRadius = r;
-}
-
-// Each tip touches its wall where the wall comes closest to it; each lane keeps its own
-// winner, the first of equal ones.
-[[gnu::always_inline]] inline StereoLanes StylusTracer::searchContact (const StereoFrame* wall, int o, StereoLanes reach) const noexcept
-{
-    const TracePoint* tip = tipProfile.data() + historyLength / 2;
-    // Only the refinement needs to know where the winners lie.
-    const bool refined = o >= 3;
-    StereoLanes index { (double) -o, (double) -o };
-    StereoLanes winner = index;
-    StereoLanes touch = stereolanes::of (wall[-o]) + tip[-o].first; // the wall under the tip's centre
-    StereoLanes height { tip[-o].second, tip[-o].second };
-    StereoLanes best = wallSign * touch - tip[-o].second;
-    for (int k = -o + 1; k <= o; ++k)
-    {
-        const StereoLanes d = stereolanes::of (wall[k]) + tip[k].first;
-        const StereoLanes candidate = wallSign * d - tip[k].second;
-        const StereoMask closer = candidate < best;
-        best = closer ? candidate : best;
-        touch = closer ? d : touch;
-        height = closer ? StereoLanes { tip[k].second, tip[k].second } : height;
-        if (refined)
-        {
-            index += 1.0;
-            winner = closer ? index : winner;
-        }
-    }
-    const StereoLanes w = touch - wallSign * height + reach;
-    return refined ? refine (wall, w, winner, o) : w;
-}
-
-// Parabolic interpolation through each lane's winner and its neighbours. Only a winner inside
-// the window has neighbours from this search; the others keep w.
-[[gnu::always_inline]] inline StereoLanes StylusTracer::refine (const StereoFrame* wall, StereoLanes w, StereoLanes winner, int o) const noexcept
-{
-    const TracePoint* tip = tipProfile.data() + historyLength / 2;
-    StereoLanes below, at, above;
-    for (int side = 0; side < 2; ++side)
-    {
-        // An edge's missing neighbour is read from inside the window and not used.
-        const int k = std::clamp ((int) winner[side], 1 - o, o - 1);
-        auto y = [&] (int j) { return ((side == 0 ? wall[j].left : wall[j].right) + tip[j].first) - wallSign[side] * tip[j].second; };
-        below[side] = y (k - 1);
-        at[side] = y (k);
-        above[side] = y (k + 1);
-    }
-    const StereoLanes f = below + above - 2.0 * at;
-    const StereoLanes delta = -0.5 * (above - below) / f;
-    const StereoMask refines = (winner > -o) & (winner < o) & (f != 0.0) & (delta >= -1.0) & (delta <= 1.0);
-    return refines ? w + 0.25 * (above - below) * delta : w;
 }
 
 // Each stylus follows its low-passed wall while the retention force can hold it there, and

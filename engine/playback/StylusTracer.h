@@ -70,11 +70,6 @@ public:
     double getSamplesPerRevolution() const { return samplesPerRevolution; }
 
 private:
-    struct TracePoint
-    {
-        double first = 0.0, second = 0.0;
-    };
-
     // Per lane: the low-pass's history (y1 and y2 the last two low-passed positions), the
     // flight, and 1 while the tip touches its wall, else 0. The flight's values are only read
     // in flight, and every lift-off sets them.
@@ -100,8 +95,7 @@ private:
 
     bool needsProfile (double radius) const noexcept;
     void traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept;
-    StereoLanes searchContact (const StereoFrame* wall, int o, StereoLanes reach) const noexcept;
-    StereoLanes refine (const StereoFrame* wall, StereoLanes w, StereoLanes winner, int o) const noexcept;
+    StereoFrame* writeGroup (const StereoFrame* walls, int g) noexcept;
     static StereoLanes follow (const Steps& steps, StereoLanes w, Follower& f) noexcept;
 
     StylusGeometry geometry;
@@ -109,11 +103,15 @@ private:
     double rpm = 33.333333333333336;
     double samplesPerRevolution = 33.333333333333336;
     bool autoAngle = true;
-    // The window's (left, right) wall values, each stored at i and i + length: every window
-    // reads consecutive values without wrapping.
+    // The (left, right) wall values times wallSign, oldest first, the newest at writeIndex - 1:
+    // every window reads consecutive values, and the windows of a group of samples read
+    // side by side. When the end is reached, the last historyLength - 1 move to the start.
     std::vector<StereoFrame> history;
     std::uint32_t historyLength = 0, writeIndex = 0;
-    std::vector<TracePoint> tipProfile; // (shear from the tracking angle, tip height)
+    // Per offset from the window's centre: the shear from the tracking angle times wallSign
+    // per lane, and the tip's height.
+    std::vector<StereoFrame> tipShear;
+    std::vector<double> tipHeight;
     double profileRadius = 0.0;
     int halfWidth = 0;
     bool angleDirty = false;

@@ -104,17 +104,16 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer:
                                                                                               const double* radius,
                                                                                               StereoFrame* traced, int c) noexcept
 {
-    constexpr int most = static_cast<int> (FirKernel::headroom);
     auto& interpolator = bank.interpolator;
     const StereoFrame* x = writeFrames (interpolator.kernel, midSide, c);
-    StereoFrame halfWay[most];
+    StereoFrame* const halfWay = scratch.halfWay;
     stereoFirSteppedDots (interpolator.taps, x, 1, c, halfWay);
     const int centre = static_cast<int> (interpolator.kernel.getTaps() / 2);
 
     // Each tip rides its own wall: the left one mid + side, the right one mid - side, each
     // frame's on-time sample first, its half-way one second.
-    StereoFrame walls[2 * most];
-    double radii[2 * most];
+    StereoFrame* const walls = scratch.walls;
+    double* const radii = scratch.radii;
     for (int i = 0; i < c; ++i)
     {
         const StereoFrame onTime = x[centre - i];
@@ -127,20 +126,24 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer:
 
     // The kernel taps meet the samples at odd offsets from the centre: the frame's first
     // samples, or, exchanged, the previous frame's second ones.
-    StereoFrame kernelSample[most], centreSample[most];
+    StereoFrame* const kernelSample = scratch.kernelSample;
+    StereoFrame* const centreSample = scratch.centreSample;
+    const bool exchanged = exchange;
+    StereoFrame previous = previousSecond;
     for (int i = 0; i < c; ++i)
     {
         const StereoFrame first = toMidSide (walls[2 * i]), second = toMidSide (walls[2 * i + 1]);
-        kernelSample[i] = exchange ? previousSecond : first;
-        centreSample[i] = exchange ? first : second;
-        previousSecond = second;
+        kernelSample[i] = exchanged ? previous : first;
+        centreSample[i] = exchanged ? first : second;
+        previous = second;
     }
+    previousSecond = previous;
 
     auto& decimator = bank.decimator;
     decimatorCentre.process (centreSample, c);
     stereoFirSteppedDots (decimator.taps, writeFrames (decimator.kernel, kernelSample, c), 1, c, traced);
     settle (decimator.kernel, c);
+    const double decimatorTap = decimator.centreTap;
     for (int i = 0; i < c; ++i)
-        traced[i] = { traced[i].left + decimator.centreTap * centreSample[i].left,
-                      traced[i].right + decimator.centreTap * centreSample[i].right };
+        traced[i] = { traced[i].left + decimatorTap * centreSample[i].left, traced[i].right + decimatorTap * centreSample[i].right };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/FirKernel.h"
 #include "engine/dsp/StereoDelayLine.h"
 #include "engine/dsp/StereoFrame.h"
 
@@ -30,7 +31,16 @@ public:
 private:
     void processChunk (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept;
 
+    // A chunk's intermediate values, kept here so that no chunk need clear them first.
+    struct Scratch
+    {
+        static constexpr int most = static_cast<int> (FirKernel::headroom);
+        StereoFrame halfWay[most], walls[2 * most], kernelSample[most], centreSample[most];
+        double radii[2 * most];
+    };
+
     PickupFilterBank& bank;
+    Scratch scratch;
     StereoDelayLine decimatorCentre;
     StereoFrame previousSecond;
     bool exchange = false;

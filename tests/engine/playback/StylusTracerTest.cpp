@@ -196,41 +196,57 @@ TEST (StylusTracer, WhileFlyingTheStylusStaysOffTheWall)
 
 // Each tip's position depends on its own wall only, and a run traces as its samples traced
 // one by one, across profile rebuilds, bit for bit. The tip is large enough for the
-// parabolic refinement, and the walls' steps make both tips fly now and then.
+// parabolic refinement, and the walls' steps make both tips fly now and then. The second
+// case searches the whole window the history holds, whose oldest value a run must keep
+// until its last search.
 TEST (StylusTracer, EachWallIsTracedOnItsOwnAndRunsTraceAsSingleSamples)
 {
-    auto geometry = StylusGeometry {};
-    geometry.contactHalfLength = StylusTracer::maxContactHalfLength;
-    PreparedTracer run, single, otherRight;
-    for (auto* t : { &run, &single, &otherRight })
+    struct Case
     {
-        t->setGeometry (geometry);
-        t->setRetentionAccel (300.0, 700.0);
-    }
-    const int n = 3000;
-    std::vector<StereoFrame> walls (n), other (n), a (n), b (n), c (n);
-    std::vector<double> radius (n);
-    for (int i = 0; i < n; ++i)
+        double tipLength, rpm, outerRadius;
+        bool wholeWindow;
+    };
+    for (const Case& t : { Case { StylusGeometry {}.tipLength, 33.333333333333336, 0.06, false }, Case { 1.0, 16.666666666666668, 0.04, true } })
     {
-        const double x = 1.0e-5 * std::sin (0.05 * i) + 4.0e-5 * std::sin (0.9 * i) + ((i / 200) % 2 == 0 ? 2.0e-4 : -2.0e-4);
-        walls[(size_t) i] = { x, 0.5 * x - 1.0e-6 * std::cos (0.3 * i) };
-        other[(size_t) i] = { x, 2.0e-5 * std::sin (0.7 * i) };
-        radius[(size_t) i] = 0.06 - 2.0e-7 * i;
+        auto geometry = StylusGeometry {};
+        geometry.contactHalfLength = StylusTracer::maxContactHalfLength;
+        geometry.tipLength = t.tipLength;
+        PreparedTracer run, single, otherRight;
+        for (auto* tracer : { &run, &single, &otherRight })
+        {
+            tracer->setGeometry (geometry);
+            tracer->setRetentionAccel (300.0, 700.0);
+            tracer->setRpm (t.rpm);
+        }
+        const int n = 3000;
+        std::vector<StereoFrame> walls (n), other (n), a (n), b (n), c (n);
+        std::vector<double> radius (n);
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = 1.0e-5 * std::sin (0.05 * i) + 4.0e-5 * std::sin (0.9 * i) + ((i / 200) % 2 == 0 ? 2.0e-4 : -2.0e-4);
+            walls[(size_t) i] = { x, 0.5 * x - 1.0e-6 * std::cos (0.3 * i) };
+            other[(size_t) i] = { x, 2.0e-5 * std::sin (0.7 * i) };
+            radius[(size_t) i] = t.outerRadius - 2.0e-7 * i;
+        }
+        run.process (walls.data(), radius.data(), a.data(), n);
+        otherRight.process (other.data(), radius.data(), c.data(), n);
+        bool flew[2] = {};
+        for (int i = 0; i < n; ++i)
+        {
+            b[(size_t) i] = single.trace (walls[(size_t) i], radius[(size_t) i]);
+            flew[0] = flew[0] || ! single.isInContact (0);
+            flew[1] = flew[1] || ! single.isInContact (1);
+        }
+        EXPECT_GE (single.searchHalfWidth(), 3);
+        if (t.wholeWindow)
+        {
+            EXPECT_EQ (single.searchHalfWidth(), single.windowLength() / 2);
+        }
+        EXPECT_TRUE (flew[0] && flew[1]) << t.wholeWindow;
+        ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (StereoFrame) * a.size()), 0) << t.wholeWindow;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ (std::memcmp (&a[(size_t) i].left, &c[(size_t) i].left, sizeof (double)), 0) << i;
     }
-    run.process (walls.data(), radius.data(), a.data(), n);
-    otherRight.process (other.data(), radius.data(), c.data(), n);
-    bool flew[2] = {};
-    for (int i = 0; i < n; ++i)
-    {
-        b[(size_t) i] = single.trace (walls[(size_t) i], radius[(size_t) i]);
-        flew[0] = flew[0] || ! single.isInContact (0);
-        flew[1] = flew[1] || ! single.isInContact (1);
-    }
-    EXPECT_GE (single.searchHalfWidth(), 3);
-    EXPECT_TRUE (flew[0] && flew[1]);
-    ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (StereoFrame) * a.size()), 0);
-    for (int i = 0; i < n; ++i)
-        ASSERT_EQ (std::memcmp (&a[(size_t) i].left, &c[(size_t) i].left, sizeof (double)), 0) << i;
 }
 
 TEST (StylusTracer, ProcessingAllocatesNothing)
