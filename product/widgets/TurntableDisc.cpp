@@ -90,13 +90,14 @@ void TurntableDisc::resized()
     platterHeight = 0.13f * h;
     discArea = { 0.0f, 0.16f * h, w, 0.84f * h };
     markPoint = markTipFor (playheadDiameter); // a new size moves the ring under the mark
+    stillValid = false;
 }
 
 void TurntableDisc::setScale (float newScale, bool force)
 {
     ScalableComp::setScale (newScale, force);
     setPlayheadPosition (true, playheadDiameter);
-    repaint();
+    repaintStill();
 }
 
 void TurntableDisc::setPlayheadPosition (bool force, float diameter)
@@ -104,7 +105,8 @@ void TurntableDisc::setPlayheadPosition (bool force, float diameter)
     if (diameter == playheadDiameter && ! force)
         return;
 
-    const auto oldTip = markTipFor (playheadDiameter);
+    const auto oldDiameter = playheadDiameter;
+    const auto oldTip = markTipFor (oldDiameter);
     playheadDiameter = diameter;
     markPoint = markTipFor (diameter);
 
@@ -116,10 +118,10 @@ void TurntableDisc::setPlayheadPosition (bool force, float diameter)
             section = i;
     }
 
-    if (section != currentSection)
+    if (section != currentSection || highlightMoves (oldDiameter, diameter))
     {
         currentSection = section;
-        repaint();
+        repaintStill();
         return;
     }
     repaintMarkBox (oldTip);
@@ -141,6 +143,35 @@ void TurntableDisc::repaintMarkBox (juce::Point<float> tip)
         repaint (box);
 }
 
+// Overlapping bands can hold the play-head together: leaving one of them keeps the current
+// band but changes what is lit.
+bool TurntableDisc::highlightMoves (float from, float to) const
+{
+    const auto coverage = coverageFor (fillFraction);
+    for (int i = 0; i < sectionOuterDiameters.size(); ++i)
+        if (isLit (i, coverage, from) != isLit (i, coverage, to))
+            return true;
+    return false;
+}
+
+bool TurntableDisc::isLit (int band, float coverage, float diameter) const
+{
+    const auto inner = sectionInnerDiameters[band];
+    return inner > coverage && inner <= diameter && diameter <= sectionOuterDiameters[band];
+}
+
+void TurntableDisc::repaintStill()
+{
+    stillValid = false;
+    repaint();
+}
+
+void TurntableDisc::repaintStill (juce::Rectangle<int> area)
+{
+    stillValid = false;
+    repaint (area);
+}
+
 void TurntableDisc::setSections (const juce::Array<float>& outer, const juce::Array<float>& inner)
 {
     if (outer == sectionOuterDiameters && inner == sectionInnerDiameters)
@@ -148,7 +179,7 @@ void TurntableDisc::setSections (const juce::Array<float>& outer, const juce::Ar
     sectionOuterDiameters = outer;
     sectionInnerDiameters = inner;
     currentSection = -1;
-    repaint();
+    repaintStill();
 }
 
 void TurntableDisc::setSizeProportion (float proportion)
@@ -156,7 +187,7 @@ void TurntableDisc::setSizeProportion (float proportion)
     if (proportion == sizeProportion)
         return;
     sizeProportion = proportion;
-    repaint();
+    repaintStill();
 }
 
 void TurntableDisc::setGrooveDiameters (float inner, float outer)
@@ -167,7 +198,7 @@ void TurntableDisc::setGrooveDiameters (float inner, float outer)
     outerDiameter = outer;
     if (fillFraction != 0.0f)
         coverageDiameter = coverageFor (fillFraction); // the band lookup must see the coverage that is drawn
-    repaint();
+    repaintStill();
 }
 
 void TurntableDisc::setFillFraction (float fraction)
@@ -182,7 +213,7 @@ void TurntableDisc::setFillFraction (float fraction)
     fillFraction = fraction;
     coverageDiameter = coverageFor (fraction);
     const auto box = getRingBounds (juce::jmax (coverageDiameter, oldCoverage), -labelLift - platterHeight);
-    repaint (box.expanded (1.0f).getSmallestIntegerContainer());
+    repaintStill (box.expanded (1.0f).getSmallestIntegerContainer());
 }
 
 void TurntableDisc::setAngleDegrees (float degrees)
@@ -198,7 +229,7 @@ void TurntableDisc::setMarkActive (bool active)
     if (active == markActive)
         return;
     markActive = active;
-    repaint();
+    repaint(); // the mark's colour: it is drawn over the still image
 }
 
 juce::Path TurntableDisc::makeStar (juce::Rectangle<float> area)
@@ -223,6 +254,37 @@ void TurntableDisc::paint (juce::Graphics& g)
     if (! platform::WindowVisibility::isVisibleInWindow (*this))
         return;
 
+    drawStill (g);
+    paintStar (g);
+    paintMark (g);
+}
+
+// The image is drawn again at the pixel scale of the context, so it blits one to one.
+void TurntableDisc::drawStill (juce::Graphics& g)
+{
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto w = juce::roundToInt ((float) getWidth() * pixelScale), h = juce::roundToInt ((float) getHeight() * pixelScale);
+    if (w <= 0 || h <= 0)
+        return;
+
+    if (still.getWidth() != w || still.getHeight() != h)
+    {
+        still = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        stillValid = false;
+    }
+    if (! stillValid)
+    {
+        still.clear (still.getBounds());
+        juce::Graphics image (still);
+        image.addTransform (juce::AffineTransform::scale ((float) w / (float) getWidth(), (float) h / (float) getHeight()));
+        paintStill (image);
+        stillValid = true;
+    }
+    g.drawImage (still, getLocalBounds().toFloat());
+}
+
+void TurntableDisc::paintStill (juce::Graphics& g)
+{
     const auto e = discEllipse();
     juce::Path current, other;
     {
@@ -233,8 +295,6 @@ void TurntableDisc::paint (juce::Graphics& g)
     }
     paintBands (g, current, other);
     paintLabel (g, e);
-    paintStar (g);
-    paintMark (g);
 }
 
 void TurntableDisc::paintDiscBody (juce::Graphics& g, juce::Rectangle<float> e, float coverage)
@@ -269,7 +329,7 @@ void TurntableDisc::collectBands (float coverage, juce::Path& current, juce::Pat
         auto proportion = inner / outer;
         if ((1.0f - proportion) * box.getWidth() < 1.0f)
             proportion = 1.0f - 1.0f / box.getWidth(); // a band stays at least one pixel wide
-        auto& path = inner <= playheadDiameter && playheadDiameter <= outer ? current : other;
+        auto& path = isLit (i, coverage, playheadDiameter) ? current : other;
         path.addPieSegment (box, 0.0f, juce::MathConstants<float>::twoPi, proportion);
     }
 }

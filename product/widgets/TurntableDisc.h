@@ -7,7 +7,8 @@
 // grooved band the programme fills, the track-marker bands, the label, a star that turns
 // with the disc and the pin-shaped mark at the play-head's diameter. Diameters are in
 // millimetres; fullDiameter spans the whole drawn ellipse. The editor feeds it every frame,
-// and each setter repaints only what it changed.
+// and each setter repaints only what it changed. Only the star and the mark move from frame
+// to frame: everything under them is kept in an image, drawn again only when it changes.
 class TurntableDisc : public ScalableComp
 {
 public:
@@ -51,6 +52,12 @@ private:
     float coverageFor (float fraction) const;
     juce::Point<float> markTipFor (float diameter) const;
     void repaintMarkBox (juce::Point<float> tip);
+    bool highlightMoves (float from, float to) const;
+    bool isLit (int band, float coverage, float diameter) const;
+    void repaintStill();
+    void repaintStill (juce::Rectangle<int> area);
+    void drawStill (juce::Graphics&);
+    void paintStill (juce::Graphics&);
     void paintDiscBody (juce::Graphics&, juce::Rectangle<float> e, float coverage);
     void collectBands (float coverage, juce::Path& current, juce::Path& other) const;
     void paintBands (juce::Graphics&, const juce::Path& current, const juce::Path& other) const;
@@ -71,6 +78,8 @@ private:
     juce::Rectangle<float> discArea, centreArea;
     float platterHeight = 20.0f, angleDegrees = 0.0f, sizeProportion = 1.0f, fillFraction = 0.0f;
     float playheadDiameter = 293.0f;
+    juce::Image still; // disc, bands and label at the last paint's pixel scale
+    bool stillValid = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TurntableDisc)
 };

@@ -1,6 +1,7 @@
 #include "ui/controls/RotaryVUSlider.h"
 
 #include <cmath>
+#include <utility>
 
 RotaryVUSlider::RotaryVUSlider (const juce::String& name)
     : BetterSlider (name)
@@ -32,16 +33,32 @@ juce::Path RotaryVUSlider::makeRing (const RingShape& shape, float a, float b)
     return path;
 }
 
-void RotaryVUSlider::repaintChange (const juce::Path& oldPath, const juce::Path& newPath)
+// A ring whose shape stayed and that is drawn before and after changed only between its
+// old and new ends: those arcs, grown by a pixel for their soft edges, are repainted.
+void RotaryVUSlider::repaintChange (const RingShape& shape, const RingPixels& was, const RingPixels& now,
+                                    const juce::Path& oldPath, const juce::Path& newPath)
 {
-    repaint (oldPath.getBounds().getSmallestIntegerContainer());
-    repaint (newPath.getBounds().getSmallestIntegerContainer());
+    if (was.empty || now.empty || ! was.sameShape (now))
+    {
+        repaint (oldPath.getBounds().getSmallestIntegerContainer());
+        repaint (newPath.getBounds().getSmallestIntegerContainer());
+        return;
+    }
+    for (const auto& [from, to] : { std::pair { was.a, now.a }, std::pair { was.b, now.b } })
+        if (from != to)
+            repaint (makeRing (shape, juce::jmin (from, to), juce::jmax (from, to)).getBounds().expanded (1.0f)
+                         .getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+}
+
+bool RotaryVUSlider::RingPixels::sameShape (const RingPixels& other) const
+{
+    return area == other.area && startDegrees == other.startDegrees && sweepDegrees == other.sweepDegrees
+        && innerProportion == other.innerProportion;
 }
 
 bool RotaryVUSlider::RingPixels::operator== (const RingPixels& other) const
 {
-    return area == other.area && startDegrees == other.startDegrees && sweepDegrees == other.sweepDegrees
-        && innerProportion == other.innerProportion && start == other.start && end == other.end && empty == other.empty;
+    return sameShape (other) && start == other.start && end == other.end && empty == other.empty;
 }
 
 RotaryVUSlider::RingPixels RotaryVUSlider::pixelsOf (const RingShape& shape, float a, float b)
@@ -50,7 +67,7 @@ RotaryVUSlider::RingPixels RotaryVUSlider::pixelsOf (const RingShape& shape, flo
     b = juce::jlimit (0.0f, 1.0f, b);
     const float arc = 0.5f * shape.area.getWidth() * juce::degreesToRadians (std::abs (shape.sweepDegrees));
     return { shape.area, shape.startDegrees, shape.sweepDegrees, shape.innerProportion,
-             juce::roundToInt (a * arc), juce::roundToInt (b * arc), a == b };
+             juce::roundToInt (a * arc), juce::roundToInt (b * arc), a == b, a, b };
 }
 
 // The paths change only with what the screen shows, so they are always what was painted.
@@ -61,7 +78,7 @@ void RotaryVUSlider::updateRing()
     if (! (pixels == shownRing))
     {
         auto newRing = makeRing (shape, ringA, ringB);
-        repaintChange (ring, newRing);
+        repaintChange (shape, shownRing, pixels, ring, newRing);
         ring = std::move (newRing);
         shownRing = pixels;
     }
@@ -71,7 +88,7 @@ void RotaryVUSlider::updateRing()
     if (! (secondPixels == shownSecondRing))
     {
         auto newSecondRing = secondRingOn ? makeRing (secondShape, secondRingA, secondRingB) : juce::Path();
-        repaintChange (secondRing, newSecondRing);
+        repaintChange (secondShape, shownSecondRing, secondPixels, secondRing, newSecondRing);
         secondRing = std::move (newSecondRing);
         shownSecondRing = secondPixels;
     }

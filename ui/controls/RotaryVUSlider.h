@@ -43,19 +43,23 @@ protected:
     void paintKnobAndRings (juce::Graphics& g, bool withDot, int pointerHeight);
 
 private:
-    // What a ring looks like on screen: its shape and its ends along it in whole pixels.
+    // What a ring looks like on screen: its shape and its ends along it in whole pixels,
+    // and the ends (limited to 0..1) its path was built from.
     struct RingPixels
     {
         juce::Rectangle<float> area;
         float startDegrees = 0.0f, sweepDegrees = 0.0f, innerProportion = 0.0f;
         int start = 0, end = 0;
         bool empty = true;
+        float a = 0.0f, b = 0.0f;
+        bool sameShape (const RingPixels& other) const;
         bool operator== (const RingPixels& other) const;
     };
     static RingPixels pixelsOf (const RingShape& shape, float a, float b);
 
     static juce::Path makeRing (const RingShape& shape, float a, float b);
-    void repaintChange (const juce::Path& oldPath, const juce::Path& newPath);
+    void repaintChange (const RingShape& shape, const RingPixels& was, const RingPixels& now,
+                        const juce::Path& oldPath, const juce::Path& newPath);
 
     RingPixels shownRing, shownSecondRing; // what the paths were last built from
 };

@@ -178,15 +178,13 @@ void LookAndFeelCustom::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto h = std::ceil ((float) button.getHeight() - 4.0f * s) - x0;
 
     const juce::Rectangle<float> layer1 (x0 + 0.5f, x0 + d - 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - d - 2.0f));
-    juce::Path shadowShape;
-    shadowShape.addRoundedRectangle (layer1, 6.0f);
     const juce::DropShadow shadow (juce::Colour (enabled ? 0x26000000u : 0x04000000u), 2,
                                    { truncToInt (s), truncToInt (isDown ? s : 2.5f * s) });
 
     fillLayer (g, { x0, x0, w, juce::jmax (0.0f, h - 1.0f) }, 6.0f, juce::Colour (0x48000000), juce::Colour (0x48000000));
-    shadow.drawForPath (g, shadowShape);
+    buttonShadows.draw (g, shadow, layer1, 6.0f);
     fillLayer (g, layer1, 6.0f, shade (base, -4), shade (base, on ? -18 : -5));
-    shadow.drawForPath (g, shadowShape);
+    buttonShadows.draw (g, shadow, layer1, 6.0f);
 
     const juce::Rectangle<float> layer2 (x0, x0 + d, w, juce::jmax (0.0f, h - 3.0f * s));
     fillLayer (g, layer2, 4.0f, shade (base, 30), shade (base, on ? 26 : 10));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/foundations/ScalableLookAndFeel.h"
+#include "ui/lookandfeel/RoundedShadowCache.h"
 
 // The product's own look for the controls of its editor: bevelled dark push buttons that
 // turn light blue when on, small translucent check boxes with FontAwesome ticks, white
@@ -90,4 +91,7 @@ protected:
     // Built for owners that want the product's soft shadow on a component; no operation
     // here applies it.
     juce::DropShadowEffect shadowEffect;
+
+private:
+    RoundedShadowCache buttonShadows;
 };

@@ -7,18 +7,20 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/FakePlayHead.h"
 #include "support/HostRender.h"
 
 namespace editorbench
 {
 // The audio thread renders 256-frame blocks of noise at 48 kHz pace, as a host playing a
-// programme does, and keeps its slowest block.
+// programme does, with its transport rolling, and keeps its slowest block.
 class PacedAudio
 {
 public:
     explicit PacedAudio (juce::AudioProcessor& p) : processor (p)
     {
         processor.prepareToPlay (48000.0, 256);
+        processor.setPlayHead (&playHead);
         thread = std::thread ([this] { run(); });
     }
 
@@ -26,6 +28,7 @@ public:
     {
         running = false;
         thread.join();
+        processor.setPlayHead (nullptr);
     }
 
     void resetWorst() { worstMicros = 0; }
@@ -50,6 +53,7 @@ private:
 
             const auto start = Clock::now();
             testsupport::renderAsHost (processor, buffer, midi);
+            playHead.seconds += 256.0 / 48000.0;
             const auto micros = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - start).count();
             worstMicros = std::max<long> (worstMicros.load(), (long) micros);
             next += period;
@@ -58,6 +62,7 @@ private:
     }
 
     juce::AudioProcessor& processor;
+    testsupport::FakePlayHead playHead; // read and moved on the audio thread only
     std::atomic<bool> running { true };
     std::atomic<long> worstMicros { 0 };
     std::thread thread;

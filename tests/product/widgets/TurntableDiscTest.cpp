@@ -295,6 +295,63 @@ TEST (TurntableDisc, FrameUpdatesRepaintOnlyWhatChanged)
     }
 }
 
+TEST (TurntableDisc, FramesPaintedInPartsLookLikeAWholePaint)
+{
+    // Each frame repaints only what it asked for, over what the frames before left; the
+    // result must be what a disc set up at once paints. The two bands overlap: leaving
+    // the second keeps the first current but changes what is lit.
+    struct Frame
+    {
+        float angle, playhead, fraction;
+        bool active;
+        const char* what;
+    };
+    // The bands lie beyond the coverage, as the editor makes them from the model's points.
+    const Frame frames[] = {
+        { 0.0f, 245.0f, 0.4f, false, "first paint" },        { -30.0f, 245.0f, 0.4f, false, "the star turned" },
+        { -30.0f, 243.0f, 0.4f, false, "the mark moved" },    { -75.0f, 248.0f, 0.4f, false, "out of one band" },
+        { -75.0f, 260.0f, 0.4f, false, "out of both" },       { -75.0f, 260.0f, 0.6f, false, "more programme" },
+        { -120.0f, 244.0f, 1.2f, true, "overfull, on the groove" },
+    };
+    const juce::Array<float> outer { 250.0f, 247.0f }, inner { 240.0f, 236.0f };
+    const auto setUp = [&] (TurntableDisc& disc, const Frame& f) {
+        disc.setSections (outer, inner);
+        disc.setFillFraction (f.fraction);
+        disc.setMarkActive (f.active);
+        disc.setPlayheadPosition (false, f.playhead);
+        disc.setAngleDegrees (f.angle);
+    };
+
+    for (const auto s : testsupport::uiScales)
+    {
+        ShownTurntable t (s);
+        auto& disc = t.turntable.disc;
+        setUp (disc, frames[0]);
+        auto screen = t.paintDisc();
+        auto& repaints = testsupport::recordRepaints (disc);
+        for (const auto& f : frames)
+        {
+            SCOPED_TRACE (testing::Message() << f.what << " at " << s);
+            repaints.clear();
+            setUp (disc, f);
+            for (const auto& area : repaints.areas)
+            {
+                juce::Graphics g (screen);
+                g.reduceClipRegion (area);
+                g.fillAll (juce::Colours::black);
+                disc.paintEntireComponent (g, true);
+            }
+
+            ShownTurntable fresh (s);
+            setUp (fresh.turntable.disc, f);
+            const auto expected = fresh.paintDisc();
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    ASSERT_TRUE (testsupport::coloursClose (screen.getPixelAt (x, y), expected.getPixelAt (x, y), 1)) << x << ", " << y;
+        }
+    }
+}
+
 TEST (TurntableDisc, TheStarTurnsClockwiseWithTheDisc)
 {
     // Arms at 50.7 + 90k degrees and notches at 95.7 + 90k, clockwise from 12 o'clock, on
@@ -333,24 +390,33 @@ TEST (TurntableDisc, TheStarTurnsClockwiseWithTheDisc)
 
 TEST (TurntableDisc, ABandNarrowerThanAPixelIsDrawnOnePixelWide)
 {
+    const auto paintWithBands = [] (const juce::Array<float>& outer, const juce::Array<float>& inner) {
+        ShownTurntable t;
+        t.turntable.disc.setSections (outer, inner);
+        return t.paintDisc();
+    };
     ShownTurntable t;
-    auto& disc = t.turntable.disc;
-    disc.setSections ({ 250.0f, 200.0f }, { 249.9f, 150.0f });
-    testsupport::Recording r (disc.getWidth(), disc.getHeight());
-    disc.paint (r.g);
+    const auto thin = t.turntable.disc.getRingBounds (250.0f, -TurntableDisc::grooveLift - t.platter());
+    const auto onePixel = 250.0f * (1.0f - 1.0f / thin.getWidth());
+    const auto narrow = paintWithBands ({ 250.0f, 200.0f }, { 249.9f, 150.0f });
+    const auto exact = paintWithBands ({ 250.0f, 200.0f }, { onePixel, 150.0f });
+    const auto none = paintWithBands ({}, {});
 
-    std::vector<testsupport::RecordingRenderer::Operation> bands;
-    for (const auto& op : r.renderer.ofKind (testsupport::RecordingRenderer::Kind::fillPath))
-        if (op.isColour (juce::Colour (0xaa202020)))
-            bands.push_back (op);
-    ASSERT_EQ (bands.size(), 1u);
-    // Both rings are in one path; the thin ring's hole is one pixel narrower than its edge.
-    const auto thin = disc.getRingBounds (250.0f, -TurntableDisc::grooveLift - t.platter());
-    EXPECT_TRUE (bands[0].path.contains (thin.getRight() - 0.5f, thin.getCentreY()));
-    EXPECT_FALSE (bands[0].path.contains (thin.getRight() - 1.5f, thin.getCentreY()));
-    const auto wide = disc.getRingBounds (175.0f, -TurntableDisc::grooveLift - t.platter());
-    EXPECT_TRUE (bands[0].path.contains (wide.getRight(), wide.getCentreY()));
-    EXPECT_FALSE (bands[0].path.contains (thin.getCentreX(), thin.getCentreY()));
+    for (int y = 0; y < narrow.getHeight(); ++y)
+        for (int x = 0; x < narrow.getWidth(); ++x)
+            ASSERT_TRUE (testsupport::coloursClose (narrow.getPixelAt (x, y), exact.getPixelAt (x, y), 1)) << x << ", " << y;
+
+    // Lower right, where the grooves catch the light, a band darkens them.
+    const auto darkening = [&] (float diameter, float degrees) {
+        const auto p = t.onRing (diameter, degrees);
+        return brightness (none.getPixelAt (p.x, p.y)) - brightness (narrow.getPixelAt (p.x, p.y));
+    };
+    auto thinDarkening = 0.0f;
+    for (auto degrees = 100.0f; degrees < 180.0f; degrees += 4.0f)
+        thinDarkening = juce::jmax (thinDarkening, darkening (249.9f, degrees));
+    EXPECT_GE (thinDarkening, 4.0f);
+    EXPECT_GT (darkening (175.0f, 144.0f), 20.0f);
+    EXPECT_EQ (darkening (120.0f, 144.0f), 0.0f); // inside the wide band's hole
 }
 
 TEST (TurntableDisc, NothingIsDrawnWhileHidden)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ComponentPainter.h"
 #include "support/RecordingRenderer.h"
 #include "support/RepaintRecorder.h"
 #include "ui/controls/RotaryVUSlider2.h"
@@ -94,21 +95,53 @@ TEST (RotaryVUSlider, TheRingStaysOnTheTrackAndFollowsThicknessAndInset)
 
 TEST (RotaryVUSlider, OnlyTheArcsThatChangedAreRepainted)
 {
+    // Every pixel a move changes lies in what it repaints, and a move along the ring
+    // repaints less than the whole ring. (A ring's path is flattened a little differently
+    // for each length: the soft edges of its unchanged part move by a small fraction of a
+    // pixel, up to some 20 levels of a colour.)
+    struct Step
+    {
+        float a, b;
+        bool smallerThanTheRing;
+    };
+    const Step steps[] = { { 0.0f, 0.25f, true }, { 0.0f, 0.6f, true }, { 0.1f, 0.6f, true }, { 0.3f, 0.4f, true },
+                           { 0.5f, 0.5f, false }, { 0.0f, 1.0f, false } };
     RotaryVUSlider knob;
     layOut (knob);
+    knob.ringColour = juce::Colours::red;
     knob.ringA = 0.0f;
     knob.ringB = 0.5f;
     knob.updateRing();
-    const auto half = knob.ring.getBounds().getSmallestIntegerContainer();
     auto& repaints = testsupport::recordRepaints (knob);
+    auto before = testsupport::paintComponent (knob, juce::Colours::black);
 
     knob.updateRing();
     EXPECT_TRUE (repaints.areas.empty());
 
-    knob.ringB = 0.25f;
-    knob.updateRing();
-    const auto quarter = knob.ring.getBounds().getSmallestIntegerContainer();
-    EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { half, quarter }));
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (testing::Message() << step.a << " to " << step.b);
+        const auto ringBefore = knob.ring.getBounds();
+        repaints.clear();
+        knob.ringA = step.a;
+        knob.ringB = step.b;
+        knob.updateRing();
+        const auto after = testsupport::paintComponent (knob, juce::Colours::black);
+
+        juce::RectangleList<int> repainted;
+        for (const auto& area : repaints.areas)
+            repainted.add (area);
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (! testsupport::coloursClose (before.getPixelAt (x, y), after.getPixelAt (x, y), 40))
+                    ASSERT_TRUE (repainted.containsPoint ({ x, y })) << x << ", " << y;
+        const auto ringArea = ringBefore.getUnion (knob.ring.getBounds());
+        float repaintedPixels = 0.0f;
+        for (const auto& area : repaints.areas)
+            repaintedPixels += (float) (area.getWidth() * area.getHeight());
+        EXPECT_EQ (repaintedPixels < ringArea.getWidth() * ringArea.getHeight(), step.smallerThanTheRing);
+        before = after;
+    }
 
     repaints.clear();
     knob.secondRingA = 0.0f;
