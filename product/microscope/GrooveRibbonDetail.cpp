@@ -61,6 +61,25 @@ GrooveRibbonDetail GrooveRibbonDetail::forView (const View& view)
     return detail;
 }
 
+GrooveRibbonDetail GrooveRibbonDetail::withTurnRateOf (const GroovePoints& points, std::size_t n) const
+{
+    auto detail = *this;
+    if (pointsPerRevolution <= 0.0 || n < 2)
+        return detail;
+    // The mean turn between neighbours, over a few thousand pairs spread along the groove.
+    const auto pairs = std::min<std::size_t> (n - 1, 4096);
+    double turned = 0.0;
+    for (std::size_t k = 0; k < pairs; ++k)
+    {
+        const auto i = k * (n - 1) / pairs;
+        auto d = points[i + 1].revolution - points[i].revolution;
+        d -= std::floor (d + 0.5);
+        turned += std::abs (d);
+    }
+    detail.pointsPerRevolution = turned > 0.0 ? (double) pairs / turned : 0.0;
+    return detail;
+}
+
 int GrooveRibbonDetail::stepAt (const GroovePoint& point) const
 {
     if (pointsPerRevolution <= 0.0)

@@ -38,6 +38,11 @@ struct GrooveRibbonDetail
     static GrooveRibbonDetail uniform (int step);
     static GrooveRibbonDetail forView (const View& view);
 
+    // This detail with the points per revolution measured on the first n points, which
+    // hold them whatever the disc speed and point rate say now (none when the points stand
+    // still: then steps never grow).
+    GrooveRibbonDetail withTurnRateOf (const GroovePoints& points, std::size_t n) const;
+
     // The decimation step at a point.
     int stepAt (const GroovePoint& point) const;
 

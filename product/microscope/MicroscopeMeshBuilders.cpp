@@ -217,7 +217,7 @@ void buildGrooveRibbon (const GroovePoints& points, std::size_t n, const GrooveR
                         MeshHandOver<StandardVertex>& out)
 {
     n = std::min (n, points.size());
-    const auto kept = keptPoints (points, n, detail);
+    const auto kept = keptPoints (points, n, detail.withTurnRateOf (points, n));
     const auto limit = (std::size_t) std::numeric_limits<int>::max() / 18;
     const auto keptCount = (int) std::min (kept.size(), limit);
 

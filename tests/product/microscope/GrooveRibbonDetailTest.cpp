@@ -131,3 +131,20 @@ TEST (GrooveRibbonDetail, StepsGrowWherePixelsHoldManyPoints)
     EXPECT_GT (GrooveRibbonDetail::forView (whole).stepAt (turnAway), 25);
     EXPECT_EQ (GrooveRibbonDetail::uniform (3).stepAt (turnAway), 3);
 }
+
+// The points' own turn rate sets how far apart they lie, whatever the disc speed and rate
+// say now: a groove turning every 2000 points has points 0.4 mm apart, which the default
+// zoom shows two pixels apart, so the mesh quality's step holds. Points that do not turn at
+// all give no rate, and the step never grows.
+TEST (GrooveRibbonDetail, TurnRateComesFromThePoints)
+{
+    GroovePoints sparse;
+    for (int i = 0; i < 20000; ++i)
+        sparse.push_back ({ 0.12 - 3e-5, 0.12 + 3e-5, std::fmod (i / 2000.0, 1.0), 0.12 });
+    const auto detail = GrooveRibbonDetail::forView (viewOn (sparse[10000], 32.0f)).withTurnRateOf (sparse, sparse.size());
+    EXPECT_NEAR (detail.pointsPerRevolution, 2000.0, 1.0);
+    EXPECT_EQ (detail.stepAt (sparse[5000]), 5);
+
+    const GroovePoints still (100, GroovePoint { 0.1, 0.10007, 0.3, 0.1 });
+    EXPECT_EQ (GrooveRibbonDetail::forView (viewOn (still[0], 32.0f)).withTurnRateOf (still, still.size()).stepAt (still[0]), 5);
+}
