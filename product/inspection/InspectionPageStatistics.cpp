@@ -14,18 +14,25 @@ constexpr double micrometre = (double) 1e-6f;
 constexpr float transitionHalfWidth = 1.25e-6f;
 constexpr float velocityHalfWidth = 0.01f;
 
-// A copy the thumbnail can draw: unknown (non-finite) values as 0.
-juce::AudioBuffer<float> drawableCopy (const juce::AudioBuffer<float>& series)
+// Adds the series to the thumbnail with unknown (non-finite) values as 0, a slice at a
+// time: a copy of the whole series would be tens of megabytes more on a long groove.
+void addDrawable (juce::AudioThumbnail& thumbnail, const juce::AudioBuffer<float>& series)
 {
-    juce::AudioBuffer<float> copy (series);
-    for (int c = 0; c < copy.getNumChannels(); ++c)
+    constexpr int sliceLength = 65536;
+    const auto total = series.getNumSamples();
+    juce::AudioBuffer<float> slice (series.getNumChannels(), std::min (sliceLength, total));
+    for (int start = 0; start < total; start += sliceLength)
     {
-        float* v = copy.getWritePointer (c);
-        for (int i = 0; i < copy.getNumSamples(); ++i)
-            if (! std::isfinite (v[i]))
-                v[i] = 0.0f;
+        const auto n = std::min (sliceLength, total - start);
+        for (int c = 0; c < series.getNumChannels(); ++c)
+        {
+            const float* from = series.getReadPointer (c, start);
+            float* to = slice.getWritePointer (c);
+            for (int i = 0; i < n; ++i)
+                to[i] = std::isfinite (from[i]) ? from[i] : 0.0f;
+        }
+        thumbnail.addBlock (start, slice, 0, n);
     }
-    return copy;
 }
 } // namespace
 
@@ -45,7 +52,7 @@ void InspectionPage::setSeriesData (const juce::AudioBuffer<float>& series, doub
     if (drawable)
     {
         waveform.thumbnail.reset (series.getNumChannels(), pointsPerSecond, series.getNumSamples());
-        waveform.thumbnail.addBlock (0, drawableCopy (series), 0, series.getNumSamples());
+        addDrawable (waveform.thumbnail, series);
     }
     const double length = drawable ? series.getNumSamples() / pointsPerSecond : 0.0;
 

@@ -203,6 +203,7 @@ void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
         const auto& point = (*groovePoints)[MicroscopeView::grooveFocusIndex (n, seconds, totalSeconds)];
         rho = (float) point.centre;
         phi = -2.0f * (float) pi * (float) point.revolution;
+        focusTurn = point.revolution;
     }
     else
     {
@@ -294,9 +295,12 @@ void MicroscopeComponent::buildMesh()
         grooveMeshBuilt = true;
         if (meshDetail >= 0 && meshDetail <= 4)
             levelOfDetail = 5 - meshDetail;
+        const auto detail = ribbonDetail();
+        requestedDetail = detail.spanning (lastViewDetail);
+        lastViewDetail = detail;
         request.groovePoints = groovePoints;
         request.count = (std::size_t) groovePointCount;
-        request.step = levelOfDetail;
+        request.detail = requestedDetail;
     }
     else
     {
@@ -305,6 +309,28 @@ void MicroscopeComponent::buildMesh()
         request.geometry = DiscModelGeometry::forDisc (discSizeIndex, rpm, pointsPerSecond);
     }
     meshBuilder->request (std::move (request));
+}
+
+GrooveRibbonDetail MicroscopeComponent::ribbonDetail() const
+{
+    GrooveRibbonDetail::View view;
+    view.step = meshDetail >= 0 && meshDetail <= 4 ? 5 - meshDetail : levelOfDetail;
+    view.focusRadius = viewCentreRadius.target;
+    view.focusTurn = focusTurn;
+    view.tilt = viewTilt.target;
+    view.zoom = zoom;
+    view.dollyMode = dollyMode;
+    const auto scale = displayLookup (*this).second;
+    view.widthPixels = getWidth() * (scale > 0.0 ? scale : 1.0);
+    view.heightPixels = getHeight() * (scale > 0.0 ? scale : 1.0);
+    view.pointsPerRevolution = rpm > 0.0 ? 60.0 / rpm * pointsPerSecond : 0.0;
+    return GrooveRibbonDetail::forView (view);
+}
+
+void MicroscopeComponent::followViewWithRibbon()
+{
+    if (grooveMode && hasGroovePoints && grooveMeshBuilt && ! requestedDetail.serves (ribbonDetail()))
+        buildMesh();
 }
 
 void MicroscopeComponent::refreshOverlay() { repaintOverlay (displayLookup (*this).second); }
@@ -356,6 +382,7 @@ void MicroscopeComponent::publishInputs()
 
 void MicroscopeComponent::requestFrame()
 {
+    followViewWithRibbon();
     publishInputs();
     openGLContext.triggerRepaint();
 }

@@ -172,6 +172,10 @@ private:
     template <typename Call>
     void callListeners (Call&& call, const juce::MouseEvent& event);
     bool isFar() const;
+    // The ribbon's detail for the view as it is now.
+    GrooveRibbonDetail ribbonDetail() const;
+    // Rebuilds the ribbon when the one asked for last no longer serves the view.
+    void followViewWithRibbon();
     // refreshOverlay at the display scale already looked up.
     void repaintOverlay (double scale);
     void reportShaderFailure (const juce::String& label, const juce::String& log);
@@ -189,6 +193,11 @@ private:
     // context's end (on the message thread as JUCE detaches it) asks for it again.
     std::atomic<bool> grooveMeshBuilt { false };
     bool discModelBuilt = false;
+    // The revolution position of the groove point in focus.
+    double focusTurn = 0.0;
+    // The detail of the view when the ribbon was last asked for, and the detail it was
+    // asked with (which spans the view before too).
+    GrooveRibbonDetail lastViewDetail, requestedDetail;
 
     // The inputs as the message thread last set them, and their way to the OpenGL thread.
     MicroscopeInputs nextInputs;

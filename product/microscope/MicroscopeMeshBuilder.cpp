@@ -67,7 +67,7 @@ void MicroscopeMeshBuilder::buildRibbon (const Request& job)
     auto& handOver = groove.standard;
     if (job.groovePoints != nullptr)
     {
-        buildGrooveRibbon (*job.groovePoints, job.count, job.step, handOver);
+        buildGrooveRibbon (*job.groovePoints, job.count, job.detail, handOver);
     }
     else
     {

@@ -17,7 +17,7 @@
 class MicroscopeMeshBuilder
 {
 public:
-    // What to build: the ribbon of the first count groove points at a decimation step, or
+    // What to build: the ribbon of the first count groove points in a detail, or
     // the disc model of the coarse points on a disc. The points are shared, never copied.
     // Groove mode without points lets go of the ribbon: an empty build replaces it.
     struct Request
@@ -25,7 +25,7 @@ public:
         bool grooveMode = true;
         std::shared_ptr<const GroovePoints> groovePoints;
         std::size_t count = 0;
-        int step = 1;
+        GrooveRibbonDetail detail;
         std::shared_ptr<const std::vector<CoarseModelPoint>> coarsePoints;
         DiscModelGeometry geometry;
     };

@@ -58,19 +58,25 @@ struct KeptPoint
     float inner, outer, turn; // edge radii and revolution fraction
 };
 
-KeptPoint averagePoints (const GroovePoints& points, std::size_t first, std::size_t count)
+// The mean of count points from first: their edges, and their turn as a circular mean. A
+// run longer than exactUpTo is averaged over evenly spread points of it, so that a coarse
+// step costs no more than a fine one.
+KeptPoint averagePoints (const GroovePoints& points, std::size_t first, std::size_t count, std::size_t exactUpTo)
 {
+    constexpr std::size_t sampledPoints = 32;
+    const auto stride = count > std::max (exactUpTo, sampledPoints) ? count / sampledPoints : 1;
+    const auto used = (count + stride - 1) / stride;
     float inner = 0.0f, outer = 0.0f;
     double sumCos = 0.0, sumSin = 0.0;
-    for (auto i = first; i < first + count; ++i)
+    for (auto i = first; i < first + count; i += stride)
     {
-        inner += (float) (points[i].innerEdge / (double) count);
-        outer += (float) (points[i].outerEdge / (double) count);
+        inner += (float) (points[i].innerEdge / (double) used);
+        outer += (float) (points[i].outerEdge / (double) used);
         const auto phi = twoPi * fraction (points[i].revolution);
         sumCos += std::cos (phi);
         sumSin += std::sin (phi);
     }
-    auto turn = std::atan2 (sumSin / (double) count, sumCos / (double) count) / twoPi;
+    auto turn = std::atan2 (sumSin / (double) used, sumCos / (double) used) / twoPi;
     if (turn < 0.0)
         turn += 1.0;
     return { inner, outer, (float) (turn >= 1.0 ? 0.0 : turn) };
@@ -167,26 +173,24 @@ DiscModelGeometry DiscModelGeometry::forDisc (int sizeIndex, double rpm, double 
 void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
                         MeshHandOver<StandardVertex>& out)
 {
-    n = std::min (n, points.size());
-    const auto s = (std::size_t) std::max (step, 1);
-    auto& pair = out.writePair();
-    const auto reserve = (int) std::min<std::size_t> (4 * n / s, (std::size_t) std::numeric_limits<int>::max() / 6);
-    pair.vertices.clearQuick();
-    pair.indices.clearQuick();
-    pair.vertices.ensureStorageAllocated (reserve);
-    pair.indices.ensureStorageAllocated (6 * reserve);
+    buildGrooveRibbon (points, n, GrooveRibbonDetail::uniform (step), out);
+}
 
-    // Nothing to build and no storage from an earlier build: keep the previous build.
-    if (pair.vertices.begin() == nullptr || pair.indices.begin() == nullptr)
-    {
-        pair.release();
-        return;
-    }
-
+namespace
+{
+// The walk over the points: the kept points of the ribbon, each a decimation step's
+// average or the end of a straight run.
+std::vector<KeptPoint> keptPoints (const GroovePoints& points, std::size_t n, const GrooveRibbonDetail& detail)
+{
+    std::vector<KeptPoint> kept;
     std::size_t c = 0;
     while (n > 1 && c < n - 1)
     {
-        const auto u = (c == 0 || c == n - 2) ? std::size_t { 1 } : s;
+        auto u = (c == 0 || c == n - 2) ? std::size_t { 1 } : (std::size_t) detail.stepAt (points[c]);
+        // Steps end on a grid of their own size, so a stretch looks the same whatever steps
+        // came before it: rebuilds as the view moves leave what it shows alone.
+        if (detail.alignsSteps && c > 0)
+            u -= (c - 1) % u;
         auto d = std::min (n - c - 1, u);
         if (d > 1 && c + 1 + d == n)
             --d;
@@ -196,19 +200,47 @@ void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
         {
             c += std::min (n - c - run, run);
             const auto& p = points[c - 1];
-            appendCrossSection (pair.vertices, { (float) p.innerEdge, (float) p.outerEdge, (float) fraction (p.revolution) });
+            kept.push_back ({ (float) p.innerEdge, (float) p.outerEdge, (float) fraction (p.revolution) });
         }
         else
         {
             const auto m = std::min (n - c - d, d);
-            appendCrossSection (pair.vertices, averagePoints (points, c, m));
+            kept.push_back (averagePoints (points, c, m, (std::size_t) detail.step));
             c += m;
         }
     }
+    return kept;
+}
+} // namespace
 
-    const auto kept = pair.vertices.size() / 4;
-    addRibbonIndices (pair.indices, kept);
-    setRibbonNormals (pair.vertices, kept);
+void buildGrooveRibbon (const GroovePoints& points, std::size_t n, const GrooveRibbonDetail& detail,
+                        MeshHandOver<StandardVertex>& out)
+{
+    n = std::min (n, points.size());
+    const auto kept = keptPoints (points, n, detail.withTurnRateOf (points, n));
+    const auto limit = (std::size_t) std::numeric_limits<int>::max() / 18;
+    const auto keptCount = (int) std::min (kept.size(), limit);
+
+    auto& pair = out.writePair();
+    pair.vertices.clearQuick();
+    pair.indices.clearQuick();
+    // Exactly what the build needs; a groove of at least a step's points publishes even
+    // when it keeps nothing.
+    const auto vertexCount = keptCount > 0 ? 4 * keptCount : (4 * n >= (std::size_t) detail.step ? 4 : 0);
+    pair.vertices.ensureStorageAllocated (vertexCount);
+    pair.indices.ensureStorageAllocated (vertexCount / 2 * 9);
+
+    // Nothing to build and no storage from an earlier build: keep the previous build.
+    if (pair.vertices.begin() == nullptr || pair.indices.begin() == nullptr)
+    {
+        pair.release();
+        return;
+    }
+
+    for (int j = 0; j < keptCount; ++j)
+        appendCrossSection (pair.vertices, kept[(std::size_t) j]);
+    addRibbonIndices (pair.indices, keptCount);
+    setRibbonNormals (pair.vertices, keptCount);
     out.publish();
 }
 

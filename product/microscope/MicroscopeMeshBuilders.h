@@ -4,6 +4,7 @@
 
 #include "engine/cutting/GrooveBuffer.h"
 #include "product/microscope/CoarseModelPoint.h"
+#include "product/microscope/GrooveRibbonDetail.h"
 #include "product/microscope/MicroscopeHandOver.h"
 
 // The radii (m) and rates a disc-model build needs.
@@ -19,9 +20,12 @@ struct DiscModelGeometry
     static DiscModelGeometry forDisc (int sizeIndex, double rpm, double pointsPerSecond);
 };
 
-// The groove ribbon of the first n points, decimated by step (at least 1): three quads per
-// segment (inner wall, bottom, outer wall). Publishes into the hand-over; with nothing to
-// build and no storage left from an earlier build, publishes nothing.
+// The groove ribbon of the first n points, decimated point by point as the detail says:
+// three quads per segment (inner wall, bottom, outer wall). Publishes into the hand-over;
+// with nothing to build and no storage left from an earlier build, publishes nothing.
+void buildGrooveRibbon (const GroovePoints& points, std::size_t n, const GrooveRibbonDetail& detail,
+                        MeshHandOver<StandardVertex>& out);
+// The same with one step (at least 1) everywhere.
 void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
                         MeshHandOver<StandardVertex>& out);
 

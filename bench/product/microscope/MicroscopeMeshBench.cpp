@@ -70,4 +70,58 @@ void BM_GrooveRibbonMesh (benchmark::State& state)
     state.SetItemsProcessed ((std::int64_t) state.iterations() * (std::int64_t) sidePoints);
 }
 BENCHMARK (BM_GrooveRibbonMesh)->Arg (1)->Arg (2)->Arg (3)->Arg (4)->Arg (5)->Arg (163)->Arg (511)->Arg (1638)->Unit (benchmark::kMillisecond);
+
+// 18 s of groove as the lathe model records it (192 000 points per second at 33 1/3 rpm,
+// 100 um pitch near 100 mm) with a 1 kHz tone of 25 um: 3.5 million points.
+const GroovePoints& recordedGroove()
+{
+    static const auto points = []
+    {
+        constexpr double rate = 192000.0, pointsPerTurn = 1.8 * rate, pi = 3.14159265358979;
+        GroovePoints p;
+        p.reserve ((std::size_t) (18 * rate));
+        for (std::size_t i = 0; i < (std::size_t) (18 * rate); ++i)
+        {
+            const auto turn = (double) i / pointsPerTurn;
+            const auto centre = 0.1 - 1e-4 * turn + 2.5e-5 * std::sin (2.0 * pi * 1000.0 * (double) i / rate);
+            p.push_back ({ centre - 3.25e-5, centre + 3.25e-5, turn, centre });
+        }
+        return p;
+    }();
+    return points;
+}
+
+// The ribbon of that groove at the mesh quality's step (first argument) in a 600 x 479
+// view at a zoom (second argument, 0: the same step everywhere), tilted by 0.55, looking
+// at its middle: the time of a build and the megabytes the driver gets.
+void BM_GrooveRibbonForView (benchmark::State& state)
+{
+    const auto& points = recordedGroove();
+    GrooveRibbonDetail::View view;
+    view.step = (int) state.range (0);
+    view.zoom = (float) state.range (1);
+    view.tilt = 0.55;
+    view.widthPixels = 600.0;
+    view.heightPixels = 479.0;
+    view.pointsPerRevolution = 1.8 * 192000.0;
+    const auto& middle = points[points.size() / 2];
+    view.focusRadius = view.zoom > 0.0f && view.zoom < 40.0f ? 0.0 : middle.centre;
+    view.focusTurn = middle.revolution;
+    const auto detail = view.zoom > 0.0f ? GrooveRibbonDetail::forView (view) : GrooveRibbonDetail::uniform (view.step);
+
+    MeshHandOver<StandardVertex> handOver;
+    double megabytes = 0.0;
+    for (auto _ : state)
+    {
+        buildGrooveRibbon (points, points.size(), detail, handOver);
+        if (const auto* pair = handOver.take())
+            megabytes = ((double) pair->vertices.size() * sizeof (StandardVertex) + (double) pair->indices.size() * 4.0) / 1048576.0;
+    }
+    state.counters["ribbonMB"] = megabytes;
+}
+BENCHMARK (BM_GrooveRibbonForView)
+    ->Args ({ 5, 0 })->Args ({ 1, 0 })
+    ->Args ({ 5, 10 })->Args ({ 5, 32 })->Args ({ 5, 600 })->Args ({ 5, 5000 })
+    ->Args ({ 1, 32 })->Args ({ 1, 600 })->Args ({ 1, 5000 })
+    ->Unit (benchmark::kMillisecond);
 } // namespace

@@ -445,3 +445,35 @@ TEST (InspectionPage, ScalingReachesEveryScaledPartAndRefreshesAShowingDiscView)
     EXPECT_EQ (f.page.microscope.getBounds(), juce::Rectangle<int> (11, 9, 900, 719));
     f.page.removeFromDesktop();
 }
+
+// A long series reaches the waveform whole, slice after slice, with unknown values drawn
+// as 0.
+TEST (InspectionPageStatistics, LongSeriesReachTheWaveformWhole)
+{
+    PageFixture f;
+    f.layOut (true, 1.0f);
+    constexpr int length = 150000;
+    juce::AudioBuffer<float> series (2, length);
+    for (int i = 0; i < length; ++i)
+    {
+        series.setSample (0, i, 0.5f * std::sin ((float) i * 0.001f));
+        series.setSample (1, i, -0.25f);
+    }
+    series.setSample (0, 140000, std::numeric_limits<float>::quiet_NaN());
+    f.page.setSeriesData (series, 1000.0, 0.0);
+
+    auto& thumbnail = f.page.waveform.thumbnail;
+    EXPECT_DOUBLE_EQ (thumbnail.getTotalLength(), 150.0);
+    for (const int i : { 10, 70000, 139999, 149990 })
+    {
+        float low = 0.0f, high = 0.0f;
+        thumbnail.getApproximateMinMax (i / 1000.0, (i + 1) / 1000.0, 0, low, high);
+        EXPECT_NEAR (high, series.getSample (0, i), 0.02f) << i;
+        thumbnail.getApproximateMinMax (i / 1000.0, (i + 1) / 1000.0, 1, low, high);
+        EXPECT_NEAR (low, -0.25f, 0.02f) << i;
+    }
+    float low = 1.0f, high = 1.0f;
+    thumbnail.getApproximateMinMax (140.0, 140.001, 0, low, high); // 0.49 around it
+    EXPECT_NEAR (low, 0.0f, 0.02f);
+    inspectiontest::deliverMessages();
+}

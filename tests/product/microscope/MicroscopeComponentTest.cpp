@@ -306,3 +306,42 @@ TEST_F (Microscope, ListenersHearTheMouseLastRegisteredFirst)
     microscope.mouseDrag (testsupport::mouseEvent (microscope, { 5, 0 }, juce::ModifierKeys::altModifier));
     EXPECT_EQ (log.joinIntoString (", "), "second down, first down, second drag, first drag, second alt, first alt");
 }
+
+// The ribbon follows the view: built in detail around the focus, and again around a focus
+// that moved beyond its reach.
+TEST_F (Microscope, RibbonIsDetailedWhereTheViewLooks)
+{
+    microscope.discRadius = 0.15f;
+    microscope.discSizeIndex = 2;
+    microscope.zoom = 4000.0f;
+    // Ten seconds at 33 1/3 rpm, 100 um pitch from 100 mm.
+    GroovePoints points;
+    for (int i = 0; i < 441000; ++i)
+    {
+        const auto turn = i / (1.8 * 44100.0), centre = 0.1 - 1e-4 * turn;
+        points.push_back ({ centre - 3e-5 + 1e-6 * std::sin (i * 0.3), centre + 3e-5, turn - std::floor (turn), centre });
+    }
+    microscope.setGroovePoints (std::move (points), 441000, 44100.0, 0.0);
+    microscope.updateView (true, false);
+    microscope.focusOnTime (1.0, 10.0);
+    microscope.updateView (true, true);
+
+    // Kept points within a millimetre of the focused one.
+    const auto keptNear = [this] (double seconds)
+    {
+        microscope.waitForMeshes();
+        const auto* ribbon = microscope.grooveMesh->standard.take();
+        const auto& p = microscope.getGroovePoints()[MicroscopeView::grooveFocusIndex (441000, seconds, 10.0)];
+        const auto x = -p.centre * std::sin (2.0 * pi * p.revolution), y = p.centre * std::cos (2.0 * pi * p.revolution);
+        int near = 0;
+        for (int i = 0; ribbon != nullptr && i < ribbon->vertices.size(); i += 4)
+            near += std::hypot (ribbon->vertices[i].position[0] - x, ribbon->vertices[i].position[1] - y) < 1e-3;
+        return std::pair { near, ribbon != nullptr ? ribbon->vertices.size() : 0 };
+    };
+    const auto [nearFirst, all] = keptNear (1.0);
+    EXPECT_GT (nearFirst, 100);
+    EXPECT_LT (all, 4 * 441000 / 5 / 10);
+
+    microscope.focusOnTime (6.0, 10.0);
+    EXPECT_GT (keptNear (6.0).first, 100);
+}

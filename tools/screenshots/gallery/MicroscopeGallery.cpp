@@ -132,6 +132,11 @@ const GalleryRegistration groove ("microscope_groove", [] (float scale)
 { return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 4000.0f, false); }); });
 const GalleryRegistration grooveWide ("microscope_groove_wide", [] (float scale)
 { return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 600.0f, false); }); });
+// The page's default zoom, and the whole disc, where a pixel spans many points of the groove.
+const GalleryRegistration grooveDefaultZoom ("microscope_groove_defaultZoom", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 32.0f, false); }); });
+const GalleryRegistration grooveWholeDisc ("microscope_groove_wholeDisc", [] (float scale)
+{ return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 10.0f, false); }); });
 const GalleryRegistration grooveWires ("microscope_groove_wireframe", [] (float scale)
 { return renderedMicroscope (scale, [] (MicroscopeComponent& m) { showGroove (m, 4000.0f, true); }); });
 const GalleryRegistration discModel ("microscope_discModel", [] (float scale)
