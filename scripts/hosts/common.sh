@@ -16,10 +16,10 @@ running() {
     stat=$(cat "/proc/$1/stat" 2>/dev/null) && [[ ${stat##*) } != Z* ]]
 }
 # jackd must end by itself: killed, it keeps its slot in JACK's server registry, and
-# after eight such runs on a machine no server starts.
+# after eight such runs on a machine no server starts. A loaded machine may take seconds.
 stop_jackd() {
     kill "$jackd_pid" 2>/dev/null || return 0
-    for _ in $(seq 50); do running "$jackd_pid" || break; sleep 0.1; done
+    for _ in $(seq 200); do running "$jackd_pid" || break; sleep 0.1; done
     kill -9 "$jackd_pid" 2>/dev/null || true
     wait "$jackd_pid" 2>/dev/null || true
 }
