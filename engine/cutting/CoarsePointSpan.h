@@ -17,6 +17,9 @@ public:
         return startSpan (position, geometry);
     }
 
+    // The first position after the span of the point pointAt returned last.
+    std::int64_t spanEnd() const noexcept { return until; }
+
 private:
     std::int64_t startSpan (std::int64_t position, const CutSide& geometry) noexcept;
     std::int64_t compute (std::int64_t position) const noexcept;

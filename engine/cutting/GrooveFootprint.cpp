@@ -56,36 +56,35 @@ void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexc
 }
 
 typedef double Lanes __attribute__ ((vector_size (32)));
-typedef std::int64_t LaneMask __attribute__ ((vector_size (32)));
 
-// Whether every cell of count ages from first on, lying backwards from innerFirst and
-// outerFirst, is inside its bound (inner cells at or below, outer cells at or above).
-// Reads only, four ages at a time, the last four overlapping the ones before if need be.
-__attribute__ ((always_inline)) inline bool insideBounds (const double* innerFirst, const double* outerFirst, std::uint32_t first,
-                                                          std::uint32_t count, const EdgeCut& inner,
-                                                          const EdgeCut& outer) noexcept
+// Whether the count cells from lowest on are all at or below innerLimit in the inner line
+// and at or above outerLimit in the outer line. Four at a time, the last four overlapping
+// the ones before if need be. A NaN cell may drop out of the extremum: a cut leaves it as
+// it is anyway.
+__attribute__ ((always_inline)) inline bool withinLimits (const double* innerLowest, const double* outerLowest,
+                                                          std::uint32_t count, double innerLimit, double outerLimit) noexcept
 {
     if (count < 4)
     {
-        bool inside = true;
+        bool within = true;
         for (std::uint32_t j = 0; j < count; ++j)
-            inside &= *(innerFirst - j) <= inner.bound (first + j) && *(outerFirst - j) >= outer.bound (first + j);
-        return inside;
+            within &= innerLowest[j] <= innerLimit && outerLowest[j] >= outerLimit;
+        return within;
     }
-
-    LaneMask outside {};
-    const Lanes steps { 3.0, 2.0, 1.0, 0.0 };
-    const auto checkFour = [&] (std::uint32_t k) {
-        Lanes innerCells, outerCells;
-        std::memcpy (&innerCells, innerFirst - k - 3, sizeof (Lanes));
-        std::memcpy (&outerCells, outerFirst - k - 3, sizeof (Lanes));
-        const Lanes ages = static_cast<double> (first + k) + steps;
-        outside |= ~((innerCells <= inner.edge + inner.slope * ages) & (outerCells >= outer.edge + outer.slope * ages));
-    };
+    Lanes highest, lowest;
+    std::memcpy (&highest, innerLowest + count - 4, sizeof highest);
+    std::memcpy (&lowest, outerLowest + count - 4, sizeof lowest);
     for (std::uint32_t j = 0; j + 4 < count; j += 4)
-        checkFour (j);
-    checkFour (count - 4);
-    return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+    {
+        Lanes innerCells, outerCells;
+        std::memcpy (&innerCells, innerLowest + j, sizeof innerCells);
+        std::memcpy (&outerCells, outerLowest + j, sizeof outerCells);
+        highest = highest < innerCells ? innerCells : highest;
+        lowest = outerCells < lowest ? outerCells : lowest;
+    }
+    const Lanes innerLimits = innerLimit - Lanes {}, outerLimits = outerLimit - Lanes {};
+    const auto inside = (highest <= innerLimits) & (lowest >= outerLimits);
+    return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
 }
 
 // Ages 1 .. carved of the two edge lines, which share length and write index: ages past
@@ -97,12 +96,18 @@ __attribute__ ((always_inline)) inline void carve (DelayLine& innerLine, DelayLi
     const double reciprocal = 1.0 / m;
     const EdgeCut innerCut { in, centre - in, slopeBound (centre - in, reciprocal) };
     const EdgeCut outerCut { out, centre - out, slopeBound (centre - out, reciprocal) };
+
+    // A carve needs outer > inner, so the inner bound never falls with age and the outer
+    // never rises: cells within the bounds at age 1 are within their own. Nearly every
+    // frame ends here.
+    const double innerLimit = innerCut.bound (1.0), outerLimit = outerCut.bound (1.0);
     const std::uint32_t newestIndex = innerLine.getWriteIndex() == 0 ? innerLine.getLength() - 1 : innerLine.getWriteIndex() - 1;
     const std::uint32_t unwrapped = std::min (carved, newestIndex);
-    const auto inside = [&] (std::uint32_t first, std::uint32_t count) {
-        return count == 0 || insideBounds (&innerLine.atAge (first), &outerLine.atAge (first), first, count, innerCut, outerCut);
+    const auto within = [&] (std::uint32_t first, std::uint32_t count) {
+        const std::uint32_t oldest = first + count - 1;
+        return count == 0 || withinLimits (&innerLine.atAge (oldest), &outerLine.atAge (oldest), count, innerLimit, outerLimit);
     };
-    if (inside (1, unwrapped) && inside (unwrapped + 1, carved - unwrapped))
+    if (within (1, unwrapped) && within (unwrapped + 1, carved - unwrapped))
         return;
 
     for (std::uint32_t a = 1; a <= carved; ++a)

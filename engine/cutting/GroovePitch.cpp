@@ -130,18 +130,16 @@ void GroovePitch::cutFixedPitch (double* radius, int n, const Placement& where) 
     const BiquadCoefficients c = fixedPitchSmoother.coefficients;
     BiquadState smoother = fixedPitchSmoother.state;
     double r = grooveRadius, spacing = grooveSpacing;
+    bool inGap[maxModelBlockFrames];
+    if (! where.manualMode)
+        findMarkerGaps (where.samplePosition, inGap, n, where);
     for (int i = 0; i < n; ++i)
     {
         radius[i] = r;
         if (where.manualMode)
-        {
             spacing = where.fixedPitch;
-        }
         else
-        {
-            updateMarkerGap (where.samplePosition + i, where);
-            spacing = smoother.process (c, inMarkerGap ? where.geometry.markerGapPitch : where.fixedPitch);
-        }
+            spacing = smoother.process (c, inGap[i] ? where.geometry.markerGapPitch : where.fixedPitch);
         if (samplesPerRevolution > 0.0)
             r -= spacing / samplesPerRevolution;
     }
@@ -177,11 +175,7 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
     const double gapSpacing = geometry.markerGapPitch - 0.5 * geometry.grooveWidth;
     bool inGap[maxModelBlockFrames] = {};
     if (! where.manualMode)
-        for (int i = 0; i < n; ++i)
-        {
-            updateMarkerGap (where.samplePosition + i, where);
-            inGap[i] = inMarkerGap;
-        }
+        findMarkerGaps (where.samplePosition, inGap, n, where);
 
     // The revolution histories are read and rewritten a contiguous run of cells at a time.
     const bool wallHistory = previousRevolutionWall.getLength() != 0;
@@ -222,15 +216,32 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
         warmupStep = static_cast<std::uint32_t> (std::min<std::uint64_t> (lookAheadLength, std::uint64_t { warmupStep } + static_cast<std::uint64_t> (n)));
 }
 
-void GroovePitch::updateMarkerGap (std::int64_t position, const Placement& where) noexcept
+void GroovePitch::findMarkerGaps (std::int64_t position, bool* inGap, int n, const Placement& where) noexcept
+{
+    for (int i = 0; i < n;)
+    {
+        const std::int64_t p = position + i;
+        const int left = n - i;
+        // An answer read stands until the point's span ends; one still to be read is tried
+        // again on the next frame.
+        const int run = ! updateMarkerGap (p, where)     ? 1
+                        : p + left <= pointSpan.spanEnd() ? left
+                                                          : static_cast<int> (pointSpan.spanEnd() - p);
+        std::fill_n (inGap + i, run, inMarkerGap);
+        i += run;
+    }
+}
+
+bool GroovePitch::updateMarkerGap (std::int64_t position, const Placement& where) noexcept
 {
     const std::int64_t point = pointSpan.pointAt (position, where.geometry);
     if (point == markerGapPoint)
-        return;
+        return true;
     // A point before the side is never in a gap; when the marker data is busy the last
     // answer stands and the point is tried again on the next frame.
     if (point < 0)
         inMarkerGap = false;
     if (point < 0 || where.side.tryReadMarkerGap (static_cast<int> (point), inMarkerGap))
         markerGapPoint = point;
+    return point == markerGapPoint;
 }

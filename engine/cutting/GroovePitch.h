@@ -76,7 +76,11 @@ private:
     void cutFixedPitch (double* radius, int n, const Placement& where) noexcept;
     void cutVariablePitch (StereoFrame* drive, const double* halfWidth, double* radius, int n,
                            const Placement& where) noexcept;
-    void updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
+    // inGap[i] = inMarkerGap after the marker-gap test of position + i, for n positions.
+    void findMarkerGaps (std::int64_t position, bool* inGap, int n, const Placement& where) noexcept;
+    // True when the answer for position's coarse point has been read, so that it stands
+    // for the rest of the point's span.
+    bool updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
 
     CoarsePointSpan pointSpan;
 };

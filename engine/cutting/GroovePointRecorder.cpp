@@ -1,5 +1,6 @@
 #include "engine/cutting/GroovePointRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -11,6 +12,13 @@ constexpr double lateralScale = 150e-6, verticalScale = 75e-6;
 void GroovePointRecorder::process (GrooveBuffer& buffer, const Frames& frames, const Placement& where) noexcept
 {
     const bool active = buffer.microscopeActive.load (std::memory_order_relaxed) && ! where.cutterLifted;
+    if (! active)
+    {
+        // Nothing is recorded: only the warm-up counts on, as the frames one by one would.
+        const std::uint32_t left = where.warmupFrames > warmupCounter ? where.warmupFrames - warmupCounter : 0u;
+        warmupCounter += std::min (left, static_cast<std::uint32_t> (std::max (frames.count, 0)));
+        return;
+    }
     for (int i = 0; i < frames.count; ++i)
     {
         if (warmupCounter < where.warmupFrames)
@@ -19,7 +27,7 @@ void GroovePointRecorder::process (GrooveBuffer& buffer, const Frames& frames, c
             continue;
         }
         const double r = frames.radius[i];
-        if (! active || (! where.manualMode && r < where.innerRadius))
+        if (! where.manualMode && r < where.innerRadius)
             continue;
 
         const std::int64_t pos = where.firstPosition + i;

@@ -91,13 +91,15 @@ private:
     // window holds a NaN or a negative zero (which compares equal to a positive one).
     static std::uint32_t isAmbiguous (double v) noexcept { return v != v || (v == 0.0 && std::signbit (v)) ? 1u : 0u; }
 
-    double pick (double a, double b) const noexcept
-    {
-        return kind == Kind::maximum ? (b > a ? b : a) : (b < a ? b : a);
-    }
+    // pushBlock while neither the window nor the values hold a NaN or a negative zero: every
+    // order of comparisons then gives the same extremum, so they run in lanes.
+    template <typename Extremum>
+    void pushUnambiguous (const double* values, int n, double* roots) noexcept;
     // Extremum of the level-0 cells first .. end - 1, read through the parents of whole groups.
+    template <typename Extremum>
     double rangeExtremum (std::uint32_t first, std::uint32_t end) const noexcept;
     // Recomputes the parents of level-0 cells first .. end - 1 up to the root.
+    template <typename Extremum>
     void updateParents (std::uint32_t first, std::uint32_t end) noexcept;
 
     // Recomputes one parent from its 8 children; false when it came out unchanged.

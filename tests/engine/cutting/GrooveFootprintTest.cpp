@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -112,7 +113,7 @@ std::uint64_t bits (double x)
 }
 } // namespace
 
-// Walls that jump, creep, touch and cross, at rates and speeds that carve a few cells or
+// Walls that jump, creep (with a NaN edge now and then), touch and cross, at rates and speeds that carve a few cells or
 // nearly the whole line, through every wrap of the lines, cut in runs of several lengths:
 // each output and each cell must equal the plain cut's bit for bit.
 TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
@@ -142,6 +143,8 @@ TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
             inner[i] = centre - width / 2.0;
             outer[i] = centre + width / 2.0;
             radius[i] = 0.05 + 0.02 * unit (random);
+            if (kind == 0 && i % 101 == 0) // a NaN edge, which later cuts reach
+                (i % 202 == 0 ? inner[i] : outer[i]) = std::numeric_limits<double>::quiet_NaN();
         }
         auto plainInner = inner, plainOuter = outer, plainRadius = radius;
         for (std::size_t i = 0; i < inner.size(); ++i)

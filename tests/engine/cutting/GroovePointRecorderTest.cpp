@@ -75,6 +75,21 @@ TEST_F (GroovePointRecorderFixture, WarmupSkipsFramesAfterAReset)
     EXPECT_EQ (ring().lastPosition, 127);
 }
 
+// Opening the microscope after a reset finds the warm-up where it would have been had it
+// been open all along.
+TEST_F (GroovePointRecorderFixture, WarmupCountsOnWhileNothingIsRecorded)
+{
+    warmup = 100;
+    buffer.microscopeActive = false;
+    offer (0, 64, 0.1);
+    offer (64, 20, 0.1, false, true);
+    buffer.microscopeActive = true;
+    offer (84, 44, 0.1);
+    EXPECT_EQ (ring().count, 28);
+    EXPECT_EQ (ring().lastPosition, 127);
+    EXPECT_EQ (recorder.warmupCounter, 100u);
+}
+
 TEST_F (GroovePointRecorderFixture, WhatIsNotRecorded)
 {
     offer (0, 32, 0.05);

@@ -216,3 +216,47 @@ TEST (MinMaxPyramid, BlockOfPushesGivesTheSameRootsBitForBit)
             }
         }
 }
+
+// Blocks of pushes after a lazy fill, laid just ahead of each block, against the same
+// pushes one by one after a whole fill: values without NaNs and negative zeros, where the
+// block runs its comparisons in any order, drawn from a few levels so that plateaus and
+// ties with the fill value and with the overwritten cells are common. Stale cells beyond
+// the laid ones hold a value that would win wherever a block read them.
+TEST (MinMaxPyramid, BlocksAfterALazyFillReadOnlyLaidCellsAndKeepTies)
+{
+    std::mt19937 rng (21);
+    const double levels[] = { -2.0, 0.25, 0.5, 3.0 };
+    std::uniform_int_distribution<int> pickLevel (0, 3), blockLength (1, 40);
+    for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
+        for (const std::uint32_t n : { 9u, 65u, 600u, 4097u })
+        {
+            const double stale = kind == MinMaxPyramid::Kind::maximum ? 9.0 : -9.0;
+            MinMaxPyramid single (kind), block (kind);
+            single.setSize (n);
+            block.setSize (n);
+            for (std::uint32_t i = 0; i < n; ++i)
+                block.push (stale);
+            for (const double fillValue : { 0.25, 3.0, -2.0 })
+            {
+                single.fill (fillValue);
+                block.fillLazily (fillValue);
+                std::vector<double> values, roots;
+                for (std::uint32_t pushed = 0; pushed < 3 * n;)
+                {
+                    values.resize ((std::size_t) blockLength (rng));
+                    for (double& v : values)
+                        v = levels[pickLevel (rng)];
+                    roots.resize (values.size());
+                    block.layAhead ((std::uint32_t) values.size());
+                    block.pushBlock (values.data(), (int) values.size(), roots.data());
+                    for (std::size_t i = 0; i < values.size(); ++i, ++pushed)
+                    {
+                        single.push (values[i]);
+                        const double expected = single.root();
+                        ASSERT_EQ (std::memcmp (&roots[i], &expected, sizeof expected), 0)
+                            << "size " << n << " fill " << fillValue << " push " << pushed;
+                    }
+                }
+            }
+        }
+}
