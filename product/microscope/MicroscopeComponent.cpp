@@ -327,9 +327,14 @@ GrooveRibbonDetail MicroscopeComponent::ribbonDetail() const
     return GrooveRibbonDetail::forView (view);
 }
 
+// A build spanning the view left behind holds more than the view alone asks: it stands
+// while the view it was asked for does, or the next frame would take the span back at once.
 void MicroscopeComponent::followViewWithRibbon()
 {
-    if (grooveMode && hasGroovePoints && grooveMeshBuilt && ! requestedDetail.serves (ribbonDetail()))
+    if (! (grooveMode && hasGroovePoints && grooveMeshBuilt))
+        return;
+    const auto view = ribbonDetail();
+    if (! requestedDetail.serves (view) && ! lastViewDetail.serves (view))
         buildMesh();
 }
 

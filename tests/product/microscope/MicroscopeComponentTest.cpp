@@ -307,14 +307,14 @@ TEST_F (Microscope, ListenersHearTheMouseLastRegisteredFirst)
     EXPECT_EQ (log.joinIntoString (", "), "second down, first down, second drag, first drag, second alt, first alt");
 }
 
-// The ribbon follows the view: built in detail around the focus, and again around a focus
-// that moved beyond its reach.
-TEST_F (Microscope, RibbonIsDetailedWhereTheViewLooks)
+namespace
+{
+// Ten seconds at 33 1/3 rpm, 100 um pitch from 100 mm, focused at 1 s, the view at zoom.
+void showTenSecondsOfGroove (MicroscopeComponent& microscope, float zoom)
 {
     microscope.discRadius = 0.15f;
     microscope.discSizeIndex = 2;
-    microscope.zoom = 4000.0f;
-    // Ten seconds at 33 1/3 rpm, 100 um pitch from 100 mm.
+    microscope.zoom = zoom;
     GroovePoints points;
     for (int i = 0; i < 441000; ++i)
     {
@@ -325,6 +325,21 @@ TEST_F (Microscope, RibbonIsDetailedWhereTheViewLooks)
     microscope.updateView (true, false);
     microscope.focusOnTime (1.0, 10.0);
     microscope.updateView (true, true);
+}
+
+std::size_t ribbonVertices (MicroscopeComponent& microscope)
+{
+    microscope.waitForMeshes();
+    const auto* ribbon = microscope.grooveMesh->standard.take();
+    return ribbon != nullptr ? ribbon->vertices.size() : std::size_t { 0 };
+}
+} // namespace
+
+// The ribbon follows the view: built in detail around the focus, and again around a focus
+// that moved beyond its reach.
+TEST_F (Microscope, RibbonIsDetailedWhereTheViewLooks)
+{
+    showTenSecondsOfGroove (microscope, 4000.0f);
 
     // Kept points within a millimetre of the focused one.
     const auto keptNear = [this] (double seconds)
@@ -344,4 +359,15 @@ TEST_F (Microscope, RibbonIsDetailedWhereTheViewLooks)
 
     microscope.focusOnTime (6.0, 10.0);
     EXPECT_GT (keptNear (6.0).first, 100);
+}
+
+// Zooming in asks for a ribbon that still spans the view left, for the frames gliding
+// from it; the frame asked for next must not take that span back at once.
+TEST_F (Microscope, ARibbonSpanningTheViewLeftStandsWhileTheViewItWasAskedForDoes)
+{
+    showTenSecondsOfGroove (microscope, 32.0f);
+    microscope.zoom = 4000.0f;
+    microscope.updateView (true, true);
+    // More than the close view alone holds (the test above).
+    EXPECT_GT (ribbonVertices (microscope), 4u * 441000 / 5 / 10);
 }
