@@ -112,11 +112,8 @@ void TurntableDisc::setPlayheadPosition (bool force, float diameter)
 
     auto section = -1;
     for (int i = 0; i < sectionOuterDiameters.size() && section < 0; ++i)
-    {
-        const auto inner = sectionInnerDiameters[i]; // 0 when the inner list is shorter
-        if (inner > coverageDiameter && inner <= diameter && diameter <= sectionOuterDiameters[i])
+        if (isLit (i, coverageDiameter, diameter))
             section = i;
-    }
 
     if (section != currentSection || highlightMoves (oldDiameter, diameter))
     {
@@ -156,7 +153,7 @@ bool TurntableDisc::highlightMoves (float from, float to) const
 
 bool TurntableDisc::isLit (int band, float coverage, float diameter) const
 {
-    const auto inner = sectionInnerDiameters[band];
+    const auto inner = sectionInnerDiameters[band]; // 0 when the inner list is shorter
     return inner > coverage && inner <= diameter && diameter <= sectionOuterDiameters[band];
 }
 
