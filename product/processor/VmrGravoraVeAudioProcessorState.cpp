@@ -55,6 +55,7 @@ void VmrGravoraVeAudioProcessor::setStateInformation (const void* data, int size
     seed = project.seed;
     engine.prepare (seed, preparedSampleRate);
     publishSides();
+    publishReadings();
     const juce::ScopedLock parameterLock (controller.getLock());
     controller.getManager().getParameter (ProductParameters::PickupType).setChangeBits (Parameter::dspChange);
 }
