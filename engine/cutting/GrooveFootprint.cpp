@@ -1,4 +1,5 @@
 #include "engine/cutting/GrooveFootprint.h"
+#include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
@@ -55,8 +56,6 @@ void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexc
     cell = innerEdge ? std::min (cell, line) : std::max (cell, line);
 }
 
-typedef double Lanes __attribute__ ((vector_size (32)));
-
 // Whether the count cells from lowest on are all at or below innerLimit in the inner line
 // and at or above outerLimit in the outer line. Four at a time, the last four overlapping
 // the ones before if need be. A NaN cell may drop out of the extremum: a cut leaves it as
@@ -71,18 +70,18 @@ __attribute__ ((always_inline)) inline bool withinLimits (const double* innerLow
             within &= innerLowest[j] <= innerLimit && outerLowest[j] >= outerLimit;
         return within;
     }
-    Lanes highest, lowest;
+    QuadLanes highest, lowest;
     std::memcpy (&highest, innerLowest + count - 4, sizeof highest);
     std::memcpy (&lowest, outerLowest + count - 4, sizeof lowest);
     for (std::uint32_t j = 0; j + 4 < count; j += 4)
     {
-        Lanes innerCells, outerCells;
+        QuadLanes innerCells, outerCells;
         std::memcpy (&innerCells, innerLowest + j, sizeof innerCells);
         std::memcpy (&outerCells, outerLowest + j, sizeof outerCells);
         highest = highest < innerCells ? innerCells : highest;
         lowest = outerCells < lowest ? outerCells : lowest;
     }
-    const Lanes innerLimits = innerLimit - Lanes {}, outerLimits = outerLimit - Lanes {};
+    const QuadLanes innerLimits = innerLimit - QuadLanes {}, outerLimits = outerLimit - QuadLanes {};
     const auto inside = (highest <= innerLimits) & (lowest >= outerLimits);
     return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/dsp/MinMaxPyramid.h"
 
+#include "engine/dsp/StereoLanes.h"
 #include "engine/dsp/TargetClones.h"
 
 #include <algorithm>
@@ -86,14 +87,8 @@ void MinMaxPyramid::rebuild() noexcept
             updateParent (level, parent);
 }
 
-double MinMaxPyramid::fillerValue() const noexcept
-{
-    return kind == Kind::maximum ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
-}
-
 namespace
 {
-typedef double Lanes __attribute__ ((vector_size (32)));
 typedef std::int64_t LaneBits __attribute__ ((vector_size (32)));
 
 // The larger or smaller of two values. Which of two equal values wins is left open: only
@@ -111,7 +106,15 @@ struct Smaller
     static constexpr double filler = std::numeric_limits<double>::max();
     static double of (double a, double b) noexcept { return b < a ? b : a; }
 };
+} // namespace
 
+double MinMaxPyramid::fillerValue() const noexcept
+{
+    return kind == Kind::maximum ? Larger::filler : Smaller::filler;
+}
+
+namespace
+{
 // The extremum of count values, four at a time, the last four overlapping the ones before
 // if need be.
 template <typename Extremum>
@@ -124,11 +127,11 @@ template <typename Extremum>
             e = Extremum::of (e, values[i]);
         return e;
     }
-    Lanes e;
+    QuadLanes e;
     std::memcpy (&e, values + count - 4, sizeof e);
     for (std::uint32_t i = 0; i + 4 < count; i += 4)
     {
-        Lanes v;
+        QuadLanes v;
         std::memcpy (&v, values + i, sizeof v);
         e = Extremum::larger ? (e < v ? v : e) : (v < e ? v : e);
     }
@@ -148,7 +151,7 @@ template <typename Extremum>
     }
     LaneBits found {};
     const auto checkFour = [&] (int i) {
-        Lanes v;
+        QuadLanes v;
         std::memcpy (&v, values + i, sizeof v);
         found |= (v != v) | (reinterpret_cast<LaneBits> (v) == std::numeric_limits<std::int64_t>::min());
     };
