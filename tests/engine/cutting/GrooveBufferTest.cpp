@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -332,12 +333,19 @@ TEST (GrooveBuffer, AWriterWaitsWhileAReaderHoldsTheLock)
 // nothing is torn or out of order.
 TEST (GrooveBuffer, ASnapshotTakenWhileRecordingIsAnUnbrokenRun)
 {
-    SmallBuffer buffer (300000.0);
+    constexpr std::int64_t ringPoints = 300000;
+    SmallBuffer buffer ((double) ringPoints);
     std::atomic<bool> stop { false };
     std::atomic<std::int64_t> recorded { 0 };
+    // A real audio thread writes far less than a ring during one snapshot. This writer runs
+    // unthrottled, so on a loaded machine it could lap the whole ring while the reader waits
+    // for a time slice and leave nothing to keep: it overwrites at most half a ring per shot.
+    std::atomic<std::int64_t> writeLimit { std::numeric_limits<std::int64_t>::max() };
     std::thread writer ([&] {
         for (std::int64_t pos = 0; ! stop; ++pos)
         {
+            while (pos >= writeLimit && ! stop)
+                std::this_thread::yield();
             buffer.record (pos, true, sampleAt ((double) pos));
             recorded = pos + 1;
         }
@@ -347,7 +355,9 @@ TEST (GrooveBuffer, ASnapshotTakenWhileRecordingIsAnUnbrokenRun)
         // The first shots find the ring filling, the later ones full and wrapping.
         while (recorded < 20000 * (shotIndex + 1))
             std::this_thread::yield();
+        writeLimit = recorded + ringPoints / 2;
         const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+        writeLimit = std::numeric_limits<std::int64_t>::max();
         ASSERT_GT (shot->count, 0);
         for (std::int64_t k = 0; k < shot->count; ++k)
         {

@@ -43,6 +43,14 @@ struct RenderedMicroscope : ::testing::Test
 
     void show() { window.addToDesktop (0); window.setVisible (true); }
 
+    // For a test whose frame hooks read its own locals: declared after them, the guard takes
+    // the window off the display first, which stops the render thread before they go, also
+    // when a failed assertion leaves the test early.
+    [[nodiscard]] auto drawUntilScopeEnds()
+    {
+        return juce::ScopeGuard { [this] { window.removeFromDesktop(); } };
+    }
+
     // Runs the message loop until done says so, at most about two seconds.
     bool pumpUntil (const std::function<bool()>& done, int milliseconds = 4000)
     {
@@ -137,7 +145,7 @@ TEST_F (RenderedMicroscope, FirstFrameIsBlankAndTheNextFollowsUnasked)
 // frame, with no frame asked for from outside.
 TEST_F (RenderedMicroscope, SceneShowsBeforeItsTexturesWhichFollowUnasked)
 {
-    std::vector<std::pair<bool, bool>> frames; // the scene shows, the textures are in
+    std::vector<std::pair<bool, bool>> sceneFrames; // the scene shows, the textures are in
     microscope.frameHook = [&]
     {
         std::uint8_t rgba[4] = {};
@@ -145,21 +153,26 @@ TEST_F (RenderedMicroscope, SceneShowsBeforeItsTexturesWhichFollowUnasked)
         glReadPixels (juce::roundToInt (viewWidth * scale / 2), juce::roundToInt (viewHeight * scale / 2), 1, 1, GL_RGBA,
                       GL_UNSIGNED_BYTE, rgba);
         const std::lock_guard<std::mutex> guard (frameLock);
-        frames.emplace_back (! close (juce::Colour (rgba[0], rgba[1], rgba[2]), clearGrey, 3), microscope.textures.complete());
+        sceneFrames.emplace_back (! close (juce::Colour (rgba[0], rgba[1], rgba[2]), clearGrey, 3), microscope.textures.complete());
     };
+    const auto drawing = drawUntilScopeEnds();
     microscope.discSizeIndex = 2;
     microscope.discRadius = 0.15f;
     microscope.dataChanged = true;
     microscope.requestFrame();
     show();
-    ASSERT_TRUE (pumpUntil ([&] { return microscope.textures.complete(); }, 20000));
-    settle();
+    // Waits for a frame that has drawn with the textures in, not for the textures alone: on
+    // a loaded machine the frame that uploads the last one can still be drawing.
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        const std::lock_guard<std::mutex> guard (frameLock);
+        return ! sceneFrames.empty() && sceneFrames.back().second;
+    }, 20000));
 
     const std::lock_guard<std::mutex> guard (frameLock);
-    const auto firstScene = std::find_if (frames.begin(), frames.end(), [] (const auto& f) { return f.first; });
-    ASSERT_NE (firstScene, frames.end());
+    const auto firstScene = std::find_if (sceneFrames.begin(), sceneFrames.end(), [] (const auto& f) { return f.first; });
+    ASSERT_NE (firstScene, sceneFrames.end());
     EXPECT_FALSE (firstScene->second);
-    EXPECT_TRUE (frames.back().second);
 }
 
 TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
@@ -240,6 +253,7 @@ TEST_F (RenderedMicroscope, DiscModelRingsBlendIntoASheenUntilTheyAreWideEnoughT
         for (size_t x = 0; x < centreRow.size(); ++x)
             centreRow[x] = (rgba[4 * x] + rgba[4 * x + 1] + rgba[4 * x + 2]) / 3;
     };
+    const auto drawing = drawUntilScopeEnds();
     show();
     ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
     std::vector<CoarseModelPoint> points;
@@ -332,6 +346,7 @@ TEST_F (RenderedMicroscope, FramesAllocateNothingOnceTheSceneIsBuilt)
         const std::lock_guard<std::mutex> lock (frameLock);
         allocations.push_back (testsupport::allocationsOutsideTheDriver (counts));
     };
+    const auto drawing = drawUntilScopeEnds();
     microscope.discSizeIndex = 2;
     microscope.discRadius = 0.15f;
     microscope.reticle = 1;
