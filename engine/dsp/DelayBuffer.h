@@ -80,6 +80,10 @@ public:
             writeIndex = 0;
     }
 
+    // All the cells in memory order, for a caller that reads cells around a run from
+    // nextCells by their index.
+    Element* data() noexcept { return cells.data(); }
+
     // Writes cells first .. first + count - 1 (within the length) with valueAt (0 ..
     // count - 1), leaving the write index: a history can be laid ahead of its reader.
     template <typename ValueAt>
