@@ -1,7 +1,5 @@
 #include "engine/cutting/CoarseInput.h"
 
-#include "engine/dsp/StereoLanes.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -41,11 +39,6 @@ void CoarseInput::process (CoarseSet& set, const StereoFrameBlock& block, std::i
 {
     if (block.count <= 0)
         return;
-    const std::int64_t begin = set.getBeginSample(), end = set.getEndSample();
-    const double spp = set.getSamplesPerPoint();
-    auto& window = set.getPointWindow();
-    auto& preEmphasis = set.getInputPreEmphasis();
-
     int j = 0;
     if (counter < preRoll)
     {
@@ -53,55 +46,66 @@ void CoarseInput::process (CoarseSet& set, const StereoFrameBlock& block, std::i
         counter += skipped;
         j = static_cast<int> (skipped);
     }
-    // The filter's history stays in registers over the block; gathering never reads it.
+    // The filter runs over the block first, its history in registers, so that gathering
+    // takes its frames in runs.
+    auto& preEmphasis = set.getInputPreEmphasis();
     const BiquadCoefficients c = preEmphasis.coefficients;
     stereolanes::BiquadLanes lanes (preEmphasis.left, preEmphasis.right);
-    for (; j < block.count; ++j)
-    {
-        const StereoLanes ms =
-            lanes.process (c, StereoLanes { (block[j].left + block[j].right) * 0.5, (block[j].left - block[j].right) * 0.5 });
-        if (counter < preRoll + settling)
-        {
-            ++counter;
-            continue;
-        }
-        const std::int64_t p = position + j;
-        if (p >= begin && p < end)
-            gather (set, window, spp, p - begin, ms[0], ms[1]);
-    }
+    StereoLanes filtered[maxSubBlockFrames + 1];
+    for (int i = j; i < block.count; ++i)
+        filtered[i] = lanes.process (c, StereoLanes { (block[i].left + block[i].right) * 0.5, (block[i].left - block[i].right) * 0.5 });
     lanes.storeTo (preEmphasis.left, preEmphasis.right);
+
+    const auto settled = std::clamp<std::int64_t> (preRoll + settling - counter, 0, block.count - j);
+    counter += settled;
+    const std::int64_t begin = set.getBeginSample();
+    const std::int64_t first = std::max<std::int64_t> (j + settled, begin - position);
+    const std::int64_t end = std::min<std::int64_t> (block.count, set.getEndSample() - position);
+    const double spp = set.getSamplesPerPoint();
+    if (first < end && spp > 0.0)
+        gather (set, set.getPointWindow(), spp, position + first - begin, filtered + first, static_cast<int> (end - first));
 }
 
-void CoarseInput::gather (CoarseSet& set, CoarseSet::PointWindow& window, double spp, std::int64_t r, double mid, double side)
+void CoarseInput::gather (CoarseSet& set, CoarseSet::PointWindow& window, double spp, std::int64_t r, const StereoLanes* frames,
+                          int n)
 {
-    if (! (spp > 0.0))
-        return;
-
-    if (r < window.start || r >= window.end)
+    for (int i = 0; i < n; ++r)
     {
-        // A point entered in the middle is never accumulated: start with the next one.
-        auto h = static_cast<std::int64_t> (std::floor (static_cast<double> (r) / spp));
-        if (pointStart (h, spp) > r)
-            --h;
-        if (r != pointStart (h, spp))
-            ++h;
-        window.start = pointStart (h, spp);
-        window.end = pointStart (h + 1, spp);
+        if (r < window.start || r >= window.end)
+        {
+            // A point entered in the middle is never accumulated: start with the next one.
+            auto h = static_cast<std::int64_t> (std::floor (static_cast<double> (r) / spp));
+            if (pointStart (h, spp) > r)
+                --h;
+            if (r != pointStart (h, spp))
+                ++h;
+            window.start = pointStart (h, spp);
+            window.end = pointStart (h + 1, spp);
+            window.fillCount = 0;
+        }
+
+        const auto capacity = static_cast<std::int64_t> (window.frames.size());
+        if (r - window.start != window.fillCount || window.fillCount >= capacity)
+        {
+            ++i;
+            continue;
+        }
+        // The frames up to the window's end or capacity follow on from this one.
+        const auto run = static_cast<int> (std::min<std::int64_t> ({ n - i, window.end - r, capacity - window.fillCount }));
+        for (int k = 0; k < run; ++k)
+            window.frames[static_cast<std::size_t> (window.fillCount + k)] = { frames[i + k][0], frames[i + k][1] };
+        window.fillCount += run;
+        i += run;
+        r += run - 1;
+
+        if (window.fillCount < window.end - window.start)
+            continue;
+        const auto point = static_cast<std::int64_t> (std::floor (static_cast<double> (r) / spp));
+        storeWindow (set, window, static_cast<int> (point));
+        window.start = pointStart (point + 1, spp);
+        window.end = pointStart (point + 2, spp);
         window.fillCount = 0;
     }
-
-    const auto capacity = static_cast<std::int64_t> (window.frames.size());
-    if (r - window.start != window.fillCount || window.fillCount >= capacity)
-        return;
-    window.frames[static_cast<std::size_t> (window.fillCount++)] = { mid, side };
-
-    if (window.fillCount < window.end - window.start)
-        return;
-    const auto point = static_cast<std::int64_t> (std::floor (static_cast<double> (r) / spp));
-    storeWindow (set, window, static_cast<int> (point));
-    window.start = pointStart (point + 1, spp);
-    window.end = pointStart (point + 2, spp);
-    window.fillCount = 0;
 }
 
 void CoarseInput::storeWindow (CoarseSet& set, const CoarseSet::PointWindow& window, int point)

@@ -2,6 +2,7 @@
 
 #include "engine/cutting/CoarseSet.h"
 #include "engine/dsp/StereoFrameBlock.h"
+#include "engine/dsp/StereoLanes.h"
 
 #include <cstdint>
 
@@ -25,7 +26,9 @@ public:
     void process (CoarseSet& set, const StereoFrameBlock& block, std::int64_t position);
 
 private:
-    void gather (CoarseSet& set, CoarseSet::PointWindow& window, double spp, std::int64_t r, double mid, double side);
+    // The n filtered (mid, side) frames from r, counted from the side's begin, into the
+    // point windows they complete.
+    void gather (CoarseSet& set, CoarseSet::PointWindow& window, double spp, std::int64_t r, const StereoLanes* frames, int n);
     static void storeWindow (CoarseSet& set, const CoarseSet::PointWindow& window, int point);
 
     std::int64_t counter = 0;

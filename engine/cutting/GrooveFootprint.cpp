@@ -32,11 +32,14 @@ namespace
 constexpr double boundMargin = 1.0 - 0x1p-45;
 
 // Slopes outside the range where no product can underflow or overflow get bound 0: the
-// cut line lies on the centre's side of the edge, so the edge itself still bounds it.
-double slopeBound (double towardsCentre, double reciprocal) noexcept
+// cut line lies on the centre's side of the edge, so the edge itself still bounds it. The
+// inner edge's slope in lane 0, the outer's in lane 1, each chosen by a mask.
+StereoLanes slopeBounds (StereoLanes towardsCentre, double reciprocal) noexcept
 {
-    const double size = std::abs (towardsCentre);
-    return size >= 0x1p-900 && size <= 0x1p900 && reciprocal >= 0x1p-100 ? towardsCentre * reciprocal * boundMargin : 0.0;
+    const StereoLanes size = stereolanes::abs (towardsCentre), spread { reciprocal, reciprocal };
+    const StereoMask usable = (size >= 0x1p-900) & (size <= 0x1p900) & (spread >= 0x1p-100);
+    const StereoLanes bound = towardsCentre * spread * boundMargin;
+    return reinterpret_cast<StereoLanes> (usable & reinterpret_cast<StereoMask> (bound));
 }
 
 struct EdgeCut
@@ -55,6 +58,21 @@ void cutCell (double& cell, std::uint32_t a, const EdgeCut& cut, double m) noexc
     const double line = cut.edge + cut.towardsCentre * age / m;
     cell = innerEdge ? std::min (cell, line) : std::max (cell, line);
 }
+
+// The two edge lines' cells and the write index they share, held in registers over a run
+// of frames. The index may equal the length at the end of a run.
+struct EdgeLines
+{
+    double* inner;
+    double* outer;
+    std::uint32_t length, writeIndex;
+
+    std::uint32_t indexAtAge (std::uint32_t age) const noexcept
+    {
+        const std::uint32_t back = age + 1;
+        return writeIndex >= back ? writeIndex - back : writeIndex + length - back;
+    }
+};
 
 // Whether the count cells from lowest on are all at or below innerLimit in the inner line
 // and at or above outerLimit in the outer line. Four at a time, the last four overlapping
@@ -86,33 +104,34 @@ __attribute__ ((always_inline)) inline bool withinLimits (const double* innerLow
     return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
 }
 
-// Ages 1 .. carved of the two edge lines, which share length and write index: ages past
-// the newest cell's index wrap to the end of the line.
-__attribute__ ((always_inline)) inline void carve (DelayLine& innerLine, DelayLine& outerLine, double in, double out, double m,
+// Ages 1 .. carved of the two edge lines: ages past the newest cell's index wrap to the end
+// of the lines.
+__attribute__ ((always_inline)) inline void carve (const EdgeLines& lines, double in, double out, double m,
                                                    std::uint32_t carved) noexcept
 {
     const double centre = (in + out) / 2.0;
-    const double reciprocal = 1.0 / m;
-    const EdgeCut innerCut { in, centre - in, slopeBound (centre - in, reciprocal) };
-    const EdgeCut outerCut { out, centre - out, slopeBound (centre - out, reciprocal) };
+    const StereoLanes towardsCentre = StereoLanes { centre, centre } - StereoLanes { in, out };
+    const StereoLanes slopes = slopeBounds (towardsCentre, 1.0 / m);
+    const EdgeCut innerCut { in, towardsCentre[0], slopes[0] };
+    const EdgeCut outerCut { out, towardsCentre[1], slopes[1] };
 
     // A carve needs outer > inner, so the inner bound never falls with age and the outer
     // never rises: cells within the bounds at age 1 are within their own. Nearly every
     // frame ends here.
     const double innerLimit = innerCut.bound (1.0), outerLimit = outerCut.bound (1.0);
-    const std::uint32_t newestIndex = innerLine.getWriteIndex() == 0 ? innerLine.getLength() - 1 : innerLine.getWriteIndex() - 1;
+    const std::uint32_t newestIndex = lines.writeIndex == 0 ? lines.length - 1 : lines.writeIndex - 1;
     const std::uint32_t unwrapped = std::min (carved, newestIndex);
     const auto within = [&] (std::uint32_t first, std::uint32_t count) {
-        const std::uint32_t oldest = first + count - 1;
-        return count == 0 || withinLimits (&innerLine.atAge (oldest), &outerLine.atAge (oldest), count, innerLimit, outerLimit);
+        const std::uint32_t oldest = lines.indexAtAge (first + count - 1);
+        return count == 0 || withinLimits (lines.inner + oldest, lines.outer + oldest, count, innerLimit, outerLimit);
     };
     if (within (1, unwrapped) && within (unwrapped + 1, carved - unwrapped))
         return;
 
     for (std::uint32_t a = 1; a <= carved; ++a)
     {
-        cutCell<true> (innerLine.atAge (a), a, innerCut, m);
-        cutCell<false> (outerLine.atAge (a), a, outerCut, m);
+        cutCell<true> (lines.inner[lines.indexAtAge (a)], a, innerCut, m);
+        cutCell<false> (lines.outer[lines.indexAtAge (a)], a, outerCut, m);
     }
 }
 } // namespace
@@ -132,33 +151,66 @@ void GrooveFootprint::processAtRadius (double* inner, double* outer, double radi
     processFrames (inner, outer, nullptr, radius, true, n);
 }
 
+template <bool atFixedRadius>
+__attribute__ ((always_inline)) inline void GrooveFootprint::cutRun (double* inner, double* outer, double* radius,
+                                                                     double fixedRadius, std::uint32_t run) noexcept
+{
+    const double floor = minRadius, widest = maxWidth, revolution = samplesPerRevolution;
+    const std::uint32_t first = innerLine.getWriteIndex(), mostCarved = innerLine.getLength() - 1;
+    EdgeLines lines { innerLine.data(), outerLine.data(), innerLine.getLength(), first };
+    double* const radii = radiusLine.data();
+    for (std::uint32_t k = 0; k < run; ++k)
+    {
+        const double r = std::max (atFixedRadius ? fixedRadius : radius[k], floor);
+        const double in = inner[k], out = outer[k];
+        const std::uint32_t w = first + k;
+        inner[k] = lines.inner[w];
+        lines.inner[w] = in;
+        outer[k] = lines.outer[w];
+        lines.outer[w] = out;
+        if (! atFixedRadius)
+            radius[k] = radii[w];
+        radii[w] = r;
+        lines.writeIndex = w + 1;
+
+        // Half the cut width in samples along the groove.
+        const double m = std::min (widest, std::max (0.0, out - in)) * 0.5 * revolution / (r * 2.0 * M_PI);
+        const auto carved = std::min (static_cast<std::uint32_t> (m), mostCarved);
+        if (carved != 0)
+            carve (lines, in, out, m, carved);
+    }
+}
+
 // One clone per instruction set for the whole run of frames, so that the lines' state and
 // the fields stay in registers from frame to frame.
 GRAVORA_TARGET_CLONES ("avx2", "default")
 void GrooveFootprint::processFrames (double* inner, double* outer, double* radius, double fixedRadius, bool atFixedRadius,
                                      int n) noexcept
 {
-    const double floor = minRadius, widest = maxWidth, revolution = samplesPerRevolution;
-    const std::uint32_t length = innerLine.getLength();
-    const std::uint32_t mostCarved = length == 0 ? 0u : length - 1;
-    if (n > 0)
-        refillIfRestarting (inner[0], outer[0], std::max (atFixedRadius ? fixedRadius : radius[0], floor));
-
-    for (int i = 0; i < n; ++i)
+    if (n <= 0)
+        return;
+    refillIfRestarting (inner[0], outer[0], std::max (atFixedRadius ? fixedRadius : radius[0], minRadius));
+    if (innerLine.getLength() == 0)
     {
-        const double r = std::max (atFixedRadius ? fixedRadius : radius[i], floor);
-        const double in = inner[i], out = outer[i];
-        inner[i] = innerLine.process (in);
-        outer[i] = outerLine.process (out);
-        const double delayedRadius = radiusLine.process (r);
-        if (! atFixedRadius)
-            radius[i] = delayedRadius;
-
-        // Half the cut width in samples along the groove.
-        const double m = std::min (widest, std::max (0.0, out - in)) * 0.5 * revolution / (r * 2.0 * M_PI);
-        const auto carved = std::min (static_cast<std::uint32_t> (m), mostCarved);
-        if (carved != 0)
-            carve (innerLine, outerLine, in, out, m, carved);
+        // Lines of length 0 delay nothing and leave no room to carve.
+        for (int i = 0; ! atFixedRadius && i < n; ++i)
+            radius[i] = std::max (radius[i], minRadius);
+        return;
+    }
+    // The three lines share their length and write index: a run of frames up to the end
+    // of the lines keeps the index in a register.
+    for (int done = 0; done < n;)
+    {
+        auto run = static_cast<std::uint32_t> (n - done);
+        innerLine.nextCells (run);
+        if (atFixedRadius)
+            cutRun<true> (inner + done, outer + done, nullptr, fixedRadius, run);
+        else
+            cutRun<false> (inner + done, outer + done, radius + done, 0.0, run);
+        innerLine.advance (run);
+        outerLine.advance (run);
+        radiusLine.advance (run);
+        done += static_cast<int> (run);
     }
 }
 

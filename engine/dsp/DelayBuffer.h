@@ -36,8 +36,7 @@ public:
         if (length == 0)
             return;
         exchangeRuns (count, [samples] (Element* cell, std::uint32_t first, std::uint32_t run) {
-            for (std::uint32_t i = 0; i < run; ++i)
-                std::swap (samples[first + i], cell[i]);
+            exchange (samples + first, cell, run);
         });
     }
 
@@ -80,6 +79,10 @@ public:
         if (writeIndex == length)
             writeIndex = 0;
     }
+
+    // All the cells in memory order, for a caller that reads cells around a run from
+    // nextCells by their index.
+    Element* data() noexcept { return cells.data(); }
 
     // Writes cells first .. first + count - 1 (within the length) with valueAt (0 ..
     // count - 1), leaving the write index: a history can be laid ahead of its reader.
@@ -173,6 +176,15 @@ protected:
     }
 
 private:
+    // The samples never lie in the line's own cells: told so, the compiler moves several
+    // at once.
+    static void exchange (Element* __restrict samples, Element* __restrict cells, std::uint32_t run) noexcept
+    {
+#pragma GCC unroll 4
+        for (std::uint32_t i = 0; i < run; ++i)
+            std::swap (samples[i], cells[i]);
+    }
+
     void layTo (std::uint32_t end) noexcept
     {
         for (; laid < end; ++laid)

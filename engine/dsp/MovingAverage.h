@@ -35,16 +35,34 @@ public:
     double average() const noexcept { return (oldSum + newSum) * inverseSize; }
 
     // n calls of add, averages[i] receiving the average after the i-th, with the sums kept
-    // in registers over the run.
+    // in registers over the run. Runs end where the ring wraps or a pass ends, so that
+    // neither is tested per value.
     void addBlock (const double* values, int n, double* averages) noexcept
     {
         double* cells = ring.data();
         double fresh = newSum, old = oldSum;
         std::uint32_t at = index, filled = counter;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n;)
         {
-            step (cells, values[i], fresh, old, at, filled);
-            averages[i] = (old + fresh) * inverseSize;
+            const std::uint32_t run = std::min ({ static_cast<std::uint32_t> (n - i), size - at, size - filled });
+            for (std::uint32_t k = 0; k < run; ++k)
+            {
+                fresh += values[i + static_cast<int> (k)];
+                old -= cells[at + k];
+                cells[at + k] = values[i + static_cast<int> (k)];
+                averages[i + static_cast<int> (k)] = (old + fresh) * inverseSize;
+            }
+            i += static_cast<int> (run);
+            at = at + run == size ? 0 : at + run;
+            filled += run;
+            if (filled == size)
+            {
+                // The pass ended on the run's last value: its average comes from the swapped sums.
+                filled = 0;
+                old = fresh;
+                fresh = 0.0;
+                averages[i - 1] = (old + fresh) * inverseSize;
+            }
         }
         newSum = fresh;
         oldSum = old;

@@ -14,9 +14,9 @@ constexpr double rate = 44100.0;
 // A side of ten seconds at 44.1 kHz: 226.15 samples per point.
 struct CoarseInputRig
 {
-    CoarseInputRig()
+    explicit CoarseInputRig (std::int64_t begin = 0, std::int64_t end = 441000)
     {
-        set.setRange (0, 441000, 33.333333333333336, 0.5, rate);
+        set.setRange (begin, end, 33.333333333333336, 0.5, rate);
         CoarseInput::restartWindow (set);
     }
 
@@ -146,15 +146,23 @@ TEST_F (CoarseInputFixture, ARecordHoldsTheExtremesAndTheLargestRisesScaledByThe
 }
 
 // The filter's history is kept across a block: frames one at a time, and blocks whose
-// pre-roll and settling end part-way, must store the same records bit for bit.
+// pre-roll and settling end part-way, must store the same records bit for bit; so must
+// sides that begin and end part-way through a block, and a second pass that goes back into
+// points already gathered.
 TEST (CoarseInput, BlocksOfAnySizeStoreTheSameRecords)
 {
-    CoarseInputRig single, whole;
-    for (auto* f : { &single, &whole })
-        f->input.prepare (500, 301);
-    single.play (0, 20000, 1);
-    whole.play (0, 20000, 33);
-    const auto expected = single.slots();
-    ASSERT_NE (static_cast<const float*> (expected.getData())[40 * 6], -1.0f);
-    EXPECT_EQ (whole.slots(), expected);
+    for (const auto& [begin, end] : { std::pair<std::int64_t, std::int64_t> { 0, 441000 }, { 1000, 15017 } })
+    {
+        SCOPED_TRACE (begin);
+        CoarseInputRig single (begin, end), whole (begin, end);
+        for (auto* f : { &single, &whole })
+            f->input.prepare (500, 301);
+        single.play (0, 20000, 1);
+        whole.play (0, 20000, 33);
+        single.play (4321, 9000, 1);
+        whole.play (4321, 9000, 33);
+        const auto expected = single.slots();
+        ASSERT_NE (static_cast<const float*> (expected.getData())[40 * 6], -1.0f);
+        EXPECT_EQ (whole.slots(), expected);
+    }
 }
