@@ -60,7 +60,10 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
     for (int i = 0; i < n; ++i)
     {
         if (plain[i])
+        {
+            wear[i] = {};
             continue;
+        }
         const StereoLanes x = of (groove[i]) * 5.890486225480861; // 15 pi / 8
 
         // The second difference of the input; 0 on the first frame after a restart.
