@@ -43,6 +43,8 @@ private:
         double energy = 0.0;
     };
 
+    class BurstLanes;
+
     bool restart = false;
     StereoFrame xPrev, vPrev;
     double sampleRate = 0.0;
