@@ -36,8 +36,7 @@ public:
         if (length == 0)
             return;
         exchangeRuns (count, [samples] (Element* cell, std::uint32_t first, std::uint32_t run) {
-            for (std::uint32_t i = 0; i < run; ++i)
-                std::swap (samples[first + i], cell[i]);
+            std::swap_ranges (cell, cell + run, samples + first);
         });
     }
 
