@@ -65,8 +65,7 @@ void GrooveDefects::process (StereoFrame* contact, const double* halfWidth, cons
     // zero, as a rule) every further frame of the block gives what the last one gave.
     const bool quiet = ! dustActive && ! noiseActive;
     int steadyChecks = quiet ? 2 : 0;
-    int i = 0;
-    for (; i < n; ++i)
+    for (int i = 0; i < n; ++i)
     {
         noise[i] = {};
         if (plain[i])
@@ -99,7 +98,7 @@ void GrooveDefects::addSteady (StereoFrame* contact, const bool* plain, const St
                                StereoFrame* noise) const noexcept
 {
     using namespace stereolanes;
-    const bool worns = wearActive;
+    const bool wearing = wearActive;
     const StereoLanes added = of (output);
     for (int i = 0; i < n; ++i)
     {
@@ -110,7 +109,7 @@ void GrooveDefects::addSteady (StereoFrame* contact, const bool* plain, const St
         }
         noise[i] = output;
         const StereoLanes x = of (contact[i]);
-        contact[i] = frame ((worns ? x + of (worn[i]) : x) + added);
+        contact[i] = frame ((wearing ? x + of (worn[i]) : x) + added);
     }
 }
 
