@@ -45,14 +45,74 @@ void WearModel::prepare (double fs)
     burstFilter.sections[1].coefficients = BiquadDesign::highShelf (1200.0 / fs, BiquadDesign::shelfAmplitude (-16.0), 1.4);
 }
 
-// The wider instruction sets pay here through their three-operand forms.
+// The two bursts over a block: their counts and energies in locals, the energies in lanes.
+// While both channels gather, each lane does what Burst::next does; when either releases, both
+// take Burst::next itself with their state put back and read again, which leaves every value
+// as it was.
+class WearModel::BurstLanes
+{
+public:
+    explicit BurstLanes (std::array<Burst, 2>& b) noexcept : bursts (b) { load(); }
+    ~BurstLanes() { store(); }
+
+    StereoLanes next (StereoLanes strength, double fs, StereoFrame amount) noexcept
+    {
+        if (counter[0] < period[0] && counter[1] < period[1])
+        {
+            ++counter[0];
+            ++counter[1];
+            energy += strength * strength;
+            return StereoLanes {};
+        }
+        store();
+        const StereoLanes value { bursts[0].next (strength[0], fs, amount.left), bursts[1].next (strength[1], fs, amount.right) };
+        load();
+        return value;
+    }
+
+private:
+    void load() noexcept
+    {
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            counter[c] = bursts[c].counter;
+            period[c] = bursts[c].period;
+            energy[c] = bursts[c].energy;
+        }
+    }
+
+    void store() const noexcept
+    {
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            bursts[c].counter = counter[c];
+            bursts[c].period = period[c];
+            bursts[c].energy = energy[c];
+        }
+    }
+
+    std::array<Burst, 2>& bursts;
+    std::int32_t counter[2], period[2];
+    StereoLanes energy;
+};
+
+// The wider instruction sets pay here through their three-operand forms. The members the
+// loop reads are copied first, and the ring's place, the bursts' counts and their energies
+// kept in locals, where stores into the ring and the output could otherwise be taken to
+// change them.
 GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::process (const StereoFrame* groove, const bool* plain,
                                                                                     StereoFrame* wear, int n) noexcept
 {
     using namespace stereolanes;
     const std::int32_t ringSize = (std::int32_t) accelRing.size();
-    const StereoLanes fs { sampleRate, sampleRate }, gain = of (amount);
+    StereoFrame* const ring = accelRing.data();
+    std::int32_t index = ringIndex, counted = sumCounter;
+    const double rate = sampleRate, inverse = ringInv;
+    const StereoFrame amounts = amount;
+    const FirstOrderCoefficients smoothing = lowPass;
+    const StereoLanes fs { rate, rate }, gain = of (amounts);
     StereoLanes x1 = of (xPrev), v1 = of (vPrev), fresh = of (newSum), old = of (oldSum);
+    BurstLanes gathering (bursts);
     FirstOrderLanes smooth (lowPassState[0], lowPassState[1]);
     std::array<BiquadLanes, 2> shaping { { { burstFilter.sections[0].left, burstFilter.sections[0].right },
                                            { burstFilter.sections[1].left, burstFilter.sections[1].right } } };
@@ -60,19 +120,22 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
     for (int i = 0; i < n; ++i)
     {
         if (plain[i])
+        {
+            wear[i] = {};
             continue;
+        }
         const StereoLanes x = of (groove[i]) * 5.890486225480861; // 15 pi / 8
 
         // The second difference of the input; 0 on the first frame after a restart.
         StereoLanes a {};
         if (restart)
         {
-            smooth.y1 = (lowPass.b0 + lowPass.b1) * x / (1.0 - lowPass.a1);
+            smooth.y1 = (smoothing.b0 + smoothing.b1) * x / (1.0 - smoothing.a1);
             smooth.x1 = x;
             x1 = x;
             v1 = StereoLanes {};
             std::fill (accelRing.begin(), accelRing.end(), StereoFrame {});
-            ringIndex = sumCounter = 0;
+            index = counted = 0;
             fresh = old = StereoLanes {};
             restart = false;
         }
@@ -90,24 +153,24 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
         if (ringSize > 0)
         {
             fresh += a;
-            old -= of (accelRing[(std::size_t) ringIndex]);
-            accelRing[(std::size_t) ringIndex] = frame (a);
-            if (++ringIndex == ringSize)
-                ringIndex = 0;
-            if (++sumCounter == ringSize)
+            old -= of (ring[index]);
+            ring[index] = frame (a);
+            if (++index == ringSize)
+                index = 0;
+            if (++counted == ringSize)
             {
-                sumCounter = 0;
+                counted = 0;
                 old = fresh;
                 fresh = StereoLanes {};
             }
-            d = (old + fresh) * ringInv;
+            d = (old + fresh) * inverse;
         }
 
-        const StereoLanes strength = burstStrength (d);
-        const StereoLanes b { bursts[0].next (strength[0], sampleRate, amount.left), bursts[1].next (strength[1], sampleRate, amount.right) };
-        const StereoLanes y = smooth.process (lowPass, x);
-        wear[i] = frame (blend (d, y, x, gain) + shaping[1].process (shape1, shaping[0].process (shape0, b)));
+        const StereoLanes b = gathering.next (burstStrength (d), rate, amounts);
+        wear[i] = frame (blend (d, smooth.process (smoothing, x), x, gain) + shaping[1].process (shape1, shaping[0].process (shape0, b)));
     }
+    ringIndex = index;
+    sumCounter = counted;
     xPrev = frame (x1);
     vPrev = frame (v1);
     newSum = frame (fresh);

@@ -19,7 +19,7 @@ public:
     // Sizes the acceleration window and designs the filters; the same rate does nothing.
     void prepare (double fs);
 
-    // For every frame of the groove not marked plain, the value to add to it.
+    // For every frame of the groove not marked plain, the value to add to it; 0 for the others.
     void process (const StereoFrame* groove, const bool* plain, StereoFrame* wear, int n) noexcept;
 
     // The next frame starts afresh from its input; the burst filter is silenced.
@@ -42,6 +42,8 @@ private:
         std::int32_t counter = 0, period = 0;
         double energy = 0.0;
     };
+
+    class BurstLanes;
 
     bool restart = false;
     StereoFrame xPrev, vPrev;

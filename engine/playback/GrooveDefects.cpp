@@ -1,5 +1,7 @@
 #include "engine/playback/GrooveDefects.h"
 
+#include "engine/dsp/StereoFrameMath.h"
+#include "engine/dsp/StereoLanes.h"
 #include "engine/playback/PickupFilterBank.h"
 
 #include <algorithm>
@@ -55,49 +57,59 @@ void GrooveDefects::followPickup (const PickupFilterBank& bank) noexcept
 void GrooveDefects::process (StereoFrame* contact, const double* halfWidth, const double* radius, const bool* plain, int n,
                              StereoFrame* worn, StereoFrame* noise) noexcept
 {
-    std::fill_n (worn, n, StereoFrame {});
     if (wearActive)
         wear.process (contact, plain, worn, n);
+    else
+        std::fill_n (worn, n, StereoFrame {});
     // Without dust and noise the defect filter only rings out; once it holds steady (exactly
     // zero, as a rule) every further frame of the block gives what the last one gave.
     const bool quiet = ! dustActive && ! noiseActive;
     int steadyChecks = quiet ? 2 : 0;
-    bool steady = false;
-    StereoFrame steadyOutput {};
     for (int i = 0; i < n; ++i)
     {
         noise[i] = {};
         if (plain[i])
             continue;
         if (wearActive)
-        {
-            contact[i].left += worn[i].left;
-            contact[i].right += worn[i].right;
-        }
+            contact[i] = contact[i] + worn[i];
         StereoFrame sum {};
         if (dustActive)
             sum = dust (halfWidth[i], radius[i]);
         if (noiseActive)
-        {
-            const StereoFrame generated = surfaceNoise();
-            sum = { sum.left + generated.left, sum.right + generated.right };
-        }
-        if (steady)
-            sum = steadyOutput;
-        else
-        {
-            defectFilter.process (sum);
-            if (steadyChecks > 0)
-            {
-                const bool holds = holdsSteady (defectFilter);
-                steadyChecks = holds ? steadyChecks - 1 : 0;
-                steady = holds && steadyChecks == 0;
-            }
-            steadyOutput = sum;
-        }
+            sum = sum + surfaceNoise();
+        defectFilter.process (sum);
         noise[i] = sum;
-        contact[i].left += sum.left;
-        contact[i].right += sum.right;
+        contact[i] = contact[i] + sum;
+        if (steadyChecks > 0)
+        {
+            const bool holds = holdsSteady (defectFilter);
+            steadyChecks = holds ? steadyChecks - 1 : 0;
+            if (holds && steadyChecks == 0)
+            {
+                addSteady (contact + i + 1, plain + i + 1, worn + i + 1, sum, n - i - 1, noise + i + 1);
+                return;
+            }
+        }
+    }
+}
+
+// The rest of a block once the defect filter holds steady at output: wear, then output.
+void GrooveDefects::addSteady (StereoFrame* contact, const bool* plain, const StereoFrame* worn, StereoFrame output, int n,
+                               StereoFrame* noise) const noexcept
+{
+    using namespace stereolanes;
+    const bool wearing = wearActive;
+    const StereoLanes added = of (output);
+    for (int i = 0; i < n; ++i)
+    {
+        if (plain[i])
+        {
+            noise[i] = {};
+            continue;
+        }
+        noise[i] = output;
+        const StereoLanes x = of (contact[i]);
+        contact[i] = frame ((wearing ? x + of (worn[i]) : x) + added);
     }
 }
 

@@ -40,6 +40,8 @@ public:
     WearModel wear;
 
 private:
+    void addSteady (StereoFrame* contact, const bool* plain, const StereoFrame* worn, StereoFrame output, int n,
+                    StereoFrame* noise) const noexcept;
     StereoFrame dust (double halfWidth, double radius) noexcept;
     StereoFrame surfaceNoise() noexcept;
 
