@@ -8,10 +8,7 @@
 
 void InputMeters::prepare (double fs)
 {
-    const auto window = static_cast<std::uint32_t> (std::ceil (0.4 * fs));
-    squaresLeft.setSize (window);
-    squaresRight.setSize (window);
-    productsWindow.setSize (window);
+    correlationWindows.setSize (static_cast<std::uint32_t> (std::ceil (0.4 * fs)));
 
     const double ballisticsGain = 1.1831900404735534;
     attack = FirstOrderCoefficients::lowPass (50.34955491676537 / fs).scaled (ballisticsGain);
@@ -23,54 +20,50 @@ void InputMeters::prepare (double fs)
 
 void InputMeters::clearState() noexcept
 {
-    squaresLeft.fillLazily (correlationFloor);
-    squaresRight.fillLazily (correlationFloor);
-    productsWindow.fillLazily (correlationFloor);
+    correlationWindows.fillLazily (QuadLanes {} + correlationFloor);
     peakLeft = peakRight = averageLeft = averageRight = midSmoothed = sideSmoothed = {};
     midHold = sideHold = {};
 }
 
-// Inlined into each clone of the block pass that calls it for every frame.
-[[gnu::always_inline]] inline void InputMeters::meterCorrelation (StereoLanes scaled) noexcept
+namespace
 {
-    // A floor on each magnitude keeps silence from dividing zero by zero; zero takes the
-    // positive sign.
-    const StereoLanes floor { correlationFloor, correlationFloor };
+// What one scaled frame adds to the correlation windows: the squares and the product of its
+// channels. A floor on each magnitude keeps silence from dividing zero by zero; zero takes
+// the positive sign.
+[[gnu::always_inline]] inline QuadLanes correlationTerms (StereoLanes scaled) noexcept
+{
+    const StereoLanes floor { InputMeters::correlationFloor, InputMeters::correlationFloor };
     const StereoLanes c = stereolanes::abs (scaled) < floor ? (scaled < 0.0 ? -floor : floor) : scaled;
-    const StereoLanes squares = c * c;
-    squaresLeft.add (squares[0]);
-    squaresRight.add (squares[1]);
-    productsWindow.add (c[0] * c[1]);
+    // Both lanes of c times its swap hold the same product.
+    return __builtin_shufflevector (c * c, c * __builtin_shufflevector (c, c, 1, 0), 0, 1, 2, 3);
 }
+} // namespace
 
-// One pass over the block for every meter, so that their feedback chains overlap. Both
-// channels go through vector lanes: the ballistics choose attack or release per channel
-// without a branch, which noise would mispredict every other frame.
+// The correlation windows take the block in one run with their sums in registers; then one
+// pass for the level meters, so that their feedback chains overlap. Both channels go
+// through vector lanes: the ballistics choose attack or release per channel without a
+// branch, which noise would mispredict every other frame.
 GRAVORA_TARGET_CLONES ("avx2", "default") void InputMeters::process (const StereoFrame* frames, int n) noexcept
 {
-    for (auto* window : { &squaresLeft, &squaresRight, &productsWindow })
-        window->layAhead (static_cast<std::uint32_t> (n));
     using namespace stereolanes;
+    const double gain = inputMeterGain;
+    correlationWindows.layAhead (static_cast<std::uint32_t> (n));
+    correlationWindows.addEach (
+        n, [frames, gain] (int i) { return correlationTerms (of (frames[i]) * gain); }, [] (int, QuadLanes) {});
+
     FirstOrderLanes peak (peakLeft, peakRight), mean (averageLeft, averageRight);
     // Mid in lane 0, side in lane 1.
     FirstOrderLanes smoothed (midSmoothed, sideSmoothed);
     ReleaseHoldLanes hold (midHold, sideHold);
-    // Copies, since the windows' stores could otherwise overwrite them for all the compiler knows.
-    const double gain = inputMeterGain;
-    const FirstOrderCoefficients rise = attack, fall = release, averageSet = average, smootherSet = midSideSmoother,
-                                 holdRelease = midSideRelease;
     for (int i = 0; i < n; ++i)
     {
         const StereoFrame& frame = frames[i];
-        const StereoLanes scaled = of (frame) * gain;
-        meterCorrelation (scaled);
-
-        const StereoLanes f = stereolanes::abs (scaled);
-        peak.processRiseOrFall (rise, fall, f);
-        mean.process (averageSet, f);
+        const StereoLanes f = stereolanes::abs (of (frame) * gain);
+        peak.processRiseOrFall (attack, release, f);
+        mean.process (average, f);
 
         const StereoLanes midSide { frame.left + frame.right, frame.left - frame.right };
-        hold.process (holdRelease, smoothed.process (smootherSet, stereolanes::abs (midSide) / 2.0));
+        hold.process (midSideRelease, smoothed.process (midSideSmoother, stereolanes::abs (midSide) / 2.0));
     }
     peak.storeTo (peakLeft, peakRight);
     mean.storeTo (averageLeft, averageRight);
@@ -80,6 +73,6 @@ GRAVORA_TARGET_CLONES ("avx2", "default") void InputMeters::process (const Stere
 
 double InputMeters::getCorrelation() const noexcept
 {
-    const double power = squaresLeft.average() * squaresRight.average();
-    return productsWindow.average() / std::sqrt (std::max (correlationFloor * correlationFloor, power));
+    const QuadLanes means = correlationWindows.average();
+    return means[2] / std::sqrt (std::max (correlationFloor * correlationFloor, means[0] * means[1]));
 }

@@ -29,9 +29,9 @@ public:
     static constexpr double correlationFloor = 1e-10;
 
 private:
-    void meterCorrelation (StereoLanes scaled) noexcept;
-
-    MovingAverage squaresLeft, squaresRight, productsWindow;
+    // The squares of the left and right samples and their product (twice) per lane, one
+    // window each.
+    BasicMovingAverage<QuadLanes> correlationWindows;
     FirstOrderCoefficients attack, release, average, midSideSmoother, midSideRelease;
     FirstOrderState peakLeft, peakRight, averageLeft, averageRight, midSmoothed, sideSmoothed;
     ReleaseHold midHold, sideHold;

@@ -242,7 +242,10 @@ template <bool odd>
 {
     QuadLanes x { reference.left, reference.right, pickup.left, pickup.right };
     cascade<odd> (quadSections.aWeighting, held.distortionWeighting, x);
-    QuadLanes decoded { x[0] + x[1], x[0] - x[1], x[2] + x[3] + wear.left, x[2] - x[3] + wear.right };
+    // Sums in lanes 0 and 2, differences in 1 and 3, all in registers; adding -0 leaves the
+    // reference's as they are.
+    const QuadLanes swapped = __builtin_shufflevector (x, x, 1, 0, 3, 2);
+    QuadLanes decoded = __builtin_shufflevector (x + swapped, swapped - x, 0, 5, 2, 7) + QuadLanes { -0.0, -0.0, wear.left, wear.right };
     section<odd> (quadSections.riaa, held.distortionRiaa, decoded);
 
     // The pickup against the reference in lanes 0 and 1, the pickup alone in 2 and 3.
