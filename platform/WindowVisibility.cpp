@@ -37,7 +37,17 @@ bool platform::WindowVisibility::isOnScreen (const juce::Component& component)
     if (! isVisibleInWindow (component))
         return false;
     const auto window = (juce::pointer_sized_uint) component.getPeer()->getNativeHandle();
-    return ! isCovered (window) && isMapped (window);
+    return ! isCovered (window) && isMappedLately (window);
+}
+
+bool platform::WindowVisibility::isMappedLately (juce::pointer_sized_uint window)
+{
+    if (mapChanged || display == nullptr)
+    {
+        mapChanged = false;
+        mapped = isMapped (window);
+    }
+    return mapped;
 }
 
 // Takes the visibility events that came since the last call. A window newly watched counts
@@ -58,7 +68,9 @@ bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
     {
         watched = window;
         covered = false;
-        x11().xSelectInput (own, (::Window) window, VisibilityChangeMask);
+        mapChanged = true;
+        x11().xSelectInput (own, (::Window) window, VisibilityChangeMask | StructureNotifyMask);
+        watchAncestors (own, (::Window) window);
         x11().xFlush (own);
     }
     while (x11().xPending (own) > 0)
@@ -67,8 +79,35 @@ bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
         x11().xNextEvent (own, &event);
         if (event.type == VisibilityNotify && event.xvisibility.window == (::Window) watched)
             covered = event.xvisibility.state == VisibilityFullyObscured;
+        else if (event.type == MapNotify || event.type == UnmapNotify)
+            mapChanged = true;
+        else if (event.type == ReparentNotify)
+        {
+            mapChanged = true;
+            watchAncestors (own, (::Window) watched);
+        }
     }
     return covered;
+}
+
+// The window is viewable only while all its ancestors are mapped: each one reports its
+// maps, unmaps and moves to another parent.
+void platform::WindowVisibility::watchAncestors (void* on, unsigned long window)
+{
+    auto* own = static_cast<::Display*> (on);
+    for (auto child = (::Window) window;;)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x11().xQueryTree (own, child, &root, &parent, &children, &count) == 0)
+            return;
+        if (children != nullptr)
+            x11().xFree (children);
+        if (parent == 0 || parent == root)
+            return;
+        x11().xSelectInput (own, parent, StructureNotifyMask);
+        child = parent;
+    }
 }
 
 // Asked on this object's own connection where there is one: on JUCE's, the answer would

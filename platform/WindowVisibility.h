@@ -13,7 +13,9 @@ namespace platform
 // Coverage is what X reports to a window that asks for visibility events; they come on a
 // connection of this object's own, so JUCE's event loop never sees them. Under a
 // compositing window manager X reports every window as uncovered: the editor then paints
-// as when it is in sight. Message thread only.
+// as when it is in sight. Whether the window is mapped costs a round trip to the X server:
+// it is asked only when the window or one of its ancestors was mapped, unmapped or moved
+// to another parent, as they report on the same connection. Message thread only.
 class WindowVisibility
 {
 public:
@@ -30,11 +32,15 @@ public:
 private:
     bool isCovered (juce::pointer_sized_uint window);
     bool isMapped (juce::pointer_sized_uint window) const;
+    bool isMappedLately (juce::pointer_sized_uint window);
+    void watchAncestors (void* display, unsigned long window);
 
     void* display = nullptr; // the visibility events' own connection; none without X
     bool opened = false;
     juce::pointer_sized_uint watched = 0;
     bool covered = false;
+    bool mapChanged = false; // a map event came since the map state was asked
+    bool mapped = true;
 
     JUCE_DECLARE_NON_COPYABLE (WindowVisibility)
 };

@@ -12,6 +12,7 @@ void GrooveBuffer::Buffer::resize (std::size_t n)
     Ring<GroovePoint> (n).swap (points);
     Ring<float> (n).swap (lateral);
     Ring<float> (n).swap (vertical);
+    populated = 0;
     empty();
 }
 
@@ -149,6 +150,28 @@ bool GrooveBuffer::record (std::int64_t pos, bool syncMode, const Sample& sample
     ++written;
     recordingTouched = true;
     return true;
+}
+
+void GrooveBuffer::populateAhead()
+{
+    // Holding the sizing lock keeps the ring from being swapped or resized meanwhile.
+    const std::unique_lock<std::mutex> serialised (sizing, std::try_to_lock);
+    if (! serialised.owns_lock())
+        return;
+    std::int64_t next = 0;
+    {
+        const ScopedLock hold (*this);
+        // A ring written all round once has all its pages mapped.
+        next = written >= (std::int64_t) recording->size() ? (std::int64_t) recording->size() : writeIndex;
+    }
+    auto& ring = *recording;
+    const auto end = std::min (ring.size(), (std::size_t) next + (std::size_t) (populateAheadSeconds * sampleRate));
+    if (end <= ring.populated)
+        return;
+    populatePages (ring.points.data() + ring.populated, ring.points.data() + end);
+    populatePages (ring.lateral.data() + ring.populated, ring.lateral.data() + end);
+    populatePages (ring.vertical.data() + ring.populated, ring.vertical.data() + end);
+    ring.populated = end;
 }
 
 void GrooveBuffer::emptyRecording()

@@ -40,6 +40,7 @@ public:
         Ring<float> vertical; // vertical drive (L - R)/2 over 75 um
         std::int64_t lastPosition = 0; // model sample position of the newest point; -1 = empty
         std::int64_t count = 0;        // valid points, at most points.size()
+        std::size_t populated = 0;     // leading slots whose pages are mapped ahead of the writer
         double pointRate = 0.0;        // points per second, set on a handed-out snapshot
         double rpm = 33.333333333333336;
         // Extremes handed with the buffer to the inspection page: land (smallest first),
@@ -100,6 +101,13 @@ public:
     // the ring and a discontinuous position restarts it. Returns false when there is no ring
     // (the microscope never opened, or a rate that gives zero points).
     bool record (std::int64_t pos, bool syncMode, const Sample& sample);
+
+    // Maps the recording ring's pages up to populateAheadSeconds past the write position, so
+    // that the audio thread writes to mapped pages rather than fault each one in: a fault
+    // costs far more than mapping many pages at once. Off the audio thread; a prepare that
+    // is sizing the ring meanwhile makes it skip this call.
+    void populateAhead();
+    static constexpr double populateAheadSeconds = 1.0;
 
     // Empties the recording ring (position -1, count 0, write index 0); no lock taken.
     void emptyRecording();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <type_traits>
 #include <utility>
 
@@ -57,3 +60,14 @@ public:
         return false;
     }
 };
+
+// Maps the pages under [begin, end) as writing to them would, in one system call rather
+// than one fault per page, and leaves their bytes as they are. Where the system cannot,
+// the pages fault in when they are first written.
+inline void populatePages (const void* begin, const void* end) noexcept
+{
+    static const auto pageSize = (std::uintptr_t) sysconf (_SC_PAGESIZE);
+    const auto first = (std::uintptr_t) begin & ~(pageSize - 1);
+    if ((std::uintptr_t) end > first)
+        madvise ((void*) first, (std::uintptr_t) end - first, MADV_POPULATE_WRITE);
+}

@@ -67,6 +67,7 @@ void VmrGravoraVeAudioProcessor::RefreshThread::run()
         // A switch the message thread could not finish yet (its lock was busy) is asked for again.
         if (switches.isSwitchWaiting())
             finishSwitch.triggerAsyncUpdate();
+        engine.model.grooveBuffer.populateAhead();
         sinceRefreshMs += intervalMs;
         if (sinceRefreshMs >= refreshIntervalMs)
         {

@@ -22,13 +22,22 @@ MarkerPanel::MarkerPanel()
     addAndMakeVisible (indexHeader);
     addAndMakeVisible (startHeader);
     addAndMakeVisible (endHeader);
-    juce::Desktop::getInstance().addGlobalMouseListener (this);
 }
 
 MarkerPanel::~MarkerPanel()
 {
     juce::Desktop::getInstance().removeGlobalMouseListener (this);
     viewport.setViewedComponent (nullptr, false);
+}
+
+// A desktop-wide listener keeps JUCE asking X for the pointer's position ten times a
+// second, editor in sight or not; hidden, the panel has nothing to close or jump to.
+void MarkerPanel::visibilityChanged()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    desktop.removeGlobalMouseListener (this);
+    if (isVisible())
+        desktop.addGlobalMouseListener (this);
 }
 
 void MarkerPanel::mouseDown (const juce::MouseEvent& event)

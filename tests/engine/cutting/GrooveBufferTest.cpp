@@ -3,6 +3,9 @@
 #include <limits>
 #include <thread>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/cutting/GrooveBuffer.h"
@@ -218,6 +221,57 @@ TEST (GrooveBuffer, RingsAreBuiltOnlyWhenNeeded)
     buffer.setSampleRate (4.0);
     EXPECT_EQ (buffer.recording.get(), first);
     EXPECT_EQ (buffer.recording->count, 0);
+}
+
+namespace
+{
+// Whether the page under p is in memory.
+bool isMapped (const void* p)
+{
+    const auto page = (std::uintptr_t) sysconf (_SC_PAGESIZE);
+    unsigned char resident = 0;
+    EXPECT_EQ (mincore ((void*) ((std::uintptr_t) p & ~(page - 1)), page, &resident), 0);
+    return (resident & 1) != 0;
+}
+} // namespace
+
+// The audio thread should find the pages it writes next already mapped, while the rest of
+// the ring stays unmapped until the writer comes near; a ring built for a new rate starts
+// over. The points are large enough (over 32 MB) to come from fresh pages rather than the heap.
+TEST (GrooveBuffer, PopulatesTheRingJustAheadOfTheWriter)
+{
+    GrooveBuffer buffer;
+    buffer.durationSeconds = 20.0 * GrooveBuffer::populateAheadSeconds;
+    buffer.setSampleRate (60000.0);
+    buffer.setMicroscopeActive (true);
+    const auto ahead = (std::size_t) (GrooveBuffer::populateAheadSeconds * 60000.0);
+    auto& ring = *buffer.recording;
+    ASSERT_EQ (ring.size(), 20 * ahead);
+    ASSERT_FALSE (isMapped (&ring.points[ahead - 1]));
+
+    buffer.populateAhead();
+    for (auto* ringStart : { (const void*) ring.points.data(), (const void*) ring.lateral.data(),
+                             (const void*) ring.vertical.data() })
+        EXPECT_TRUE (isMapped (ringStart));
+    EXPECT_TRUE (isMapped (&ring.points[ahead - 1]));
+    EXPECT_TRUE (isMapped (&ring.vertical[ahead - 1]));
+    EXPECT_FALSE (isMapped (&ring.points[2 * ahead]));
+    EXPECT_FALSE (isMapped (&ring.points[10 * ahead]));
+
+    for (std::int64_t pos = 0; pos < (std::int64_t) (5 * ahead); ++pos)
+        buffer.record (pos, true, sampleAt (0.1));
+    buffer.populateAhead();
+    EXPECT_TRUE (isMapped (&ring.points[6 * ahead - 1]));
+    EXPECT_TRUE (isMapped (&ring.lateral[6 * ahead - 1]));
+    EXPECT_FALSE (isMapped (&ring.points[7 * ahead]));
+
+    buffer.setSampleRate (120000.0);
+    auto& next = *buffer.recording;
+    ASSERT_NE (&next, &ring);
+    ASSERT_FALSE (isMapped (&next.points[2 * ahead - 1]));
+    buffer.populateAhead();
+    EXPECT_TRUE (isMapped (&next.points[2 * ahead - 1]));
+    EXPECT_FALSE (isMapped (&next.points[3 * ahead]));
 }
 
 // The recording ring is megabytes that only the microscope reads: an instance whose

@@ -133,4 +133,40 @@ TEST (MarkerPanel, SizeAndLayoutFollowTheScaleAndTheMarkers)
         EXPECT_FALSE (panel.viewport.isHorizontalScrollBarShown());
     }
 }
+// A press anywhere in the plug-in's windows reaches the panel only while it is shown: a
+// hidden panel that still listened would keep JUCE polling the pointer as long as the
+// editor is open.
+TEST (MarkerPanel, HearsPressesElsewhereOnlyWhileShown)
+{
+    struct CountingPanel : MarkerPanel
+    {
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            ++presses;
+            MarkerPanel::mouseDown (e);
+        }
+        int presses = 0;
+    };
+    juce::Component page;
+    page.setBounds (100, 100, 600, 700);
+    CountingPanel panel;
+    page.addChildComponent (panel);
+    panel.setScale (1.0f);
+    juce::Label outside;
+    page.addAndMakeVisible (outside);
+    outside.setBounds (400, 600, 50, 30);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    const auto pressOutside = [&] { testsupport::clickThroughPeer (outside, outside.getLocalBounds().getCentre()); };
+
+    pressOutside();
+    EXPECT_EQ (panel.presses, 0);
+    panel.setVisible (true);
+    pressOutside();
+    EXPECT_EQ (panel.presses, 1);
+    EXPECT_FALSE (panel.isVisible());
+    pressOutside();
+    EXPECT_EQ (panel.presses, 1);
+    page.removeFromDesktop();
+}
 } // namespace
