@@ -1,5 +1,6 @@
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 
+#include "platform/FreedMemory.h"
 #include "product/editor/CoarseModelView.h"
 #include "product/editor/GroovePreparation.h"
 #include "product/processor/ProcessorDataIds.h"
@@ -31,6 +32,9 @@ void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
         showGrooveBuffer();
     else
         releaseGroove();
+    // What the switch let go (the groove of a closed view, the OpenGL context of a hidden
+    // page) goes back to the system rather than staying with the host.
+    platform::returnFreedMemory();
     if (view == 2)
         updateCoarseModelView (false);
 
