@@ -10,6 +10,9 @@ namespace
 {
 using U = MicroscopeUniform;
 
+// The most frames a glide asks for by itself, and the longest it waits for its next one.
+constexpr double glideFramesPerSecond = 30.0, longestGlideWaitMs = 50.0;
+
 const char* const programNames[] = { "grooveShader", "wireframeShader", "backgroundShader", "textureShader", "coarseModelShader",
                                      "overlayShader" };
 
@@ -147,8 +150,18 @@ void MicroscopeComponent::drawMesh (MicroscopeMesh& mesh, Attributes& attributes
     attributes.disable (openGLContext);
 }
 
+void MicroscopeComponent::waitForGlideFrame()
+{
+    const auto wait = glideFrameDueMs - juce::Time::getMillisecondCounterHiRes();
+    glideFrameDueMs = 0.0;
+    if (wait > 0.0)
+        inputChannel.waitForPublication (inputsTaken, std::chrono::steady_clock::now()
+                                                          + std::chrono::microseconds ((std::int64_t) (wait * 1000.0)));
+}
+
 void MicroscopeComponent::render()
 {
+    waitForGlideFrame();
     if (frameStartHook != nullptr)
         frameStartHook();
     ++framesRendered;
@@ -380,6 +393,15 @@ void MicroscopeComponent::drawFrame()
 
     sceneShown = true;
     gliding = renderState.checkMotion();
+    // A glide's next frame comes once it has moved about a pixel, at most 30 times a second
+    // (the message thread's requests come at once); software GL draws each frame with every
+    // core it has.
+    if (gliding)
+    {
+        const auto pixels = renderState.lastStepPixels();
+        const auto msPerPixel = pixels > 0.0 ? 1000.0 * elapsed / pixels : longestGlideWaitMs;
+        glideFrameDueMs = now + juce::jlimit (1000.0 / glideFramesPerSecond, longestGlideWaitMs, msPerPixel);
+    }
     if (gliding || textures.nextIsReady (*pictures))
         openGLContext.triggerRepaint();
 }
