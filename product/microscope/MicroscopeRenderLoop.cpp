@@ -261,24 +261,12 @@ void MicroscopeComponent::drawFrame()
     glEnable (GL_CULL_FACE);
     glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
 
-    // 1: the room.
-    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady())
-    {
-        p.program->use();
-        p.uniforms->setInt (U::materialTex, 0);
-        p.uniforms->setInt (U::reflectivityTex, 1);
-        bindCube (0, textures.environmentMap);
-        bindCube (1, textures.reflectivityMap);
-        setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
-        allLights (1);
-        uploadMaterialUniforms (3, 1);
-        drawMesh (*backgroundMesh, *p.attributes);
-        glBindTexture (GL_TEXTURE_2D, 0);
-        glActiveTexture (GL_TEXTURE0);
-    }
-    glDisable (GL_DEPTH_TEST);
-
-    // 2: the disc's rim and top.
+    // The disc's rim and top and the label are opaque and lie each over the last; drawn
+    // first, writing depth, they keep the room's shading from the pixels they cover, which
+    // at a close view are all of them. Nothing else tests against their depth: the room
+    // lies behind everything in it.
+    glDepthFunc (GL_ALWAYS);
+    // 1: the disc's rim and top.
     if (groove.isReady())
     {
         groove.program->use();
@@ -294,7 +282,7 @@ void MicroscopeComponent::drawFrame()
         glBindTexture (GL_TEXTURE_2D, 0);
     }
 
-    // 3: the label.
+    // 2: the label.
     if (auto& p = program (MicroscopeProgramLabel::textureShader); p.isReady())
     {
         p.program->use();
@@ -307,6 +295,23 @@ void MicroscopeComponent::drawFrame()
         drawMesh (*labelMesh, *p.attributes);
         glBindTexture (GL_TEXTURE_2D, 0);
     }
+    // 3: the room, behind them.
+    glDepthFunc (GL_LESS);
+    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady())
+    {
+        p.program->use();
+        p.uniforms->setInt (U::materialTex, 0);
+        p.uniforms->setInt (U::reflectivityTex, 1);
+        bindCube (0, textures.environmentMap);
+        bindCube (1, textures.reflectivityMap);
+        setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
+        allLights (1);
+        uploadMaterialUniforms (3, 1);
+        drawMesh (*backgroundMesh, *p.attributes);
+        glBindTexture (GL_TEXTURE_2D, 0);
+        glActiveTexture (GL_TEXTURE0);
+    }
+    glClear (GL_DEPTH_BUFFER_BIT);
     glEnable (GL_DEPTH_TEST);
 
     // 4: the disc model, or the groove as wires or as a lit ribbon.
