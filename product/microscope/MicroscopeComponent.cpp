@@ -151,7 +151,13 @@ MicroscopeOverlayState MicroscopeComponent::overlayState() const
     state.discRadius = discRadius;
     state.failure = shaderFailure;
     // Only a far view shows the focus: a close one need not be painted again as it moves.
-    state.focusRadius = state.isFar() ? viewCentreRadius.userValue : 0.0;
+    // A far one shows it to the nearest quarter pixel: the play head moves it by far less
+    // at each step, and each change paints and uploads the whole overlay.
+    const auto quarterPixelsPerMetre = 4000.0 * (double) viewPixelsPerMm;
+    if (state.isFar())
+        state.focusRadius = quarterPixelsPerMetre > 0.0
+                                ? std::round (viewCentreRadius.userValue * quarterPixelsPerMetre) / quarterPixelsPerMetre
+                                : viewCentreRadius.userValue;
     return state;
 }
 
@@ -392,7 +398,11 @@ void MicroscopeComponent::requestFrame()
     openGLContext.triggerRepaint();
 }
 
-void MicroscopeComponent::takeFrameInputs() { renderState.takeInputs (inputChannel.latest()); }
+void MicroscopeComponent::takeFrameInputs()
+{
+    inputsTaken = inputChannel.publications();
+    renderState.takeInputs (inputChannel.latest());
+}
 
 MicroscopeMatrix MicroscopeComponent::computeNormalMatrix (bool withRotation) const
 {

@@ -180,6 +180,9 @@ private:
     void repaintOverlay (double scale);
     void reportShaderFailure (const juce::String& label, const juce::String& log);
     void drawFrame();
+    // Waits for the frame a glide asked for until the glide has moved about a pixel, or
+    // until the message thread hands in new inputs.
+    void waitForGlideFrame();
     void drawMesh (MicroscopeMesh& mesh, Attributes& attributes);
     MicroscopeProgram& program (MicroscopeProgramLabel label) { return programs[(size_t) label]; }
     void releaseGLObjects();
@@ -216,6 +219,10 @@ private:
     double smoothingStartMs = 0.0;
     double lastStepMs = 0.0;
     bool gliding = false; // the last frame asked for the next
+    // When the frame a glide asked for is due (0: at once), and the publications of inputs
+    // the last frame took.
+    double glideFrameDueMs = 0.0;
+    std::uint64_t inputsTaken = 0;
 
     // Last: it stops building before anything it builds into goes.
     std::unique_ptr<MicroscopeMeshBuilder> meshBuilder;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include <juce_core/juce_core.h>
 
@@ -73,8 +76,15 @@ public:
 
     void publish (const MicroscopeInputs& inputs)
     {
-        const juce::ScopedLock sl (lock);
-        shared = inputs;
+        {
+            const juce::ScopedLock sl (lock);
+            shared = inputs;
+        }
+        {
+            const std::lock_guard<std::mutex> guard (signal);
+            ++count;
+        }
+        published.notify_all();
     }
 
     MicroscopeInputs latest() const
@@ -83,7 +93,24 @@ public:
         return shared;
     }
 
+    // How many times inputs were published so far.
+    std::uint64_t publications() const
+    {
+        const std::lock_guard<std::mutex> guard (signal);
+        return count;
+    }
+
+    // Waits until inputs are published after the first `seen` ones, or until the deadline.
+    void waitForPublication (std::uint64_t seen, std::chrono::steady_clock::time_point deadline) const
+    {
+        std::unique_lock<std::mutex> guard (signal);
+        published.wait_until (guard, deadline, [this, seen] { return count != seen; });
+    }
+
 private:
     juce::CriticalSection& lock;
     MicroscopeInputs shared;
+    mutable std::mutex signal;
+    mutable std::condition_variable published;
+    std::uint64_t count = 0;
 };

@@ -10,6 +10,9 @@ namespace
 {
 using U = MicroscopeUniform;
 
+// The most frames a glide asks for by itself, and the longest it waits for its next one.
+constexpr double glideFramesPerSecond = 30.0, longestGlideWaitMs = 50.0;
+
 const char* const programNames[] = { "grooveShader", "wireframeShader", "backgroundShader", "textureShader", "coarseModelShader",
                                      "overlayShader" };
 
@@ -147,8 +150,18 @@ void MicroscopeComponent::drawMesh (MicroscopeMesh& mesh, Attributes& attributes
     attributes.disable (openGLContext);
 }
 
+void MicroscopeComponent::waitForGlideFrame()
+{
+    const auto wait = glideFrameDueMs - juce::Time::getMillisecondCounterHiRes();
+    glideFrameDueMs = 0.0;
+    if (wait > 0.0)
+        inputChannel.waitForPublication (inputsTaken, std::chrono::steady_clock::now()
+                                                          + std::chrono::microseconds ((std::int64_t) (wait * 1000.0)));
+}
+
 void MicroscopeComponent::render()
 {
+    waitForGlideFrame();
     if (frameStartHook != nullptr)
         frameStartHook();
     ++framesRendered;
@@ -248,24 +261,12 @@ void MicroscopeComponent::drawFrame()
     glEnable (GL_CULL_FACE);
     glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
 
-    // 1: the room.
-    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady())
-    {
-        p.program->use();
-        p.uniforms->setInt (U::materialTex, 0);
-        p.uniforms->setInt (U::reflectivityTex, 1);
-        bindCube (0, textures.environmentMap);
-        bindCube (1, textures.reflectivityMap);
-        setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
-        allLights (1);
-        uploadMaterialUniforms (3, 1);
-        drawMesh (*backgroundMesh, *p.attributes);
-        glBindTexture (GL_TEXTURE_2D, 0);
-        glActiveTexture (GL_TEXTURE0);
-    }
-    glDisable (GL_DEPTH_TEST);
-
-    // 2: the disc's rim and top.
+    // The disc's rim and top and the label are opaque and lie each over the last; drawn
+    // first, writing depth, they keep the room's shading from the pixels they cover, which
+    // at a close view are all of them. Nothing else tests against their depth: the room
+    // lies behind everything in it.
+    glDepthFunc (GL_ALWAYS);
+    // 1: the disc's rim and top.
     if (groove.isReady())
     {
         groove.program->use();
@@ -281,7 +282,7 @@ void MicroscopeComponent::drawFrame()
         glBindTexture (GL_TEXTURE_2D, 0);
     }
 
-    // 3: the label.
+    // 2: the label.
     if (auto& p = program (MicroscopeProgramLabel::textureShader); p.isReady())
     {
         p.program->use();
@@ -294,6 +295,23 @@ void MicroscopeComponent::drawFrame()
         drawMesh (*labelMesh, *p.attributes);
         glBindTexture (GL_TEXTURE_2D, 0);
     }
+    // 3: the room, behind them.
+    glDepthFunc (GL_LESS);
+    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady())
+    {
+        p.program->use();
+        p.uniforms->setInt (U::materialTex, 0);
+        p.uniforms->setInt (U::reflectivityTex, 1);
+        bindCube (0, textures.environmentMap);
+        bindCube (1, textures.reflectivityMap);
+        setMatrices (*p.uniforms, MicroscopeMatrix::scale (1.2f), computeNormalMatrix (false));
+        allLights (1);
+        uploadMaterialUniforms (3, 1);
+        drawMesh (*backgroundMesh, *p.attributes);
+        glBindTexture (GL_TEXTURE_2D, 0);
+        glActiveTexture (GL_TEXTURE0);
+    }
+    glClear (GL_DEPTH_BUFFER_BIT);
     glEnable (GL_DEPTH_TEST);
 
     // 4: the disc model, or the groove as wires or as a lit ribbon.
@@ -380,6 +398,15 @@ void MicroscopeComponent::drawFrame()
 
     sceneShown = true;
     gliding = renderState.checkMotion();
+    // A glide's next frame comes once it has moved about a pixel, at most 30 times a second
+    // (the message thread's requests come at once); software GL draws each frame with every
+    // core it has.
+    if (gliding)
+    {
+        const auto pixels = renderState.lastStepPixels();
+        const auto msPerPixel = pixels > 0.0 ? 1000.0 * elapsed / pixels : longestGlideWaitMs;
+        glideFrameDueMs = now + juce::jlimit (1000.0 / glideFramesPerSecond, longestGlideWaitMs, msPerPixel);
+    }
     if (gliding || textures.nextIsReady (*pictures))
         openGLContext.triggerRepaint();
 }

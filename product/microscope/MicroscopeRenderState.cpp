@@ -69,8 +69,11 @@ void MicroscopeRenderState::setCameraTargets()
 void MicroscopeRenderState::step (double clockSeconds, double elapsedSeconds)
 {
     const auto t = std::clamp (clockSeconds, 0.0, 1.0);
-    for (auto& r : records)
-        r.glide (t, elapsedSeconds);
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        stepStart[i] = records[i].current;
+        records[i].glide (t, elapsedSeconds);
+    }
 }
 
 void MicroscopeRenderState::arriveWithin (double widthPixels)
@@ -96,9 +99,13 @@ void MicroscopeRenderState::arriveWithin (double widthPixels)
     pixel[R::lensZoom] = lens / (0.5 * w);
     pixel[R::lightAzimuth] = 0.2;
     pixel[R::lightHeight] = 0.004;
+    stepPixels = 0.0;
     for (size_t i = 0; i < records.size(); ++i)
+    {
+        stepPixels = std::max (stepPixels, std::abs (records[i].current - stepStart[i]) / pixel[i]);
         if (std::abs (records[i].remaining()) < 0.25 * pixel[i])
             records[i].arrive();
+    }
 }
 
 bool MicroscopeRenderState::takeDataChange()

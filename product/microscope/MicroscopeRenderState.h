@@ -25,8 +25,12 @@ public:
     void step (double clockSeconds, double elapsedSeconds);
 
     // Ends each glide whose rest would move the picture by less than a quarter of a pixel
-    // of a view widthPixels wide: the record takes its target, and frames can stop.
+    // of a view widthPixels wide: the record takes its target, and frames can stop. Also
+    // measures how far the last step moved the picture.
     void arriveWithin (double widthPixels);
+
+    // The most any record's last step moved the picture, in pixels (as arriveWithin saw it).
+    double lastStepPixels() const { return stepPixels; }
 
     // True once for each new hand-in of disc data, and once after sceneLost.
     bool takeDataChange();
@@ -46,6 +50,8 @@ public:
 
 private:
     std::array<EasedValue, MicroscopeInputs::recordCount> records {};
+    std::array<double, MicroscopeInputs::recordCount> stepStart {};
+    double stepPixels = 0.0;
     std::array<std::uint64_t, MicroscopeInputs::recordCount> jumpsSeen {};
     std::uint64_t lightsSeen = 0;
     std::uint64_t dataSeen = 0;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,43 @@ TEST_F (Microscope, FramesSeeOnlyPublishedInputsAndEachJumpOnce)
     microscope.renderState.record (R::viewCentreRadius).current = 0.05; // the renderer eases on
     microscope.takeFrameInputs();
     EXPECT_EQ (microscope.renderState.record (R::viewCentreRadius).current, 0.05);
+}
+
+// A far view shows the focus; a play head moving it by less than a quarter pixel must not
+// paint and upload the whole overlay again.
+TEST_F (Microscope, FarOverlayChangesOnlyWhenTheFocusMovesAQuarterPixel)
+{
+    microscope.discRadius = 0.15f;
+    microscope.zoom = 10.0f; // 1.5 px per mm at 600 px
+    microscope.updateView (true, false);
+    microscope.viewCentreRadius.userValue = 0.1;
+    const auto at = microscope.overlayState();
+    EXPECT_NEAR (at.focusRadius, 0.1, 1.0 / 6000.0);
+    microscope.viewCentreRadius.userValue = 0.1 + 2e-5; // the groove's pitch over a few turns: 0.03 px
+    EXPECT_TRUE (microscope.overlayState() == at);
+    microscope.viewCentreRadius.userValue = 0.1 + 1.0 / 1500.0; // a pixel
+    EXPECT_FALSE (microscope.overlayState() == at);
+    EXPECT_NEAR (microscope.overlayState().focusRadius, 0.1 + 1.0 / 1500.0, 1.0 / 6000.0);
+}
+
+// A frame waiting for a glide's next step wakes as soon as the message thread hands in
+// something new, and at once when that happened before it waits.
+TEST (MicroscopeInputChannel, AWaitEndsWithTheNextPublication)
+{
+    juce::CriticalSection lock;
+    MicroscopeInputChannel channel (lock);
+    const auto seen = channel.publications();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+    std::thread waiter ([&] { channel.waitForPublication (seen, deadline); });
+    MicroscopeInputs inputs;
+    inputs.zoom = 64.0f;
+    channel.publish (inputs);
+    waiter.join();
+    EXPECT_LT (std::chrono::steady_clock::now(), deadline); // woken, not timed out
+    EXPECT_EQ (channel.publications(), seen + 1);
+    EXPECT_EQ (channel.latest().zoom, 64.0f);
+    channel.waitForPublication (seen, deadline); // already newer: no wait
+    EXPECT_LT (std::chrono::steady_clock::now(), deadline);
 }
 
 // New disc data reaches the frame with the disc radius of its hand-in, and is never lost

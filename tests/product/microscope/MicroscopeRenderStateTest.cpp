@@ -143,3 +143,25 @@ TEST (MicroscopeSmoothing, GlidesTakeTheirTimeAtAnyFrameRateAndStopBelowAPixel)
     state.arriveWithin (600.0);
     EXPECT_NEAR (rotation.current, 4.0 * pi + 1e-7, 1e-12);
 }
+
+// The pixels a step moved pace a glide's next frame: a focus step at 4800 px per metre, and
+// a turn of the disc by its arc at the farthest radius in view; a step that arrives counts
+// what it moved too.
+TEST (MicroscopeSmoothing, AStepKnowsHowManyPixelsItMoved)
+{
+    auto state = viewAtRest();
+    auto& centre = state.record (R::viewCentreRadius);
+    centre.target = 0.101;
+    state.step (1.0, frame60);
+    const auto moved = centre.current - 0.1;
+    state.arriveWithin (600.0);
+    EXPECT_NEAR (state.lastStepPixels(), moved * 4800.0, 1e-9);
+    EXPECT_GT (state.lastStepPixels(), 0.5);
+
+    auto& rotation = state.record (R::discRotation);
+    centre.arrive();
+    rotation.target = 0.001;
+    state.step (1.0, 10.0); // a long stall: the whole way at once
+    state.arriveWithin (600.0);
+    EXPECT_NEAR (state.lastStepPixels(), 0.001 * 4800.0 * 0.15, 1e-6); // the arc at the disc's rim, the farthest in view
+}
