@@ -1,5 +1,7 @@
 #include "engine/cutting/GrooveBuffer.h"
 
+#include <thread>
+
 #include <sched.h>
 
 #include <algorithm>
@@ -154,10 +156,18 @@ bool GrooveBuffer::record (std::int64_t pos, bool syncMode, const Sample& sample
 
 void GrooveBuffer::populateAhead()
 {
-    // Holding the sizing lock keeps the ring from being swapped or resized meanwhile.
+    while (populateStep())
+        std::this_thread::yield(); // a re-prepare waiting for the sizing lock goes first
+}
+
+bool GrooveBuffer::populateStep()
+{
+    // Holding the sizing lock keeps the ring from being swapped or resized meanwhile. A step
+    // maps at most populateStepPoints, so that a re-prepare on the audio thread waits for
+    // one step at most, not for a whole second of a fresh ring.
     const std::unique_lock<std::mutex> serialised (sizing, std::try_to_lock);
     if (! serialised.owns_lock())
-        return;
+        return false;
     std::int64_t next = 0;
     {
         const ScopedLock hold (*this);
@@ -165,13 +175,15 @@ void GrooveBuffer::populateAhead()
         next = written >= (std::int64_t) recording->size() ? (std::int64_t) recording->size() : writeIndex;
     }
     auto& ring = *recording;
-    const auto end = std::min (ring.size(), (std::size_t) next + (std::size_t) (populateAheadSeconds * sampleRate));
-    if (end <= ring.populated)
-        return;
+    const auto wanted = std::min (ring.size(), (std::size_t) next + (std::size_t) (populateAheadSeconds * sampleRate));
+    if (wanted <= ring.populated)
+        return false;
+    const auto end = std::min (wanted, ring.populated + populateStepPoints);
     populatePages (ring.points.data() + ring.populated, ring.points.data() + end);
     populatePages (ring.lateral.data() + ring.populated, ring.lateral.data() + end);
     populatePages (ring.vertical.data() + ring.populated, ring.vertical.data() + end);
     ring.populated = end;
+    return true;
 }
 
 void GrooveBuffer::emptyRecording()

@@ -104,10 +104,12 @@ public:
 
     // Maps the recording ring's pages up to populateAheadSeconds past the write position, so
     // that the audio thread writes to mapped pages rather than fault each one in: a fault
-    // costs far more than mapping many pages at once. Off the audio thread; a prepare that
-    // is sizing the ring meanwhile makes it skip this call.
+    // costs far more than mapping many pages at once. Off the audio thread, in steps of
+    // populateStepPoints under the sizing lock; a prepare that is sizing the ring meanwhile
+    // makes it stop until the next call.
     void populateAhead();
     static constexpr double populateAheadSeconds = 1.0;
+    static constexpr std::size_t populateStepPoints = 32768; // 1 MB of points, about 0.3 ms to map
 
     // Empties the recording ring (position -1, count 0, write index 0); no lock taken.
     void emptyRecording();
@@ -144,6 +146,7 @@ public:
 
 private:
     std::size_t pointsAt (double rate) const;
+    bool populateStep(); // maps one step ahead; false when nothing is left to map or the lock is taken
     void restartRecording() noexcept;
     static void moveToManualRadius (Buffer& shot, double radius);
 
@@ -153,8 +156,9 @@ private:
     std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
     std::atomic<std::int32_t> lock { 0 };
     // Serialises the threads that size the recording ring: a prepare and the microscope's
-    // first opening. Only a prepare allocates while holding it; the audio thread takes it
-    // only in a quality change's re-prepare, which allocates anyway.
+    // first opening, and keeps the ring in place while the model thread maps a step of its
+    // pages. Only a prepare allocates while holding it; the audio thread takes it only in a
+    // quality change's re-prepare, which allocates anyway.
     std::mutex sizing;
     bool sized = false;
     bool recordingWanted = false; // the microscope has opened: every prepare builds the ring

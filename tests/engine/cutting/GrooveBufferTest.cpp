@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -240,6 +241,9 @@ bool isMapped (const void* p)
 // over. The points are large enough (over 32 MB) to come from fresh pages rather than the heap.
 TEST (GrooveBuffer, PopulatesTheRingJustAheadOfTheWriter)
 {
+    // With transparent huge pages one write could map 2 MB at once, and the pages told
+    // apart here lie closer than that.
+    prctl (PR_SET_THP_DISABLE, 1, 0, 0, 0);
     GrooveBuffer buffer;
     buffer.durationSeconds = 20.0 * GrooveBuffer::populateAheadSeconds;
     buffer.setSampleRate (60000.0);
