@@ -83,8 +83,8 @@ void MicroscopeComponent::askForFrame (juce::Component::SafePointer<MicroscopeCo
     // detaches when the view hides.
     juce::MessageManager::callAsync ([safe = std::move (microscope)]
                                      {
-                                         if (auto* microscope = safe.getComponent())
-                                             microscope->openGLContext.triggerRepaint();
+                                         if (auto* view = safe.getComponent())
+                                             view->openGLContext.triggerRepaint();
                                      });
 }
 
