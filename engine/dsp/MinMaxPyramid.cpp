@@ -89,7 +89,6 @@ void MinMaxPyramid::rebuild() noexcept
 
 namespace
 {
-typedef std::int64_t LaneBits __attribute__ ((vector_size (32)));
 
 // The larger or smaller of two values. Which of two equal values wins is left open: only
 // values that are never a NaN or a negative zero come here.
@@ -149,11 +148,11 @@ template <typename Extremum>
             any |= values[i] != values[i] || (values[i] == 0.0 && std::signbit (values[i]));
         return any;
     }
-    LaneBits found {};
+    QuadMask found {};
     const auto checkFour = [&] (int i) {
         QuadLanes v;
         std::memcpy (&v, values + i, sizeof v);
-        found |= (v != v) | (reinterpret_cast<LaneBits> (v) == std::numeric_limits<std::int64_t>::min());
+        found |= (v != v) | (reinterpret_cast<QuadMask> (v) == std::numeric_limits<std::int64_t>::min());
     };
     for (int i = 0; i + 4 < n; i += 4)
         checkFour (i);

@@ -13,8 +13,9 @@
 // gives on one channel, without a branch where the channels choose differently.
 using StereoLanes = double __attribute__ ((vector_size (16)));
 using StereoMask = long long __attribute__ ((vector_size (16)));
-// Two such pairs side by side, as four lanes.
+// Two such pairs side by side, as four lanes, and the mask a comparison of them gives.
 using QuadLanes = double __attribute__ ((vector_size (32)));
+using QuadMask = long long __attribute__ ((vector_size (32)));
 
 namespace stereolanes
 {

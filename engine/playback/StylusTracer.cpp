@@ -21,7 +21,6 @@ constexpr std::uint32_t historySpan = 1024;
 // 2j + 1 of a register hold one sample's left and right tip. The searches only read the
 // history, so they need not wait on the follower.
 constexpr int groupSize = 4;
-using QuadMask = long long __attribute__ ((vector_size (32)));
 constexpr QuadLanes quadSign { -1.0, 1.0, -1.0, 1.0 };
 
 // The signed distances from the tip at one offset to the walls of two samples: the signed
