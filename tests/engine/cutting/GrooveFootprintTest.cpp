@@ -167,3 +167,35 @@ TEST (GrooveFootprint, CarveEqualsThePlainCellByCellCut)
         }
     }
 }
+
+// A block whose first frame carves the whole line reaches the cells its later frames hand
+// out, which must leave carved: run lengths at and past where the carve reaches them.
+TEST (GrooveFootprint, ACarveReachingALaterFrameOfTheBlockCutsItsCellFirst)
+{
+    for (const std::size_t run : { 1u, 2u, 3u, 6u })
+    {
+        SCOPED_TRACE (run);
+        auto fast = preparedAt (96000.0, 50.0 / 3.0);
+        auto plain = preparedAt (96000.0, 50.0 / 3.0);
+        const auto length = fast.getLineLength();
+        // Crossed walls fill the lines without carving; they lie outside every later cut.
+        std::vector<double> inner (length + run, 20e-6), outer (inner.size(), -20e-6), radius (inner.size(), 0.048);
+        inner[length] = -fast.maxWidth / 2.0; // the widest cut at the innermost radius: the whole line
+        outer[length] = fast.maxWidth / 2.0;
+        auto plainInner = inner, plainOuter = outer, plainRadius = radius;
+        for (std::size_t i = 0; i < inner.size(); ++i)
+            processCellByCell (plain, plainInner[i], plainOuter[i], plainRadius[i]);
+        fast.process (inner.data(), outer.data(), radius.data(), static_cast<int> (length));
+        fast.process (inner.data() + length, outer.data() + length, radius.data() + length, static_cast<int> (run));
+        for (std::size_t i = 0; i < inner.size(); ++i)
+        {
+            ASSERT_EQ (bits (inner[i]), bits (plainInner[i])) << i;
+            ASSERT_EQ (bits (outer[i]), bits (plainOuter[i])) << i;
+        }
+        for (std::uint32_t a = 0; a < length; ++a)
+        {
+            ASSERT_EQ (bits (fast.innerLine.atAge (a)), bits (plain.innerLine.atAge (a))) << a;
+            ASSERT_EQ (bits (fast.outerLine.atAge (a)), bits (plain.outerLine.atAge (a))) << a;
+        }
+    }
+}
