@@ -66,30 +66,45 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void CutterHead::proc
 {
     using namespace stereolanes;
     const bool lifted = isCutterLifted();
-    // Every history stays in a register over the block, and the temperature and breaker
-    // chains of a frame run beside the filters of the next instead of after the whole block.
+    // Every history stays in a register over the block. The filters run first over a chunk of
+    // frames, leaving for each the power its current heats the head with and whether its
+    // current is over the breaker's limit; the temperature and breaker chains follow, with
+    // nothing else between one frame's step and the next.
     BiquadLanes square (squareLeft, squareRight), headCurrent (currentLeft, currentRight);
     ReleaseHoldLanes rms (velocityRmsLeft, velocityRmsRight);
     StereoLanes previous = of (previousDrive), peak = of (velocityPeak);
     HeadHeat heat { headTemperature, breakerState, breakerTripped };
-    for (int i = 0; i < n; ++i)
+    constexpr int chunk = 64;
+    double power[chunk], loudest[chunk], over[chunk];
+    for (int done = 0; done < n; done += chunk)
     {
-        const StereoLanes d = of (drive[i]);
-        const StereoLanes v = (d - previous) * sampleRate;
-        previous = d;
+        const int count = std::min (chunk, n - done);
+        for (int i = 0; i < count; ++i)
+        {
+            const StereoLanes d = of (drive[done + i]);
+            const StereoLanes v = (d - previous) * sampleRate;
+            previous = d;
 
-        const StereoLanes squared = square.process (velocitySquareFilter, v * v);
-        const StereoLanes held = rms.process (velocityRmsRelease, squareRoot (squared));
+            const StereoLanes squared = square.process (velocitySquareFilter, v * v);
+            const StereoLanes held = rms.process (velocityRmsRelease, squareRoot (squared));
+            loudest[i] = lifted ? 0.0 : std::max (held[0], held[1]);
 
-        const StereoLanes magnitude = stereolanes::abs (v);
-        peak = stereolanes::max (peak, magnitude);
-        // A lifted cutter draws no current: the filter falls and the head only cools.
-        const StereoLanes c = lifted ? StereoLanes {} : currentFor (magnitude);
-        headCurrent.process (headCurrentFilter, c);
-
-        heatBy (heat, frame (c));
+            const StereoLanes magnitude = stereolanes::abs (v);
+            peak = stereolanes::max (peak, magnitude);
+            // A lifted cutter draws no current: the filter falls and the head only cools.
+            const StereoLanes c = lifted ? StereoLanes {} : currentFor (magnitude);
+            headCurrent.process (headCurrentFilter, c);
+            power[i] = heatingPower (c);
+        }
         if (breakerEnabled)
-            testBreaker (heat, lifted ? 0.0 : std::max (held[0], held[1]));
+            for (int i = 0; i < count; ++i)
+                over[i] = breakerCurrentLimit < currentFor (loudest[i]) ? 1.0 : 0.0;
+        for (int i = 0; i < count; ++i)
+        {
+            heatBy (heat, power[i]);
+            if (breakerEnabled)
+                testBreaker (heat, over[i]);
+        }
     }
     square.storeTo (squareLeft, squareRight);
     headCurrent.storeTo (currentLeft, currentRight);
@@ -101,22 +116,24 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void CutterHead::proc
     breakerTripped = heat.tripped;
 }
 
-void CutterHead::heatBy (HeadHeat& heat, StereoFrame c) const noexcept
+double CutterHead::heatingPower (StereoLanes c) const noexcept
 {
     if (! breakerAction)
-    {
-        c.left = std::min (c.left, currentLimit);
-        c.right = std::min (c.right, currentLimit);
-    }
-    const double p = (c.left * c.left + c.right * c.right) * 0.5 * heatingFactor - heat.temperature;
+        c = currentLimit < c ? StereoLanes { currentLimit, currentLimit } : c;
+    const StereoLanes squares = c * c;
+    return (squares[0] + squares[1]) * 0.5 * heatingFactor;
+}
+
+void CutterHead::heatBy (HeadHeat& heat, double power) const noexcept
+{
+    const double p = power - heat.temperature;
     heat.temperature += (ambientTemperature - heat.temperature) * coolingRate + std::max (0.0, p) * heatingRate;
     if (! breakerAction)
         heat.temperature = std::min (heat.temperature, temperatureLimit);
 }
 
-void CutterHead::testBreaker (HeadHeat& heat, double rmsVelocity) const noexcept
+void CutterHead::testBreaker (HeadHeat& heat, double over) const noexcept
 {
-    const double over = breakerCurrentLimit < current (rmsVelocity) ? 1.0 : 0.0;
     if (heat.integrator.process (breakerIntegrator, over) > 0.99 || heat.temperature > breakerTemperatureLimit)
         heat.tripped = true;
 }

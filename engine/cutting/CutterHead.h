@@ -3,6 +3,7 @@
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/FirstOrderFilter.h"
 #include "engine/dsp/StereoFrame.h"
+#include "engine/dsp/StereoLanes.h"
 
 // The cutter head driven by the groove excursion: stylus velocity and its meters, the head
 // current, the head temperature and the virtual circuit breaker. In "Action" mode a trip
@@ -60,9 +61,12 @@ private:
         bool tripped;
     };
 
-    // Heats the head by the current each channel draws (A), cooling it towards ambient.
-    void heatBy (HeadHeat& heat, StereoFrame draw) const noexcept;
-    void testBreaker (HeadHeat& heat, double rmsVelocity) const noexcept;
+    // The power that the current each channel draws (A) heats the head with, before it cools.
+    double heatingPower (StereoLanes draw) const noexcept;
+    // Heats the head by that power, cooling it towards ambient.
+    void heatBy (HeadHeat& heat, double power) const noexcept;
+    // over is 1 while the current of the louder channel's RMS velocity is over the limit, else 0.
+    void testBreaker (HeadHeat& heat, double over) const noexcept;
 
     double sampleRate = 0.0;
     StereoFrame previousDrive, velocityPeak;
