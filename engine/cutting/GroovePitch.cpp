@@ -159,7 +159,7 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
     spacingAverage.layAhead (count);
 
     // The wall pairs come from the drive before the look-ahead delays it.
-    StereoFrame walls[maxModelBlockFrames];
+    StereoFrame* const walls = wallScratch.data();
     double candidates[maxModelBlockFrames]; // the outer walls, then the spacing candidates
     for (int i = 0; i < n; ++i)
     {
@@ -173,8 +173,10 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
 
     const CutSide& geometry = where.geometry;
     const double gapSpacing = geometry.markerGapPitch - 0.5 * geometry.grooveWidth;
-    bool inGap[maxModelBlockFrames] = {};
-    if (! where.manualMode)
+    bool inGap[maxModelBlockFrames];
+    if (where.manualMode)
+        std::fill_n (inGap, n, false);
+    else
         findMarkerGaps (where.samplePosition, inGap, n, where);
 
     // The revolution histories are read and rewritten a contiguous run of cells at a time.

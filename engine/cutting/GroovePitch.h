@@ -4,10 +4,12 @@
 #include "engine/cutting/CoarsePointSpan.h"
 #include "engine/cutting/CoarseSet.h"
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/ModelBlock.h"
 #include "engine/dsp/MinMaxPyramid.h"
 #include "engine/dsp/MovingAverage.h"
 #include "engine/dsp/StereoDelayLine.h"
 
+#include <array>
 #include <cstdint>
 
 // The groove's half-width, radius and pitch. In variable pitch the half-width deepens ahead
@@ -83,4 +85,6 @@ private:
     bool updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
 
     CoarsePointSpan pointSpan;
+    // A block's wall pairs, kept here so that no block need clear them first.
+    std::array<StereoFrame, maxModelBlockFrames> wallScratch;
 };
