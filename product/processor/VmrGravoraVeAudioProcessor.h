@@ -258,6 +258,11 @@ private:
 
     const platform::Clock* clock = &platform::Clock::system();
 
+    // A sub-block's frames for the engine and, oversampled, its chunks: kept here so that no
+    // call need clear them first.
+    StereoFrameBlock engineBlock;
+    std::array<StereoFrame, maxSubBlockFrames * 8> oversampledFrames;
+
     SideSwitchHandOver sideSwitches;
     std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; under the callback lock
     // The entered side's span, which applyRange takes until the side strings follow the switch.

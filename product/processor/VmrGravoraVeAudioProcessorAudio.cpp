@@ -372,7 +372,7 @@ void VmrGravoraVeAudioProcessor::runOversampledEngine (StereoFrame* x, int c, st
 {
     const int factor = engine.oversamplingFactor;
     const std::int64_t hostPosition = position - engine.chain.getFftLatency();
-    StereoFrameBlock block;
+    StereoFrameBlock& block = engineBlock;
     block.count = c;
 
     if (factor == 1)
@@ -384,7 +384,7 @@ void VmrGravoraVeAudioProcessor::runOversampledEngine (StereoFrame* x, int c, st
     }
 
     auto& stage = *engine.activeStage;
-    StereoFrame oversampled[maxSubBlockFrames * 8];
+    StereoFrame* const oversampled = oversampledFrames.data();
     stage.upsampler.process (x, oversampled, c);
     std::int64_t q = factor * hostPosition - (std::int64_t) (stage.upsampler.getKernelLength() / 2);
 
