@@ -211,27 +211,27 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
     Buffer::Ptr to (new Buffer());
     to->resize (ringSize);
     Buffer::Ptr from;
-    std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
+    SnapshotSource source;
     bool sync = false;
     {
         const ScopedLock hold (*this);
         from = recording;
-        size = (std::int64_t) std::min (from->size(), to->size());
-        count = std::min (from->count, size);
-        newest = writeIndex;
-        writtenBefore = written;
-        restartsBefore = restarts;
+        source.ring = from.get();
+        source.size = (std::int64_t) std::min (from->size(), to->size());
+        source.count = std::min (from->count, source.size);
+        source.newest = writeIndex;
+        source.writtenBefore = written;
+        source.restartsBefore = restarts;
         sync = syncModeFlag;
         to->lastPosition = from->lastPosition;
     }
+    const auto size = source.size, count = source.count;
 
-    // Point t of the count (0 the oldest) lies in slot newest - count + t; the writer's d
-    // further points overwrite the oldest d + count - size of them.
     auto copyPoints = [&] (std::int64_t first, std::int64_t end)
     {
         for (std::int64_t t = first; t < end;)
         {
-            const auto slot = (newest - count + t + size) % size;
+            const auto slot = (std::int64_t) source.slotOf (t);
             const auto n = std::min (end - t, size - slot);
             std::copy_n (from->points.begin() + slot, n, to->points.begin() + t);
             std::copy_n (from->lateral.begin() + slot, n, to->lateral.begin() + t);
@@ -243,9 +243,7 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
     while (oldestKept > 0)
     {
         const ScopedLock hold (*this);
-        if (recording != from || restarts != restartsBefore)
-            break;
-        const auto lost = std::max<std::int64_t> (0, written - writtenBefore + count - size);
+        const auto lost = lostPoints (source);
         if (lost >= oldestKept)
             break;
         const auto first = std::max (lost, oldestKept - snapshotStretch);
@@ -265,21 +263,58 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
 
     auto& shot = *to;
     shot.pointRate = settings.pointRate;
+    double shift = 0.0;
     if (! sync)
     {
         if (kept != 0)
-            moveToManualRadius (shot, settings.manualRadius);
+        {
+            shift = settings.manualRadius - shot.points.front().centre;
+            moveToManualRadius (shot, shift);
+        }
         shot.lastPosition = kept - 1;
     }
     shot.rpm = settings.rpm;
     shot.seed = settings.seed;
     shot.seedFlag = false;
+    shot.readAgain = [this, source, oldestKept, kept, shift] (std::int64_t first, std::int64_t n, GroovePoint* out)
+    {
+        return first >= 0 && n >= 0 && first + n <= kept && copyAgain (source, oldestKept + first, n, shift, out);
+    };
     return to;
 }
 
-void GrooveBuffer::moveToManualRadius (Buffer& shot, double radius)
+std::int64_t GrooveBuffer::lostPoints (const SnapshotSource& source) const
 {
-    const auto shift = radius - shot.points.front().centre;
+    if (recording.get() != source.ring || restarts != source.restartsBefore)
+        return source.count;
+    return std::clamp<std::int64_t> (written - source.writtenBefore + source.count - source.size, 0, source.count);
+}
+
+bool GrooveBuffer::copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
+                              GroovePoint* out)
+{
+    for (auto t = first, end = first + count; t < end;)
+    {
+        const ScopedLock hold (*this);
+        if (lostPoints (source) > t)
+            return false;
+        const auto slot = source.slotOf (t);
+        const auto n = std::min ({ end - t, snapshotStretch, source.size - (std::int64_t) slot });
+        const auto* from = source.ring->points.data() + slot;
+        for (std::int64_t k = 0; k < n; ++k, ++out)
+        {
+            *out = from[k];
+            out->innerEdge += shift;
+            out->outerEdge += shift;
+            out->centre += shift;
+        }
+        t += n;
+    }
+    return true;
+}
+
+void GrooveBuffer::moveToManualRadius (Buffer& shot, double shift)
+{
     for (std::int64_t i = 0; i < shot.count; ++i)
     {
         auto& p = shot.points[(std::size_t) i];

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
                                                 PeakTracker (true), PeakTracker (true) };
         std::int32_t seed = 0;
         bool seedFlag = false;
+        // On a snapshot: copies its points [first, first + count) again, as the snapshot
+        // took them, from the recording (any thread, while the processor lives); false once
+        // the recording no longer holds them all. Empty elsewhere.
+        std::function<bool (std::int64_t first, std::int64_t count, GroovePoint* out)> readAgain;
 
         std::size_t size() const { return points.size(); }
         void resize (std::size_t n);
@@ -145,10 +150,25 @@ public:
     std::atomic<bool> microscopeActive { false };
 
 private:
+    // Where a snapshot's points lie in the recording: point t of the count (0 the oldest)
+    // in slot newest - count + t, until the writer laps it.
+    struct SnapshotSource
+    {
+        const Buffer* ring = nullptr;
+        std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
+        std::size_t slotOf (std::int64_t t) const { return (std::size_t) ((newest - count + t + size) % size); }
+    };
+    // Under the lock: how many of the source's oldest points the writer has overwritten
+    // (all of them once the ring changed or restarted).
+    std::int64_t lostPoints (const SnapshotSource& source) const;
+    // Copies the source's points [first, first + count) into out, a stretch at a time
+    // under the lock, moved by shift; false when the recording no longer holds them.
+    bool copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
+                    GroovePoint* out);
     std::size_t pointsAt (double rate) const;
     bool populateStep(); // maps one step ahead; false when nothing is left to map or the lock is taken
     void restartRecording() noexcept;
-    static void moveToManualRadius (Buffer& shot, double radius);
+    static void moveToManualRadius (Buffer& shot, double shift);
 
     static constexpr int spinAttemptsBeforeYield = 21;
     static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the lock

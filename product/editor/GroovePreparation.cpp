@@ -1,5 +1,6 @@
 #include "product/editor/GroovePreparation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -12,6 +13,33 @@ double roundTo (double x, double q)
 std::int64_t pointCount (const GrooveBuffer::Buffer& buffer)
 {
     return juce::jlimit<std::int64_t> (0, (std::int64_t) buffer.points.size(), buffer.count);
+}
+
+double knotMean (const std::array<double, 4>& knots) { return (knots[0] + knots[1] + knots[2] + knots[3]) / 4.0; }
+
+void wobble (GroovePoint& g, const std::array<double, 4>& knots, double mean, double unevenness)
+{
+    const double s = GroovePreparation::jitterAt (knots, g.revolution) - mean;
+    const double d0 = (s * g.innerEdge / GroovePreparation::referenceRadius + mean) * unevenness;
+    const double d1 = (s * g.outerEdge / GroovePreparation::referenceRadius + mean) * unevenness;
+    g.innerEdge -= d0;
+    g.outerEdge += d1;
+}
+
+// Points within e of an end narrow by a smooth step of their distance j from it.
+std::int64_t taperPoints (std::int64_t n, double rate)
+{
+    return std::min (n, (std::int64_t) std::floor (GroovePreparation::edgeZoneSeconds * rate));
+}
+
+void narrow (GroovePoint& g, std::int64_t j, std::int64_t e)
+{
+    float a = (float) j / (float) e;
+    a = (3.0f - 2.0f * a) * a * a;
+    const double c = (g.innerEdge + g.outerEdge) / 2.0;
+    const double q = (g.innerEdge - g.outerEdge) / 2.0 * a;
+    g.innerEdge = c + q;
+    g.outerEdge = c - q;
 }
 } // namespace
 
@@ -57,16 +85,9 @@ void GroovePreparation::applyJitter (GrooveBuffer::Buffer& buffer, double uneven
     if (unevenness == 0.0)
         return;
     const auto knots = jitterKnots (buffer.seed);
-    const double mean = (knots[0] + knots[1] + knots[2] + knots[3]) / 4.0;
+    const double mean = knotMean (knots);
     for (std::int64_t i = 0; i < pointCount (buffer); ++i)
-    {
-        auto& g = buffer.points[(size_t) i];
-        const double s = jitterAt (knots, g.revolution) - mean;
-        const double d0 = (s * g.innerEdge / referenceRadius + mean) * unevenness;
-        const double d1 = (s * g.outerEdge / referenceRadius + mean) * unevenness;
-        g.innerEdge -= d0;
-        g.outerEdge += d1;
-    }
+        wobble (buffer.points[(size_t) i], knots, mean, unevenness);
 }
 
 void GroovePreparation::computeStatistics (GrooveBuffer::Buffer& buffer)
@@ -101,19 +122,30 @@ void GroovePreparation::computeStatistics (GrooveBuffer::Buffer& buffer)
 void GroovePreparation::taperEnds (GrooveBuffer::Buffer& buffer)
 {
     const auto n = pointCount (buffer);
-    const auto e = std::min (n, (std::int64_t) std::floor (edgeZoneSeconds * buffer.pointRate));
+    const auto e = taperPoints (n, buffer.pointRate);
     for (std::int64_t j = 0; j < e; ++j)
-    {
-        float a = (float) j / (float) e;
-        a = (3.0f - 2.0f * a) * a * a;
         for (auto index : { j, n - 1 - j })
-        {
-            auto& g = buffer.points[(size_t) index];
-            const double c = (g.innerEdge + g.outerEdge) / 2.0;
-            const double q = (g.innerEdge - g.outerEdge) / 2.0 * a;
-            g.innerEdge = c + q;
-            g.outerEdge = c - q;
-        }
+            narrow (buffer.points[(size_t) index], j, e);
+}
+
+GroovePreparation::PointPreparation::PointPreparation (const GrooveBuffer::Buffer& buffer, double amount)
+    : knots (jitterKnots (buffer.seed)), mean (knotMean (knots)), unevenness (amount), count (pointCount (buffer)),
+      edge (taperPoints (count, buffer.pointRate))
+{
+}
+
+void GroovePreparation::PointPreparation::prepare (GroovePoint* points, std::int64_t first, std::int64_t n) const
+{
+    for (auto i = first; i < first + n; ++i)
+    {
+        auto& g = points[i - first];
+        if (unevenness != 0.0)
+            wobble (g, knots, mean, unevenness);
+        // In the order taperEnds narrows them: from the nearer end first.
+        const auto nearer = std::min (i, count - 1 - i), farther = std::max (i, count - 1 - i);
+        for (auto j : { nearer, farther })
+            if (j < edge)
+                narrow (g, j, edge);
     }
 }
 

@@ -24,6 +24,21 @@ std::int64_t edgePoints (double rate);
 // Points per revolution: floor(60 / rpm x R + 0.5).
 std::int64_t pointsPerRevolution (double rate, double rpm);
 
+// What prepare does to each point, for points read again from the recording once the
+// buffer they came in has gone: the same wobble and end taper.
+class PointPreparation
+{
+public:
+    PointPreparation (const GrooveBuffer::Buffer& buffer, double unevenness);
+    // Points [first, first + n) of the buffer, as read again.
+    void prepare (GroovePoint* points, std::int64_t first, std::int64_t n) const;
+
+private:
+    std::array<double, 4> knots;
+    double mean, unevenness;
+    std::int64_t count, edge;
+};
+
 void applyJitter (GrooveBuffer::Buffer& buffer, double unevenness);
 void computeStatistics (GrooveBuffer::Buffer& buffer);
 void taperEnds (GrooveBuffer::Buffer& buffer);

@@ -56,7 +56,8 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     if (buffer == nullptr)
         return;
 
-    GroovePreparation::prepare (*buffer, parameterAt (P::LacquerUnevenness).getProcessingValue() / 100.0);
+    const auto unevenness = parameterAt (P::LacquerUnevenness).getProcessingValue() / 100.0;
+    GroovePreparation::prepare (*buffer, unevenness);
 
     const auto rate = buffer->pointRate;
     const auto n = juce::jlimit<std::int64_t> (0, (std::int64_t) buffer->points.size(), buffer->count);
@@ -73,9 +74,20 @@ void VmrGravoraVeAudioProcessorEditor::showGrooveBuffer()
     auto& microscope = inspectionPage.microscope;
     const auto absolutePlayhead = inspectionPage.playHeadOverlay.position + microscope.grooveStartSeconds;
     const auto start = (double) (buffer->lastPosition - n + 1) / rate;
-    // The points go to the microscope as they are: a copy would be a hundred megabytes more.
-    buffer->points.resize ((std::size_t) n);
-    microscope.setGroovePoints (std::move (buffer->points), (std::uint64_t) n, rate, start);
+    // The microscope keeps what its view shows of the points, and reads the rest again from
+    // the recording, prepared as these were, when the view gets there.
+    if (buffer->readAgain)
+        microscope.setGroove (buffer->points, (std::uint64_t) n, rate, start,
+                              [read = buffer->readAgain, prepare = GroovePreparation::PointPreparation (*buffer, unevenness)] (
+                                  std::size_t first, std::size_t count, GroovePoint* out)
+                              {
+                                  if (! read ((std::int64_t) first, (std::int64_t) count, out))
+                                      return false;
+                                  prepare.prepare (out, (std::int64_t) first, (std::int64_t) count);
+                                  return true;
+                              });
+    else
+        microscope.setGroovePoints (std::move (buffer->points), (std::uint64_t) n, rate, start);
     // The page may have stayed on screen since the last groove: its ribbon is rebuilt here,
     // not only when a new context starts.
     microscope.updateView (false, true);

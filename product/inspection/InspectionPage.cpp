@@ -77,6 +77,8 @@ InspectionPage::~InspectionPage()
 void InspectionPage::setUpControls()
 {
     microscope.addListener (this);
+    // The values at the play head come from points the microscope reads as it moves.
+    microscope.onGrooveRead = [this] { updateVisibleRange (true, playHeadOverlay.position); };
 
     setUpButton (coarseModelRefreshButton, glyph (0xf021), symbolLookAndFeel, false, this);
     setUpButton (wireframeButton, "Wireframe", customLookAndFeel, true, this);

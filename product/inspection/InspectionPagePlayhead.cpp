@@ -122,26 +122,27 @@ void InspectionPage::updateVisibleRange (bool fromTimer, double seconds)
     PointValues v;
     if (grooveMode)
     {
-        const auto& points = microscope.getGroovePoints();
-        const auto n = (std::int64_t) juce::jmin ((size_t) microscope.groovePointCount, points.size());
+        // The microscope holds these points once it has focused on them.
+        const auto& groove = microscope.getGroove();
+        const auto n = (std::int64_t) juce::jmin ((size_t) microscope.groovePointCount, groove.size());
         if (n > 0)
         {
             auto i = juce::jlimit<std::int64_t> (0, n - 1, index);
             if (! measuredPoints.isEmpty() && measuredPoints.getEnd() < n)
                 i = measuredPoints.clipValue (i);
-            const auto& p = points[(size_t) i];
+            const auto p = groove.pointAt ((size_t) i);
             v.width = p.outerEdge - p.innerEdge;
             v.excursion = (p.innerEdge + p.outerEdge) / 2.0 - p.centre;
             v.radius = p.centre;
             if (i > 0)
             {
-                const auto& q = points[(size_t) i - 1];
+                const auto q = groove.pointAt ((size_t) i - 1);
                 v.velocity = juce::jmax (std::abs (p.innerEdge - q.innerEdge), std::abs (p.outerEdge - q.outerEdge)) * pps;
             }
             const auto j = i - (std::int64_t) (pps * secondsPerRevolution);
             if (j >= 0)
             {
-                v.land = points[(size_t) j].innerEdge - p.outerEdge;
+                v.land = groove.pointAt ((size_t) j).innerEdge - p.outerEdge;
                 v.landKnown = true;
             }
             cutterIllustration.setGroove (v.width, v.excursion);

@@ -122,12 +122,12 @@ void InspectionPage::setStatistics (const PeakTracker& landMin, const PeakTracke
     startDiameter = endDiameter = 0.0;
     if (grooveMode)
     {
-        const auto& points = microscope.getGroovePoints();
-        const auto n = juce::jmin ((size_t) microscope.groovePointCount, points.size());
+        const auto& groove = microscope.getGroove();
+        const auto n = juce::jmin ((size_t) microscope.groovePointCount, groove.size());
         if (n > 0)
         {
-            startDiameter = 2.0 * points[0].centre;
-            endDiameter = 2.0 * points[n - 1].centre;
+            startDiameter = 2.0 * groove.pointAt (0).centre;
+            endDiameter = 2.0 * groove.pointAt (n - 1).centre;
         }
     }
     else if (const auto& points = microscope.getCoarseModelPoints(); ! points.empty())

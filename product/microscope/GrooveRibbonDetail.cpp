@@ -61,11 +61,11 @@ GrooveRibbonDetail GrooveRibbonDetail::forView (const View& view)
     return detail;
 }
 
-GrooveRibbonDetail GrooveRibbonDetail::withTurnRateOf (const GroovePoints& points, std::size_t n) const
+double GrooveRibbonDetail::measureTurnRate (const GroovePoints& points, std::size_t n)
 {
-    auto detail = *this;
-    if (pointsPerRevolution <= 0.0 || n < 2)
-        return detail;
+    n = std::min (n, points.size());
+    if (n < 2)
+        return 0.0;
     // The mean turn between neighbours, over a few thousand pairs spread along the groove.
     const auto pairs = std::min<std::size_t> (n - 1, 4096);
     double turned = 0.0;
@@ -76,7 +76,14 @@ GrooveRibbonDetail GrooveRibbonDetail::withTurnRateOf (const GroovePoints& point
         d -= std::floor (d + 0.5);
         turned += std::abs (d);
     }
-    detail.pointsPerRevolution = turned > 0.0 ? (double) pairs / turned : 0.0;
+    return turned > 0.0 ? (double) pairs / turned : 0.0;
+}
+
+GrooveRibbonDetail GrooveRibbonDetail::withPointsPerRevolution (double measured) const
+{
+    auto detail = *this;
+    if (pointsPerRevolution > 0.0)
+        detail.pointsPerRevolution = measured;
     return detail;
 }
 

@@ -38,10 +38,12 @@ struct GrooveRibbonDetail
     static GrooveRibbonDetail uniform (int step);
     static GrooveRibbonDetail forView (const View& view);
 
-    // This detail with the points per revolution measured on the first n points, which
-    // hold them whatever the disc speed and point rate say now (none when the points stand
-    // still: then steps never grow).
-    GrooveRibbonDetail withTurnRateOf (const GroovePoints& points, std::size_t n) const;
+    // The points per revolution the first n points hold, whatever the disc speed and point
+    // rate say now (0 when the points stand still).
+    static double measureTurnRate (const GroovePoints& points, std::size_t n);
+    // This detail with the points per revolution measured on its points (0: steps never
+    // grow); one that never grows its steps stays so.
+    GrooveRibbonDetail withPointsPerRevolution (double measured) const;
 
     // The decimation step at a point.
     int stepAt (const GroovePoint& point) const;

@@ -65,7 +65,10 @@ MicroscopeComponent::MicroscopeComponent()
     discModelMesh = std::make_unique<MicroscopeMesh> (false, true, true);
     for (auto* mesh : { &discRimMesh, &discTopMesh, &labelMesh, &spindleMesh, &backgroundMesh })
         *mesh = std::make_unique<MicroscopeMesh> (true, false, true);
-    meshBuilder = std::make_unique<MicroscopeMeshBuilder> (*grooveMesh, *discModelMesh, [this] { askForFrame (self); });
+    meshBuilder = std::make_unique<MicroscopeMeshBuilder> (
+        *grooveMesh, *discModelMesh, [this] { askForFrame (self); },
+        [this] (std::uint64_t generation, std::shared_ptr<const MicroscopeGroove> read)
+        { takeGrooveRead (self, generation, std::move (read)); });
     publishInputs();
 }
 
@@ -85,6 +88,20 @@ void MicroscopeComponent::askForFrame (juce::Component::SafePointer<MicroscopeCo
                                      {
                                          if (auto* view = safe.getComponent())
                                              view->openGLContext.triggerRepaint();
+                                     });
+}
+
+void MicroscopeComponent::takeGrooveRead (juce::Component::SafePointer<MicroscopeComponent> microscope,
+                                          std::uint64_t generation, std::shared_ptr<const MicroscopeGroove> read)
+{
+    juce::MessageManager::callAsync ([safe = std::move (microscope), generation, read = std::move (read)]() mutable
+                                     {
+                                         auto* view = safe.getComponent();
+                                         if (view == nullptr || generation != view->grooveGeneration)
+                                             return;
+                                         view->heldGroove = std::move (read);
+                                         if (view->onGrooveRead)
+                                             view->onGrooveRead();
                                      });
 }
 
@@ -203,13 +220,17 @@ void MicroscopeComponent::focusOnTime (double seconds, double totalSeconds)
     float rho = 0.0f, phi = 0.0f;
     if (grooveMode)
     {
-        const auto n = (std::size_t) std::min<std::uint64_t> (groovePointCount, groovePoints->size());
+        const auto n = (std::size_t) std::min<std::uint64_t> (groovePointCount, heldGroove->size());
         if (! hasGroovePoints || n == 0)
             return;
-        const auto& point = (*groovePoints)[MicroscopeView::grooveFocusIndex (n, seconds, totalSeconds)];
+        focusIndex = MicroscopeView::grooveFocusIndex (n, seconds, totalSeconds);
+        const auto point = heldGroove->pointAt (focusIndex);
         rho = (float) point.centre;
         phi = -2.0f * (float) pi * (float) point.revolution;
         focusTurn = point.revolution;
+        // The focus left what is held: the next build reads it.
+        if (grooveMeshBuilt && heldGroove->readsMore() && ! heldGroove->holdsFocus (grooveNeed (lastViewDetail, lastViewDetail)))
+            buildMesh();
     }
     else
     {
@@ -267,10 +288,27 @@ void MicroscopeComponent::setLightColours (juce::Colour colourA, juce::Colour co
 void MicroscopeComponent::setGroovePoints (GroovePoints points, std::uint64_t count,
                                            double newPointsPerSecond, double startSeconds)
 {
-    groovePoints = std::make_shared<const GroovePoints> (std::move (points));
+    takeGroove (std::make_shared<const MicroscopeGroove> (MicroscopeGroove::whole (std::move (points), (std::size_t) count)),
+                newPointsPerSecond, startSeconds);
+}
+
+void MicroscopeComponent::setGroove (const GroovePoints& points, std::uint64_t count, double newPointsPerSecond,
+                                     double startSeconds, MicroscopeGroove::Source source)
+{
+    pointsPerSecond = newPointsPerSecond;
+    const auto view = ribbonDetail();
+    auto bounded = MicroscopeGroove::bounded (points, (std::size_t) count, grooveNeed (view, view), std::move (source));
+    takeGroove (std::make_shared<const MicroscopeGroove> (std::move (bounded)), newPointsPerSecond, startSeconds);
+}
+
+void MicroscopeComponent::takeGroove (std::shared_ptr<const MicroscopeGroove> next, double newPointsPerSecond,
+                                      double startSeconds)
+{
+    heldGroove = std::move (next);
+    ++grooveGeneration;
     hasGroovePoints = true;
     grooveMeshBuilt = false;
-    groovePointCount = std::min<std::uint64_t> (count, groovePoints->size());
+    groovePointCount = heldGroove->size();
     pointsPerSecond = newPointsPerSecond;
     grooveStartSeconds = startSeconds;
     dataChanged = true;
@@ -303,10 +341,11 @@ void MicroscopeComponent::buildMesh()
             levelOfDetail = 5 - meshDetail;
         const auto detail = ribbonDetail();
         requestedDetail = detail.spanning (lastViewDetail);
+        request.need = grooveNeed (detail, lastViewDetail);
         lastViewDetail = detail;
-        request.groovePoints = groovePoints;
-        request.count = (std::size_t) groovePointCount;
+        request.groove = heldGroove;
         request.detail = requestedDetail;
+        request.generation = ++grooveGeneration;
     }
     else
     {
@@ -331,6 +370,29 @@ GrooveRibbonDetail MicroscopeComponent::ribbonDetail() const
     view.heightPixels = getHeight() * (scale > 0.0 ? scale : 1.0);
     view.pointsPerRevolution = rpm > 0.0 ? 60.0 / rpm * pointsPerSecond : 0.0;
     return GrooveRibbonDetail::forView (view);
+}
+
+MicroscopeGroove::Need MicroscopeComponent::grooveNeed (const GrooveRibbonDetail& view, const GrooveRibbonDetail& before) const
+{
+    // Read a view's width ahead of what the ribbon needs, and a quarter second each side of
+    // the focus, so that the view and the play head move a while on what is held. The
+    // path of a glide between two views far apart shows from the block starts.
+    constexpr double focusSpanSeconds = 0.25;
+    const auto ahead = [] (GrooveRibbonDetail detail)
+    {
+        if (detail.reach != GrooveRibbonDetail::unlimited)
+            detail.reach += detail.margin;
+        return detail;
+    };
+    MicroscopeGroove::Need need;
+    need.detail = ahead (view);
+    // As GrooveRibbonDetail::spanning: a view of another kind is not glided from.
+    const auto glides = before.step == view.step && before.pointsPerRevolution == view.pointsPerRevolution;
+    need.before = ahead (glides ? before : view);
+    need.focus = focusIndex;
+    need.focusSpan = (std::size_t) (focusSpanSeconds * pointsPerSecond);
+    need.revolution = rpm > 0.0 ? (std::size_t) (pointsPerSecond * 60.0 / rpm) : 0;
+    return need;
 }
 
 // A build spanning the view left behind holds more than the view alone asks: it stands

@@ -69,18 +69,22 @@ public:
     MicroscopeOverlayState overlayState() const;
 
     // The groove stretch to show: the first count points, their rate and the stretch's
-    // start time; then sets dataChanged.
+    // start time; then sets dataChanged. The microscope keeps all of them.
     void setGroovePoints (GroovePoints points, std::uint64_t count, double pointsPerSecond,
                           double startSeconds);
+    // The same, keeping of the points only what the view needs now, and reading the rest
+    // from source as the view moves (MicroscopeGroove).
+    void setGroove (const GroovePoints& points, std::uint64_t count, double pointsPerSecond, double startSeconds,
+                    MicroscopeGroove::Source source);
     // Lets go of the groove points and of their ribbon, here, in the builder and in the
     // driver.
     void releaseGroove();
     // The disc side's coarse model at 195 points per second (empty without a model); then
     // sets dataChanged.
     void setCoarseModelPoints (std::vector<CoarseModelPoint> points);
-    // The microscope's own copies, for readers on the message thread (the first
-    // groovePointCount groove points are the ones shown).
-    const GroovePoints& getGroovePoints() const noexcept { return *groovePoints; }
+    // The microscope's own copies, for readers on the message thread (the groove holds
+    // groovePointCount points).
+    const MicroscopeGroove& getGroove() const noexcept { return *heldGroove; }
     const std::vector<CoarseModelPoint>& getCoarseModelPoints() const noexcept { return *coarseModelPoints; }
     // Waits until the meshes asked for so far are built (tests and benchmarks).
     void waitForMeshes() { meshBuilder->waitUntilIdle(); }
@@ -99,6 +103,9 @@ public:
     MicroscopeMatrix computeNormalMatrix (bool withRotation) const;
     // OpenGL thread, at the start of a frame: copies the published inputs under the lock.
     void takeFrameInputs();
+
+    // Message thread: after a groove read as the view moved replaced the one held.
+    std::function<void()> onGrooveRead;
 
     // Message-thread fields.
     bool grooveMode = true;
@@ -167,6 +174,13 @@ public:
 
 private:
     static void askForFrame (juce::Component::SafePointer<MicroscopeComponent> microscope);
+    // Any thread: a groove read for the request of that generation; kept unless a later
+    // request or groove has come since.
+    static void takeGrooveRead (juce::Component::SafePointer<MicroscopeComponent> microscope, std::uint64_t generation,
+                                std::shared_ptr<const MicroscopeGroove> read);
+    void takeGroove (std::shared_ptr<const MicroscopeGroove> next, double pointsPerSecond, double startSeconds);
+    // What the groove must hold for the view now, the view it glides from and the focus.
+    MicroscopeGroove::Need grooveNeed (const GrooveRibbonDetail& view, const GrooveRibbonDetail& before) const;
     EasedValue* viewRecord (MicroscopeInputs::Record r);
     void publishInputs();
     template <typename Call>
@@ -188,7 +202,11 @@ private:
     void releaseGLObjects();
 
     juce::Array<Listener*> listeners;
-    std::shared_ptr<const GroovePoints> groovePoints = std::make_shared<GroovePoints>();
+    std::shared_ptr<const MicroscopeGroove> heldGroove = std::make_shared<MicroscopeGroove>();
+    // Counts grooves and ribbon requests: a groove read for an older one is dropped.
+    std::uint64_t grooveGeneration = 0;
+    // The groove point in focus.
+    std::size_t focusIndex = 0;
     std::shared_ptr<const std::vector<CoarseModelPoint>> coarseModelPoints = std::make_shared<std::vector<CoarseModelPoint>>();
     bool hasGroovePoints = false, hasCoarseModelPoints = false;
     // The mesh of each mode has been asked for since its points came: a new context then

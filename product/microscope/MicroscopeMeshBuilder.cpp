@@ -1,7 +1,9 @@
 #include "product/microscope/MicroscopeMeshBuilder.h"
 
-MicroscopeMeshBuilder::MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, MicroscopeMesh& discModelMesh, std::function<void()> built)
-    : groove (grooveMesh), discModel (discModelMesh), onBuilt (std::move (built)), thread ([this] { run(); })
+MicroscopeMeshBuilder::MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, MicroscopeMesh& discModelMesh, std::function<void()> built,
+                                              Read read)
+    : groove (grooveMesh), discModel (discModelMesh), onBuilt (std::move (built)), onRead (std::move (read)),
+      thread ([this] { run(); })
 {
 }
 
@@ -47,7 +49,10 @@ void MicroscopeMeshBuilder::run()
 
         const bool built = job.grooveMode || job.coarsePoints != nullptr;
         if (job.grooveMode)
+        {
+            readGroove (job);
             buildRibbon (job);
+        }
         else if (built)
             buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
         job = {}; // the points go with the last holder
@@ -62,12 +67,27 @@ void MicroscopeMeshBuilder::run()
     }
 }
 
+void MicroscopeMeshBuilder::readGroove (Request& job)
+{
+    if (job.groove == nullptr || ! job.groove->readsMore())
+        return;
+    const auto blocks = job.groove->blocksFor (job.need);
+    if (job.groove->holdsAll (blocks))
+        return;
+    if (auto next = job.groove->holding (blocks))
+    {
+        job.groove = std::make_shared<const MicroscopeGroove> (std::move (*next));
+        if (onRead)
+            onRead (job.generation, job.groove);
+    }
+}
+
 void MicroscopeMeshBuilder::buildRibbon (const Request& job)
 {
     auto& handOver = groove.standard;
-    if (job.groovePoints != nullptr)
+    if (job.groove != nullptr)
     {
-        buildGrooveRibbon (*job.groovePoints, job.count, job.detail, handOver);
+        buildGrooveRibbon (*job.groove, job.detail, handOver);
     }
     else
     {

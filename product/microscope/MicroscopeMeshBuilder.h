@@ -17,21 +17,26 @@
 class MicroscopeMeshBuilder
 {
 public:
-    // What to build: the ribbon of the first count groove points in a detail, or
-    // the disc model of the coarse points on a disc. The points are shared, never copied.
-    // Groove mode without points lets go of the ribbon: an empty build replaces it.
+    // What to build: the groove's ribbon in a detail, or the disc model of the coarse
+    // points on a disc. The points are shared, never copied. Groove mode without a groove
+    // lets go of the ribbon: an empty build replaces it. A groove that does not hold what
+    // need asks is read first, and the build uses it.
     struct Request
     {
         bool grooveMode = true;
-        std::shared_ptr<const GroovePoints> groovePoints;
-        std::size_t count = 0;
+        std::shared_ptr<const MicroscopeGroove> groove;
         GrooveRibbonDetail detail;
+        MicroscopeGroove::Need need;
+        std::uint64_t generation = 0;
         std::shared_ptr<const std::vector<CoarseModelPoint>> coarsePoints;
         DiscModelGeometry geometry;
     };
 
-    // built runs on the builder's thread after each build is published.
-    MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, MicroscopeMesh& discModelMesh, std::function<void()> built);
+    // On the builder's thread: built after each build is published, read with a groove
+    // read for a request and the request's generation.
+    using Read = std::function<void (std::uint64_t generation, std::shared_ptr<const MicroscopeGroove> groove)>;
+    MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, MicroscopeMesh& discModelMesh, std::function<void()> built,
+                           Read read = {});
     ~MicroscopeMeshBuilder();
 
     // Any thread: a request replaces one that has not started yet.
@@ -42,11 +47,13 @@ public:
 
 private:
     void run();
+    void readGroove (Request& job);
     void buildRibbon (const Request& job);
 
     MicroscopeMesh& groove;
     MicroscopeMesh& discModel;
     std::function<void()> onBuilt;
+    Read onRead;
 
     std::mutex lock;
     std::condition_variable changed;

@@ -61,7 +61,8 @@ struct KeptPoint
 // The mean of count points from first: their edges, and their turn as a circular mean. A
 // run longer than exactUpTo is averaged over evenly spread points of it, so that a coarse
 // step costs no more than a fine one.
-KeptPoint averagePoints (const GroovePoints& points, std::size_t first, std::size_t count, std::size_t exactUpTo)
+template <typename Points>
+KeptPoint averagePoints (const Points& points, std::size_t first, std::size_t count, std::size_t exactUpTo)
 {
     constexpr std::size_t sampledPoints = 32;
     const auto stride = count > std::max (exactUpTo, sampledPoints) ? count / sampledPoints : 1;
@@ -82,8 +83,8 @@ KeptPoint averagePoints (const GroovePoints& points, std::size_t first, std::siz
     return { inner, outer, (float) (turn >= 1.0 ? 0.0 : turn) };
 }
 
-// The length of the run of equal edge steps that starts at c (0 when there is none).
-std::size_t straightRun (const GroovePoints& p, std::size_t c, std::size_t n)
+// The length of the run of equal edge steps that starts at c, before n (0 when there is none).
+std::size_t straightRun (const MicroscopeGroove& p, std::size_t c, std::size_t n)
 {
     const auto da0 = p[c + 1].innerEdge - p[c].innerEdge;
     const auto db0 = p[c + 1].outerEdge - p[c].outerEdge;
@@ -173,20 +174,43 @@ DiscModelGeometry DiscModelGeometry::forDisc (int sizeIndex, double rpm, double 
 void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
                         MeshHandOver<StandardVertex>& out)
 {
-    buildGrooveRibbon (points, n, GrooveRibbonDetail::uniform (step), out);
+    buildGrooveRibbon (MicroscopeGroove::whole (points, n), GrooveRibbonDetail::uniform (step), out);
 }
 
 namespace
 {
-// The walk over the points: the kept points of the ribbon, each a decimation step's
-// average or the end of a straight run.
-std::vector<KeptPoint> keptPoints (const GroovePoints& points, std::size_t n, const GrooveRibbonDetail& detail)
+// Where the groove holds only the first point of each block: a kept point averages the
+// first points of the blocks a step covers, up to the next block held. Returns where the
+// walk goes on.
+std::size_t keepBlockStarts (const MicroscopeGroove& groove, std::size_t c, const GrooveRibbonDetail& detail,
+                             std::vector<KeptPoint>& kept)
 {
+    constexpr auto blockPoints = MicroscopeGroove::blockPoints;
+    const auto& starts = groove.blockStarts();
+    const auto first = c / blockPoints;
+    const auto blocks = std::max<std::size_t> (1, (std::size_t) detail.stepAt (starts[first]) / blockPoints);
+    auto end = first + 1;
+    while (end < first + blocks && end < starts.size() && ! groove.holds (end * blockPoints))
+        ++end;
+    kept.push_back (averagePoints (starts, first, end - first, (std::size_t) detail.step));
+    return std::min (end * blockPoints, groove.size() - 1);
+}
+
+// The walk over the points: the kept points of the ribbon, each a decimation step's
+// average or the end of a straight run; no step reads past the held points it starts in.
+std::vector<KeptPoint> keptPoints (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail)
+{
+    const auto n = groove.size();
     std::vector<KeptPoint> kept;
-    std::size_t c = 0;
+    std::size_t c = 0, held = 0; // held: the end of the held points c lies in
     while (n > 1 && c < n - 1)
     {
-        auto u = (c == 0 || c == n - 2) ? std::size_t { 1 } : (std::size_t) detail.stepAt (points[c]);
+        if (c >= held && (held = groove.heldEnd (c)) == c)
+        {
+            c = keepBlockStarts (groove, c, detail, kept);
+            continue;
+        }
+        auto u = (c == 0 || c == n - 2) ? std::size_t { 1 } : (std::size_t) detail.stepAt (groove[c]);
         // Steps end on a grid of their own size, so a stretch looks the same whatever steps
         // came before it: rebuilds as the view moves leave what it shows alone.
         if (detail.alignsSteps && c > 0)
@@ -194,18 +218,19 @@ std::vector<KeptPoint> keptPoints (const GroovePoints& points, std::size_t n, co
         auto d = std::min (n - c - 1, u);
         if (d > 1 && c + 1 + d == n)
             --d;
+        d = std::min (d, held - c);
 
-        const auto run = (c > 0 && c + 2 < n) ? straightRun (points, c, n) : 0;
+        const auto run = (c > 0 && c + 2 < held) ? straightRun (groove, c, held) : 0;
         if (run > d)
         {
             c += std::min (n - c - run, run);
-            const auto& p = points[c - 1];
+            const auto& p = groove[c - 1];
             kept.push_back ({ (float) p.innerEdge, (float) p.outerEdge, (float) fraction (p.revolution) });
         }
         else
         {
             const auto m = std::min (n - c - d, d);
-            kept.push_back (averagePoints (points, c, m, (std::size_t) detail.step));
+            kept.push_back (averagePoints (groove, c, m, (std::size_t) detail.step));
             c += m;
         }
     }
@@ -213,11 +238,11 @@ std::vector<KeptPoint> keptPoints (const GroovePoints& points, std::size_t n, co
 }
 } // namespace
 
-void buildGrooveRibbon (const GroovePoints& points, std::size_t n, const GrooveRibbonDetail& detail,
+void buildGrooveRibbon (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail,
                         MeshHandOver<StandardVertex>& out)
 {
-    n = std::min (n, points.size());
-    const auto kept = keptPoints (points, n, detail.withTurnRateOf (points, n));
+    const auto n = groove.size();
+    const auto kept = keptPoints (groove, detail.withPointsPerRevolution (groove.measuredPointsPerRevolution()));
     const auto limit = (std::size_t) std::numeric_limits<int>::max() / 18;
     const auto keptCount = (int) std::min (kept.size(), limit);
 

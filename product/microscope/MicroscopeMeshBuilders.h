@@ -5,6 +5,7 @@
 #include "engine/cutting/GrooveBuffer.h"
 #include "product/microscope/CoarseModelPoint.h"
 #include "product/microscope/GrooveRibbonDetail.h"
+#include "product/microscope/MicroscopeGroove.h"
 #include "product/microscope/MicroscopeHandOver.h"
 
 // The radii (m) and rates a disc-model build needs.
@@ -20,12 +21,13 @@ struct DiscModelGeometry
     static DiscModelGeometry forDisc (int sizeIndex, double rpm, double pointsPerSecond);
 };
 
-// The groove ribbon of the first n points, decimated point by point as the detail says:
-// three quads per segment (inner wall, bottom, outer wall). Publishes into the hand-over;
-// with nothing to build and no storage left from an earlier build, publishes nothing.
-void buildGrooveRibbon (const GroovePoints& points, std::size_t n, const GrooveRibbonDetail& detail,
+// The groove ribbon, decimated point by point as the detail says, and block by block
+// where the groove holds only each block's first point: three quads per segment (inner
+// wall, bottom, outer wall). Publishes into the hand-over; with nothing to build and no
+// storage left from an earlier build, publishes nothing.
+void buildGrooveRibbon (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail,
                         MeshHandOver<StandardVertex>& out);
-// The same with one step (at least 1) everywhere.
+// The ribbon of the first n points with one step (at least 1) everywhere.
 void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
                         MeshHandOver<StandardVertex>& out);
 

@@ -109,11 +109,12 @@ void BM_GrooveRibbonForView (benchmark::State& state)
     view.focusTurn = middle.revolution;
     const auto detail = view.zoom > 0.0f ? GrooveRibbonDetail::forView (view) : GrooveRibbonDetail::uniform (view.step);
 
+    const auto groove = MicroscopeGroove::whole (points, points.size());
     MeshHandOver<StandardVertex> handOver;
     double megabytes = 0.0;
     for (auto _ : state)
     {
-        buildGrooveRibbon (points, points.size(), detail, handOver);
+        buildGrooveRibbon (groove, detail, handOver);
         if (const auto* pair = handOver.take())
             megabytes = ((double) pair->vertices.size() * sizeof (StandardVertex) + (double) pair->indices.size() * 4.0) / 1048576.0;
     }

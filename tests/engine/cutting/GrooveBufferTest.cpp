@@ -427,3 +427,32 @@ TEST (GrooveBuffer, ASnapshotTakenWhileRecordingIsAnUnbrokenRun)
     stop = true;
     writer.join();
 }
+
+// A snapshot reads its points again, as it took them, for as long as the recording holds
+// them: a point recorded since, or a restart, ends that.
+TEST (GrooveBuffer, ASnapshotReadsItsPointsAgainWhileTheRecordingHoldsThem)
+{
+    for (const bool sync : { true, false })
+    {
+        SmallBuffer buffer (5.0);
+        buffer.manualRadius = 0.05;
+        for (int pos = 0; pos < 8; ++pos) // wraps: slots hold 5, 6, 7, 3, 4
+            buffer.record (pos, sync, sampleAt (0.1 + 0.01 * pos));
+        const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+
+        GroovePoint again[5] {};
+        ASSERT_TRUE (shot->readAgain (1, 4, again)) << sync;
+        for (int i = 1; i < 5; ++i)
+        {
+            EXPECT_EQ (again[i - 1].centre, shot->points[(size_t) i].centre) << sync << " " << i;
+            EXPECT_EQ (again[i - 1].outerEdge, shot->points[(size_t) i].outerEdge) << sync << " " << i;
+        }
+        EXPECT_FALSE (shot->readAgain (3, 3, again)) << "past the snapshot's end";
+
+        buffer.record (8, sync, sampleAt (0.2));
+        EXPECT_FALSE (shot->readAgain (0, 1, again)) << "the writer overwrote the oldest point";
+        EXPECT_TRUE (shot->readAgain (4, 1, again));
+        buffer.emptyRecording();
+        EXPECT_FALSE (shot->readAgain (4, 1, again)) << "a restart";
+    }
+}

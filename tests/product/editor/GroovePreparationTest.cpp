@@ -107,3 +107,29 @@ TEST (GroovePreparation, AShortBufferHasNoStatistics)
     for (auto& tracker : b->statistics)
         EXPECT_TRUE (tracker[0].isEmpty());
 }
+
+// Points read again and prepared one by one come out as the whole buffer's preparation
+// left them: wobbled, and narrowed near either end (both ends at once on a short groove).
+TEST (GroovePreparation, PointsPreparedOneByOneMatchTheWholeBuffer)
+{
+    for (const int n : { 3000, 15 })
+    {
+        const auto raw = makeBuffer (n, 1000.0, 45.0);
+        raw->seed = 7;
+        auto whole = makeBuffer (n, 1000.0, 45.0);
+        whole->seed = 7;
+        GroovePreparation::prepare (*whole, 0.8);
+        const GroovePreparation::PointPreparation each (*raw, 0.8);
+
+        for (const auto& [first, count] : { std::pair { 0, 12 }, { n / 2, 4 }, { n - 12, 12 } })
+        {
+            std::vector<GroovePoint> points (raw->points.begin() + first, raw->points.begin() + first + count);
+            each.prepare (points.data(), first, count);
+            for (int k = 0; k < count; ++k)
+            {
+                EXPECT_EQ (points[(size_t) k].innerEdge, whole->points[(size_t) (first + k)].innerEdge) << n << " " << first + k;
+                EXPECT_EQ (points[(size_t) k].outerEdge, whole->points[(size_t) (first + k)].outerEdge) << n << " " << first + k;
+            }
+        }
+    }
+}

@@ -133,7 +133,7 @@ TEST_F (ViewModesTest, TheGrooveViewHandsOverACopyOfThePreparedBuffer)
     nextFrameRebuilds (microscope);
     e.setViewMode (1);
 
-    EXPECT_EQ (microscope.getGroovePoints().size(), microscope.groovePointCount);
+    EXPECT_EQ (microscope.getGroove().size(), microscope.groovePointCount);
     EXPECT_TRUE (nextFrameRebuilds (microscope));
     EXPECT_TRUE (e.microscopeButton.getButtonText().startsWith ("Inspect last "));
 }
@@ -169,7 +169,7 @@ TEST_F (ViewModesTest, TheGrooveReadoutsShowTheGrooveAtThePlayhead)
     auto& microscope = page.microscope;
     microscope.waitForMeshes();
     editor->setViewMode (0);
-    EXPECT_TRUE (microscope.getGroovePoints().empty());
+    EXPECT_EQ (microscope.getGroove().size(), 0u);
     EXPECT_EQ (microscope.groovePointCount, 0u);
     EXPECT_EQ (page.waveform.thumbnail.getNumChannels(), 0);
     microscope.waitForMeshes();

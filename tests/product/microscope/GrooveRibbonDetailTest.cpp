@@ -37,12 +37,17 @@ GrooveRibbonDetail::View viewOn (const GroovePoint& focus, float zoom, int step 
     return view;
 }
 
-ArrayPair<StandardVertex> ribbonOf (const GroovePoints& points, const GrooveRibbonDetail& detail)
+ArrayPair<StandardVertex> ribbonOf (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail)
 {
     MeshHandOver<StandardVertex> handOver;
-    buildGrooveRibbon (points, points.size(), detail, handOver);
+    buildGrooveRibbon (groove, detail, handOver);
     auto* pair = handOver.take();
     return pair != nullptr ? *pair : ArrayPair<StandardVertex> {};
+}
+
+ArrayPair<StandardVertex> ribbonOf (const GroovePoints& points, const GrooveRibbonDetail& detail)
+{
+    return ribbonOf (MicroscopeGroove::whole (points, points.size()), detail);
 }
 
 // The first vertex of each kept point within distance of (x, y).
@@ -141,10 +146,72 @@ TEST (GrooveRibbonDetail, TurnRateComesFromThePoints)
     GroovePoints sparse;
     for (int i = 0; i < 20000; ++i)
         sparse.push_back ({ 0.12 - 3e-5, 0.12 + 3e-5, std::fmod (i / 2000.0, 1.0), 0.12 });
-    const auto detail = GrooveRibbonDetail::forView (viewOn (sparse[10000], 32.0f)).withTurnRateOf (sparse, sparse.size());
+    const auto detail = GrooveRibbonDetail::forView (viewOn (sparse[10000], 32.0f))
+                            .withPointsPerRevolution (GrooveRibbonDetail::measureTurnRate (sparse, sparse.size()));
     EXPECT_NEAR (detail.pointsPerRevolution, 2000.0, 1.0);
     EXPECT_EQ (detail.stepAt (sparse[5000]), 5);
 
     const GroovePoints still (100, GroovePoint { 0.1, 0.10007, 0.3, 0.1 });
-    EXPECT_EQ (GrooveRibbonDetail::forView (viewOn (still[0], 32.0f)).withTurnRateOf (still, still.size()).stepAt (still[0]), 5);
+    const auto stillRate = GrooveRibbonDetail::measureTurnRate (still, still.size());
+    EXPECT_EQ (GrooveRibbonDetail::forView (viewOn (still[0], 32.0f)).withPointsPerRevolution (stillRate).stepAt (still[0]), 5);
+}
+
+// Kept for a close view, the groove holds a small share of its points, and its ribbon is
+// the one the whole groove gives wherever the view can look, turns on either side included.
+TEST (MicroscopeGroove, HoldsWhatTheViewShowsAndBuildsTheSameRibbonThere)
+{
+    const auto points = toneGroove();
+    const auto whole = MicroscopeGroove::whole (points, points.size());
+    const auto focusIndex = points.size() * 3 / 4;
+    const auto& focus = points[focusIndex];
+    const auto x = -focus.centre * std::sin (2.0 * pi * focus.revolution), y = focus.centre * std::cos (2.0 * pi * focus.revolution);
+    struct Case
+    {
+        float zoom;
+        double tilt;
+        int step;
+    };
+    for (const auto& c : { Case { 1500.0f, -0.55, 5 }, Case { 4000.0f, -0.55, 1 }, Case { 16000.0f, 0.0, 1 }, Case { 4000.0f, -1.2, 2 } })
+    {
+        auto view = viewOn (focus, c.zoom, c.step);
+        view.tilt = c.tilt;
+        MicroscopeGroove::Need need;
+        need.detail = need.before = GrooveRibbonDetail::forView (view);
+        need.focus = focusIndex;
+        const auto kept = MicroscopeGroove::bounded (points, points.size(), need, {});
+        EXPECT_LT (kept.bytesHeld() * 5, points.size() * sizeof (GroovePoint)) << c.zoom;
+        EXPECT_TRUE (kept.holds (focusIndex));
+
+        const auto shown = need.detail.reach - need.detail.margin;
+        ASSERT_LT (shown, 0.01) << c.zoom;
+        const auto near = edgesNear (ribbonOf (kept, need.detail), x, y, shown);
+        EXPECT_GT (near.size(), 50u) << c.zoom;
+        EXPECT_EQ (near, edgesNear (ribbonOf (whole, need.detail), x, y, shown)) << c.zoom << " " << c.tilt;
+    }
+}
+
+// Between the blocks it holds, the groove keeps the first point of each block and draws the
+// points between straight from one to the next, the turn across its wrap the short way.
+TEST (MicroscopeGroove, PointsNotHeldLieBetweenTheBlockStarts)
+{
+    constexpr auto block = MicroscopeGroove::blockPoints;
+    GroovePoints points;
+    for (std::size_t i = 0; i < 40 * block; ++i)
+        points.push_back ({ 0.1 + 1e-6 * (double) i, 0.2, std::fmod (0.67 + 0.001 * (double) i, 1.0), 0.15 });
+    MicroscopeGroove::Need need;
+    need.detail = need.before = GrooveRibbonDetail::uniform ((int) block);
+    need.focus = 20 * block;
+    need.focusSpan = block / 2;
+    const auto kept = MicroscopeGroove::bounded (points, points.size(), need, {});
+
+    EXPECT_TRUE (kept.holds (0) && kept.holds (points.size() - 1) && kept.holds (need.focus));
+    EXPECT_FALSE (kept.holds (5 * block));
+    EXPECT_EQ (kept.holdsFocus (need), true);
+    for (const auto i : { 5 * block + 3, 10 * block + 31 })
+    {
+        EXPECT_NEAR (kept.pointAt (i).innerEdge, points[i].innerEdge, 1e-12) << i;
+        EXPECT_NEAR (kept.pointAt (i).revolution, points[i].revolution, 1e-12) << i;
+    }
+    EXPECT_EQ (kept.pointAt (need.focus).innerEdge, points[need.focus].innerEdge);
+    EXPECT_FALSE (kept.holding ({}).has_value()); // nothing to read more from
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -347,19 +349,29 @@ TEST_F (Microscope, ListenersHearTheMouseLastRegisteredFirst)
 
 namespace
 {
-// Ten seconds at 33 1/3 rpm, 100 um pitch from 100 mm, focused at 1 s, the view at zoom.
-void showTenSecondsOfGroove (MicroscopeComponent& microscope, float zoom)
+// Ten seconds at 33 1/3 rpm, 100 um pitch from 100 mm.
+GroovePoints tenSecondsOfGroove()
 {
-    microscope.discRadius = 0.15f;
-    microscope.discSizeIndex = 2;
-    microscope.zoom = zoom;
     GroovePoints points;
     for (int i = 0; i < 441000; ++i)
     {
         const auto turn = i / (1.8 * 44100.0), centre = 0.1 - 1e-4 * turn;
         points.push_back ({ centre - 3e-5 + 1e-6 * std::sin (i * 0.3), centre + 3e-5, turn - std::floor (turn), centre });
     }
-    microscope.setGroovePoints (std::move (points), 441000, 44100.0, 0.0);
+    return points;
+}
+
+// The ten seconds focused at 1 s, the view at zoom; all kept, or as much as the view needs
+// with the rest read from source.
+void showTenSecondsOfGroove (MicroscopeComponent& microscope, float zoom, MicroscopeGroove::Source source = {})
+{
+    microscope.discRadius = 0.15f;
+    microscope.discSizeIndex = 2;
+    microscope.zoom = zoom;
+    if (source)
+        microscope.setGroove (tenSecondsOfGroove(), 441000, 44100.0, 0.0, std::move (source));
+    else
+        microscope.setGroovePoints (tenSecondsOfGroove(), 441000, 44100.0, 0.0);
     microscope.updateView (true, false);
     microscope.focusOnTime (1.0, 10.0);
     microscope.updateView (true, true);
@@ -384,7 +396,7 @@ TEST_F (Microscope, RibbonIsDetailedWhereTheViewLooks)
     {
         microscope.waitForMeshes();
         const auto* ribbon = microscope.grooveMesh->standard.take();
-        const auto& p = microscope.getGroovePoints()[MicroscopeView::grooveFocusIndex (441000, seconds, 10.0)];
+        const auto& p = microscope.getGroove()[MicroscopeView::grooveFocusIndex (441000, seconds, 10.0)];
         const auto x = -p.centre * std::sin (2.0 * pi * p.revolution), y = p.centre * std::cos (2.0 * pi * p.revolution);
         int near = 0;
         for (int i = 0; ribbon != nullptr && i < ribbon->vertices.size(); i += 4)
@@ -408,4 +420,50 @@ TEST_F (Microscope, ARibbonSpanningTheViewLeftStandsWhileTheViewItWasAskedForDoe
     microscope.updateView (true, true);
     // More than the close view alone holds (the test above).
     EXPECT_GT (ribbonVertices (microscope), 4u * 441000 / 5 / 10);
+}
+
+// Kept to what the view needs, the groove follows the focus: a focus beyond what is held
+// reads the span around it, and its points are the groove's own. A read for a groove
+// replaced since it was asked for is dropped.
+TEST_F (Microscope, HeldPointsFollowTheFocusAndAReadForAReplacedGrooveIsDropped)
+{
+    const auto points = tenSecondsOfGroove();
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, std::size_t>> reads;
+    showTenSecondsOfGroove (microscope, 4000.0f, [&] (std::size_t first, std::size_t count, GroovePoint* out)
+                            {
+                                const std::lock_guard<std::mutex> guard (lock);
+                                reads.emplace_back (first, count);
+                                std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
+                                return true;
+                            });
+    const auto settle = [this]
+    {
+        microscope.waitForMeshes();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    };
+    const auto at = [] (double seconds) { return MicroscopeView::grooveFocusIndex (441000, seconds, 10.0); };
+    const auto readAt = [&] (std::size_t i)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return std::any_of (reads.begin(), reads.end(), [i] (auto r) { return r.first <= i && i < r.first + r.second; });
+    };
+    settle();
+    const auto whole = points.size() * sizeof (GroovePoint);
+    EXPECT_LT (microscope.getGroove().bytesHeld() * 3, whole);
+    EXPECT_TRUE (microscope.getGroove().holds (at (1.0)));
+    EXPECT_FALSE (microscope.getGroove().holds (at (6.0)) || readAt (at (6.0)));
+
+    microscope.focusOnTime (6.0, 10.0);
+    settle();
+    const auto& groove = microscope.getGroove();
+    ASSERT_TRUE (groove.holds (at (6.0)));
+    EXPECT_TRUE (readAt (at (6.0)));
+    EXPECT_EQ (groove[at (6.0)].innerEdge, points[at (6.0)].innerEdge);
+    EXPECT_LT (groove.bytesHeld() * 3, whole);
+
+    microscope.focusOnTime (9.0, 10.0);
+    microscope.setGroovePoints (GroovePoints (100), 100, 44100.0, 0.0);
+    settle();
+    EXPECT_EQ (microscope.getGroove().size(), 100u);
 }

@@ -178,11 +178,9 @@ TEST (MicroscopeMeshBuilder, BuildsOffTheCallingThreadTheNewestRequest)
     });
 
     MicroscopeMeshBuilder::Request ribbon;
-    ribbon.groovePoints = std::make_shared<const GroovePoints> (curvedGroove (10));
-    ribbon.count = 10;
+    ribbon.groove = std::make_shared<const MicroscopeGroove> (MicroscopeGroove::whole (curvedGroove (10), 10));
     builder.request (ribbon);
-    ribbon.groovePoints = std::make_shared<const GroovePoints> (curvedGroove (4));
-    ribbon.count = 4;
+    ribbon.groove = std::make_shared<const MicroscopeGroove> (MicroscopeGroove::whole (curvedGroove (4), 4));
     builder.request (ribbon);
     builder.waitUntilIdle();
     const auto* built = groove.standard.take();
@@ -207,8 +205,7 @@ TEST (MicroscopeMeshBuilder, KeepsNoRibbonAsideAndLetsGoOfTheDrawnOne)
     MicroscopeMesh groove (false, false, false), discModel (false, true, true);
     MicroscopeMeshBuilder builder (groove, discModel, [] {});
     MicroscopeMeshBuilder::Request ribbon;
-    ribbon.groovePoints = std::make_shared<const GroovePoints> (curvedGroove (10));
-    ribbon.count = 10;
+    ribbon.groove = std::make_shared<const MicroscopeGroove> (MicroscopeGroove::whole (curvedGroove (10), 10));
     for (int build = 0; build < 2; ++build) // the second replaces the first before a take
     {
         builder.request (ribbon);

@@ -1,0 +1,164 @@
+#include "product/microscope/MicroscopeGroove.h"
+
+#include <algorithm>
+#include <cmath>
+
+MicroscopeGroove MicroscopeGroove::blockStartsOf (const GroovePoints& points, std::size_t n)
+{
+    MicroscopeGroove groove;
+    groove.count = std::min (n, points.size());
+    const auto blocks = (groove.count + blockPoints - 1) / blockPoints;
+    groove.slots.assign (blocks, notHeld);
+    GroovePoints starts;
+    starts.reserve (blocks);
+    for (std::size_t b = 0; b < blocks; ++b)
+        starts.push_back (points[b * blockPoints]);
+    groove.starts = std::make_shared<const GroovePoints> (std::move (starts));
+    groove.turnRate = GrooveRibbonDetail::measureTurnRate (points, groove.count);
+    return groove;
+}
+
+MicroscopeGroove MicroscopeGroove::whole (GroovePoints points, std::size_t n)
+{
+    auto groove = blockStartsOf (points, n);
+    for (std::size_t b = 0; b < groove.slots.size(); ++b)
+        groove.slots[b] = (std::uint32_t) b;
+    // Block b's points are already in place b.
+    groove.held = std::move (points);
+    return groove;
+}
+
+MicroscopeGroove MicroscopeGroove::bounded (const GroovePoints& points, std::size_t n, const Need& need, Source source)
+{
+    auto groove = blockStartsOf (points, n);
+    const auto fromPoints = [&points] (std::size_t first, std::size_t count, GroovePoint* out)
+    {
+        std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
+        return true;
+    };
+    groove = *groove.holding (groove.blocksFor (need), fromPoints);
+    groove.source = std::move (source);
+    return groove;
+}
+
+std::size_t MicroscopeGroove::heldEnd (std::size_t i) const noexcept
+{
+    auto b = i / blockPoints;
+    if (slots[b] == notHeld)
+        return i;
+    while (b < slots.size() && slots[b] != notHeld)
+        ++b;
+    return std::min (count, b * blockPoints);
+}
+
+GroovePoint MicroscopeGroove::pointAt (std::size_t i) const noexcept
+{
+    if (holds (i))
+        return (*this)[i];
+    const auto b = i / blockPoints;
+    const auto& a = (*starts)[b];
+    if (b + 1 >= starts->size())
+        return a;
+    const auto& z = (*starts)[b + 1];
+    const auto t = (double) (i % blockPoints) / (double) blockPoints;
+    const auto along = [t] (double from, double to) { return from + t * (to - from); };
+    auto turn = z.revolution - a.revolution;
+    turn -= std::floor (turn + 0.5);
+    auto revolution = a.revolution + t * turn;
+    revolution -= std::floor (revolution);
+    return { along (a.innerEdge, z.innerEdge), along (a.outerEdge, z.outerEdge), revolution, along (a.centre, z.centre) };
+}
+
+std::vector<bool> MicroscopeGroove::blocksFor (const Need& need) const
+{
+    const auto& s = *starts;
+    std::vector<bool> blocks (slots.size(), false);
+    for (const auto& view : { need.detail, need.before })
+    {
+        const auto detail = view.withPointsPerRevolution (turnRate);
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            // A step may shorten within a block: both of its ends count.
+            blocks[b] = blocks[b]
+                        || std::min (detail.stepAt (s[b]), detail.stepAt (s[std::min (b + 1, s.size() - 1)])) < (int) blockPoints;
+    }
+
+    const auto markSpan = [&] (std::size_t centre)
+    {
+        const auto first = centre > need.focusSpan ? centre - need.focusSpan : 0;
+        const auto end = std::min (count, centre + need.focusSpan + 1);
+        for (auto b = first / blockPoints; b * blockPoints < end; ++b)
+            blocks[b] = true;
+    };
+    if (count > 0)
+    {
+        const auto focus = std::min (need.focus, count - 1);
+        markSpan (focus);
+        if (focus >= need.revolution)
+            markSpan (focus - need.revolution);
+        blocks.front() = blocks.back() = true;
+    }
+    return blocks;
+}
+
+bool MicroscopeGroove::holdsAll (const std::vector<bool>& blocks) const
+{
+    for (std::size_t b = 0; b < blocks.size() && b < slots.size(); ++b)
+        if (blocks[b] && slots[b] == notHeld)
+            return false;
+    return true;
+}
+
+bool MicroscopeGroove::holdsFocus (const Need& need) const noexcept
+{
+    if (count == 0)
+        return true;
+    const auto focus = std::min (need.focus, count - 1);
+    return holds (focus) && (focus == 0 || holds (focus - 1)) && (focus < need.revolution || holds (focus - need.revolution));
+}
+
+std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<bool>& blocks) const
+{
+    if (! source)
+        return std::nullopt;
+    return holding (blocks, source);
+}
+
+std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<bool>& blocks, const Source& read) const
+{
+    MicroscopeGroove next;
+    next.count = count;
+    next.starts = starts;
+    next.turnRate = turnRate;
+    next.source = source;
+    next.slots.assign (slots.size(), notHeld);
+    next.held.resize (blockPoints * (std::size_t) std::count (blocks.begin(), blocks.end(), true));
+
+    std::size_t place = 0;
+    for (std::size_t b = 0; b < slots.size();)
+    {
+        if (! blocks[b])
+        {
+            ++b;
+            continue;
+        }
+        // A run of blocks in a row: those held are copied, the others read at once.
+        auto end = b + 1;
+        while (end < slots.size() && blocks[end] && (slots[end] == notHeld) == (slots[b] == notHeld))
+            ++end;
+        const auto first = b * blockPoints, points = std::min (count, end * blockPoints) - first;
+        auto* out = next.held.data() + place * blockPoints;
+        if (slots[b] == notHeld)
+        {
+            if (! read (first, points, out))
+                return std::nullopt;
+        }
+        else
+        {
+            for (auto i = first; i < first + points; ++i)
+                out[i - first] = (*this)[i];
+        }
+        for (; b < end; ++b)
+            next.slots[b] = (std::uint32_t) place++;
+    }
+    return next;
+}
