@@ -26,18 +26,24 @@ MarkerPanel::MarkerPanel()
 
 MarkerPanel::~MarkerPanel()
 {
-    juce::Desktop::getInstance().removeGlobalMouseListener (this);
     viewport.setViewedComponent (nullptr, false);
 }
 
-// A desktop-wide listener keeps JUCE asking X for the pointer's position ten times a
-// second, editor in sight or not; hidden, the panel has nothing to close or jump to.
-void MarkerPanel::visibilityChanged()
+MarkerPanel::PressListening::PressListening (MarkerPanel& p) : juce::ComponentMovementWatcher (&p), panel (p)
+{
+}
+
+MarkerPanel::PressListening::~PressListening()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener (&panel);
+}
+
+void MarkerPanel::PressListening::update()
 {
     auto& desktop = juce::Desktop::getInstance();
-    desktop.removeGlobalMouseListener (this);
-    if (isVisible())
-        desktop.addGlobalMouseListener (this);
+    desktop.removeGlobalMouseListener (&panel);
+    if (panel.isShowing())
+        desktop.addGlobalMouseListener (&panel);
 }
 
 void MarkerPanel::mouseDown (const juce::MouseEvent& event)

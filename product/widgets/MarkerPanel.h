@@ -13,7 +13,6 @@ public:
     ~MarkerPanel() override;
 
     void mouseDown (const juce::MouseEvent&) override;
-    void visibilityChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
     using ScalableComp::setScale;
@@ -27,6 +26,27 @@ public:
     juce::Label endHeader;
 
 private:
+    // Listens for presses across the desktop while the panel is on screen: open, on a page
+    // that shows, in a window. A desktop-wide listener keeps JUCE asking X for the
+    // pointer's position ten times a second; out of sight the panel has nothing to close
+    // or jump to.
+    class PressListening : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit PressListening (MarkerPanel& panel);
+        ~PressListening() override;
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override { update(); }
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+        void componentVisibilityChanged() override { update(); }
+
+    private:
+        void update();
+        MarkerPanel& panel;
+    };
+
     bool keepsOpenFor (juce::Point<int> screenPosition) const;
     int rowNumberAt (const juce::Component* component) const;
+
+    PressListening pressListening { *this };
 };

@@ -136,17 +136,18 @@ TEST (MarkerPanel, SizeAndLayoutFollowTheScaleAndTheMarkers)
 // A press anywhere in the plug-in's windows reaches the panel only while it is shown: a
 // hidden panel that still listened would keep JUCE polling the pointer as long as the
 // editor is open.
+struct CountingPanel : MarkerPanel
+{
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        ++presses;
+        MarkerPanel::mouseDown (e);
+    }
+    int presses = 0;
+};
+
 TEST (MarkerPanel, HearsPressesElsewhereOnlyWhileShown)
 {
-    struct CountingPanel : MarkerPanel
-    {
-        void mouseDown (const juce::MouseEvent& e) override
-        {
-            ++presses;
-            MarkerPanel::mouseDown (e);
-        }
-        int presses = 0;
-    };
     juce::Component page;
     page.setBounds (100, 100, 600, 700);
     CountingPanel panel;
@@ -168,5 +169,40 @@ TEST (MarkerPanel, HearsPressesElsewhereOnlyWhileShown)
     pressOutside();
     EXPECT_EQ (panel.presses, 1);
     page.removeFromDesktop();
+}
+
+// The editor hides the main page, an open panel on it included, while another view shows:
+// the panel stays open but hears nothing until its page comes back.
+TEST (MarkerPanel, HearsNothingWhileItsPageIsHidden)
+{
+    juce::Component window, page;
+    window.setBounds (100, 100, 600, 700);
+    window.addAndMakeVisible (page);
+    page.setBounds (window.getLocalBounds());
+    CountingPanel panel;
+    page.addAndMakeVisible (panel);
+    panel.setScale (1.0f);
+    juce::Label outside;
+    window.addAndMakeVisible (outside);
+    outside.setBounds (400, 600, 50, 30);
+    const auto pressOutside = [&] { testsupport::clickThroughPeer (outside, outside.getLocalBounds().getCentre()); };
+
+    page.setVisible (false);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    pressOutside();
+    EXPECT_EQ (panel.presses, 0) << "hidden before its window opened";
+
+    page.setVisible (true);
+    page.setVisible (false);
+    pressOutside();
+    EXPECT_EQ (panel.presses, 0) << "hidden after it showed";
+    EXPECT_TRUE (panel.isVisible());
+
+    page.setVisible (true);
+    pressOutside();
+    EXPECT_EQ (panel.presses, 1);
+    EXPECT_FALSE (panel.isVisible());
+    window.removeFromDesktop();
 }
 } // namespace
