@@ -35,6 +35,7 @@ private:
     public:
         explicit PressListening (MarkerPanel& panel);
         ~PressListening() override;
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
         void componentMovedOrResized (bool, bool) override {}
         void componentPeerChanged() override { update(); }
         using juce::ComponentMovementWatcher::componentVisibilityChanged;

@@ -381,7 +381,7 @@ std::size_t ribbonVertices (MicroscopeComponent& microscope)
 {
     microscope.waitForMeshes();
     const auto* ribbon = microscope.grooveMesh->standard.take();
-    return ribbon != nullptr ? ribbon->vertices.size() : std::size_t { 0 };
+    return ribbon != nullptr ? static_cast<std::size_t> (ribbon->vertices.size()) : std::size_t { 0 };
 }
 } // namespace
 
