@@ -75,8 +75,7 @@ class EqualiserLanes
 public:
     explicit EqualiserLanes (StereoBiquadCascade& c) noexcept
         : cascade (c),
-          coefficients { stereolanes::BiquadCoefficientLanes (c.sections[0].coefficients),
-                         stereolanes::BiquadCoefficientLanes (c.sections[1].coefficients) },
+          coefficients { Coefficients (c.sections[0].coefficients), Coefficients (c.sections[1].coefficients) },
           histories { { { c.sections[0].left, c.sections[0].right }, { c.sections[1].left, c.sections[1].right } } }
     {
         static_assert (PickupFilterBank::equaliserSections == 2);
@@ -97,7 +96,8 @@ public:
 
 private:
     StereoBiquadCascade& cascade;
-    const std::array<stereolanes::BiquadCoefficientLanes, 2> coefficients;
+    using Coefficients = stereolanes::SpreadCoefficients<StereoLanes>;
+    const std::array<Coefficients, 2> coefficients;
     std::array<stereolanes::BiquadLanes, 2> histories;
 };
 
