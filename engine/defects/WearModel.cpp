@@ -116,7 +116,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void WearModel::proce
     FirstOrderLanes smooth (lowPassState[0], lowPassState[1]);
     std::array<BiquadLanes, 2> shaping { { { burstFilter.sections[0].left, burstFilter.sections[0].right },
                                            { burstFilter.sections[1].left, burstFilter.sections[1].right } } };
-    const BiquadCoefficientLanes shape0 (burstFilter.sections[0].coefficients), shape1 (burstFilter.sections[1].coefficients);
+    const SpreadCoefficients<StereoLanes> shape0 (burstFilter.sections[0].coefficients), shape1 (burstFilter.sections[1].coefficients);
     for (int i = 0; i < n; ++i)
     {
         if (plain[i])

@@ -84,9 +84,6 @@ struct BiquadCoefficientLanes
     {
     }
 
-    // The same coefficients in both lanes.
-    explicit BiquadCoefficientLanes (const BiquadCoefficients& both) noexcept : BiquadCoefficientLanes (both, both) {}
-
     StereoLanes b0, b1, b2, a1, a2;
 };
 
@@ -138,27 +135,30 @@ struct ReleaseHoldLanes
     StereoLanes held, previous;
 };
 
-// One section's coefficients in every lane of Lanes, kept in memory: a step of filter or
-// cascade multiplies by them there, where a double would first be spread into a register on
-// every frame once the histories fill the registers. The products are the same.
+// One section's coefficients, the same in every lane of Lanes. Kept in memory, a step of
+// filter or cascade multiplies by them there, where a double would first be spread into a
+// register on every frame once the histories fill the registers. The products are the same.
 template <typename Lanes>
 struct SpreadCoefficients
 {
     SpreadCoefficients() = default;
     explicit SpreadCoefficients (const BiquadCoefficients& c) noexcept
-        : b0 (spread (c.b0)), b1 (spread (c.b1)), b2 (spread (c.b2)), a1 (spread (c.a1)), a2 (spread (c.a2))
     {
-    }
-
-    static Lanes spread (double v) noexcept
-    {
-        Lanes lanes;
-        for (std::size_t i = 0; i < sizeof (Lanes) / sizeof (double); ++i)
-            lanes[i] = v;
-        return lanes;
+        spread (b0, c.b0);
+        spread (b1, c.b1);
+        spread (b2, c.b2);
+        spread (a1, c.a1);
+        spread (a2, c.a2);
     }
 
     Lanes b0, b1, b2, a1, a2;
+
+private:
+    static void spread (Lanes& lanes, double v) noexcept
+    {
+        for (std::size_t i = 0; i < sizeof (Lanes) / sizeof (double); ++i)
+            lanes[i] = v;
+    }
 };
 
 // The last two values of a signal per lane, kept in memory between calls.

@@ -12,3 +12,7 @@
 // As GRAVORA_TARGET_CLONES for code whose every clone must round as the default one does:
 // no multiply-add is fused where an instruction set offers it.
 #define GRAVORA_EXACT_TARGET_CLONES(...) GRAVORA_TARGET_CLONES (__VA_ARGS__) __attribute__ ((optimize ("fp-contract=off")))
+
+// For code run only where AVX2 and FMA are usable, which fuses a multiply-add only where it
+// asks for one by name: the compiler fuses none of its own.
+#define GRAVORA_FUSED_TARGET __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=off")))

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/StereoFrameMath.h"
 #include "engine/dsp/StereoLanes.h"
+#include "engine/dsp/TanhLanes.h"
 #include "engine/dsp/TargetClones.h"
 
 #include <cmath>
@@ -14,24 +15,33 @@ constexpr double swing = 0.04252577546176272;
 constexpr double stateVertex = -0.8009803921568628;
 constexpr double halfLn10 = 1.151292546497022842;
 
-double tanhOf (double e) noexcept { return std::tanh (e); }
-StereoLanes tanhOf (StereoLanes e) noexcept { return StereoLanes { std::tanh (e[0]), std::tanh (e[1]) }; }
+// tanh of each lane: by the library per lane, or by tanhlanes in both at once where it gives
+// the library's bits.
+template <bool inLanes>
+StereoLanes tanhOf (StereoLanes e) noexcept
+{
+    if constexpr (inLanes)
+        return tanhlanes::tanh (e);
+    else
+        return StereoLanes { std::tanh (e[0]), std::tanh (e[1]) };
+}
 
 // One coil step on a channel or on both lanes at once, in the same order for either, so a
 // lane gives bit for bit what a channel gives. k must not be 0.
-template <typename Value>
-Value coilStep (Value k, Value d, Value rate, Value& state, Value x) noexcept
+template <typename Value, typename Tanh>
+Value coilStep (Value k, Value d, Value rate, Value& state, Value x, Tanh tanh) noexcept
 {
     const Value u = x * k, p = state;
     const Value e = 20.425 * (u - p) + 12.75 * (u * u - p * p);
     // (10^e - 1) / (10^e + 1) without overflowing for large e.
-    const Value v = d + swing * tanhOf (e * halfLn10);
+    const Value v = d + swing * tanh (e * halfLn10);
     const Value next = p + rate * v;
     state = stateVertex < next ? next : stateVertex; // as std::max (stateVertex, next) picks
     return v / k;
 }
 
 // The two coils in lanes over a block. A coil without gain passes its channel unchanged.
+template <bool tanhInLanes>
 class CoilLanes
 {
 public:
@@ -48,7 +58,7 @@ public:
 
     StereoLanes process (StereoLanes x) noexcept
     {
-        const StereoLanes held = state, y = coilStep (k, d, rate, state, x);
+        const StereoLanes held = state, y = coilStep (k, d, rate, state, x, tanhOf<tanhInLanes>);
         state = k == 0.0 ? held : state;
         return k == 0.0 ? x : y;
     }
@@ -65,8 +75,7 @@ class EqualiserLanes
 public:
     explicit EqualiserLanes (StereoBiquadCascade& c) noexcept
         : cascade (c),
-          coefficients { stereolanes::BiquadCoefficientLanes (c.sections[0].coefficients),
-                         stereolanes::BiquadCoefficientLanes (c.sections[1].coefficients) },
+          coefficients { Coefficients (c.sections[0].coefficients), Coefficients (c.sections[1].coefficients) },
           histories { { { c.sections[0].left, c.sections[0].right }, { c.sections[1].left, c.sections[1].right } } }
     {
         static_assert (PickupFilterBank::equaliserSections == 2);
@@ -87,27 +96,37 @@ public:
 
 private:
     StereoBiquadCascade& cascade;
-    const std::array<stereolanes::BiquadCoefficientLanes, 2> coefficients;
+    using Coefficients = stereolanes::SpreadCoefficients<StereoLanes>;
+    const std::array<Coefficients, 2> coefficients;
     std::array<stereolanes::BiquadLanes, 2> histories;
 };
-} // namespace
 
-double MagneticPickup::coil (PickupFilterBank::Coil& c, double x) noexcept
+// Frame by frame, so that a frame's equalising overlaps the coils' long chain of the last.
+template <bool tanhInLanes>
+[[gnu::always_inline]] inline void play (PickupFilterBank& bank, const StereoFrame* traced, const bool* plain, StereoFrame* pickup, int n) noexcept
 {
-    return c.k == 0.0 ? x : coilStep (c.k, c.d, c.rate, c.state, x);
-}
-
-// The wider instruction sets pay here through their extra registers and three-operand forms.
-GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void MagneticPickup::process (PickupFilterBank& bank, const StereoFrame* traced,
-                                                                                       const bool* plain, StereoFrame* pickup, int n) noexcept
-{
-    // Frame by frame, so that a frame's equalising overlaps the coils' long chain of the last.
     EqualiserLanes equaliser (bank.eqCascade), inverse (bank.eqInverse);
-    CoilLanes coils (bank.coils);
+    CoilLanes<tanhInLanes> coils (bank.coils);
     for (int i = 0; i < n; ++i)
         if (! plain[i])
         {
             const StereoLanes y = inverse.process (coils.process (equaliser.process (stereolanes::of (fromMidSide (traced[i])))));
             pickup[i] = toMidSide (stereolanes::frame (y));
         }
+}
+} // namespace
+
+double MagneticPickup::coil (PickupFilterBank::Coil& c, double x) noexcept
+{
+    return c.k == 0.0 ? x : coilStep (c.k, c.d, c.rate, c.state, x, [] (double e) { return std::tanh (e); });
+}
+
+// The wider instruction sets pay here through their extra registers and three-operand forms.
+GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void MagneticPickup::process (PickupFilterBank& bank, const StereoFrame* traced,
+                                                                                       const bool* plain, StereoFrame* pickup, int n) noexcept
+{
+    if (tanhlanes::runsHere())
+        play<true> (bank, traced, plain, pickup, n);
+    else
+        play<false> (bank, traced, plain, pickup, n);
 }

@@ -256,8 +256,8 @@ template <bool odd>
         presetPower (held, { squared[2], squared[3] });
     section<odd> (quadSections.powerSmoothing, held.power, squared);
     // The new value went where the frame's oldest was.
-    const QuadLanes& power = Roles<odd>::oldest (held.power[1]);
-    held.signalLevel = (power[2] + power[3]) * 0.5;
+    const QuadLanes& smoothed = Roles<odd>::oldest (held.power[1]);
+    held.signalLevel = (smoothed[2] + smoothed[3]) * 0.5;
     const StereoLanes r = ratio (StereoLanes { squared[0], squared[1] }, StereoLanes { squared[2], squared[3] });
     const double m = (r[0] + r[1]) * 0.5;
     distortion.process (smoother, fadeDistortion (m, fadeDown));
