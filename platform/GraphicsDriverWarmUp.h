@@ -5,11 +5,13 @@
 
 namespace platform
 {
-// Loads the OpenGL driver on a thread of its own, on an X connection of its own, so that
-// the first OpenGL view need not: JUCE loads it when it creates a view's first context,
-// on the message thread and holding the X display (on software GL, a few hundred
-// milliseconds of linking the driver's compiler). The driver stays loaded while this
-// object lives; JUCE's own connection then finds it loaded. Without an X display it does
+// Loads the OpenGL driver and sets up its shader compiler on a thread of its own, on an X
+// connection of its own, so that the first OpenGL view need not: JUCE loads the driver
+// when it creates a view's first context, on the message thread and holding the X
+// display, and the driver sets up its compiler at the first program it builds (on
+// software GL together a few hundred milliseconds). A context of a pixel, in which one
+// small program was built and drawn, is kept while this object lives, and with it the
+// driver; JUCE's own connection then finds both ready. Without an X display it does
 // nothing. Held by a juce::SharedResourcePointer, so one warm-up serves every editor.
 class GraphicsDriverWarmUp
 {
@@ -26,6 +28,8 @@ private:
 
     void* display = nullptr;
     int screen = 0;
+    void* context = nullptr;   // kept while this lives
+    unsigned long surface = 0; // its drawable, a pixel
     std::atomic<bool> warm { false };
     std::thread thread;
 };

@@ -55,12 +55,13 @@ struct TimedMicroscope : MicroscopeComponent
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         MicroscopeComponent::render();
-        const auto frame = framesSinceInitialise++;
-        if (frame < (int) frameStartMs.size())
+        const auto frame = (size_t) framesSinceInitialise.load();
+        if (frame < frameStartMs.size())
         {
-            frameStartMs[(size_t) frame] = start;
-            frameEndMs[(size_t) frame] = juce::Time::getMillisecondCounterHiRes();
+            frameStartMs[frame] = start;
+            frameEndMs[frame] = juce::Time::getMillisecondCounterHiRes();
         }
+        ++framesSinceInitialise;
     }
 
     std::atomic<double> initialiseStartMs { 0.0 }, initialiseEndMs { 0.0 };
@@ -168,7 +169,8 @@ struct Stage
             window.setVisible (true);
         }
         page.setVisible (true);
-        pump ([&] { return drawn() > before; }, 60000);
+        // The frame that showed the scene has also been timed once it has returned.
+        pump ([&] { return drawn() > before && microscope.framesSinceInitialise >= 2; }, 60000);
         const auto& m = microscope;
         const std::lock_guard<std::mutex> guard (lock);
         return { juce::Time::getMillisecondCounterHiRes() - start,
@@ -284,6 +286,25 @@ void BM_MicroscopeOpen (benchmark::State& state)
     state.counters["hiddenKeepsMB"] = hidden - before;
 }
 BENCHMARK (BM_MicroscopeOpen)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// What the driver's warm-up costs an editor that never shows the view: its time on its
+// own thread, and the memory and threads it adds to the process while it is held.
+void BM_DriverWarmUp (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const auto before = residentMegabytes();
+        const auto threadsBefore = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        juce::SharedResourcePointer<platform::GraphicsDriverWarmUp> warmUp;
+        pump ([&] { return warmUp->isWarm(); }, 30000);
+        state.counters["warmUpMs"] = juce::Time::getMillisecondCounterHiRes() - start;
+        state.counters["addsMB"] = residentMegabytes() - before;
+        state.counters["addsThreads"]
+            = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories) - threadsBefore;
+    }
+}
+BENCHMARK (BM_DriverWarmUp)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 // Three seconds of "Read" following the play head at the editor's 30 Hz tick, with a wheel
 // zoom from 32 to about 4000 in the first second.
