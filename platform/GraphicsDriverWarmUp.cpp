@@ -58,6 +58,13 @@ platform::GraphicsDriverWarmUp::~GraphicsDriverWarmUp()
 {
     if (thread.joinable())
         thread.join();
+    auto* x = static_cast<::Display*> (display);
+    if (context != nullptr)
+        glXDestroyContext (x, static_cast<GLXContext> (context));
+    if (surface != 0)
+        glXDestroyPbuffer (x, (GLXPbuffer) surface);
+    if (x != nullptr)
+        juce::X11Symbols::getInstance()->xCloseDisplay (x);
 }
 
 void platform::GraphicsDriverWarmUp::run()
@@ -71,29 +78,24 @@ void platform::GraphicsDriverWarmUp::run()
     const auto createContext = (CreateContext) glXGetProcAddressARB ((const GLubyte*) "glXCreateContextAttribsARB");
     if (configs != nullptr && count > 0 && createContext != nullptr)
     {
-        // A program compiled and drawn once sets up the driver's compiler for the process.
+        // A program compiled and drawn once sets up the driver's compiler for the process;
+        // the context is kept, as the driver lets go of what it shares when its last
+        // context goes.
         const int version[] = { GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 2, GLX_CONTEXT_PROFILE_MASK_ARB,
                                 GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None };
         const int size[] = { GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None };
-        if (auto* context = createContext (x, configs[0], nullptr, True, version))
+        auto* newContext = createContext (x, configs[0], nullptr, True, version);
+        const auto pbuffer = newContext != nullptr ? glXCreatePbuffer (x, configs[0], size) : 0;
+        if (pbuffer != 0 && glXMakeContextCurrent (x, pbuffer, pbuffer, newContext))
         {
-            if (const auto pbuffer = glXCreatePbuffer (x, configs[0], size))
-            {
-                if (glXMakeContextCurrent (x, pbuffer, pbuffer, context))
-                {
-                    compileAndDraw();
-                    glXMakeContextCurrent (x, None, None, nullptr);
-                }
-                glXDestroyPbuffer (x, pbuffer);
-            }
-            glXDestroyContext (x, context);
+            compileAndDraw();
+            glXMakeContextCurrent (x, None, None, nullptr);
         }
+        context = newContext;
+        surface = pbuffer;
     }
     if (configs != nullptr)
         juce::X11Symbols::getInstance()->xFree (configs);
-    // The driver keeps its render threads and their memory for the connection's screen
-    // while the connection is open; closing it ends them and keeps what it loaded.
-    juce::X11Symbols::getInstance()->xCloseDisplay (x);
     warm = true;
 }
 #else
