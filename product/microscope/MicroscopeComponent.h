@@ -8,6 +8,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include "engine/cutting/GrooveBuffer.h"
+#include "platform/GraphicsDriverWarmUp.h"
 #include "product/microscope/CoarseModelPoint.h"
 #include "product/microscope/EasedValue.h"
 #include "product/microscope/MicroscopeInputs.h"
@@ -89,7 +90,10 @@ public:
     // Waits until the meshes asked for so far are built (tests and benchmarks).
     void waitForMeshes() { meshBuilder->waitUntilIdle(); }
 
-    // OpenGL thread: builds the six programs; one that fails keeps its previous build.
+    // OpenGL thread: builds the six programs; one that fails keeps its previous build. A
+    // context's start builds only those every frame draws with; its first frame that
+    // draws the scene builds those the frame needs, and the frames after it the rest, one
+    // a frame, so that the view shows before the driver has compiled them all.
     void buildShaderPrograms();
     // Message thread: whether the mesh of the current mode waits for a build.
     bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt.load() : discModelBuilt); }
@@ -164,6 +168,8 @@ public:
     std::array<juce::String, microscopeProgramCount> shaderSources;
     MicroscopeSceneTextures textures;
     juce::SharedResourcePointer<MicroscopePictures> pictures;
+    // Loads the driver while the view is hidden, so that its first showing need not.
+    juce::SharedResourcePointer<platform::GraphicsDriverWarmUp> driverWarmUp;
 
     // OpenGL thread, at the start and at the end of every frame with the context current:
     // a test's look.
@@ -194,6 +200,12 @@ private:
     void repaintOverlay (double scale);
     void reportShaderFailure (const juce::String& label, const juce::String& log);
     void drawFrame();
+    // OpenGL thread: builds one program, or the program unless this context has tried it.
+    void buildProgram (MicroscopeProgramLabel label);
+    MicroscopeProgram& programForFrame (MicroscopeProgramLabel label);
+    // OpenGL thread: builds the first program this context has not tried yet; false when
+    // none is left.
+    bool buildNextProgram();
     // Waits for the frame a glide asked for until the glide has moved about a pixel, or
     // until the message thread hands in new inputs.
     void waitForGlideFrame();
@@ -234,6 +246,7 @@ private:
 
     // OpenGL thread only.
     bool sceneShown = false; // a frame of this context has drawn the scene
+    std::array<bool, microscopeProgramCount> programTried {}; // by this context
     double smoothingStartMs = 0.0;
     double lastStepMs = 0.0;
     bool gliding = false; // the last frame asked for the next

@@ -13,6 +13,13 @@ using U = MicroscopeUniform;
 // The most frames a glide asks for by itself, and the longest it waits for its next one.
 constexpr double glideFramesPerSecond = 30.0, longestGlideWaitMs = 50.0;
 
+// The programs in the order a context builds them: first those every frame draws with,
+// then the room's and the label's, which wait for their pictures, then those of the other
+// modes.
+constexpr MicroscopeProgramLabel programsByNeed[] = { MicroscopeProgramLabel::grooveShader,      MicroscopeProgramLabel::overlayShader,
+                                                      MicroscopeProgramLabel::backgroundShader,  MicroscopeProgramLabel::textureShader,
+                                                      MicroscopeProgramLabel::coarseModelShader, MicroscopeProgramLabel::wireframeShader };
+
 const char* const programNames[] = { "grooveShader", "wireframeShader", "backgroundShader", "textureShader", "coarseModelShader",
                                      "overlayShader" };
 
@@ -39,10 +46,9 @@ void MicroscopeComponent::initialise()
     renderState.materials[1] = MicroscopeScene::labelMaterial();
     renderState.materials[3] = MicroscopeScene::backgroundMaterial();
     sceneShown = false;
-    buildShaderPrograms();
-    // The textures follow the first frame, as their pictures are decoded; each decoded
-    // picture asks for a frame, which uploads the next texture once its pictures are in.
-    pictures->decodeInBackground ([safe = self] { askForFrame (safe); });
+    programTried.fill (false);
+    for (const auto label : { programsByNeed[0], programsByNeed[1] })
+        buildProgram (label);
 
     takeFrameInputs();
     renderState.sceneLost();
@@ -63,11 +69,36 @@ void MicroscopeComponent::initialise()
 void MicroscopeComponent::buildShaderPrograms()
 {
     for (int i = 0; i < microscopeProgramCount; ++i)
+        buildProgram ((MicroscopeProgramLabel) i);
+}
+
+void MicroscopeComponent::buildProgram (MicroscopeProgramLabel label)
+{
+    const auto i = (size_t) label;
+    programTried[i] = true;
+    juce::String log;
+    if (! buildMicroscopeProgram (openGLContext, label, shaderSources[i], programs[i], log))
+        reportShaderFailure (programNames[i], log);
+}
+
+MicroscopeProgram& MicroscopeComponent::programForFrame (MicroscopeProgramLabel label)
+{
+    if (! programTried[(size_t) label])
+        buildProgram (label);
+    return program (label);
+}
+
+bool MicroscopeComponent::buildNextProgram()
+{
+    for (const auto label : programsByNeed)
     {
-        juce::String log;
-        if (! buildMicroscopeProgram (openGLContext, (MicroscopeProgramLabel) i, shaderSources[(size_t) i], programs[(size_t) i], log))
-            reportShaderFailure (programNames[i], log);
+        if (! programTried[(size_t) label])
+        {
+            buildProgram (label);
+            return true;
+        }
     }
+    return false;
 }
 
 void MicroscopeComponent::reportShaderFailure (const juce::String& label, const juce::String& log)
@@ -189,7 +220,9 @@ void MicroscopeComponent::drawFrame()
 {
     using R = MicroscopeInputs;
     const auto& in = renderState.inputs;
-    // One texture per frame once the scene has shown, so the first frame need not wait.
+    // Once the scene has shown, each frame uploads one texture and builds one program left
+    // to build, so the first frame need not wait for them.
+    const auto programsLeft = sceneShown && buildNextProgram();
     if (sceneShown)
         textures.uploadNext (*pictures);
     const auto now = juce::Time::getMillisecondCounterHiRes();
@@ -257,7 +290,7 @@ void MicroscopeComponent::drawFrame()
         glBindTexture (GL_TEXTURE_CUBE_MAP, texture.textureId);
     };
 
-    auto& groove = program (MicroscopeProgramLabel::grooveShader);
+    auto& groove = programForFrame (MicroscopeProgramLabel::grooveShader);
     glEnable (GL_CULL_FACE);
     glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
 
@@ -282,8 +315,8 @@ void MicroscopeComponent::drawFrame()
         glBindTexture (GL_TEXTURE_2D, 0);
     }
 
-    // 2: the label.
-    if (auto& p = program (MicroscopeProgramLabel::textureShader); p.isReady())
+    // 2: the label, once its picture is in (a frame before shows the disc's top there).
+    if (auto& p = program (MicroscopeProgramLabel::textureShader); textures.labelTexture.textureId != 0 && p.isReady())
     {
         p.program->use();
         uploadMaterialUniforms (1, 2);
@@ -295,9 +328,10 @@ void MicroscopeComponent::drawFrame()
         drawMesh (*labelMesh, *p.attributes);
         glBindTexture (GL_TEXTURE_2D, 0);
     }
-    // 3: the room, behind them.
+    // 3: the room, behind them, once its pictures are in (the reflectivity map follows the
+    // environment map; frames before show the clear colour there).
     glDepthFunc (GL_LESS);
-    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); p.isReady())
+    if (auto& p = program (MicroscopeProgramLabel::backgroundShader); textures.reflectivityMap.textureId != 0 && p.isReady())
     {
         p.program->use();
         p.uniforms->setInt (U::materialTex, 0);
@@ -319,7 +353,7 @@ void MicroscopeComponent::drawFrame()
     {
         // A groove let go while the disc model shows leaves the driver now.
         grooveMesh->swapAndUpload();
-        if (auto& p = program (MicroscopeProgramLabel::coarseModelShader); p.isReady())
+        if (auto& p = programForFrame (MicroscopeProgramLabel::coarseModelShader); p.isReady())
         {
             glEnable (GL_CULL_FACE);
             p.program->use();
@@ -342,7 +376,7 @@ void MicroscopeComponent::drawFrame()
     }
     else if (in.wireframe)
     {
-        if (auto& p = program (MicroscopeProgramLabel::wireframeShader); p.isReady())
+        if (auto& p = programForFrame (MicroscopeProgramLabel::wireframeShader); p.isReady())
         {
             p.program->use();
             glDisable (GL_CULL_FACE);
@@ -389,13 +423,18 @@ void MicroscopeComponent::drawFrame()
         drawMesh (*spindleMesh, *groove.attributes);
     }
 
-    overlay.draw (program (MicroscopeProgramLabel::overlayShader));
+    overlay.draw (programForFrame (MicroscopeProgramLabel::overlayShader));
 
     glDisable (GL_CULL_FACE);
     glPolygonMode (GL_FRONT_AND_BACK, GL_FILL);
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
 
+    // The pictures are decoded once the scene has shown, so that decoding them does not
+    // hold up its first frame; each decoded picture asks for a frame, which uploads the
+    // next texture once its pictures are in.
+    if (! sceneShown)
+        pictures->decodeInBackground ([safe = self] { askForFrame (safe); });
     sceneShown = true;
     gliding = renderState.checkMotion();
     // A glide's next frame comes once it has moved about a pixel, at most 30 times a second
@@ -407,6 +446,6 @@ void MicroscopeComponent::drawFrame()
         const auto msPerPixel = pixels > 0.0 ? 1000.0 * elapsed / pixels : longestGlideWaitMs;
         glideFrameDueMs = now + juce::jlimit (1000.0 / glideFramesPerSecond, longestGlideWaitMs, msPerPixel);
     }
-    if (gliding || textures.nextIsReady (*pictures))
+    if (gliding || programsLeft || textures.nextIsReady (*pictures))
         openGLContext.triggerRepaint();
 }

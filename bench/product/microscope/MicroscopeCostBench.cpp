@@ -38,19 +38,36 @@ void pump (const std::function<bool()>& done, int milliseconds)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 }
 
-// The microscope, timing its own part of a context's start: the shader programs and the
-// buffers. The rest of the wait for the context is JUCE's and the driver's.
+// The microscope, timing its own part of a context's start (the shader programs and the
+// buffers) and the first frames after it. The rest of the wait for the context is JUCE's
+// and the driver's.
 struct TimedMicroscope : MicroscopeComponent
 {
     void initialise() override
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        initialiseStartMs = start;
+        initialiseStartMs = juce::Time::getMillisecondCounterHiRes();
         MicroscopeComponent::initialise();
-        initialiseMs = juce::Time::getMillisecondCounterHiRes() - start;
+        initialiseEndMs = juce::Time::getMillisecondCounterHiRes();
+        framesSinceInitialise = 0;
     }
 
-    std::atomic<double> initialiseStartMs { 0.0 }, initialiseMs { 0.0 };
+    void render() override
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        MicroscopeComponent::render();
+        const auto frame = (size_t) framesSinceInitialise.load();
+        if (frame < frameStartMs.size())
+        {
+            frameStartMs[frame] = start;
+            frameEndMs[frame] = juce::Time::getMillisecondCounterHiRes();
+        }
+        ++framesSinceInitialise;
+    }
+
+    std::atomic<double> initialiseStartMs { 0.0 }, initialiseEndMs { 0.0 };
+    // The first frames after the context's start: their start and end on the render thread.
+    std::array<std::atomic<double>, 2> frameStartMs {}, frameEndMs {};
+    std::atomic<int> framesSinceInitialise { 0 };
 };
 
 // The microscope on a page in a window at the inspection page's size for a UI scale, with
@@ -117,6 +134,7 @@ struct Stage
         if (std::abs (rgba[0] - 35) > 2 || std::abs (rgba[1] - 35) > 2)
         {
             drawnFrames++;
+            sceneFrame = microscope.framesSinceInitialise;
             waitingForScene = false;
         }
     }
@@ -128,10 +146,13 @@ struct Stage
     }
 
     // Milliseconds from making the page visible to the first frame that shows the scene;
-    // of them, those before the context started and those of its start in our code.
+    // of them, those before the context started, those of its start in our code, the first
+    // frame (blank), the wait between it and the next (JUCE's buffer swap), and the frame
+    // that shows the scene (the driver compiles the programs' code at their first draw).
     struct Opening
     {
-        double total, contextMs, initialiseMs;
+        double total, contextMs, initialiseMs, blankFrameMs, swapMs, sceneFrameMs;
+        int sceneFrame;
     };
 
     Opening show()
@@ -148,9 +169,17 @@ struct Stage
             window.setVisible (true);
         }
         page.setVisible (true);
-        pump ([&] { return drawn() > before; }, 60000);
-        return { juce::Time::getMillisecondCounterHiRes() - start, microscope.initialiseStartMs - start,
-                 microscope.initialiseMs };
+        // The frame that showed the scene has also been timed once it has returned.
+        pump ([&] { return drawn() > before && microscope.framesSinceInitialise >= 2; }, 60000);
+        const auto& m = microscope;
+        const std::lock_guard<std::mutex> guard (lock);
+        return { juce::Time::getMillisecondCounterHiRes() - start,
+                 m.initialiseStartMs - start,
+                 m.initialiseEndMs - m.initialiseStartMs,
+                 m.frameEndMs[0] - m.frameStartMs[0],
+                 m.frameStartMs[1] - m.frameEndMs[0],
+                 m.frameEndMs[1] - m.frameStartMs[1],
+                 sceneFrame };
     }
 
     void hide()
@@ -181,6 +210,7 @@ struct Stage
     juce::Label position;
     std::mutex lock;
     int drawnFrames = 0;
+    int sceneFrame = 0; // the frame after the context's start that first showed the scene
     bool waitingForScene = false;
     bool countAllocations = false;
     std::optional<testsupport::RealtimeGuard> allocationGuard;
@@ -227,6 +257,8 @@ void BM_MicroscopeOpen (benchmark::State& state)
     Stage stage ((float) state.range (0) / 100.0f);
     Stage::Opening first {}, again {};
     double before = 0.0, shown = 0.0, hidden = 0.0;
+    // The view is opened a moment after the editor, as a user does.
+    pump ([] { return false; }, 1500);
     for (auto _ : state)
     {
         before = residentMegabytes();
@@ -238,16 +270,41 @@ void BM_MicroscopeOpen (benchmark::State& state)
         again = stage.show();
         stage.settle();
     }
-    state.counters["firstOpenMs"] = first.total;
-    state.counters["firstContextMs"] = first.contextMs;
-    state.counters["firstInitialiseMs"] = first.initialiseMs;
-    state.counters["reopenMs"] = again.total;
-    state.counters["reopenContextMs"] = again.contextMs;
-    state.counters["reopenInitialiseMs"] = again.initialiseMs;
+    const auto report = [&state] (const std::string& prefix, const Stage::Opening& o)
+    {
+        state.counters[prefix + "OpenMs"] = o.total;
+        state.counters[prefix + "ContextMs"] = o.contextMs;
+        state.counters[prefix + "InitialiseMs"] = o.initialiseMs;
+        state.counters[prefix + "BlankFrameMs"] = o.blankFrameMs;
+        state.counters[prefix + "SwapMs"] = o.swapMs;
+        state.counters[prefix + "SceneFrameMs"] = o.sceneFrameMs;
+        state.counters[prefix + "SceneFrame"] = o.sceneFrame;
+    };
+    report ("first", first);
+    report ("reopen", again);
     state.counters["shownAddsMB"] = shown - before;
     state.counters["hiddenKeepsMB"] = hidden - before;
 }
 BENCHMARK (BM_MicroscopeOpen)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// What the driver's warm-up costs an editor that never shows the view: its time on its
+// own thread, and the memory and threads it adds to the process while it is held.
+void BM_DriverWarmUp (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const auto before = residentMegabytes();
+        const auto threadsBefore = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        juce::SharedResourcePointer<platform::GraphicsDriverWarmUp> warmUp;
+        pump ([&] { return warmUp->isWarm(); }, 30000);
+        state.counters["warmUpMs"] = juce::Time::getMillisecondCounterHiRes() - start;
+        state.counters["addsMB"] = residentMegabytes() - before;
+        state.counters["addsThreads"]
+            = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories) - threadsBefore;
+    }
+}
+BENCHMARK (BM_DriverWarmUp)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 // Three seconds of "Read" following the play head at the editor's 30 Hz tick, with a wheel
 // zoom from 32 to about 4000 in the first second.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -91,8 +92,9 @@ TEST_F (ShownPage, TheContextFollowsThePageOnAndOffTheScreenAndRedrawsTheDiscEac
         SCOPED_TRACE (round);
         ASSERT_TRUE (pumpUntil ([&] { return m.openGLContext.isAttached(); }));
         ASSERT_TRUE (nextFrame());
-        for (const auto& program : m.programs)
-            EXPECT_TRUE (program.isReady());
+        // Every program comes back, those the first frames do not need a frame or so later.
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return std::all_of (m.programs.begin(), m.programs.end(), [] (const auto& p) { return p.isReady(); }); }));
         // A new context has new, empty buffers: the disc comes back without new data.
         EXPECT_TRUE (pumpUntil ([&] { return discTopIndices > 0; }));
 

@@ -131,14 +131,64 @@ TEST_F (RenderedMicroscope, FirstFrameIsBlankAndTheNextFollowsUnasked)
 {
     show();
     ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered >= 2; }));
+    const std::lock_guard<std::mutex> guard (frameLock);
+    ASSERT_FALSE (centres.empty());
+    EXPECT_TRUE (close (centres.front(), clearGrey, 1)) << centres.front().toDisplayString (false);
+}
+
+// The first frame that shows the scene is drawn with only the programs every frame needs;
+// the others follow it, one a frame, with no frame asked for from outside, also in a
+// context started again after the view was hidden.
+TEST_F (RenderedMicroscope, SceneShowsBeforeTheProgramsItDoesNotNeedWhichFollowUnasked)
+{
+    using L = MicroscopeProgramLabel;
+    std::vector<std::vector<bool>> readyBySceneFrame; // the programs ready at each frame that drew
+    microscope.frameHook = [&]
     {
+        std::vector<bool> ready;
+        for (const auto& p : microscope.programs)
+            ready.push_back (p.isReady());
         const std::lock_guard<std::mutex> guard (frameLock);
-        ASSERT_FALSE (centres.empty());
-        EXPECT_TRUE (close (centres.front(), clearGrey, 1)) << centres.front().toDisplayString (false);
+        if (microscope.framesRendered > 1 || ! readyBySceneFrame.empty())
+            readyBySceneFrame.push_back (std::move (ready));
+    };
+    const auto drawing = drawUntilScopeEnds();
+    microscope.discSizeIndex = 2;
+    microscope.discRadius = 0.15f;
+    microscope.dataChanged = true;
+    microscope.requestFrame();
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        {
+            const std::lock_guard<std::mutex> guard (frameLock);
+            readyBySceneFrame.clear();
+        }
+        if (opening == 0)
+            show();
+        else
+            microscope.setVisible (true);
+        settle();
+        for (int label = 0; label < microscopeProgramCount; ++label)
+            EXPECT_TRUE (microscope.programs[(size_t) label].isReady()) << label;
+        {
+            const std::lock_guard<std::mutex> guard (frameLock);
+            ASSERT_FALSE (readyBySceneFrame.empty());
+            const std::vector<bool> onlyThoseOfEveryFrame { true, false, false, false, false, true };
+            EXPECT_EQ (readyBySceneFrame.front(), onlyThoseOfEveryFrame) << "opening " << opening;
+            EXPECT_GE (readyBySceneFrame.size(), 5u);
+        }
+        microscope.setVisible (false); // JUCE lets the context go with the view
+        pumpUntil ([&] { return ! microscope.programs[(size_t) L::grooveShader].isReady(); });
+        microscope.framesRendered = 0;
     }
-    for (int label = 0; label < microscopeProgramCount; ++label)
-        EXPECT_TRUE (microscope.programs[(size_t) label].isReady()) << label;
     EXPECT_TRUE (microscope.shaderFailure.isEmpty());
+}
+
+// A microscope that is never shown has the driver loaded for it, off the message thread.
+TEST_F (RenderedMicroscope, DriverIsLoadedWhileTheViewIsHidden)
+{
+    EXPECT_TRUE (pumpUntil ([&] { return microscope.driverWarmUp->isWarm(); }, 20000));
+    EXPECT_EQ (microscope.framesRendered.load(), 0);
 }
 
 // The first frame that shows the scene does not wait for the textures; they follow, one a

@@ -16,9 +16,14 @@ void pump (const std::function<bool()>& done, int milliseconds)
 
 MicroscopeCapture::MicroscopeCapture (MicroscopeComponent& m) : microscope (m)
 {
-    microscope.frameStartHook = [this] { frameStartMs = juce::Time::getMillisecondCounterHiRes(); };
+    microscope.frameStartHook = [this]
+    {
+        drawing = true;
+        frameStartMs = juce::Time::getMillisecondCounterHiRes();
+    };
     microscope.frameHook = [this]
     {
+        drawing = false;
         longestFrameMs = std::max (longestFrameMs.load(), juce::Time::getMillisecondCounterHiRes() - frameStartMs);
         const auto scale = microscope.openGLContext.getRenderingScale();
         const auto w = juce::roundToInt (microscope.getWidth() * scale), h = juce::roundToInt (microscope.getHeight() * scale);
@@ -42,12 +47,13 @@ void MicroscopeCapture::waitUntilAtRest()
 {
     pump ([&] { return microscope.framesRendered >= 2 && microscope.textures.complete(); }, 20000);
     microscope.waitForMeshes();
-    // A software driver can take longer over a frame than a short pause lasts.
+    // A software driver can take longer over a frame than a short pause lasts, and a frame
+    // that builds a program longer than any before it: one still being drawn is no rest.
     int last = -1;
     pump ([&]
     {
         const auto now = microscope.framesRendered.load();
-        const auto still = now == last;
+        const auto still = now == last && ! drawing;
         last = now;
         if (! still)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (250, juce::roundToInt (3.0 * longestFrameMs)));

@@ -34,5 +34,6 @@ private:
     int frameWidth = 0, frameHeight = 0;
     double frameStartMs = 0.0; // OpenGL thread
     std::atomic<double> longestFrameMs { 0.0 };
+    std::atomic<bool> drawing { false }; // a frame has started and not ended
 };
 } // namespace gallery
