@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
 
 void GrooveFootprint::prepare (double fs)
 {
@@ -33,46 +32,14 @@ namespace
 constexpr double boundMargin = 1.0 - 0x1p-45;
 
 // Slopes outside the range where no product can underflow or overflow get bound 0: the
-// cut line lies on the centre's side of the edge, so the edge itself still bounds it. One
-// formula for one edge and for the edges of four frames in lanes, so that the two agree.
-template <typename Value>
-[[gnu::always_inline]] inline void boundSlope (const Value& towardsCentre, const Value& reciprocal, Value& slope) noexcept
+// cut line lies on the centre's side of the edge, so the edge itself still bounds it. The
+// inner edge's slope in lane 0, the outer's in lane 1, each chosen by a mask.
+StereoLanes slopeBounds (StereoLanes towardsCentre, double reciprocal) noexcept
 {
-    const Value size = towardsCentre < 0.0 ? -towardsCentre : towardsCentre;
-    const Value bound = towardsCentre * reciprocal * boundMargin;
-    slope = (size >= 0x1p-900) & (size <= 0x1p900) & (reciprocal >= 0x1p-100) ? bound : Value {};
-}
-
-// The cuts of a chunk of frames, a run per value, and the cells each frame's carve reaches.
-struct ChunkCuts
-{
-    static constexpr int size = 64;
-    double spread[size], innerLimit[size], outerLimit[size];
-    std::uint32_t carved[size];
-};
-
-// Half the cut width in samples along the groove, and the two edges' bounds at age 1, which
-// every cell within the carve must lie beyond for the carve to leave it alone. Each depends
-// on its frame alone, so four frames go in lanes before the lines are walked.
-template <typename Value>
-struct FrameCut
-{
-    Value spread, innerLimit, outerLimit;
-};
-
-template <typename Value>
-[[gnu::always_inline]] inline FrameCut<Value> frameCut (const Value& in, const Value& out, const Value& radius, double floor, double widest,
-                                                   double revolution) noexcept
-{
-    const Value r = radius < floor ? Value {} + floor : radius;
-    const Value width = out - in;
-    const Value open = 0.0 < width ? width : Value {};
-    const Value m = (open < widest ? open : Value {} + widest) * 0.5 * revolution / (r * 2.0 * M_PI);
-    const Value centre = (in + out) / 2.0, reciprocal = 1.0 / m;
-    Value innerSlope, outerSlope;
-    boundSlope (centre - in, reciprocal, innerSlope);
-    boundSlope (centre - out, reciprocal, outerSlope);
-    return { m, in + innerSlope * 1.0, out + outerSlope * 1.0 };
+    const StereoLanes size = stereolanes::abs (towardsCentre), spread { reciprocal, reciprocal };
+    const StereoMask usable = (size >= 0x1p-900) & (size <= 0x1p900) & (spread >= 0x1p-100);
+    const StereoLanes bound = towardsCentre * spread * boundMargin;
+    return reinterpret_cast<StereoLanes> (usable & reinterpret_cast<StereoMask> (bound));
 }
 
 struct EdgeCut
@@ -133,127 +100,38 @@ __attribute__ ((always_inline)) inline bool withinLimits (const double* innerLow
         lowest = outerCells < lowest ? outerCells : lowest;
     }
     const QuadLanes innerLimits = innerLimit - QuadLanes {}, outerLimits = outerLimit - QuadLanes {};
-    const QuadMask inside = (highest <= innerLimits) & (lowest >= outerLimits);
-    StereoMask halves[2];
-    std::memcpy (halves, &inside, sizeof halves);
-    return _mm_movemask_pd (reinterpret_cast<__m128d> (halves[0] & halves[1])) == 3;
+    const auto inside = (highest <= innerLimits) & (lowest >= outerLimits);
+    return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
 }
 
-// Whether every cell at ages 1 .. carved lies within its edge's bound at age 1. A carve needs
-// outer > inner, so the inner bound never falls with age and the outer never rises: cells
-// within the bounds at age 1 are within their own. Ages past the newest cell's index wrap to
-// the end of the lines.
-__attribute__ ((always_inline)) inline bool withinCut (const EdgeLines& lines, double innerLimit, double outerLimit,
-                                                       std::uint32_t carved) noexcept
+// Ages 1 .. carved of the two edge lines: ages past the newest cell's index wrap to the end
+// of the lines.
+__attribute__ ((always_inline)) inline void carve (const EdgeLines& lines, double in, double out, double m,
+                                                   std::uint32_t carved) noexcept
 {
-    const auto within = [&] (std::uint32_t oldest, std::uint32_t count) {
-        return withinLimits (lines.inner + oldest, lines.outer + oldest, count, innerLimit, outerLimit);
-    };
+    const double centre = (in + out) / 2.0;
+    const StereoLanes towardsCentre = StereoLanes { centre, centre } - StereoLanes { in, out };
+    const StereoLanes slopes = slopeBounds (towardsCentre, 1.0 / m);
+    const EdgeCut innerCut { in, towardsCentre[0], slopes[0] };
+    const EdgeCut outerCut { out, towardsCentre[1], slopes[1] };
+
+    // A carve needs outer > inner, so the inner bound never falls with age and the outer
+    // never rises: cells within the bounds at age 1 are within their own. Nearly every
+    // frame ends here.
+    const double innerLimit = innerCut.bound (1.0), outerLimit = outerCut.bound (1.0);
     const std::uint32_t newestIndex = lines.writeIndex == 0 ? lines.length - 1 : lines.writeIndex - 1;
-    if (carved <= newestIndex)
-        return within (newestIndex - carved, carved);
-    return (newestIndex == 0 || within (0, newestIndex)) && within (lines.indexAtAge (carved), carved - newestIndex);
-}
+    const std::uint32_t unwrapped = std::min (carved, newestIndex);
+    const auto within = [&] (std::uint32_t first, std::uint32_t count) {
+        const std::uint32_t oldest = lines.indexAtAge (first + count - 1);
+        return count == 0 || withinLimits (lines.inner + oldest, lines.outer + oldest, count, innerLimit, outerLimit);
+    };
+    if (within (1, unwrapped) && within (unwrapped + 1, carved - unwrapped))
+        return;
 
-// Ages 1 .. carved of the two edge lines, each cell cut against its exact line.
-[[gnu::noinline]] void carve (const EdgeLines& lines, double in, double out, double m, std::uint32_t carved) noexcept
-{
-    const double centre = (in + out) / 2.0, reciprocal = 1.0 / m;
-    EdgeCut innerCut { in, centre - in, 0.0 }, outerCut { out, centre - out, 0.0 };
-    boundSlope (innerCut.towardsCentre, reciprocal, innerCut.slope);
-    boundSlope (outerCut.towardsCentre, reciprocal, outerCut.slope);
     for (std::uint32_t a = 1; a <= carved; ++a)
     {
         cutCell<true> (lines.inner[lines.indexAtAge (a)], a, innerCut, m);
         cutCell<false> (lines.outer[lines.indexAtAge (a)], a, outerCut, m);
-    }
-}
-
-// The frames' cuts, four at a time in lanes and the rest one by one, and the cells each
-// frame's carve reaches: the whole part of its spread, at most reach. Returns the most cells
-// any of them reaches.
-template <bool atFixedRadius>
-[[gnu::always_inline]] inline std::uint32_t measureCuts (const double* inner, const double* outer, const double* radius,
-                                                         double fixedRadius, int n, const GrooveFootprint& f,
-                                                         std::uint32_t reach, ChunkCuts& cuts) noexcept
-{
-    const double floor = f.minRadius, widest = f.maxWidth, revolution = f.samplesPerRevolution;
-    int k = 0;
-    for (; k + 4 <= n; k += 4)
-    {
-        QuadLanes in, out, r = fixedRadius - QuadLanes {};
-        std::memcpy (&in, inner + k, sizeof in);
-        std::memcpy (&out, outer + k, sizeof out);
-        if (! atFixedRadius)
-            std::memcpy (&r, radius + k, sizeof r);
-        const FrameCut<QuadLanes> four = frameCut (in, out, r, floor, widest, revolution);
-        std::memcpy (cuts.spread + k, &four.spread, sizeof four.spread);
-        std::memcpy (cuts.innerLimit + k, &four.innerLimit, sizeof four.innerLimit);
-        std::memcpy (cuts.outerLimit + k, &four.outerLimit, sizeof four.outerLimit);
-    }
-    for (; k < n; ++k)
-    {
-        const FrameCut<double> one = frameCut (inner[k], outer[k], atFixedRadius ? fixedRadius : radius[k], floor, widest, revolution);
-        cuts.spread[k] = one.spread;
-        cuts.innerLimit[k] = one.innerLimit;
-        cuts.outerLimit[k] = one.outerLimit;
-    }
-    std::uint32_t most = 0;
-    for (k = 0; k < n; ++k)
-    {
-        cuts.carved[k] = std::min (static_cast<std::uint32_t> (static_cast<std::int64_t> (cuts.spread[k])), reach);
-        most = std::max (most, cuts.carved[k]);
-    }
-    return most;
-}
-
-// Frames up to the end of the lines, which do not wrap within them. Each frame exchanges
-// its values for the lines' oldest and is then carved into the cells before it. When no
-// carve of the run can reach a cell that a later frame of the run exchanges, the run
-// exchanges all its frames first, in a loop the compiler can take several at a time.
-template <bool atFixedRadius>
-__attribute__ ((always_inline)) inline void cutRun (GrooveFootprint& f, double* inner, double* outer, double* radius,
-                                                    double fixedRadius, const ChunkCuts& cuts, std::uint32_t from,
-                                                    std::uint32_t run, bool exchangeFirst) noexcept
-{
-    const double floor = f.minRadius;
-    const std::uint32_t first = f.innerLine.getWriteIndex();
-    EdgeLines lines { f.innerLine.data(), f.outerLine.data(), f.innerLine.getLength(), first };
-    double* const innerCells = lines.inner + first;
-    double* const outerCells = lines.outer + first;
-    double* const radii = f.radiusLine.data() + first;
-    const auto exchangeRadii = [&] (std::uint32_t begin, std::uint32_t end) {
-        for (std::uint32_t k = begin; k < end; ++k)
-        {
-            const double r = std::max (atFixedRadius ? fixedRadius : radius[k], floor);
-            if (! atFixedRadius)
-                radius[k] = radii[k];
-            radii[k] = r;
-        }
-    };
-    const auto cut = [&] (std::uint32_t k) {
-        const std::uint32_t c = from + k, carved = cuts.carved[c];
-        lines.writeIndex = first + k + 1;
-        if (carved != 0 && ! withinCut (lines, cuts.innerLimit[c], cuts.outerLimit[c], carved))
-            carve (lines, innerCells[k], outerCells[k], cuts.spread[c], carved);
-    };
-    if (exchangeFirst)
-    {
-        std::swap_ranges (inner, inner + run, innerCells);
-        std::swap_ranges (outer, outer + run, outerCells);
-        exchangeRadii (0, run);
-        for (std::uint32_t k = 0; k < run; ++k)
-            cut (k);
-    }
-    else
-    {
-        for (std::uint32_t k = 0; k < run; ++k)
-        {
-            std::swap (inner[k], innerCells[k]);
-            std::swap (outer[k], outerCells[k]);
-            exchangeRadii (k, k + 1);
-            cut (k);
-        }
     }
 }
 } // namespace
@@ -273,6 +151,36 @@ void GrooveFootprint::processAtRadius (double* inner, double* outer, double radi
     processFrames (inner, outer, nullptr, radius, true, n);
 }
 
+template <bool atFixedRadius>
+__attribute__ ((always_inline)) inline void GrooveFootprint::cutRun (double* inner, double* outer, double* radius,
+                                                                     double fixedRadius, std::uint32_t run) noexcept
+{
+    const double floor = minRadius, widest = maxWidth, revolution = samplesPerRevolution;
+    const std::uint32_t first = innerLine.getWriteIndex(), mostCarved = innerLine.getLength() - 1;
+    EdgeLines lines { innerLine.data(), outerLine.data(), innerLine.getLength(), first };
+    double* const radii = radiusLine.data();
+    for (std::uint32_t k = 0; k < run; ++k)
+    {
+        const double r = std::max (atFixedRadius ? fixedRadius : radius[k], floor);
+        const double in = inner[k], out = outer[k];
+        const std::uint32_t w = first + k;
+        inner[k] = lines.inner[w];
+        lines.inner[w] = in;
+        outer[k] = lines.outer[w];
+        lines.outer[w] = out;
+        if (! atFixedRadius)
+            radius[k] = radii[w];
+        radii[w] = r;
+        lines.writeIndex = w + 1;
+
+        // Half the cut width in samples along the groove.
+        const double m = std::min (widest, std::max (0.0, out - in)) * 0.5 * revolution / (r * 2.0 * M_PI);
+        const auto carved = std::min (static_cast<std::uint32_t> (m), mostCarved);
+        if (carved != 0)
+            carve (lines, in, out, m, carved);
+    }
+}
+
 // One clone per instruction set for the whole run of frames, so that the lines' state and
 // the fields stay in registers from frame to frame.
 GRAVORA_TARGET_CLONES ("avx2", "default")
@@ -289,37 +197,20 @@ void GrooveFootprint::processFrames (double* inner, double* outer, double* radiu
             radius[i] = std::max (radius[i], minRadius);
         return;
     }
-    // Each frame's cut depends on the frame alone and is measured ahead, in lanes. The three
-    // lines share their length and write index: a run of frames up to the end of the lines
-    // keeps the index in a register.
-    ChunkCuts cuts;
-    const std::uint32_t length = innerLine.getLength();
+    // The three lines share their length and write index: a run of frames up to the end
+    // of the lines keeps the index in a register.
     for (int done = 0; done < n;)
     {
-        const int count = std::min (ChunkCuts::size, n - done);
-        const std::uint32_t mostCarved = atFixedRadius
-                                             ? measureCuts<true> (inner + done, outer + done, nullptr, fixedRadius, count, *this, length - 1, cuts)
-                                             : measureCuts<false> (inner + done, outer + done, radius + done, 0.0, count, *this, length - 1, cuts);
-        for (int measured = 0; measured < count;)
-        {
-            auto run = static_cast<std::uint32_t> (count - measured);
-            innerLine.nextCells (run);
-            // A carve reaches back at most mostCarved cells from its frame, and a later frame
-            // of the run exchanges a cell at most run - 1 cells newer than its oldest: while
-            // the two stay within the lines, no carve of the run reaches such a cell.
-            const bool exchangeFirst = mostCarved + run <= length;
-            const int at = done + measured;
-            const auto from = static_cast<std::uint32_t> (measured);
-            if (atFixedRadius)
-                cutRun<true> (*this, inner + at, outer + at, nullptr, fixedRadius, cuts, from, run, exchangeFirst);
-            else
-                cutRun<false> (*this, inner + at, outer + at, radius + at, 0.0, cuts, from, run, exchangeFirst);
-            innerLine.advance (run);
-            outerLine.advance (run);
-            radiusLine.advance (run);
-            measured += static_cast<int> (run);
-        }
-        done += count;
+        auto run = static_cast<std::uint32_t> (n - done);
+        innerLine.nextCells (run);
+        if (atFixedRadius)
+            cutRun<true> (inner + done, outer + done, nullptr, fixedRadius, run);
+        else
+            cutRun<false> (inner + done, outer + done, radius + done, 0.0, run);
+        innerLine.advance (run);
+        outerLine.advance (run);
+        radiusLine.advance (run);
+        done += static_cast<int> (run);
     }
 }
 

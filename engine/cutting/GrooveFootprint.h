@@ -41,5 +41,8 @@ struct GrooveFootprint
 
 private:
     void processFrames (double* inner, double* outer, double* radius, double fixedRadius, bool atFixedRadius, int n) noexcept;
+    // Frames up to the end of the lines, which do not wrap within them.
+    template <bool atFixedRadius>
+    void cutRun (double* inner, double* outer, double* radius, double fixedRadius, std::uint32_t run) noexcept;
     void refillIfRestarting (double inner, double outer, double radius) noexcept;
 };
