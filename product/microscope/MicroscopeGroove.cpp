@@ -108,6 +108,14 @@ bool MicroscopeGroove::holdsAll (const std::vector<bool>& blocks) const
     return true;
 }
 
+bool MicroscopeGroove::holdsOnly (const std::vector<bool>& blocks) const
+{
+    for (std::size_t b = 0; b < slots.size(); ++b)
+        if (slots[b] != notHeld && (b >= blocks.size() || ! blocks[b]))
+            return false;
+    return true;
+}
+
 bool MicroscopeGroove::holdsFocus (const Need& need) const noexcept
 {
     if (count == 0)

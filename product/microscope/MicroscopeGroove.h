@@ -57,6 +57,8 @@ public:
     // focus spans and the two ends.
     std::vector<bool> blocksFor (const Need& need) const;
     bool holdsAll (const std::vector<bool>& blocks) const;
+    // Whether every block held is one of blocks.
+    bool holdsOnly (const std::vector<bool>& blocks) const;
     // Whether the focused point, the one before and the one a revolution before are held.
     bool holdsFocus (const Need& need) const noexcept;
     // Whether blocks not held can be read (a whole groove has nothing more to read).

@@ -52,6 +52,7 @@ void MicroscopeMeshBuilder::run()
         {
             readGroove (job);
             buildRibbon (job);
+            keepWhatTheViewNeeds (job);
         }
         else if (built)
             buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
@@ -74,6 +75,25 @@ void MicroscopeMeshBuilder::readGroove (Request& job)
     const auto blocks = job.groove->blocksFor (job.need);
     if (job.groove->holdsAll (blocks))
         return;
+    hold (job, blocks);
+}
+
+// Built, the ribbon no longer needs the view it glides from: at rest the groove holds what
+// the view alone asks, else the blocks of a closer view passed on the way (nearly all of a
+// long groove, zooming out) would stay as long as the view does.
+void MicroscopeMeshBuilder::keepWhatTheViewNeeds (Request& job)
+{
+    if (job.groove == nullptr || ! job.groove->readsMore())
+        return;
+    auto need = job.need;
+    need.before = need.detail;
+    const auto blocks = job.groove->blocksFor (need);
+    if (! job.groove->holdsOnly (blocks))
+        hold (job, blocks);
+}
+
+void MicroscopeMeshBuilder::hold (Request& job, const std::vector<bool>& blocks)
+{
     if (auto next = job.groove->holding (blocks))
     {
         job.groove = std::make_shared<const MicroscopeGroove> (std::move (*next));

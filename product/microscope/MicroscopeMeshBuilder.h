@@ -20,7 +20,8 @@ public:
     // What to build: the groove's ribbon in a detail, or the disc model of the coarse
     // points on a disc. The points are shared, never copied. Groove mode without a groove
     // lets go of the ribbon: an empty build replaces it. A groove that does not hold what
-    // need asks is read first, and the build uses it.
+    // need asks is read first, and the build uses it; built, it keeps what the view alone
+    // asks, not the view it glides from.
     struct Request
     {
         bool grooveMode = true;
@@ -48,6 +49,8 @@ public:
 private:
     void run();
     void readGroove (Request& job);
+    void keepWhatTheViewNeeds (Request& job);
+    void hold (Request& job, const std::vector<bool>& blocks);
     void buildRibbon (const Request& job);
 
     MicroscopeMesh& groove;

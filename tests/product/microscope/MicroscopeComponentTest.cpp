@@ -467,3 +467,44 @@ TEST_F (Microscope, HeldPointsFollowTheFocusAndAReadForAReplacedGrooveIsDropped)
     settle();
     EXPECT_EQ (microscope.getGroove().size(), 100u);
 }
+
+// Zoomed out by the wheel from a close view to the whole disc, the view holds only what it
+// shows in detail, not what the closer views on the way asked for: at that zoom a pixel
+// covers hundreds of points of a fast groove.
+TEST_F (Microscope, HeldPointsShrinkWhenTheWheelZoomsOutToTheWholeDisc)
+{
+    constexpr double rate = 192000.0;
+    constexpr int n = 12 * (int) rate;
+    GroovePoints points;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto turn = i / (1.8 * rate), centre = 0.1 - 1e-4 * turn;
+        points.push_back ({ centre - 3e-5, centre + 3e-5, turn - std::floor (turn), centre });
+    }
+    const auto whole = points.size() * sizeof (GroovePoint);
+    const auto source = [&points] (std::size_t first, std::size_t count, GroovePoint* out)
+    {
+        std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
+        return true;
+    };
+    microscope.discRadius = 0.15f;
+    microscope.discSizeIndex = 2;
+    for (const auto dolly : { true, false })
+    {
+        microscope.dollyMode = dolly;
+        microscope.zoom = 4000.0f;
+        microscope.setGroove (points, (std::uint64_t) n, rate, 0.0, source);
+        microscope.updateView (true, false);
+        microscope.focusOnTime (1.0, 12.0);
+        microscope.updateView (true, true);
+        while (microscope.zoom > microscope.minZoom)
+        {
+            microscope.mouseWheelMove (testsupport::mouseEvent (microscope, {}), testsupport::wheelDetails (-0.1f));
+            microscope.waitForMeshes();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        microscope.waitForMeshes();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_LT (microscope.getGroove().bytesHeld() * 10, whole) << dolly;
+    }
+}
