@@ -8,7 +8,6 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include "engine/cutting/GrooveBuffer.h"
-#include "platform/GraphicsDriverWarmUp.h"
 #include "product/microscope/CoarseModelPoint.h"
 #include "product/microscope/EasedValue.h"
 #include "product/microscope/MicroscopeInputs.h"
@@ -168,8 +167,6 @@ public:
     std::array<juce::String, microscopeProgramCount> shaderSources;
     MicroscopeSceneTextures textures;
     juce::SharedResourcePointer<MicroscopePictures> pictures;
-    // Loads the driver while the view is hidden, so that its first showing need not.
-    juce::SharedResourcePointer<platform::GraphicsDriverWarmUp> driverWarmUp;
 
     // OpenGL thread, at the start and at the end of every frame with the context current:
     // a test's look.

@@ -287,25 +287,6 @@ void BM_MicroscopeOpen (benchmark::State& state)
 }
 BENCHMARK (BM_MicroscopeOpen)->Arg (100)->Arg (125)->Arg (150)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
-// What the driver's warm-up costs an editor that never shows the view: its time on its
-// own thread, and the memory and threads it adds to the process while it is held.
-void BM_DriverWarmUp (benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        const auto before = residentMegabytes();
-        const auto threadsBefore = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        juce::SharedResourcePointer<platform::GraphicsDriverWarmUp> warmUp;
-        pump ([&] { return warmUp->isWarm(); }, 30000);
-        state.counters["warmUpMs"] = juce::Time::getMillisecondCounterHiRes() - start;
-        state.counters["addsMB"] = residentMegabytes() - before;
-        state.counters["addsThreads"]
-            = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories) - threadsBefore;
-    }
-}
-BENCHMARK (BM_DriverWarmUp)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
-
 // Three seconds of "Read" following the play head at the editor's 30 Hz tick, with a wheel
 // zoom from 32 to about 4000 in the first second.
 void BM_MicroscopeAnimate (benchmark::State& state)

@@ -184,13 +184,6 @@ TEST_F (RenderedMicroscope, SceneShowsBeforeTheProgramsItDoesNotNeedWhichFollowU
     EXPECT_TRUE (microscope.shaderFailure.isEmpty());
 }
 
-// A microscope that is never shown has the driver loaded for it, off the message thread.
-TEST_F (RenderedMicroscope, DriverIsLoadedWhileTheViewIsHidden)
-{
-    EXPECT_TRUE (pumpUntil ([&] { return microscope.driverWarmUp->isWarm(); }, 20000));
-    EXPECT_EQ (microscope.framesRendered.load(), 0);
-}
-
 // The first frame that shows the scene does not wait for the textures; they follow, one a
 // frame, with no frame asked for from outside.
 TEST_F (RenderedMicroscope, SceneShowsBeforeItsTexturesWhichFollowUnasked)
