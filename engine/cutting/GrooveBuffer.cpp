@@ -225,20 +225,8 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
         sync = syncModeFlag;
         to->lastPosition = from->lastPosition;
     }
-    const auto size = source.size, count = source.count;
+    const auto count = source.count;
 
-    auto copyPoints = [&] (std::int64_t first, std::int64_t end)
-    {
-        for (std::int64_t t = first; t < end;)
-        {
-            const auto slot = (std::int64_t) source.slotOf (t);
-            const auto n = std::min (end - t, size - slot);
-            std::copy_n (from->points.begin() + slot, n, to->points.begin() + t);
-            std::copy_n (from->lateral.begin() + slot, n, to->lateral.begin() + t);
-            std::copy_n (from->vertical.begin() + slot, n, to->vertical.begin() + t);
-            t += n;
-        }
-    };
     std::int64_t oldestKept = count;
     while (oldestKept > 0)
     {
@@ -247,7 +235,9 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
         if (lost >= oldestKept)
             break;
         const auto first = std::max (lost, oldestKept - snapshotStretch);
-        copyPoints (first, oldestKept);
+        source.copyRun (from->points, first, oldestKept, to->points.data() + first);
+        source.copyRun (from->lateral, first, oldestKept, to->lateral.data() + first);
+        source.copyRun (from->vertical, first, oldestKept, to->vertical.data() + first);
         oldestKept = first;
     }
 
@@ -269,7 +259,7 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
         if (kept != 0)
         {
             shift = settings.manualRadius - shot.points.front().centre;
-            moveToManualRadius (shot, shift);
+            movePoints (shot.points.data(), kept, shift);
         }
         shot.lastPosition = kept - 1;
     }
@@ -293,33 +283,27 @@ std::int64_t GrooveBuffer::lostPoints (const SnapshotSource& source) const
 bool GrooveBuffer::copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
                               GroovePoint* out)
 {
-    for (auto t = first, end = first + count; t < end;)
+    for (auto t = first, end = first + count; t < end; t += snapshotStretch)
     {
-        const ScopedLock hold (*this);
-        if (lostPoints (source) > t)
-            return false;
-        const auto slot = source.slotOf (t);
-        const auto n = std::min ({ end - t, snapshotStretch, source.size - (std::int64_t) slot });
-        const auto* from = source.ring->points.data() + slot;
-        for (std::int64_t k = 0; k < n; ++k, ++out)
+        const auto stop = std::min (end, t + snapshotStretch);
+        auto* to = out + (t - first);
         {
-            *out = from[k];
-            out->innerEdge += shift;
-            out->outerEdge += shift;
-            out->centre += shift;
+            const ScopedLock hold (*this);
+            if (lostPoints (source) > t)
+                return false;
+            source.copyRun (source.ring->points, t, stop, to);
         }
-        t += n;
+        movePoints (to, stop - t, shift);
     }
     return true;
 }
 
-void GrooveBuffer::moveToManualRadius (Buffer& shot, double shift)
+void GrooveBuffer::movePoints (GroovePoint* points, std::int64_t count, double shift)
 {
-    for (std::int64_t i = 0; i < shot.count; ++i)
+    for (auto* p = points; p != points + count; ++p)
     {
-        auto& p = shot.points[(std::size_t) i];
-        p.innerEdge += shift;
-        p.outerEdge += shift;
-        p.centre += shift;
+        p->innerEdge += shift;
+        p->outerEdge += shift;
+        p->centre += shift;
     }
 }

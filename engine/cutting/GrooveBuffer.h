@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -157,18 +158,32 @@ private:
         const Buffer* ring = nullptr;
         std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
         std::size_t slotOf (std::int64_t t) const { return (std::size_t) ((newest - count + t + size) % size); }
+        // Copies the run [first, end) of one of the ring's arrays to out, across the ring's
+        // wrap; callers hold the lock.
+        template <typename Array>
+        void copyRun (const Array& from, std::int64_t first, std::int64_t end, typename Array::value_type* out) const
+        {
+            for (auto t = first; t < end;)
+            {
+                const auto slot = (std::int64_t) slotOf (t);
+                const auto n = std::min (end - t, size - slot);
+                out = std::copy_n (from.begin() + slot, n, out);
+                t += n;
+            }
+        }
     };
     // Under the lock: how many of the source's oldest points the writer has overwritten
     // (all of them once the ring changed or restarted).
     std::int64_t lostPoints (const SnapshotSource& source) const;
     // Copies the source's points [first, first + count) into out, a stretch at a time
-    // under the lock, moved by shift; false when the recording no longer holds them.
+    // under the lock, and moves each stretch by shift once the lock is let go; false when
+    // the recording no longer holds them.
     bool copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
                     GroovePoint* out);
     std::size_t pointsAt (double rate) const;
     bool populateStep(); // maps one step ahead; false when nothing is left to map or the lock is taken
     void restartRecording() noexcept;
-    static void moveToManualRadius (Buffer& shot, double shift);
+    static void movePoints (GroovePoint* points, std::int64_t count, double shift);
 
     static constexpr int spinAttemptsBeforeYield = 21;
     static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the lock
