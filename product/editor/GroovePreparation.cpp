@@ -82,12 +82,7 @@ std::int64_t GroovePreparation::pointsPerRevolution (double rate, double rpm)
 
 void GroovePreparation::applyJitter (GrooveBuffer::Buffer& buffer, double unevenness)
 {
-    if (unevenness == 0.0)
-        return;
-    const auto knots = jitterKnots (buffer.seed);
-    const double mean = knotMean (knots);
-    for (std::int64_t i = 0; i < pointCount (buffer); ++i)
-        wobble (buffer.points[(size_t) i], knots, mean, unevenness);
+    PointPreparation (buffer, unevenness).jitter (buffer.points.data(), pointCount (buffer));
 }
 
 void GroovePreparation::computeStatistics (GrooveBuffer::Buffer& buffer)
@@ -121,11 +116,7 @@ void GroovePreparation::computeStatistics (GrooveBuffer::Buffer& buffer)
 
 void GroovePreparation::taperEnds (GrooveBuffer::Buffer& buffer)
 {
-    const auto n = pointCount (buffer);
-    const auto e = taperPoints (n, buffer.pointRate);
-    for (std::int64_t j = 0; j < e; ++j)
-        for (auto index : { j, n - 1 - j })
-            narrow (buffer.points[(size_t) index], j, e);
+    PointPreparation (buffer, 0.0).taper (buffer.points.data(), 0, pointCount (buffer));
 }
 
 GroovePreparation::PointPreparation::PointPreparation (const GrooveBuffer::Buffer& buffer, double amount)
@@ -136,17 +127,37 @@ GroovePreparation::PointPreparation::PointPreparation (const GrooveBuffer::Buffe
 
 void GroovePreparation::PointPreparation::prepare (GroovePoint* points, std::int64_t first, std::int64_t n) const
 {
-    for (auto i = first; i < first + n; ++i)
+    jitter (points, n);
+    taper (points, first, n);
+}
+
+void GroovePreparation::PointPreparation::jitter (GroovePoint* points, std::int64_t n) const
+{
+    if (unevenness != 0.0)
+        for (auto* g = points; g != points + n; ++g)
+            wobble (*g, knots, mean, unevenness);
+}
+
+void GroovePreparation::PointPreparation::taper (GroovePoint* points, std::int64_t first, std::int64_t n) const
+{
+    // Only points within edge of an end narrow: the run's part near the start, then its
+    // part near the end, never one point twice.
+    const auto end = first + n;
+    const auto nearStart = std::min (end, edge);
+    const auto nearEnd = std::max ({ nearStart, first, count - edge });
+    const auto narrowAt = [&] (std::int64_t i)
     {
+        // A point near both ends narrows for the nearer first.
         auto& g = points[i - first];
-        if (unevenness != 0.0)
-            wobble (g, knots, mean, unevenness);
-        // In the order taperEnds narrows them: from the nearer end first.
         const auto nearer = std::min (i, count - 1 - i), farther = std::max (i, count - 1 - i);
         for (auto j : { nearer, farther })
             if (j < edge)
                 narrow (g, j, edge);
-    }
+    };
+    for (auto i = first; i < nearStart; ++i)
+        narrowAt (i);
+    for (auto i = nearEnd; i < end; ++i)
+        narrowAt (i);
 }
 
 void GroovePreparation::prepare (GrooveBuffer::Buffer& buffer, double unevenness)

@@ -30,8 +30,11 @@ class PointPreparation
 {
 public:
     PointPreparation (const GrooveBuffer::Buffer& buffer, double unevenness);
-    // Points [first, first + n) of the buffer, as read again.
+    // Points [first, first + n) of the buffer, as read again: wobbled, then narrowed.
     void prepare (GroovePoint* points, std::int64_t first, std::int64_t n) const;
+    // The two steps apart, for a whole buffer whose statistics come between them.
+    void jitter (GroovePoint* points, std::int64_t n) const;
+    void taper (GroovePoint* points, std::int64_t first, std::int64_t n) const;
 
 private:
     std::array<double, 4> knots;
