@@ -4,9 +4,13 @@
 #include "engine/dsp/TargetClones.h"
 
 #include <cmath>
+#include <cstring>
 #include <immintrin.h>
+#if defined(__GLIBC__)
+    #include <gnu/libc-version.h>
+#endif
 
-// std::tanh of both lanes at once, on x86-64 where AVX2 and FMA are usable.
+// std::tanh of both lanes at once, on x86-64 where AVX2 and FMA are usable, with glibc 2.36.
 //
 // On such a machine the C library (glibc 2.36) computes tanh (x) for 2^-55 <= |x| < 1 as
 // -t / (t + 2) with t = expm1 (-2 |x|), its sign then set to x's, and runs the build of expm1
@@ -91,14 +95,20 @@ inline bool inCommonRange (StereoLanes x) noexcept
 }
 
 // Whether tanh below may run here: where AVX2 and FMA are usable the library picks the build of
-// expm1 that tanhInCommonRange repeats.
+// expm1 that tanhInCommonRange repeats. The lanes copy one library release's operations, so
+// any other release (or another C library), whose tanh may round differently, is called instead.
 inline bool runsHere() noexcept
 {
+#if defined(__GLIBC__)
     static const bool usable = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")
+               && std::strcmp (gnu_get_libc_version(), "2.36") == 0;
     }();
     return usable;
+#else
+    return false;
+#endif
 }
 
 // std::tanh of each lane, bit for bit, where runsHere.

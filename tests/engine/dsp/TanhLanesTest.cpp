@@ -96,7 +96,7 @@ std::vector<double> boundaryInputs()
 TEST (TanhLanes, EveryLaneGivesTheLibrarysBitsAtTheBranchBoundsAndSpecialValues)
 {
     if (! tanhlanes::runsHere())
-        GTEST_SKIP() << "needs AVX2 and FMA";
+        GTEST_SKIP() << "needs AVX2, FMA and glibc 2.36";
     Comparison c;
     c.all (boundaryInputs());
     EXPECT_EQ (c.differing, 0) << "first at " << c.first;
@@ -105,7 +105,7 @@ TEST (TanhLanes, EveryLaneGivesTheLibrarysBitsAtTheBranchBoundsAndSpecialValues)
 TEST (TanhLanes, EveryLaneGivesTheLibrarysBitsOverRandomInputs)
 {
     if (! tanhlanes::runsHere())
-        GTEST_SKIP() << "needs AVX2 and FMA";
+        GTEST_SKIP() << "needs AVX2, FMA and glibc 2.36";
     std::mt19937_64 random (53);
     std::uniform_real_distribution<double> mantissa (1.0, 2.0), coil (-0.7, 0.7);
     std::uniform_int_distribution<int> exponent (-56, 0);
