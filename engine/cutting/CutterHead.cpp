@@ -87,7 +87,8 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void CutterHead::proc
 
             const StereoLanes squared = square.process (velocitySquareFilter, v * v);
             const StereoLanes held = rms.process (velocityRmsRelease, squareRoot (squared));
-            loudest[i] = lifted ? 0.0 : std::max (held[0], held[1]);
+            if (breakerEnabled)
+                loudest[i] = lifted ? 0.0 : std::max (held[0], held[1]);
 
             const StereoLanes magnitude = stereolanes::abs (v);
             peak = stereolanes::max (peak, magnitude);
