@@ -50,6 +50,7 @@ void MicroscopeMeshBuilder::run()
         const bool built = job.grooveMode || job.coarsePoints != nullptr;
         if (job.grooveMode)
         {
+            startFromLastRead (job);
             readGroove (job);
             buildRibbon (job);
             keepWhatTheViewNeeds (job);
@@ -66,6 +67,17 @@ void MicroscopeMeshBuilder::run()
         }
         changed.notify_all();
     }
+}
+
+// A read that has not reached the message thread yet, or did after the request was made,
+// holds more of what the view needs than the groove the request carries: reading it all
+// again would take the recording's lock for nothing.
+void MicroscopeMeshBuilder::startFromLastRead (Request& job)
+{
+    if (job.groove == nullptr || job.grooveSerial != lastReadSerial)
+        lastRead.reset();
+    else if (lastRead != nullptr)
+        job.groove = lastRead;
 }
 
 void MicroscopeMeshBuilder::readGroove (Request& job)
@@ -97,8 +109,10 @@ void MicroscopeMeshBuilder::hold (Request& job, const std::vector<bool>& blocks)
     if (auto next = job.groove->holding (blocks))
     {
         job.groove = std::make_shared<const MicroscopeGroove> (std::move (*next));
+        lastRead = job.groove;
+        lastReadSerial = job.grooveSerial;
         if (onRead)
-            onRead (job.generation, job.groove);
+            onRead (job.grooveSerial, job.groove);
     }
 }
 
