@@ -50,8 +50,7 @@ public:
 private:
     void run();
     void startFromLastRead (Request& job);
-    void readGroove (Request& job);
-    void keepWhatTheViewNeeds (Request& job);
+    void buildGroove (Request& job);
     void hold (Request& job, const std::vector<bool>& blocks);
     void buildRibbon (const Request& job);
 
