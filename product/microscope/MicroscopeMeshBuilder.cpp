@@ -88,11 +88,10 @@ void MicroscopeMeshBuilder::buildGroove (Request& job)
         buildRibbon (job);
         return;
     }
-    auto alone = job.need;
-    alone.before = alone.detail;
-    const auto blocks = given->blocksFor (job.need), kept = given->blocksFor (alone);
-    if (! given->holdsAll (blocks))
-        hold (job, blocks);
+    const auto blocks = given->blocksFor (job.need);
+    const auto& kept = blocks.viewAlone;
+    if (! given->holdsAll (blocks.needed))
+        hold (job, blocks.needed);
     buildRibbon (job);
     // Only a trim: a read that failed is not tried again here.
     if (job.groove->holdsAll (kept) && ! job.groove->holdsOnly (kept))
