@@ -168,19 +168,15 @@ std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<boo
         while (end < slots.size() && blocks[end] && (slots[end] == notHeld) == (slots[b] == notHeld))
             ++end;
         const auto first = b * blockPoints, points = std::min (count, end * blockPoints) - first;
-        auto* out = next.held.data() + place * blockPoints;
-        if (slots[b] == notHeld)
+        if (slots[b] == notHeld && ! read (first, points, next.held.data() + place * blockPoints))
+            return std::nullopt;
+        for (; b < end; ++b, ++place)
         {
-            if (! read (first, points, out))
-                return std::nullopt;
+            if (slots[b] != notHeld)
+                std::copy_n (&(*this)[b * blockPoints], std::min (blockPoints, count - b * blockPoints),
+                             next.held.data() + place * blockPoints);
+            next.slots[b] = (std::uint32_t) place;
         }
-        else
-        {
-            for (auto i = first; i < first + points; ++i)
-                out[i - first] = (*this)[i];
-        }
-        for (; b < end; ++b)
-            next.slots[b] = (std::uint32_t) place++;
     }
     return next;
 }
