@@ -89,11 +89,6 @@ public:
     // Waits until the meshes asked for so far are built (tests and benchmarks).
     void waitForMeshes() { meshBuilder->waitUntilIdle(); }
 
-    // OpenGL thread: builds the six programs; one that fails keeps its previous build. A
-    // context's start builds only those every frame draws with; its first frame that
-    // draws the scene builds those the frame needs, and the frames after it the rest, one
-    // a frame, so that the view shows before the driver has compiled them all.
-    void buildShaderPrograms();
     // Message thread: whether the mesh of the current mode waits for a build.
     bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt.load() : discModelBuilt); }
 
