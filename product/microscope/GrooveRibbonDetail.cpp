@@ -87,6 +87,13 @@ GrooveRibbonDetail GrooveRibbonDetail::withPointsPerRevolution (double measured)
     return detail;
 }
 
+bool GrooveRibbonDetail::operator== (const GrooveRibbonDetail& other) const
+{
+    return step == other.step && focusX == other.focusX && focusY == other.focusY && reach == other.reach
+           && margin == other.margin && pixelsPerMetre == other.pixelsPerMetre
+           && pointsPerRevolution == other.pointsPerRevolution && alignsSteps == other.alignsSteps;
+}
+
 int GrooveRibbonDetail::stepAt (const GroovePoint& point) const
 {
     if (pointsPerRevolution <= 0.0)

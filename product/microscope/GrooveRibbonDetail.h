@@ -48,6 +48,8 @@ struct GrooveRibbonDetail
     // The decimation step at a point.
     int stepAt (const GroovePoint& point) const;
 
+    bool operator== (const GrooveRibbonDetail& other) const;
+
     // Whether a ribbon built with this detail still shows the view next as finely as next
     // asks, without holding far more than next needs.
     bool serves (const GrooveRibbonDetail& next) const;

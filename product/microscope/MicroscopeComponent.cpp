@@ -67,8 +67,8 @@ MicroscopeComponent::MicroscopeComponent()
         *mesh = std::make_unique<MicroscopeMesh> (true, false, true);
     meshBuilder = std::make_unique<MicroscopeMeshBuilder> (
         *grooveMesh, *discModelMesh, [this] { askForFrame (self); },
-        [this] (std::uint64_t generation, std::shared_ptr<const MicroscopeGroove> read)
-        { takeGrooveRead (self, generation, std::move (read)); });
+        [this] (std::uint64_t serial, std::shared_ptr<const MicroscopeGroove> read)
+        { takeGrooveRead (self, serial, std::move (read)); });
     publishInputs();
 }
 
@@ -92,12 +92,12 @@ void MicroscopeComponent::askForFrame (juce::Component::SafePointer<MicroscopeCo
 }
 
 void MicroscopeComponent::takeGrooveRead (juce::Component::SafePointer<MicroscopeComponent> microscope,
-                                          std::uint64_t generation, std::shared_ptr<const MicroscopeGroove> read)
+                                          std::uint64_t serial, std::shared_ptr<const MicroscopeGroove> read)
 {
-    juce::MessageManager::callAsync ([safe = std::move (microscope), generation, read = std::move (read)]() mutable
+    juce::MessageManager::callAsync ([safe = std::move (microscope), serial, read = std::move (read)]() mutable
                                      {
                                          auto* view = safe.getComponent();
-                                         if (view == nullptr || generation != view->grooveGeneration)
+                                         if (view == nullptr || serial != view->grooveSerial)
                                              return;
                                          view->heldGroove = std::move (read);
                                          if (view->onGrooveRead)
@@ -305,7 +305,7 @@ void MicroscopeComponent::takeGroove (std::shared_ptr<const MicroscopeGroove> ne
                                       double startSeconds)
 {
     heldGroove = std::move (next);
-    ++grooveGeneration;
+    ++grooveSerial;
     hasGroovePoints = true;
     grooveMeshBuilt = false;
     groovePointCount = heldGroove->size();
@@ -345,7 +345,7 @@ void MicroscopeComponent::buildMesh()
         lastViewDetail = detail;
         request.groove = heldGroove;
         request.detail = requestedDetail;
-        request.generation = ++grooveGeneration;
+        request.grooveSerial = grooveSerial;
     }
     else
     {

@@ -89,11 +89,6 @@ public:
     // Waits until the meshes asked for so far are built (tests and benchmarks).
     void waitForMeshes() { meshBuilder->waitUntilIdle(); }
 
-    // OpenGL thread: builds the six programs; one that fails keeps its previous build. A
-    // context's start builds only those every frame draws with; its first frame that
-    // draws the scene builds those the frame needs, and the frames after it the rest, one
-    // a frame, so that the view shows before the driver has compiled them all.
-    void buildShaderPrograms();
     // Message thread: whether the mesh of the current mode waits for a build.
     bool needsMesh() const { return ! (grooveMode ? grooveMeshBuilt.load() : discModelBuilt); }
 
@@ -177,9 +172,9 @@ public:
 
 private:
     static void askForFrame (juce::Component::SafePointer<MicroscopeComponent> microscope);
-    // Any thread: a groove read for the request of that generation; kept unless a later
-    // request or groove has come since.
-    static void takeGrooveRead (juce::Component::SafePointer<MicroscopeComponent> microscope, std::uint64_t generation,
+    // Any thread: a groove read from the groove of that serial; kept unless another groove
+    // has come since (reads arrive in the order they were made).
+    static void takeGrooveRead (juce::Component::SafePointer<MicroscopeComponent> microscope, std::uint64_t grooveSerial,
                                 std::shared_ptr<const MicroscopeGroove> read);
     void takeGroove (std::shared_ptr<const MicroscopeGroove> next, double pointsPerSecond, double startSeconds);
     // What the groove must hold for the view now, the view it glides from and the focus.
@@ -212,8 +207,8 @@ private:
 
     juce::Array<Listener*> listeners;
     std::shared_ptr<const MicroscopeGroove> heldGroove = std::make_shared<MicroscopeGroove>();
-    // Counts grooves and ribbon requests: a groove read for an older one is dropped.
-    std::uint64_t grooveGeneration = 0;
+    // Counts the grooves handed in: a read from an older one is dropped.
+    std::uint64_t grooveSerial = 0;
     // The groove point in focus.
     std::size_t focusIndex = 0;
     std::shared_ptr<const std::vector<CoarseModelPoint>> coarseModelPoints = std::make_shared<std::vector<CoarseModelPoint>>();

@@ -36,7 +36,7 @@ MicroscopeGroove MicroscopeGroove::bounded (const GroovePoints& points, std::siz
         std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
         return true;
     };
-    groove = *groove.holding (groove.blocksFor (need), fromPoints);
+    groove = *groove.holding (groove.blocksFor (need).needed, fromPoints);
     groove.source = std::move (source);
     return groove;
 }
@@ -69,19 +69,37 @@ GroovePoint MicroscopeGroove::pointAt (std::size_t i) const noexcept
     return { along (a.innerEdge, z.innerEdge), along (a.outerEdge, z.outerEdge), revolution, along (a.centre, z.centre) };
 }
 
-std::vector<bool> MicroscopeGroove::blocksFor (const Need& need) const
+MicroscopeGroove::Blocks MicroscopeGroove::blocksFor (const Need& need) const
+{
+    Blocks blocks;
+    blocks.viewAlone.assign (slots.size(), false);
+    markShortSteps (need.detail, blocks.viewAlone);
+    markFocusSpans (need, blocks.viewAlone);
+    blocks.needed = blocks.viewAlone;
+    if (! (need.before == need.detail))
+        markShortSteps (need.before, blocks.needed);
+    return blocks;
+}
+
+void MicroscopeGroove::markShortSteps (const GrooveRibbonDetail& view, std::vector<bool>& blocks) const
 {
     const auto& s = *starts;
-    std::vector<bool> blocks (slots.size(), false);
-    for (const auto& view : { need.detail, need.before })
+    const auto detail = view.withPointsPerRevolution (turnRate);
+    // A step may shorten within a block: the step at the next block's start counts too.
+    auto shortNext = false;
+    for (auto b = blocks.size(); b-- > 0;)
     {
-        const auto detail = view.withPointsPerRevolution (turnRate);
-        for (std::size_t b = 0; b < blocks.size(); ++b)
-            // A step may shorten within a block: both of its ends count.
-            blocks[b] = blocks[b]
-                        || std::min (detail.stepAt (s[b]), detail.stepAt (s[std::min (b + 1, s.size() - 1)])) < (int) blockPoints;
+        const auto shortHere = detail.stepAt (s[b]) < (int) blockPoints;
+        if (shortHere || shortNext)
+            blocks[b] = true;
+        shortNext = shortHere;
     }
+}
 
+void MicroscopeGroove::markFocusSpans (const Need& need, std::vector<bool>& blocks) const
+{
+    if (count == 0)
+        return;
     const auto markSpan = [&] (std::size_t centre)
     {
         const auto first = centre > need.focusSpan ? centre - need.focusSpan : 0;
@@ -89,15 +107,11 @@ std::vector<bool> MicroscopeGroove::blocksFor (const Need& need) const
         for (auto b = first / blockPoints; b * blockPoints < end; ++b)
             blocks[b] = true;
     };
-    if (count > 0)
-    {
-        const auto focus = std::min (need.focus, count - 1);
-        markSpan (focus);
-        if (focus >= need.revolution)
-            markSpan (focus - need.revolution);
-        blocks.front() = blocks.back() = true;
-    }
-    return blocks;
+    const auto focus = std::min (need.focus, count - 1);
+    markSpan (focus);
+    if (focus >= need.revolution)
+        markSpan (focus - need.revolution);
+    blocks.front() = blocks.back() = true;
 }
 
 bool MicroscopeGroove::holdsAll (const std::vector<bool>& blocks) const
@@ -154,19 +168,15 @@ std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<boo
         while (end < slots.size() && blocks[end] && (slots[end] == notHeld) == (slots[b] == notHeld))
             ++end;
         const auto first = b * blockPoints, points = std::min (count, end * blockPoints) - first;
-        auto* out = next.held.data() + place * blockPoints;
-        if (slots[b] == notHeld)
+        if (slots[b] == notHeld && ! read (first, points, next.held.data() + place * blockPoints))
+            return std::nullopt;
+        for (; b < end; ++b, ++place)
         {
-            if (! read (first, points, out))
-                return std::nullopt;
+            if (slots[b] != notHeld)
+                std::copy_n (&(*this)[b * blockPoints], std::min (blockPoints, count - b * blockPoints),
+                             next.held.data() + place * blockPoints);
+            next.slots[b] = (std::uint32_t) place;
         }
-        else
-        {
-            for (auto i = first; i < first + points; ++i)
-                out[i - first] = (*this)[i];
-        }
-        for (; b < end; ++b)
-            next.slots[b] = (std::uint32_t) place++;
     }
     return next;
 }

@@ -53,9 +53,14 @@ public:
     // Points per revolution measured on all the points (GrooveRibbonDetail::measureTurnRate).
     double measuredPointsPerRevolution() const noexcept { return turnRate; }
 
-    // The blocks need asks for: those where a ribbon step is shorter than a block, the
-    // focus spans and the two ends.
-    std::vector<bool> blocksFor (const Need& need) const;
+    // The blocks need asks for: those where a ribbon step is shorter than a block in the
+    // view or in the view it glides from, the focus spans and the two ends; and of them
+    // those the view alone asks for.
+    struct Blocks
+    {
+        std::vector<bool> needed, viewAlone;
+    };
+    Blocks blocksFor (const Need& need) const;
     bool holdsAll (const std::vector<bool>& blocks) const;
     // Whether every block held is one of blocks.
     bool holdsOnly (const std::vector<bool>& blocks) const;
@@ -73,6 +78,9 @@ private:
     static constexpr std::uint32_t notHeld = 0xffffffffu;
 
     static MicroscopeGroove blockStartsOf (const GroovePoints& points, std::size_t count);
+    // Marks the blocks where a step of view is shorter than a block.
+    void markShortSteps (const GrooveRibbonDetail& view, std::vector<bool>& blocks) const;
+    void markFocusSpans (const Need& need, std::vector<bool>& blocks) const;
     std::optional<MicroscopeGroove> holding (const std::vector<bool>& blocks, const Source& read) const;
 
     std::size_t count = 0;

@@ -49,11 +49,7 @@ void MicroscopeMeshBuilder::run()
 
         const bool built = job.grooveMode || job.coarsePoints != nullptr;
         if (job.grooveMode)
-        {
-            readGroove (job);
-            buildRibbon (job);
-            keepWhatTheViewNeeds (job);
-        }
+            buildGroove (job);
         else if (built)
             buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
         job = {}; // the points go with the last holder
@@ -68,38 +64,50 @@ void MicroscopeMeshBuilder::run()
     }
 }
 
-void MicroscopeMeshBuilder::readGroove (Request& job)
+// A read that has not reached the message thread yet, or did after the request was made,
+// holds more of what the view needs than the groove the request carries: reading it all
+// again would take the recording's lock for nothing.
+void MicroscopeMeshBuilder::startFromLastRead (Request& job)
 {
-    if (job.groove == nullptr || ! job.groove->readsMore())
-        return;
-    const auto blocks = job.groove->blocksFor (job.need);
-    if (job.groove->holdsAll (blocks))
-        return;
-    hold (job, blocks);
+    if (job.groove == nullptr || job.grooveSerial != lastReadSerial)
+        lastRead.reset();
+    else if (lastRead != nullptr)
+        job.groove = lastRead;
 }
 
-// Built, the ribbon no longer needs the view it glides from: at rest the groove holds what
-// the view alone asks, else the blocks of a closer view passed on the way (nearly all of a
-// long groove, zooming out) would stay as long as the view does.
-void MicroscopeMeshBuilder::keepWhatTheViewNeeds (Request& job)
+// One read at most, before the build, of all the build needs; built, the ribbon no longer
+// needs the view it glides from: at rest the groove holds what the view alone asks, else the
+// blocks of a closer view passed on the way (nearly all of a long groove, zooming out) would
+// stay as long as the view does. What the two leave is handed over once.
+void MicroscopeMeshBuilder::buildGroove (Request& job)
 {
-    if (job.groove == nullptr || ! job.groove->readsMore())
+    startFromLastRead (job);
+    const auto given = job.groove;
+    if (given == nullptr || ! given->readsMore())
+    {
+        buildRibbon (job);
         return;
-    auto need = job.need;
-    need.before = need.detail;
-    const auto blocks = job.groove->blocksFor (need);
-    if (! job.groove->holdsOnly (blocks))
-        hold (job, blocks);
+    }
+    const auto blocks = given->blocksFor (job.need);
+    const auto& kept = blocks.viewAlone;
+    if (! given->holdsAll (blocks.needed))
+        hold (job, blocks.needed);
+    buildRibbon (job);
+    // Only a trim: a read that failed is not tried again here.
+    if (job.groove->holdsAll (kept) && ! job.groove->holdsOnly (kept))
+        hold (job, kept);
+    if (job.groove == given)
+        return;
+    lastRead = job.groove;
+    lastReadSerial = job.grooveSerial;
+    if (onRead)
+        onRead (job.grooveSerial, job.groove);
 }
 
 void MicroscopeMeshBuilder::hold (Request& job, const std::vector<bool>& blocks)
 {
     if (auto next = job.groove->holding (blocks))
-    {
         job.groove = std::make_shared<const MicroscopeGroove> (std::move (*next));
-        if (onRead)
-            onRead (job.generation, job.groove);
-    }
 }
 
 void MicroscopeMeshBuilder::buildRibbon (const Request& job)

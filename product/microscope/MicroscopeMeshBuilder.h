@@ -21,21 +21,22 @@ public:
     // points on a disc. The points are shared, never copied. Groove mode without a groove
     // lets go of the ribbon: an empty build replaces it. A groove that does not hold what
     // need asks is read first, and the build uses it; built, it keeps what the view alone
-    // asks, not the view it glides from.
+    // asks, not the view it glides from. A request for the groove the builder read last
+    // starts from that read, which may not have reached whoever asked yet.
     struct Request
     {
         bool grooveMode = true;
         std::shared_ptr<const MicroscopeGroove> groove;
+        std::uint64_t grooveSerial = 0; // which groove: a new one has a new serial
         GrooveRibbonDetail detail;
         MicroscopeGroove::Need need;
-        std::uint64_t generation = 0;
         std::shared_ptr<const std::vector<CoarseModelPoint>> coarsePoints;
         DiscModelGeometry geometry;
     };
 
     // On the builder's thread: built after each build is published, read with a groove
-    // read for a request and the request's generation.
-    using Read = std::function<void (std::uint64_t generation, std::shared_ptr<const MicroscopeGroove> groove)>;
+    // read for a request and the serial of the groove it was read from.
+    using Read = std::function<void (std::uint64_t grooveSerial, std::shared_ptr<const MicroscopeGroove> groove)>;
     MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, MicroscopeMesh& discModelMesh, std::function<void()> built,
                            Read read = {});
     ~MicroscopeMeshBuilder();
@@ -48,8 +49,8 @@ public:
 
 private:
     void run();
-    void readGroove (Request& job);
-    void keepWhatTheViewNeeds (Request& job);
+    void startFromLastRead (Request& job);
+    void buildGroove (Request& job);
     void hold (Request& job, const std::vector<bool>& blocks);
     void buildRibbon (const Request& job);
 
@@ -62,5 +63,8 @@ private:
     std::condition_variable changed;
     std::optional<Request> pending;
     bool building = false, stopping = false;
+    // The builder's thread only: the groove it read last, and that groove's serial.
+    std::shared_ptr<const MicroscopeGroove> lastRead;
+    std::uint64_t lastReadSerial = 0;
     std::thread thread;
 };

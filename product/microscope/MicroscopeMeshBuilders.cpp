@@ -171,12 +171,6 @@ DiscModelGeometry DiscModelGeometry::forDisc (int sizeIndex, double rpm, double 
     return g;
 }
 
-void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
-                        MeshHandOver<StandardVertex>& out)
-{
-    buildGrooveRibbon (MicroscopeGroove::whole (points, n), GrooveRibbonDetail::uniform (step), out);
-}
-
 namespace
 {
 // Where the groove holds only the first point of each block: a kept point averages the

@@ -27,9 +27,6 @@ struct DiscModelGeometry
 // storage left from an earlier build, publishes nothing.
 void buildGrooveRibbon (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail,
                         MeshHandOver<StandardVertex>& out);
-// The ribbon of the first n points with one step (at least 1) everywhere.
-void buildGrooveRibbon (const GroovePoints& points, std::size_t n, int step,
-                        MeshHandOver<StandardVertex>& out);
 
 // The coarse model of a disc side as one strip of (inner, outer) pairs, with its lead-in
 // and lead-out spirals, drawn from both sides. Always publishes (an empty model too).

@@ -66,12 +66,6 @@ void MicroscopeComponent::initialise()
                                      });
 }
 
-void MicroscopeComponent::buildShaderPrograms()
-{
-    for (int i = 0; i < microscopeProgramCount; ++i)
-        buildProgram ((MicroscopeProgramLabel) i);
-}
-
 void MicroscopeComponent::buildProgram (MicroscopeProgramLabel label)
 {
     const auto i = (size_t) label;

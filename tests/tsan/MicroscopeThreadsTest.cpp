@@ -49,7 +49,7 @@ TEST (MicroscopeThreads, BuildsTakesAndTargetChangesDoNotRace)
         {
             const juce::ScopedLock sl (lock);
             const auto n = (std::size_t) (50 + round % 40);
-            buildGrooveRibbon (groove (n, round), n, 1 + round % 5, ribbon);
+            buildGrooveRibbon (MicroscopeGroove::whole (groove (n, round), n), GrooveRibbonDetail::uniform (1 + round % 5), ribbon);
             buildDiscModel (model (20 + (std::size_t) round % 10), DiscModelGeometry::forDisc (2, 45.0, 195.0), disc);
             dataChanged = true;
             ++builds;

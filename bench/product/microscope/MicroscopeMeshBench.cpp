@@ -61,10 +61,11 @@ BENCHMARK (BM_DiscModelMesh)->Unit (benchmark::kMillisecond);
 void BM_GrooveRibbonMesh (benchmark::State& state)
 {
     MeshHandOver<StandardVertex> handOver;
-    const auto step = (int) state.range (0);
+    const auto detail = GrooveRibbonDetail::uniform ((int) state.range (0));
+    const auto whole = MicroscopeGroove::whole (groove(), sidePoints);
     for (auto _ : state)
     {
-        buildGrooveRibbon (groove(), sidePoints, step, handOver);
+        buildGrooveRibbon (whole, detail, handOver);
         benchmark::DoNotOptimize (handOver.take());
     }
     state.SetItemsProcessed ((std::int64_t) state.iterations() * (std::int64_t) sidePoints);

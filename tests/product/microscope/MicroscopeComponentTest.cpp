@@ -422,40 +422,63 @@ TEST_F (Microscope, ARibbonSpanningTheViewLeftStandsWhileTheViewItWasAskedForDoe
     EXPECT_GT (ribbonVertices (microscope), 4u * 441000 / 5 / 10);
 }
 
+namespace
+{
+// A source over points that records the runs read.
+struct RecordedReads
+{
+    explicit RecordedReads (const GroovePoints& p) : points (p) {}
+
+    MicroscopeGroove::Source source()
+    {
+        return [this] (std::size_t first, std::size_t count, GroovePoint* out)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            runs.emplace_back (first, count);
+            std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
+            return true;
+        };
+    }
+
+    // The reads that covered point i.
+    int covering (std::size_t i)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return (int) std::count_if (runs.begin(), runs.end(), [i] (auto r) { return r.first <= i && i < r.first + r.second; });
+    }
+
+    const GroovePoints& points;
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+};
+
+std::size_t focusIndexAt (double seconds) { return MicroscopeView::grooveFocusIndex (441000, seconds, 10.0); }
+
+void settle (MicroscopeComponent& microscope)
+{
+    microscope.waitForMeshes();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+} // namespace
+
 // Kept to what the view needs, the groove follows the focus: a focus beyond what is held
 // reads the span around it, and its points are the groove's own. A read for a groove
 // replaced since it was asked for is dropped.
 TEST_F (Microscope, HeldPointsFollowTheFocusAndAReadForAReplacedGrooveIsDropped)
 {
     const auto points = tenSecondsOfGroove();
-    std::mutex lock;
-    std::vector<std::pair<std::size_t, std::size_t>> reads;
-    showTenSecondsOfGroove (microscope, 4000.0f, [&] (std::size_t first, std::size_t count, GroovePoint* out)
-                            {
-                                const std::lock_guard<std::mutex> guard (lock);
-                                reads.emplace_back (first, count);
-                                std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
-                                return true;
-                            });
-    const auto settle = [this]
-    {
-        microscope.waitForMeshes();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    };
-    const auto at = [] (double seconds) { return MicroscopeView::grooveFocusIndex (441000, seconds, 10.0); };
-    const auto readAt = [&] (std::size_t i)
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return std::any_of (reads.begin(), reads.end(), [i] (auto r) { return r.first <= i && i < r.first + r.second; });
-    };
-    settle();
+    RecordedReads reads (points);
+    showTenSecondsOfGroove (microscope, 4000.0f, reads.source());
+    const auto at = focusIndexAt;
+    const auto readAt = [&] (std::size_t i) { return reads.covering (i) > 0; };
+    settle (microscope);
     const auto whole = points.size() * sizeof (GroovePoint);
     EXPECT_LT (microscope.getGroove().bytesHeld() * 3, whole);
     EXPECT_TRUE (microscope.getGroove().holds (at (1.0)));
     EXPECT_FALSE (microscope.getGroove().holds (at (6.0)) || readAt (at (6.0)));
 
     microscope.focusOnTime (6.0, 10.0);
-    settle();
+    settle (microscope);
     const auto& groove = microscope.getGroove();
     ASSERT_TRUE (groove.holds (at (6.0)));
     EXPECT_TRUE (readAt (at (6.0)));
@@ -464,8 +487,25 @@ TEST_F (Microscope, HeldPointsFollowTheFocusAndAReadForAReplacedGrooveIsDropped)
 
     microscope.focusOnTime (9.0, 10.0);
     microscope.setGroovePoints (GroovePoints (100), 100, 44100.0, 0.0);
-    settle();
+    settle (microscope);
     EXPECT_EQ (microscope.getGroove().size(), 100u);
+}
+
+// A read that reaches the message thread after a newer request for the same groove is kept,
+// and that request builds from it instead of reading the same points again.
+TEST_F (Microscope, AReadOvertakenByANewerRequestIsKeptAndNotReadAgain)
+{
+    const auto points = tenSecondsOfGroove();
+    RecordedReads reads (points);
+    showTenSecondsOfGroove (microscope, 4000.0f, reads.source());
+    settle (microscope);
+
+    microscope.focusOnTime (6.0, 10.0);
+    microscope.waitForMeshes(); // read, its groove on its way to the message thread
+    microscope.updateView (true, true);
+    settle (microscope);
+    EXPECT_TRUE (microscope.getGroove().holds (focusIndexAt (6.0)));
+    EXPECT_EQ (reads.covering (focusIndexAt (6.0)), 1);
 }
 
 // Zoomed out by the wheel from a close view to the whole disc, the view holds only what it

@@ -31,10 +31,16 @@ GroovePoints curvedGroove (std::size_t n)
     return points;
 }
 
+// The ribbon of the first n points with one step everywhere.
+void buildUniformRibbon (GroovePoints points, std::size_t n, int step, MeshHandOver<StandardVertex>& out)
+{
+    buildGrooveRibbon (MicroscopeGroove::whole (std::move (points), n), GrooveRibbonDetail::uniform (step), out);
+}
+
 ArrayPair<StandardVertex> takeRibbon (const GroovePoints& points, std::size_t n, int step)
 {
     MeshHandOver<StandardVertex> handOver;
-    buildGrooveRibbon (points, n, step, handOver);
+    buildUniformRibbon (points, n, step, handOver);
     auto* pair = handOver.take();
     return pair != nullptr ? *pair : ArrayPair<StandardVertex> {};
 }
@@ -140,8 +146,8 @@ TEST (GrooveRibbon, AveragesTurnsOnTheCircle)
 TEST (MeshHandOver, TwoBuildsBeforeATakeHandOverTheNewest)
 {
     MeshHandOver<StandardVertex> handOver;
-    buildGrooveRibbon (curvedGroove (10), 10, 1, handOver);
-    buildGrooveRibbon (curvedGroove (4), 4, 1, handOver);
+    buildUniformRibbon (curvedGroove (10), 10, 1, handOver);
+    buildUniformRibbon (curvedGroove (4), 4, 1, handOver);
     auto* taken = handOver.take();
     ASSERT_NE (taken, nullptr);
     EXPECT_EQ (taken->vertices.size(), 12);
@@ -152,13 +158,13 @@ TEST (MeshHandOver, TwoBuildsBeforeATakeHandOverTheNewest)
 TEST (MeshHandOver, TheDrawnBuildStaysUntilANewerIsTaken)
 {
     MeshHandOver<StandardVertex> handOver;
-    buildGrooveRibbon (curvedGroove (10), 10, 1, handOver);
+    buildUniformRibbon (curvedGroove (10), 10, 1, handOver);
     ASSERT_NE (handOver.take(), nullptr);
     const auto kept = handOver.drawnPair().vertices.size();
     EXPECT_GT (kept, 0);
     EXPECT_EQ (handOver.take(), nullptr);
     EXPECT_EQ (handOver.drawnPair().vertices.size(), kept);
-    buildGrooveRibbon (curvedGroove (4), 4, 1, handOver);
+    buildUniformRibbon (curvedGroove (4), 4, 1, handOver);
     ASSERT_NE (handOver.take(), nullptr);
     EXPECT_EQ (handOver.drawnPair().vertices.size(), 12);
 }

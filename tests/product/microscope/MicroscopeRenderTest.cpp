@@ -426,7 +426,15 @@ TEST_F (RenderedMicroscope, FailedProgramIsReportedOnceAndKeepsItsPreviousBuild)
     // A rebuild whose groove text fails leaves the groove program in place.
     const auto* before = microscope.programs[(size_t) MicroscopeProgramLabel::grooveShader].program.get();
     microscope.shaderSources[(size_t) MicroscopeProgramLabel::grooveShader] = "#vertex___\nbroken\n#fragment___\nbroken\n";
-    microscope.openGLContext.executeOnGLThread ([this] (juce::OpenGLContext&) { microscope.buildShaderPrograms(); }, true);
+    microscope.openGLContext.executeOnGLThread (
+        [this] (juce::OpenGLContext& context)
+        {
+            const auto label = MicroscopeProgramLabel::grooveShader;
+            juce::String log;
+            EXPECT_FALSE (buildMicroscopeProgram (context, label, microscope.shaderSources[(size_t) label],
+                                                  microscope.programs[(size_t) label], log));
+        },
+        true);
     EXPECT_EQ (microscope.programs[(size_t) MicroscopeProgramLabel::grooveShader].program.get(), before);
 
     // The message shows in the view.
