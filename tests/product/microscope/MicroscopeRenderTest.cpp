@@ -233,8 +233,17 @@ TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
     microscope.viewTilt.target = 0.5; // a tilt glides over several frames
     microscope.requestFrame();
     ASSERT_TRUE (pumpUntil ([&] { return microscope.framesRendered > atRest + 3; }));
-    settle();
-    EXPECT_NEAR (microscope.renderState.record (MicroscopeInputs::viewTilt).current, 0.5, 1e-4);
+    // Read between frames: on a loaded machine one frame can outlast any pause taken for
+    // rest, so the glide is followed until it arrives.
+    const auto tilt = [this]
+    {
+        double current = 0.0;
+        microscope.openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
+                                                    { current = microscope.renderState.record (MicroscopeInputs::viewTilt).current; },
+                                                    true);
+        return current;
+    };
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (tilt() - 0.5) < 1e-4; }, 20000)) << tilt();
     EXPECT_EQ (errors, 0);
 }
 
