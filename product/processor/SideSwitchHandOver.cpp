@@ -3,6 +3,7 @@
 void SideSwitchHandOver::publish() noexcept
 {
     prepared.back().finishedSwitches = finished;
-    switchable = prepared.back().count > 0;
+    // With one side the play head can only enter the side already selected.
+    switchable = prepared.back().count > 1;
     prepared.publish();
 }

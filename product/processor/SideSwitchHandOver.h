@@ -57,7 +57,7 @@ public:
     void markFinished() noexcept { finished = made.load (std::memory_order_acquire); }
 
     // Any thread, for whoever watches for switches to finish: whether the sides last
-    // published can be switched between at all, and whether a switch waits.
+    // published can be switched between at all (two or more), and whether a switch waits.
     bool hasSidesToSwitch() const noexcept { return switchable.load (std::memory_order_relaxed); }
     bool isSwitchWaiting() const noexcept { return made.load (std::memory_order_acquire) != finished.load(); }
 

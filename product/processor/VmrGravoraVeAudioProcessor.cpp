@@ -60,7 +60,7 @@ void VmrGravoraVeAudioProcessor::RefreshThread::run()
     int sinceRefreshMs = 0;
     for (;;)
     {
-        const int intervalMs = switches.hasSidesToSwitch() ? sideSwitchWatchMs : refreshIntervalMs;
+        const int intervalMs = waitMs();
         // Only the stop request signals the thread, so a signal ends it.
         if (wait (intervalMs) || threadShouldExit())
             return;
@@ -75,6 +75,11 @@ void VmrGravoraVeAudioProcessor::RefreshThread::run()
             refreshModels();
         }
     }
+}
+
+int VmrGravoraVeAudioProcessor::RefreshThread::waitMs() const noexcept
+{
+    return switches.hasSidesToSwitch() ? sideSwitchWatchMs : refreshIntervalMs;
 }
 
 void VmrGravoraVeAudioProcessor::RefreshThread::refreshModels()

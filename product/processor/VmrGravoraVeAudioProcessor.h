@@ -40,6 +40,8 @@ public:
     public:
         RefreshThread (LatheEngine& engine, const SideSwitchHandOver& switches, juce::AsyncUpdater& finishSwitch);
         void run() override;
+        // How long the thread sleeps before it looks again.
+        int waitMs() const noexcept;
 
         juce::CriticalSection refreshMutex; // recursive
 

@@ -18,6 +18,10 @@ running() {
 # jackd must end by itself: killed, it keeps its slot in JACK's server registry, and
 # after eight such runs on a machine no server starts. A loaded machine may take seconds.
 stop_jackd() {
+    running "$jackd_pid" || return 0
+    # Clients killed a moment before may still be on its books: stopped then, jackd dies
+    # of SIGPIPE writing to one of them and keeps its slot all the same.
+    for _ in $(seq 50); do [ -z "$(jack_lsp 2>/dev/null | grep -v '^system:')" ] && break; sleep 0.1; done
     kill "$jackd_pid" 2>/dev/null || return 0
     for _ in $(seq 200); do running "$jackd_pid" || break; sleep 0.1; done
     kill -9 "$jackd_pid" 2>/dev/null || true

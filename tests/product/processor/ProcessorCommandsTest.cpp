@@ -168,6 +168,30 @@ TEST (ProcessorCommands, DeleteSideSelectsTheSideThatTookItsPlace)
     }
 }
 
+// The model thread watches for switches every few milliseconds only while the play head
+// can enter another side; with one side (the default) it sleeps its 200 ms.
+TEST_F (ProcessorCommandsTest, SideSwitchesAreWatchedForOnlyWithTwoSidesOrMore)
+{
+    constexpr int watching = 10, resting = 200;
+    EXPECT_EQ (p.refreshThread.waitMs(), resting) << "a new processor has one side";
+    struct Step
+    {
+        int command;
+        double value;
+        int waitMs;
+    };
+    const Step steps[] { { ProcessorCommandId::AddSide, 1300.0, watching },
+                         { ProcessorCommandId::DeleteSide, 0.0, resting },
+                         { ProcessorCommandId::DeleteSide, 0.0, resting },
+                         { ProcessorCommandId::AddSide, 1300.0, resting },
+                         { ProcessorCommandId::AddSide, 2600.0, watching } };
+    for (const auto& step : steps)
+    {
+        command (p, step.command, step.value);
+        EXPECT_EQ (p.refreshThread.waitMs(), step.waitMs) << p.sides.discSides.size() << " sides";
+    }
+}
+
 TEST_F (ProcessorCommandsTest, SelectAndDeleteIgnoreIndicesWithoutASide)
 {
     makeThreeSides (p);
