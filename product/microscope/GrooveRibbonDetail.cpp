@@ -6,8 +6,12 @@
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
-// A segment at most this long on screen, where the mesh quality asks for less.
-constexpr double segmentPixels = 1.0;
+// A segment at most this long on screen, where the mesh quality asks for less. A software
+// driver keeps about 400 bytes per triangle it bins for as long as the view shows them, and
+// where points lie closer than this (a far view) neither the groove's curve nor its
+// modulation bends a chord by a visible fraction of a pixel: pixel-long segments made the
+// whole disc 150,000 triangles and the host 100 MB larger.
+constexpr double segmentPixels = 4.0;
 // Beyond the reach, a turn still has this many segments at least: enough to show the
 // groove's course should the view get there before its rebuild.
 constexpr double segmentsPerTurnBeyondReach = 256.0;

@@ -6,7 +6,7 @@
 
 // How finely the groove ribbon follows its points, point by point. The ribbon can never
 // show more than the view does: the mesh-quality step holds wherever the view can reach,
-// unless a step there covers less than a pixel; beyond the view's reach the steps grow with
+// unless a step there covers less than a few pixels; beyond the view's reach the steps grow with
 // the distance. So the ribbon's size follows the view, not the length of the groove.
 struct GrooveRibbonDetail
 {
