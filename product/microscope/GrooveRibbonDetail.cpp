@@ -6,8 +6,19 @@
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
-// A segment at most this long on screen, where the mesh quality asks for less.
-constexpr double segmentPixels = 1.0;
+// Where the mesh quality asks for less, a segment is at most a pixel long on screen, growing
+// to four as a pixel grows from 25 to 100 um: there the groove's modulation is at most a few
+// pixels deep, and a chord that long bends from it by a fraction of one. A
+// software driver keeps about 400 bytes per triangle it bins for as long as the view shows
+// them: pixel-long segments made the whole disc 150,000 triangles and the host 100 MB larger.
+constexpr double finestSegmentPixels = 1.0, coarsestSegmentPixels = 4.0;
+constexpr double metresPerSegmentPixel = 25e-6;
+
+double segmentPixels (double pixelsPerMetre)
+{
+    return std::clamp (1.0 / (pixelsPerMetre * metresPerSegmentPixel), finestSegmentPixels, coarsestSegmentPixels);
+}
+
 // Beyond the reach, a turn still has this many segments at least: enough to show the
 // groove's course should the view get there before its rebuild.
 constexpr double segmentsPerTurnBeyondReach = 256.0;
@@ -100,7 +111,7 @@ int GrooveRibbonDetail::stepAt (const GroovePoint& point) const
         return step;
     const auto radius = 0.5 * (point.innerEdge + point.outerEdge);
     const auto spacing = std::max (twoPi * std::abs (radius) / pointsPerRevolution, 1e-12);
-    const auto fine = std::max (step, clampedStep (segmentPixels / (pixelsPerMetre * spacing)));
+    const auto fine = std::max (step, clampedStep (segmentPixels (pixelsPerMetre) / (pixelsPerMetre * spacing)));
     if (reach == unlimited)
         return fine;
 

@@ -6,8 +6,8 @@
 
 // How finely the groove ribbon follows its points, point by point. The ribbon can never
 // show more than the view does: the mesh-quality step holds wherever the view can reach,
-// unless a step there covers less than a pixel; beyond the view's reach the steps grow with
-// the distance. So the ribbon's size follows the view, not the length of the groove.
+// unless a step there covers less than a pixel (a few in a far view); beyond the view's reach
+// the steps grow with the distance. So the ribbon's size follows the view, not the length of the groove.
 struct GrooveRibbonDetail
 {
     // What the view looks like to the builder (targets, as the message thread sets them).

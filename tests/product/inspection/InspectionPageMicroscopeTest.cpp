@@ -115,8 +115,10 @@ TEST_F (ShownPage, MeshQualityAndTheRefreshButtonRebuildTheDrawnMeshes)
     ASSERT_TRUE (pumpUntil ([&] { return grooveIndices > 0; }));
     ASSERT_EQ (f.page.meshQualityCombo.getSelectedId(), 1); // "Very Low", restored
     const int coarse = grooveIndices;
+    // A step of 5 points against 1 where the points lie four pixels apart; 2 where they lie
+    // closer, as they do at the default zoom.
     f.page.meshQualityCombo.setSelectedId (5, juce::sendNotificationSync);
-    EXPECT_TRUE (pumpUntil ([&] { return grooveIndices > 3 * coarse; })) << coarse << " then " << grooveIndices;
+    EXPECT_TRUE (pumpUntil ([&] { return grooveIndices > 2 * coarse; })) << coarse << " then " << grooveIndices;
 
     f.page.setMicroscopeMode (false);
     m.setCoarseModelPoints (coarseModel (2000));

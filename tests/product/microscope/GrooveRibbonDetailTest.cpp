@@ -116,7 +116,7 @@ TEST (GrooveRibbonDetail, ServesTheViewsItReachesAtTheirScale)
     EXPECT_GT (moved.spanning (built).reach, built.reach + 0.01);
 }
 
-// Where a step of the mesh quality spans less than a pixel the steps grow to about a pixel,
+// Where a step of the mesh quality spans less than four pixels the steps grow to about four,
 // and beyond the reach a turn keeps at least 256 segments.
 TEST (GrooveRibbonDetail, StepsGrowWherePixelsHoldManyPoints)
 {
@@ -132,7 +132,7 @@ TEST (GrooveRibbonDetail, StepsGrowWherePixelsHoldManyPoints)
     EXPECT_EQ (close.stepAt (focus), 5);
     EXPECT_EQ (close.stepAt (turnAway), (int) (pointsPerTurn / 256.0));
     // 608 pixels over 4000 / 32 mm: 4.9 pixels a millimetre, a point every 7.9 um.
-    EXPECT_NEAR (GrooveRibbonDetail::forView (top).stepAt (turnAway), 1000.0 / 4.86 / 7.9, 2.0);
+    EXPECT_NEAR (GrooveRibbonDetail::forView (top).stepAt (turnAway), 4.0 * 1000.0 / 4.86 / 7.9, 4.0);
     EXPECT_GT (GrooveRibbonDetail::forView (whole).stepAt (turnAway), 25);
     EXPECT_EQ (GrooveRibbonDetail::uniform (3).stepAt (turnAway), 3);
 }

@@ -508,18 +508,21 @@ TEST_F (Microscope, AReadOvertakenByANewerRequestIsKeptAndNotReadAgain)
     EXPECT_EQ (reads.covering (focusIndexAt (6.0)), 1);
 }
 
-// Zoomed out by the wheel from a close view to the whole disc, the view holds only what it
-// shows in detail, not what the closer views on the way asked for: at that zoom a pixel
-// covers hundreds of points of a fast groove.
-TEST_F (Microscope, HeldPointsShrinkWhenTheWheelZoomsOutToTheWholeDisc)
+// Zoomed out by the wheel from a close view to the whole disc as in a host (the editor's
+// 600 x 480 view at 100 and 150 %, builds landing after each wheel step or only now and
+// then), the view holds only what it shows in detail, not what the closer views on the way
+// asked for, and its ribbon has fewer segments than the turns have pixels: a software
+// driver's memory grows with the triangles of the frames it draws, and pixel-long segments
+// over every turn of a fast groove cost the host 100 MB at the whole disc.
+TEST_F (Microscope, HeldPointsAndRibbonShrinkWhenTheWheelZoomsOutToTheWholeDisc)
 {
-    constexpr double rate = 192000.0;
+    constexpr double rate = 192000.0, turnPoints = 1.8 * rate;
     constexpr int n = 12 * (int) rate;
     GroovePoints points;
     for (int i = 0; i < n; ++i)
     {
-        const auto turn = i / (1.8 * rate), centre = 0.1 - 1e-4 * turn;
-        points.push_back ({ centre - 3e-5, centre + 3e-5, turn - std::floor (turn), centre });
+        const auto turn = i / turnPoints, centre = 0.1 - 1e-4 * turn;
+        points.push_back ({ centre - 3e-5 + 2e-6 * std::sin (i * 0.01), centre + 3e-5, turn - std::floor (turn), centre });
     }
     const auto whole = points.size() * sizeof (GroovePoint);
     const auto source = [&points] (std::size_t first, std::size_t count, GroovePoint* out)
@@ -529,22 +532,43 @@ TEST_F (Microscope, HeldPointsShrinkWhenTheWheelZoomsOutToTheWholeDisc)
     };
     microscope.discRadius = 0.15f;
     microscope.discSizeIndex = 2;
-    for (const auto dolly : { true, false })
+    struct Case
     {
-        microscope.dollyMode = dolly;
-        microscope.zoom = 4000.0f;
+        double scale;
+        bool dolly;
+        int stepsPerBuild; // wheel steps before the builds asked for so far have landed
+    };
+    for (const auto& c : { Case { 1.0, true, 1 }, Case { 1.0, false, 1 }, Case { 1.0, true, 4 }, Case { 1.5, false, 4 } })
+    {
+        const auto scale = c.scale;
+        SCOPED_TRACE (testing::Message() << "scale " << scale << (c.dolly ? " dolly" : " zoom") << ", a build every "
+                                         << c.stepsPerBuild << " steps");
+        microscope.displayLookup = [scale] (const juce::Component&) { return std::pair { 96.0 * scale, scale }; };
+        microscope.dollyMode = c.dolly;
+        microscope.zoom = 3040.0f;
         microscope.setGroove (points, (std::uint64_t) n, rate, 0.0, source);
         microscope.updateView (true, false);
         microscope.focusOnTime (1.0, 12.0);
         microscope.updateView (true, true);
-        while (microscope.zoom > microscope.minZoom)
+        for (int step = 0; microscope.zoom > 13.0f; ++step)
         {
             microscope.mouseWheelMove (testsupport::mouseEvent (microscope, {}), testsupport::wheelDetails (-0.1f));
-            microscope.waitForMeshes();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            if (step % c.stepsPerBuild == c.stepsPerBuild - 1)
+                microscope.waitForMeshes();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            std::printf ("zoom %7.1f: %6.1f MB of groove held\n", microscope.zoom, microscope.getGroove().bytesHeld() / 1048576.0);
         }
         microscope.waitForMeshes();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_LT (microscope.getGroove().bytesHeld() * 10, whole) << dolly;
+        EXPECT_LT (microscope.getGroove().bytesHeld() * 10, whole);
+
+        // The turns' length on screen, in physical pixels, over the segments drawn.
+        const auto pixelsPerMetre = 1000.0 * microscope.viewPixelsPerMm * scale;
+        const auto screenLength = 2.0 * pi * 0.1 * (n / turnPoints) * pixelsPerMetre;
+        const auto segments = (double) ribbonVertices (microscope) / 4.0;
+        std::printf ("whole disc: %.0f segments over %.0f pixels\n", segments, screenLength);
+        // A ribbon built for a view up to twice as close still serves (no rebuild at
+        // every wheel step), so segments of four pixels may show as less than two.
+        EXPECT_GT (screenLength / segments, 1.0);
     }
 }
