@@ -144,9 +144,14 @@ __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, con
     int i = 0;
     // A product whose four partial sums fill one register leaves room for eight side by
     // side: enough to keep the adders busy rather than waiting on each sum's last addition.
+    // In two registers, six fit beside the coefficients; eight left go as two fours, which
+    // share their coefficients' loads better than six and two.
     if constexpr (sizeof (Vec) == 4 * sizeof (StereoFrame))
         for (; i + 8 <= n; i += 8)
             dots<Vec, 8> (taps, x + i, out + i);
+    else
+        for (; i + 6 <= n && n - i != 8; i += 6)
+            dots<Vec, 6> (taps, x + i, out + i);
     for (; i + 4 <= n; i += 4)
         dots<Vec, 4> (taps, x + i, out + i);
     if (i + 2 <= n)
@@ -188,10 +193,10 @@ __attribute__ ((always_inline)) inline void stereoFirSteppedDots (const StereoFi
             else
                 stereoFir::steppedDots<8, 4> (taps, first, out + i);
         }
-    const StereoFrame* x[8];
+    const StereoFrame* x[32];
     while (i < n)
     {
-        const int together = std::min (8, n - i);
+        const int together = std::min (32, n - i);
         for (int j = 0; j < together; ++j)
             x[j] = x0 - step * (i + j);
         stereoFirDots (taps, x, together, out + i);
