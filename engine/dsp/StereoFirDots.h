@@ -31,31 +31,46 @@ typedef double Quad __attribute__ ((vector_size (64)));
 // One stereo frame: a (left, right) pair.
 typedef double Duo __attribute__ ((vector_size (16)));
 
-// Product n's result from its partial sums (lane 2 (u mod framesPerVec) + channel of
-// vector u / framesPerVec holds partial sum u of a channel) and the taps past the last whole
-// four, which go to partial sum 0. Both channels go together as (left, right) pairs: the
-// same additions per channel, in half the instructions.
+// Partial sum u of a channel pair from a product's partial sums: lane 2 (u mod framesPerVec)
+// + channel of vector u / framesPerVec.
 template <typename Vec, std::size_t vecs>
-__attribute__ ((always_inline)) inline StereoFrame finish (const StereoFirTaps& taps, const Vec (&sum)[vecs], const StereoFrame* x) noexcept
+__attribute__ ((always_inline)) inline Duo partial (const Vec (&sum)[vecs], std::size_t u) noexcept
 {
     constexpr std::size_t framesPerVec = sizeof (Vec) / sizeof (StereoFrame);
+    const Vec& v = sum[u / framesPerVec];
+    const std::size_t lane = 2 * (u % framesPerVec);
+    return Duo { v[lane], v[lane + 1] };
+}
+
+// The results of N products from their partial sums, product n's history at history (n):
+// the taps past the last whole four go to partial sum 0, then the sums pair up. Both
+// channels go together as (left, right) pairs, the same additions per channel; the N
+// products finish side by side, so that their sums stay in registers.
+template <typename Vec, std::size_t N, std::size_t vecs, typename History>
+__attribute__ ((always_inline)) inline void finish (const StereoFirTaps& taps, const Vec (&sum)[N][vecs], History history,
+                                                    StereoFrame* out) noexcept
+{
     const double* c = taps.data();
     const std::size_t count = taps.getTaps();
-    auto partial = [&] (std::size_t u) {
-        const Vec& v = sum[u / framesPerVec];
-        const std::size_t lane = 2 * (u % framesPerVec);
-        return Duo { v[lane], v[lane + 1] };
-    };
-    Duo first = partial (0);
+    Duo first[N];
+    for (std::size_t n = 0; n < N; ++n)
+        first[n] = partial (sum[n], 0);
     for (std::size_t k = count / 4 * 4; k < count; ++k)
     {
-        Duo coefficient, frame;
+        Duo coefficient;
         std::memcpy (&coefficient, c + 2 * k, sizeof (Duo)); // the coefficient twice
-        std::memcpy (&frame, x + k, sizeof (Duo));
-        first += coefficient * frame;
+        for (std::size_t n = 0; n < N; ++n)
+        {
+            Duo frame;
+            std::memcpy (&frame, history (n) + k, sizeof (Duo));
+            first[n] += coefficient * frame;
+        }
     }
-    const Duo result = (first + partial (1)) + (partial (2) + partial (3));
-    return { result[0], result[1] };
+    for (std::size_t n = 0; n < N; ++n)
+    {
+        const Duo result = (first[n] + partial (sum[n], 1)) + (partial (sum[n], 2) + partial (sum[n], 3));
+        out[n] = { result[0], result[1] };
+    }
 }
 
 // N dot products with the same taps over N histories: out[n] = sum over k of c[k] x[n][k],
@@ -86,8 +101,7 @@ __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, con
                 sum[n][v] += coefficients * frames;
             }
         }
-    for (std::size_t n = 0; n < N; ++n)
-        out[n] = finish<Vec> (taps, sum[n], x[n]);
+    finish (taps, sum, [x] (std::size_t n) { return x[n]; }, out);
 }
 
 // As dots<Quad, N>, over histories that step back S frames each (x[n] = x0 - S n), S a
@@ -121,8 +135,7 @@ __attribute__ ((always_inline)) inline void steppedDots (const StereoFirTaps& ta
         for (std::size_t n = 0; n < N; ++n)
             sum[n][0] += coefficients * frames[n];
     }
-    for (std::size_t n = 0; n < N; ++n)
-        out[n] = finish<Quad> (taps, sum[n], x0 - S * n);
+    finish (taps, sum, [x0] (std::size_t n) { return x0 - S * n; }, out);
 }
 
 template <typename Vec>
@@ -131,9 +144,14 @@ __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, con
     int i = 0;
     // A product whose four partial sums fill one register leaves room for eight side by
     // side: enough to keep the adders busy rather than waiting on each sum's last addition.
+    // In two registers, six fit beside the coefficients; eight left go as two fours, which
+    // share their coefficients' loads better than six and two.
     if constexpr (sizeof (Vec) == 4 * sizeof (StereoFrame))
         for (; i + 8 <= n; i += 8)
             dots<Vec, 8> (taps, x + i, out + i);
+    else
+        for (; i + 6 <= n && n - i != 8; i += 6)
+            dots<Vec, 6> (taps, x + i, out + i);
     for (; i + 4 <= n; i += 4)
         dots<Vec, 4> (taps, x + i, out + i);
     if (i + 2 <= n)
@@ -175,10 +193,10 @@ __attribute__ ((always_inline)) inline void stereoFirSteppedDots (const StereoFi
             else
                 stereoFir::steppedDots<8, 4> (taps, first, out + i);
         }
-    const StereoFrame* x[8];
+    const StereoFrame* x[32];
     while (i < n)
     {
-        const int together = std::min (8, n - i);
+        const int together = std::min (32, n - i);
         for (int j = 0; j < together; ++j)
             x[j] = x0 - step * (i + j);
         stereoFirDots (taps, x, together, out + i);

@@ -17,34 +17,58 @@ constexpr StereoLanes wallSign { -1.0, 1.0 };
 // Samples written into the history between two moves of its newest values to the start.
 constexpr std::uint32_t historySpan = 1024;
 
-// Four samples' contact searches side by side, two in each of two registers: lanes 2j and
-// 2j + 1 of a register hold one sample's left and right tip. The searches only read the
-// history, so they need not wait on the follower.
+// Four samples' contact searches side by side: lanes 2j and 2j + 1 of the registers hold
+// sample j's left and right tip, in two registers of four lanes, or with AVX-512 in one of
+// eight. The searches only read the history, so they need not wait on the follower.
 constexpr int groupSize = 4;
+using OctLanes = double __attribute__ ((vector_size (64)));
+
 constexpr QuadLanes quadSign { -1.0, 1.0, -1.0, 1.0 };
 
-// The signed distances from the tip at one offset to the walls of two samples: the signed
-// walls plus the signed shear, less the height. (Lanes this wide pass by reference: by value
-// their passing would depend on the instruction set.)
-[[gnu::always_inline]] inline void distances (QuadLanes& d, const StereoFrame* wall, StereoFrame shear, double height) noexcept
+// The signed distances from the tip at one offset to the walls of the register's samples:
+// the signed walls plus the signed shear (the offset's shear for every sample), less the
+// height. (Lanes this wide pass by reference: by value their passing would depend on the
+// instruction set.)
+template <typename Lanes>
+[[gnu::always_inline]] inline void distances (Lanes& d, const StereoFrame* wall, const StereoFrame* shear, double height) noexcept
 {
+    Lanes signedShear;
+    std::memcpy (&signedShear, shear, sizeof signedShear);
     std::memcpy (&d, wall, sizeof d);
-    d = (d + QuadLanes { shear.left, shear.right, shear.left, shear.right }) - height;
+    d = (d + signedShear) - height;
 }
 
 // One register's searches: per lane the least signed distance so far and the distance before
 // the present offset; for the refinement the distances on either side of the least, whether
 // an offset after the first won and whether the last one did.
+template <typename Lanes>
 struct Search
 {
-    QuadLanes best, previous, below {}, above {};
-    QuadMask moved {}, won {};
+    using Mask = decltype (Lanes {} < Lanes {});
+    Lanes best, previous, below {}, above {};
+    Mask moved {}, won {};
 };
+
+// Four lanes q of a wider register's searches, which the refinement takes four at a time: on
+// eight lanes the compiler tests lane by lane where it combines the tests' masks.
+template <typename Lanes>
+[[gnu::always_inline]] inline void quarter (const Search<Lanes>& wide, std::size_t q, Search<QuadLanes>& search) noexcept
+{
+    const auto part = [q] (auto& to, const auto& from) {
+        std::memcpy (&to, reinterpret_cast<const char*> (&from) + q * sizeof to, sizeof to);
+    };
+    part (search.best, wide.best);
+    part (search.previous, wide.previous);
+    part (search.below, wide.below);
+    part (search.above, wide.above);
+    part (search.moved, wide.moved);
+    part (search.won, wide.won);
+}
 
 // Parabolic interpolation through each lane's least distance and its neighbours, on the
 // distances times wallSign (exact, as negation is). Only a winner inside the window has
 // neighbours from the search; the others keep w.
-[[gnu::always_inline]] inline void refine (const Search& search, QuadLanes& w) noexcept
+[[gnu::always_inline]] inline void refine (const Search<QuadLanes>& search, QuadLanes& w) noexcept
 {
     const QuadLanes below = search.below * quadSign, at = search.best * quadSign, above = search.above * quadSign;
     const QuadLanes f = below + above - 2.0 * at;
@@ -73,7 +97,7 @@ void StylusTracer::prepare (double fs)
     history.assign (l - 1 + historySpan + groupSize, StereoFrame {});
     historyLength = l;
     writeIndex = l - 1;
-    tipShear.resize (l);
+    tipShear.resize (groupSize * l);
     tipHeight.resize (l);
     sampleRate = fs;
     updateFlightSteps();
@@ -151,15 +175,21 @@ bool StylusTracer::needsProfile (double r) const noexcept
 // The profile changes only between runs of samples, so that a run makes no calls and keeps
 // the follower in registers. Also built for AVX2 and AVX-512, chosen at load time: the same
 // arithmetic (never fused) with fewer instructions for the lanes' choices and, with AVX-512,
-// registers enough for the follower.
+// a group's searches in one register and registers enough for the follower.
 GRAVORA_EXACT_TARGET_CLONES ("arch=x86-64-v4", "avx2", "default") void
 StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
 {
     if (historyLength == 0)
-    {
         std::copy (walls, walls + n, out); // not prepared
-        return;
-    }
+    else if (__builtin_cpu_supports ("avx512f"))
+        traceRuns<OctLanes> (walls, radius, out, n);
+    else
+        traceRuns<QuadLanes> (walls, radius, out, n);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void StylusTracer::traceRuns (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
+{
     Follower f = follower;
     for (int i = 0; i < n;)
     {
@@ -172,7 +202,7 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
         int end = i + 1;
         while (end < n && ! needsProfile (std::max (innermostRadius, radius[end])))
             ++end;
-        traceRun (walls + i, out + i, end - i, f);
+        traceRun<Lanes> (walls + i, out + i, end - i, f);
         i = end;
     }
     follower = f;
@@ -200,12 +230,16 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
 // the first of equal ones. wallSign (wall + shear) is formed as signed wall + signed shear,
 // which rounds alike since negation does. The run's constants are copied first, as the
 // stores into the history could otherwise be taken to change them.
+template <typename Lanes>
 [[gnu::always_inline]] inline void StylusTracer::traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept
 {
+    constexpr std::size_t registers = 2 * groupSize * sizeof (double) / sizeof (Lanes);
+    constexpr std::size_t quadsPerRegister = sizeof (Lanes) / sizeof (QuadLanes);
+    constexpr int perRegister = groupSize / static_cast<int> (registers);
     const int o = halfWidth;
     const Steps s = steps;
     const int centre = static_cast<int> (historyLength / 2);
-    const StereoFrame* const shear = tipShear.data() + centre;
+    const StereoFrame* const shear = tipShear.data() + groupSize * centre;
     const double* const height = tipHeight.data() + centre;
     // Only the refinement needs the distances beside the least.
     const bool refined = o >= 3;
@@ -222,19 +256,19 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
                 out[i + j] = stereolanes::frame (stereolanes::of (wall[j]) * wallSign);
             continue;
         }
-        Search search[2];
-        for (int h = 0; h < 2; ++h)
+        Search<Lanes> search[registers];
+        for (std::size_t h = 0; h < registers; ++h)
         {
-            distances (search[h].best, wall + 2 * h - o, shear[-o], height[-o]);
+            distances (search[h].best, wall + perRegister * static_cast<int> (h) - o, shear - groupSize * o, height[-o]);
             search[h].previous = search[h].best;
         }
         for (int k = -o + 1; k <= o; ++k)
-            for (int h = 0; h < 2; ++h)
+            for (std::size_t h = 0; h < registers; ++h)
             {
-                Search& r = search[h];
-                QuadLanes candidate;
-                distances (candidate, wall + 2 * h + k, shear[k], height[k]);
-                const QuadMask closer = candidate < r.best;
+                Search<Lanes>& r = search[h];
+                Lanes candidate;
+                distances (candidate, wall + perRegister * static_cast<int> (h) + k, shear + groupSize * k, height[k]);
+                const auto closer = candidate < r.best;
                 r.best = closer ? candidate : r.best;
                 if (refined)
                 {
@@ -248,11 +282,13 @@ StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFra
         // The wall under the tip less its height, back from the signed distance: exact, as
         // the tip's radius is never zero.
         QuadLanes w[2];
-        for (int h = 0; h < 2; ++h)
+        for (std::size_t q = 0; q < 2; ++q)
         {
-            w[h] = search[h].best * quadSign + reach;
+            Search<QuadLanes> quad;
+            quarter (search[q / quadsPerRegister], q % quadsPerRegister, quad);
+            w[q] = quad.best * quadSign + reach;
             if (refined)
-                refine (search[h], w[h]);
+                refine (quad, w[q]);
         }
         for (int j = 0; j < g; ++j)
             out[i + j] = stereolanes::frame (follow (s, sampleLanes (w, j), f));
@@ -298,7 +334,7 @@ void StylusTracer::buildProfile (double r)
     {
         const double along = i * arc / geometry.tipLength;
         const auto k = (std::size_t) (centre + i);
-        tipShear[k] = stereolanes::frame (i * shearPerStep * wallSign);
+        std::fill_n (tipShear.begin() + static_cast<std::ptrdiff_t> (groupSize * k), groupSize, stereolanes::frame (i * shearPerStep * wallSign));
         tipHeight[k] = geometry.tipRadius * std::sqrt (std::max (0.0, 1.0 - along * along));
     }
     profileRadius = r;

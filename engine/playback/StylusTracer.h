@@ -94,7 +94,10 @@ private:
     };
 
     bool needsProfile (double radius) const noexcept;
-    void traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept;
+    template <typename Lanes>
+    [[gnu::always_inline]] inline void traceRuns (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
+    template <typename Lanes>
+    [[gnu::always_inline]] inline void traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept;
     StereoFrame* writeGroup (const StereoFrame* walls, int g) noexcept;
     static StereoLanes follow (const Steps& steps, StereoLanes w, Follower& f) noexcept;
 
@@ -109,7 +112,7 @@ private:
     std::vector<StereoFrame> history;
     std::uint32_t historyLength = 0, writeIndex = 0;
     // Per offset from the window's centre: the shear from the tracking angle times wallSign
-    // per lane, and the tip's height.
+    // per lane, once for each sample of a group, and the tip's height.
     std::vector<StereoFrame> tipShear;
     std::vector<double> tipHeight;
     double profileRadius = 0.0;
