@@ -79,7 +79,8 @@ void VmrGravoraVeAudioProcessor::RefreshThread::run()
 
 int VmrGravoraVeAudioProcessor::RefreshThread::waitMs() const noexcept
 {
-    return switches.hasSidesToSwitch() ? sideSwitchWatchMs : refreshIntervalMs;
+    // A switch made before the sides fell to one still waits to be finished.
+    return switches.hasSidesToSwitch() || switches.isSwitchWaiting() ? sideSwitchWatchMs : refreshIntervalMs;
 }
 
 void VmrGravoraVeAudioProcessor::RefreshThread::refreshModels()

@@ -26,6 +26,7 @@ stop_jackd() {
     for _ in $(seq 200); do running "$jackd_pid" || break; sleep 0.1; done
     kill -9 "$jackd_pid" 2>/dev/null || true
     wait "$jackd_pid" 2>/dev/null || true
+    jackd_pid="" # the cleanup at exit must not stop a process that took the number since
 }
 cleanup() {
     # jack_simple_client ignores SIGTERM.

@@ -556,7 +556,6 @@ TEST_F (Microscope, HeldPointsAndRibbonShrinkWhenTheWheelZoomsOutToTheWholeDisc)
             if (step % c.stepsPerBuild == c.stepsPerBuild - 1)
                 microscope.waitForMeshes();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-            std::printf ("zoom %7.1f: %6.1f MB of groove held\n", microscope.zoom, microscope.getGroove().bytesHeld() / 1048576.0);
         }
         microscope.waitForMeshes();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
@@ -566,9 +565,8 @@ TEST_F (Microscope, HeldPointsAndRibbonShrinkWhenTheWheelZoomsOutToTheWholeDisc)
         const auto pixelsPerMetre = 1000.0 * microscope.viewPixelsPerMm * scale;
         const auto screenLength = 2.0 * pi * 0.1 * (n / turnPoints) * pixelsPerMetre;
         const auto segments = (double) ribbonVertices (microscope) / 4.0;
-        std::printf ("whole disc: %.0f segments over %.0f pixels\n", segments, screenLength);
         // A ribbon built for a view up to twice as close still serves (no rebuild at
         // every wheel step), so segments of four pixels may show as less than two.
-        EXPECT_GT (screenLength / segments, 1.0);
+        EXPECT_GT (screenLength / segments, 1.0) << segments << " segments over " << screenLength << " pixels";
     }
 }
