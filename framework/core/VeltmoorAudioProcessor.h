@@ -170,6 +170,18 @@ public:
     std::vector<int> priorityList;
     int requestedLatency = 0;
     std::atomic<bool> latencyPending { false };
+    // A latency reported on the message thread while prepared, told to the host from the
+    // message loop (see reportLatencyNow).
+    struct LatencyReport : juce::AsyncUpdater
+    {
+        explicit LatencyReport (juce::AudioProcessor& owner) : processor (owner) {}
+        void post (int samples);
+        void handleAsyncUpdate() override { processor.setLatencySamples (samples); }
+
+        juce::AudioProcessor& processor;
+        std::atomic<int> samples { 0 };
+    };
+    LatencyReport latencyReport { *this };
     // The host's transport as its play head last told a render call; unknown until
     // then and after releaseResources.
     enum class HostTransport { unknown, stopped, playing };
@@ -195,6 +207,7 @@ private:
     FloatToDoubleBridge floatBridge;
 
     bool isBypassParameterOn() const;
+    void reportLatencyNow (int samples);
     void createHostParameters (std::vector<int> hostOrder);
     void loadGlobalSettings();
     void readProductSettingsAtStart();

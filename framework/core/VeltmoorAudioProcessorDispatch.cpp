@@ -187,8 +187,26 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
         return;
     }
 
-    setLatencySamples (samples);
+    reportLatencyNow (samples);
     latencyPending = false;
+}
+
+// JUCE's VST3 wrapper tells the host on the message thread before it returns, and the
+// caller may hold the audio callback lock (a quality change rebuilds the engine under
+// it): a host that waits there for its render call, itself waiting for that lock, would
+// hang. While the host may render, the message loop tells it, with no lock of ours held.
+void VeltmoorAudioProcessor::reportLatencyNow (int samples)
+{
+    if (isPrepared && juce::MessageManager::existsAndIsCurrentThread())
+        latencyReport.post (samples);
+    else
+        setLatencySamples (samples);
+}
+
+void VeltmoorAudioProcessor::LatencyReport::post (int latency)
+{
+    samples = latency;
+    triggerAsyncUpdate();
 }
 
 // AAX, and AudioUnit hosts known to take a latency change while playing, are told at

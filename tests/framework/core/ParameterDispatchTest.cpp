@@ -415,6 +415,7 @@ TEST (ParameterDispatch, LatencyWaitsForTheTransportUnlessTheHostTakesItWhilePla
         const auto label = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper) + juce::String (c.reaper ? " REAPER" : "")
                            + (c.logic ? " Logic" : "") + (c.playing ? " playing" : " stopped");
         processor.setLatencyDeferred (512);
+        processor.latencyReport.handleUpdateNowIfNeeded(); // the message loop's turn
         EXPECT_EQ (processor.getLatencySamples(), c.reportedAtOnce ? 512 : 0) << label;
         EXPECT_EQ (processor.latencyPending.load(), ! c.reportedAtOnce) << label;
 
@@ -490,9 +491,62 @@ TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
         const auto label = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper)
                            + (c.answers ? juce::String (c.playing ? " playing" : " stopped") : " no answer");
         host.processor.setLatencyDeferred (512);
+        host.processor.latencyReport.handleUpdateNowIfNeeded();
         EXPECT_EQ (host.processor.getLatencySamples(), c.reportedAtOnce ? 512 : 0) << label;
         EXPECT_EQ (host.processor.latencyPending.load(), ! c.reportedAtOnce) << label;
     }
+}
+
+namespace
+{
+// A VST3 host's latency handling, as Ardour's: it waits for its render call to end, and
+// that call waits for the audio callback lock. Notes whether the lock was free.
+struct LatencyLockProbe : ProcessorListenerLog
+{
+    void audioProcessorChanged (juce::AudioProcessor* processor, const ChangeDetails& details) override
+    {
+        ProcessorListenerLog::audioProcessorChanged (processor, details);
+        if (! details.latencyChanged)
+            return;
+
+        std::thread render ([&] {
+            const juce::ScopedTryLock lock (processor->getCallbackLock());
+            callbackLockFree = lock.isLocked();
+        });
+        render.join();
+    }
+
+    bool callbackLockFree = false;
+};
+} // namespace
+
+// The editor's quality menu changes the latency on the message thread under the callback
+// lock; told there at once, Ardour hung waiting for a render call that waited for it.
+TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHostWithTheCallbackLockFree)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    render (host.processor);
+    LatencyLockProbe probe;
+    host.processor.addListener (&probe);
+
+    {
+        const juce::ScopedLock lock (host.processor.getCallbackLock());
+        host.processor.setLatencyDeferred (512);
+        host.processor.setLatencyDeferred (256); // the later value is the one told
+    }
+    EXPECT_FALSE (host.processor.latencyPending.load());
+
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 256);
+    EXPECT_EQ (probe.processorChanges, 1);
+    EXPECT_TRUE (probe.callbackLockFree);
+
+    // Released, the host renders nothing: told at once.
+    host.processor.releaseResources();
+    host.processor.setLatencyDeferred (128);
+    EXPECT_EQ (host.processor.getLatencySamples(), 128);
+    host.processor.removeListener (&probe);
 }
 
 TEST (ParameterDispatch, ALatencyChangeThatWaitedReachesTheHostInTheFirstRenderCallAfterItsTransportStops)

@@ -370,6 +370,7 @@ TEST_F (ReaperHooks, TransportStateComesFromReaperWhenItIsThere)
     reaper.audioRunning = 0;
     EXPECT_FALSE (processor.isTransportRunning());
     processor.setLatencyDeferred (100);
+    processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (processor.getLatencySamples(), 100);
 
     processor.releaseResources();
