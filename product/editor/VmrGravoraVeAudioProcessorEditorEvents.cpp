@@ -93,8 +93,8 @@ bool VmrGravoraVeAudioProcessorEditor::selectedSideHasContent()
 {
     if (! readMarkersFromState (product.controller).empty())
         return true;
-    if (heldCoarseModel != nullptr && heldCoarseModel->count > 0)
-        return true;
+    // A side's model has points over its whole length, cut or not: its segment states tell
+    // where programme was recorded.
     return std::any_of (segmentStates.begin(), segmentStates.end(), [] (int state) { return state != 0; });
 }
 

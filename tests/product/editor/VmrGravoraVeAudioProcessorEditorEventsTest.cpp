@@ -160,6 +160,10 @@ TEST_F (EditorEventsTest, DeletingASideWithMarkersAsksFirst)
     auto& e = *editor;
     e.lastSideCount = 2;
     e.lastSelectedSide = 1;
+    // A new side's model places its whole length, with nothing recorded yet.
+    e.heldCoarseModel = new CoarsePlacementModel();
+    e.heldCoarseModel->points.resize (234000);
+    e.heldCoarseModel->count = 234000;
 
     click (e.deleteDiscSideButton, false); // nothing on the side: no question
     EXPECT_EQ (commandIds(), std::vector<int> { Cmd::DeleteSide });
