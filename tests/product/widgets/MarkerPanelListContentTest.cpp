@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "product/widgets/MarkerPanelListContent.h"
+#include "support/Carets.h"
 #include "support/PeerMouse.h"
 
 namespace
@@ -41,15 +42,6 @@ struct List
     MarkerPanelListContent list;
     CountingListener listener;
 };
-
-// Each caret blinks on a timer of its own.
-int countCarets (juce::Component& parent)
-{
-    int count = 0;
-    for (auto* child : parent.getChildren())
-        count += (dynamic_cast<juce::CaretComponent*> (child) != nullptr ? 1 : 0) + countCarets (*child);
-    return count;
-}
 
 TEST (MarkerPanelListContent, RowsFollowTheMarkerTimesInOrder)
 {
@@ -154,10 +146,10 @@ TEST (MarkerPanelListContent, OnlyTheFocusedRowHasACaret)
         times.insert (2.0 * i);
     List l (times);
     ASSERT_EQ (l.list.rows.size(), 500);
-    EXPECT_EQ (countCarets (l.list), 0);
+    EXPECT_EQ (testsupport::countCarets (l.list), 0);
 
     l.list.rows[3]->timeEditor.focusGained (juce::Component::focusChangedByMouseClick);
-    EXPECT_EQ (countCarets (l.list), 1);
+    EXPECT_EQ (testsupport::countCarets (l.list), 1);
 }
 
 TEST (MarkerPanelListContent, RowsAreLaidOutAtEachScale)
