@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/FocusCaretTextEditor.h"
 #include "ui/lookandfeel/LookAndFeelCustomSymbol.h"
 #include "ui/lookandfeel/LookAndFeelLargeLabel.h"
 #include "ui/foundations/ScalableComp.h"
@@ -49,7 +50,7 @@ public:
     LookAndFeelLargeLabel largeLabelLookAndFeel;
     juce::Label numberLabel;
     juce::Label timeLabel;
-    juce::TextEditor timeEditor;
+    FocusCaretTextEditor timeEditor;
     juce::TextButton deleteButton;
     double time = 0.0;
     double maxTime = 0.0;

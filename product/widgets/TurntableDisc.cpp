@@ -1,6 +1,8 @@
 #include "product/widgets/TurntableDisc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "BinaryData.h"
 #include "platform/WindowVisibility.h"
@@ -317,6 +319,7 @@ void TurntableDisc::paintDiscBody (juce::Graphics& g, juce::Rectangle<float> e, 
 
 void TurntableDisc::collectBands (float coverage, juce::Path& current, juce::Path& other) const
 {
+    std::vector<juce::Range<float>> lit, unlit;
     for (int i = 0; i < sectionOuterDiameters.size(); ++i)
     {
         const auto outer = sectionOuterDiameters[i], inner = sectionInnerDiameters[i];
@@ -326,8 +329,23 @@ void TurntableDisc::collectBands (float coverage, juce::Path& current, juce::Pat
         auto proportion = inner / outer;
         if ((1.0f - proportion) * box.getWidth() < 1.0f)
             proportion = 1.0f - 1.0f / box.getWidth(); // a band stays at least one pixel wide
-        auto& path = isLit (i, coverage, playheadDiameter) ? current : other;
-        path.addPieSegment (box, 0.0f, juce::MathConstants<float>::twoPi, proportion);
+        (isLit (i, coverage, playheadDiameter) ? lit : unlit).push_back (juce::Range<float>::between (outer * proportion, outer));
+    }
+    addRings (std::move (lit), current);
+    addRings (std::move (unlit), other);
+}
+
+// Rings given as ranges of diameters; each run of overlapping or touching ones is one ring.
+void TurntableDisc::addRings (std::vector<juce::Range<float>> rings, juce::Path& path) const
+{
+    std::sort (rings.begin(), rings.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+    for (size_t i = 0; i < rings.size();)
+    {
+        auto ring = rings[i];
+        for (++i; i < rings.size() && rings[i].getStart() <= ring.getEnd(); ++i)
+            ring = ring.getUnionWith (rings[i]);
+        const auto box = getRingBounds (ring.getEnd(), -grooveLift - platterHeight);
+        path.addPieSegment (box, 0.0f, juce::MathConstants<float>::twoPi, ring.getStart() / ring.getEnd());
     }
 }
 

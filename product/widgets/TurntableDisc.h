@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ui/foundations/Palettes.h"
 #include "ui/foundations/ScalableComp.h"
 
@@ -37,6 +39,11 @@ public:
     juce::Rectangle<float> getCentreArea() const { return centreArea; }
     float getLabelDiameter() const;
 
+    // The track-marker bands outside the coverage as rings to fill: those that hold the
+    // play-head into current, the others into other. Bands that overlap or touch become one
+    // ring, so that thousands of markers still fill a few rings every frame.
+    void collectBands (float coverage, juce::Path& current, juce::Path& other) const;
+
     // The four arms and notches of the centre star inside area, before rotation.
     static juce::Path makeStar (juce::Rectangle<float> area);
 
@@ -59,7 +66,7 @@ private:
     void drawStill (juce::Graphics&);
     void paintStill (juce::Graphics&);
     void paintDiscBody (juce::Graphics&, juce::Rectangle<float> e, float coverage);
-    void collectBands (float coverage, juce::Path& current, juce::Path& other) const;
+    void addRings (std::vector<juce::Range<float>> rings, juce::Path& path) const;
     void paintBands (juce::Graphics&, const juce::Path& current, const juce::Path& other) const;
     void paintLabel (juce::Graphics&, juce::Rectangle<float> e);
     void paintStar (juce::Graphics&);

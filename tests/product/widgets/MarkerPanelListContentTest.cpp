@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "product/widgets/MarkerPanelListContent.h"
+#include "support/Carets.h"
 #include "support/PeerMouse.h"
 
 namespace
@@ -134,6 +135,21 @@ TEST (MarkerPanelListContent, FocusedEditorIsCommittedOnceWhenItsRowGoes)
     EXPECT_EQ (l.listener.changes, 1);
     EXPECT_EQ (l.list.markerTimes, (std::set<double> { 18.0, 40.0, 70.0 }));
     l.list.removeFromDesktop();
+}
+
+// JUCE's timer queue costs time per timer: a pasted state with thousands of markers
+// kept the message thread busy with one caret timer per row.
+TEST (MarkerPanelListContent, OnlyTheFocusedRowHasACaret)
+{
+    std::set<double> times;
+    for (int i = 0; i < 500; ++i)
+        times.insert (2.0 * i);
+    List l (times);
+    ASSERT_EQ (l.list.rows.size(), 500);
+    EXPECT_EQ (testsupport::countCarets (l.list), 0);
+
+    l.list.rows[3]->timeEditor.focusGained (juce::Component::focusChangedByMouseClick);
+    EXPECT_EQ (testsupport::countCarets (l.list), 1);
 }
 
 TEST (MarkerPanelListContent, RowsAreLaidOutAtEachScale)

@@ -419,6 +419,39 @@ TEST (TurntableDisc, ABandNarrowerThanAPixelIsDrawnOnePixelWide)
     EXPECT_EQ (darkening (120.0f, 144.0f), 0.0f); // inside the wide band's hole
 }
 
+// A pasted state with thousands of markers drew a ring per marker in every frame and kept
+// the message thread busy.
+TEST (TurntableDisc, OverlappingBandsAreFilledAsOneRing)
+{
+    juce::Array<float> outer, inner;
+    for (int i = 0; i < 300; ++i)
+    {
+        outer.add (280.0f - 0.1f * (float) i);
+        inner.add (outer.getLast() - 5.0f);
+    }
+    outer.add (200.0f); // apart from the others
+    inner.add (190.0f);
+    ShownTurntable many, merged;
+    many.turntable.disc.setSections (outer, inner);
+    merged.turntable.disc.setSections ({ 280.0f, 200.0f }, { 245.1f, 190.0f });
+
+    juce::Path current, other;
+    many.turntable.disc.collectBands (0.0f, current, other);
+    const auto subPaths = [] (const juce::Path& path) {
+        int count = 0;
+        for (juce::Path::Iterator it (path); it.next();)
+            count += it.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ (subPaths (current), 0);
+    EXPECT_EQ (subPaths (other), 4); // two rings, each an outer and an inner ellipse
+
+    const auto a = many.paintDisc(), b = merged.paintDisc();
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            ASSERT_TRUE (testsupport::coloursClose (a.getPixelAt (x, y), b.getPixelAt (x, y), 1)) << x << ", " << y;
+}
+
 TEST (TurntableDisc, NothingIsDrawnWhileHidden)
 {
     Turntable turntable;
