@@ -159,3 +159,32 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
         EXPECT_TRUE (run.output.contains (juce::CharPointer_UTF8 (line))) << line;
 }
 } // namespace integration
+
+namespace integration
+{
+// JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
+// the plug-in's programs in its order, and a number selects the program listed under it.
+TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
+{
+    const auto programsOf = [] (const char* plugin)
+    {
+        const auto run = runTool ({ "--list", plugin }, juce::ChildProcess::wantStdOut);
+        EXPECT_EQ (run.exitCode, 0);
+        return run.output.fromFirstOccurrenceOf ("\nprogram ", true, false);
+    };
+    const auto programs = programsOf (GRAVORA_VST3_PATH);
+    ASSERT_TRUE (programs.contains ("\nprogram 2: 02 Hot 12\" 33rpm Maxi <14min\n")) << programs;
+    EXPECT_EQ (programsOf (GRAVORA_LV2_PATH), programs);
+
+    // from one state, so that the disc's seed is the same
+    const auto state = folder.getChildFile ("state.ttl");
+    ASSERT_EQ (render ({ "--save-state", state.getFullPathName() }, GRAVORA_LV2_PATH, folder.getChildFile ("first.wav")).exitCode, 0);
+    const auto byNumber = folder.getChildFile ("number.wav"), byName = folder.getChildFile ("name.wav");
+    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--program", "2" }, GRAVORA_LV2_PATH, byNumber).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--program", "02 Hot 12\" 33rpm Maxi <14min" },
+                       GRAVORA_LV2_PATH, byName)
+                   .exitCode,
+               0);
+    EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
+}
+} // namespace integration

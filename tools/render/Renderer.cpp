@@ -5,6 +5,7 @@
 
 #include "ParameterDomain.h"
 #include "PluginLoader.h"
+#include "ProgramOrder.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "WavFile.h"
@@ -40,6 +41,17 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce
     else if (reader->numChannels > 2)
         error = name + " has " + juce::String (reader->numChannels) + " channels; the render takes 1 or 2";
     return error.isEmpty() ? std::move (reader) : nullptr;
+}
+
+// The plug-in's programs in its own order, which an LV2 bundle's manifest keeps.
+ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pluginFile)
+{
+    juce::StringArray hostNames;
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        hostNames.add (plugin.getProgramName (i));
+    const bool lv2 = plugin.getPluginDescription().pluginFormatName == "LV2";
+    return { hostNames, lv2 ? ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString())
+                            : juce::StringArray() };
 }
 
 // Copies a block of the file into the plug-in's channels; a mono file feeds every channel.
@@ -86,7 +98,7 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
     plugin->enableAllBuses();
 
     if ((options.stateInput != juce::File() && ! loadState (*plugin, options.stateInput, error))
-        || ! applyProgram (*plugin, options.program, error) || ! applyParameters (*plugin, options, error))
+        || ! applyProgram (*plugin, options, error) || ! applyParameters (*plugin, options, error))
         return false;
     if (! options.keepLatency)
         reportPreviewLatency (*plugin, options);
@@ -106,8 +118,9 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
         std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
                      (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
                      ParameterDomain::of (*param).describe().toRawUTF8());
-    for (int i = 0; i < plugin->getNumPrograms(); ++i)
-        std::printf ("program %d: %s\n", i, plugin->getProgramName (i).toRawUTF8());
+    const auto programs = programsOf (*plugin, pluginFile);
+    for (int i = 0; i < programs.size(); ++i)
+        std::printf ("program %d: %s\n", i, programs.name (i).toRawUTF8());
     return true;
 }
 
@@ -135,25 +148,19 @@ bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& f
     return true;
 }
 
-bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error)
+bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error)
 {
-    if (program.isEmpty())
+    if (options.program.isEmpty())
         return true;
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+    const auto programs = programsOf (plugin, options.plugin);
+    const auto program = programs.find (options.program);
+    if (! program.has_value())
     {
-        if (plugin.getProgramName (i) == program)
-        {
-            plugin.setCurrentProgram (i);
-            return true;
-        }
+        error = "unknown program: " + options.program;
+        return false;
     }
-    if (program.containsOnly ("0123456789") && program.getIntValue() < plugin.getNumPrograms())
-    {
-        plugin.setCurrentProgram (program.getIntValue());
-        return true;
-    }
-    error = "unknown program: " + program;
-    return false;
+    plugin.setCurrentProgram (programs.hostIndex (*program));
+    return true;
 }
 
 bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error)
