@@ -188,3 +188,27 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
     EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
 }
 } // namespace integration
+
+namespace integration
+{
+// JUCE's LV2 hosting loads the user's LV2 folder first and keeps the first bundle of a
+// plug-in it finds: with the plug-in installed there, the bundle named is refused rather
+// than rendered with the installed one, which itself renders.
+TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
+{
+    const juce::File built (GRAVORA_LV2_PATH);
+    const auto installed = config.home().getChildFile (".lv2").getChildFile (built.getFileName());
+    ASSERT_TRUE (installed.getParentDirectory().createDirectory());
+    ASSERT_TRUE (built.copyDirectoryTo (installed));
+    const auto output = folder.getChildFile ("out.wav");
+
+    const auto refused = render ({}, GRAVORA_LV2_PATH, output);
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_EQ (refused.output, "error: " + built.getFullPathName()
+                                   + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
+                                   + installed.getFullPathName() + " in its place; use that one, or move it away\n");
+    EXPECT_FALSE (output.exists());
+
+    EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
+}
+} // namespace integration
