@@ -212,3 +212,20 @@ TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
     EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
 }
 } // namespace integration
+
+namespace integration
+{
+// JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
+// the plug-in's: the name still means the plug-in's, whose output has no seed in it, so
+// both formats render the same file, and not the one they render without it.
+TEST_F (RenderTool, ANameMeansThePluginsOwnParameterInBothFormats)
+{
+    const auto vst3 = folder.getChildFile ("vst3.wav"), lv2 = folder.getChildFile ("lv2.wav"),
+               unbypassed = folder.getChildFile ("unbypassed.wav");
+    ASSERT_EQ (render ({ "--set", "Bypass=On" }, GRAVORA_VST3_PATH, vst3).exitCode, 0);
+    ASSERT_EQ (render ({ "--set", "Bypass=On" }, GRAVORA_LV2_PATH, lv2).exitCode, 0);
+    ASSERT_EQ (render ({}, GRAVORA_LV2_PATH, unbypassed).exitCode, 0);
+    EXPECT_TRUE (lv2.hasIdenticalContentTo (vst3));
+    EXPECT_FALSE (lv2.hasIdenticalContentTo (unbypassed));
+}
+} // namespace integration

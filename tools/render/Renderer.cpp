@@ -17,11 +17,20 @@ namespace
 // long with the transport stopped lets it take them all before the programme starts.
 constexpr double standStillSeconds = 1.0;
 
+// JUCE's LV2 hosting adds a parameter of its own for the host's bypass port, also named
+// "Bypass": a name is the plug-in's own parameter before that one.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
+    juce::AudioProcessorParameter* hostBypass = nullptr;
     for (auto* param : plugin.getParameters())
         if (param->getName (1024) == name)
-            return param;
+        {
+            if (param != plugin.getBypassParameter())
+                return param;
+            hostBypass = param;
+        }
+    if (hostBypass != nullptr)
+        return hostBypass;
     for (auto* param : plugin.getParameters())
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param))
             if (hosted->getParameterID() == name)
