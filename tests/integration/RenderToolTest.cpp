@@ -80,8 +80,33 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
                           [] (const auto& info) { return std::string (info.param.name); });
 
+namespace
+{
+// A stereo WAV of a tenth of a second in the encoding given, its samples all zero.
+juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes)
+{
+    constexpr int frames = 4800;
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort ((short) encoding);
+    wav.writeShort (2);
+    wav.writeInt (48000);
+    wav.writeInt (48000 * frameBytes);
+    wav.writeShort ((short) frameBytes);
+    wav.writeShort ((short) bits);
+    wav.write ("data", 4);
+    wav.writeInt (frames * frameBytes);
+    wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
+    return wav.getMemoryBlock();
+}
+} // namespace
+
 // Input that would come out altered without a word (padded with silence, channels lost,
-// nothing at all) is refused with what was found.
+// nothing at all, samples of a size JUCE reads as noise in frames of another length) is
+// refused with what was found.
 TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
 {
     const auto truncated = folder.getChildFile ("truncated.wav"), empty = folder.getChildFile ("empty.wav"),
@@ -95,6 +120,15 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
     six.clear();
     ASSERT_TRUE (writeWav (sixChannels, six));
 
+    const auto encoded = [this] (const char* name, int encoding, int bits, int frameBytes)
+    {
+        const auto file = folder.getChildFile (name);
+        const auto wav = wavOf (encoding, bits, frameBytes);
+        EXPECT_TRUE (file.replaceWithData (wav.getData(), wav.getSize()));
+        return file;
+    };
+
+    const juce::String formats = "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files\n";
     const struct
     {
         juce::File file;
@@ -103,6 +137,11 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { truncated, " is cut short: its header announces 144000 frames, the file holds 72000\n" },
         { empty, " holds no audio: 0 frames\n" },
         { sixChannels, " has 6 channels; the render takes 1 or 2\n" },
+        // 20 bits in 3 bytes, as some recorders write them
+        { encoded ("20bit.wav", 1, 20, 6), " holds 20-bit integer samples" + formats },
+        { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
+        { encoded ("padded.wav", 1, 24, 8), " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
+        { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
     };
     const auto output = folder.getChildFile ("out.wav");
     for (const auto& c : cases)
