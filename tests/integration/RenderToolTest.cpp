@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (ba
 
 namespace
 {
-// A stereo WAV of a tenth of a second in the encoding given, its samples all zero.
-juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes)
+// A stereo WAV of 4800 frames in the encoding given, its samples all zero.
+juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 48000)
 {
     constexpr int frames = 4800;
     juce::MemoryOutputStream wav;
@@ -93,8 +93,8 @@ juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes)
     wav.writeInt (16);
     wav.writeShort ((short) encoding);
     wav.writeShort (2);
-    wav.writeInt (48000);
-    wav.writeInt (48000 * frameBytes);
+    wav.writeInt (rate);
+    wav.writeInt (rate * frameBytes);
     wav.writeShort ((short) frameBytes);
     wav.writeShort ((short) bits);
     wav.write ("data", 4);
@@ -120,10 +120,10 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
     six.clear();
     ASSERT_TRUE (writeWav (sixChannels, six));
 
-    const auto encoded = [this] (const char* name, int encoding, int bits, int frameBytes)
+    const auto encoded = [this] (const char* name, int encoding, int bits, int frameBytes, int rate = 48000)
     {
         const auto file = folder.getChildFile (name);
-        const auto wav = wavOf (encoding, bits, frameBytes);
+        const auto wav = wavOf (encoding, bits, frameBytes, rate);
         EXPECT_TRUE (file.replaceWithData (wav.getData(), wav.getSize()));
         return file;
     };
@@ -142,6 +142,10 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
         { encoded ("padded.wav", 1, 24, 8), " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
         { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
+        // a damaged header's rate, which the plug-in would be prepared at
+        { encoded ("1hz.wav", 1, 16, 4, 1), " has a sample rate of 1 Hz; the render takes 8000 to 384000 Hz\n" },
+        { encoded ("2ghz.wav", 1, 16, 4, 2000000000),
+          " has a sample rate of 2000000000 Hz; the render takes 8000 to 384000 Hz\n" },
     };
     const auto output = folder.getChildFile ("out.wav");
     for (const auto& c : cases)

@@ -38,7 +38,7 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
-// The plug-in takes mono or stereo.
+// The plug-in takes mono or stereo, at a rate a file can mean.
 std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce::String& error)
 {
     auto reader = wav::openForReading (file, error);
@@ -49,6 +49,9 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce
         error = name + " holds no audio: 0 frames";
     else if (reader->numChannels > 2)
         error = name + " has " + juce::String (reader->numChannels) + " channels; the render takes 1 or 2";
+    else if (reader->sampleRate < wav::lowestRate || reader->sampleRate > wav::highestRate)
+        error = name + " has a sample rate of " + juce::String ((juce::int64) reader->sampleRate) + " Hz; the render takes "
+                + juce::String (wav::lowestRate, 0) + " to " + juce::String (wav::highestRate, 0) + " Hz";
     return error.isEmpty() ? std::move (reader) : nullptr;
 }
 
