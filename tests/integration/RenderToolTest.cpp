@@ -45,6 +45,11 @@ const BadArguments badArguments[] = {
     // the state is saved after rendering, so its place is checked before
     { "StateFolderMissing", { "--save-state", "{folder}/missing/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot write {folder}/missing/state.bin: its folder does not exist\n" },
+    // written after the output, it would replace the render or the recording
+    { "StateIsTheOutput", { "--save-state", "{folder}/out.wav" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot save the state in {folder}/out.wav: the render's output goes there\n" },
+    { "StateIsTheInput", { "--save-state", "{folder}/in.wav" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot save the state in {folder}/in.wav: it is the input\n" },
     { "BlockSizeZero", { "--block", "0" }, GRAVORA_VST3_PATH, "out.wav", "error: block size must be 1 to 65536\n" },
     { "StateMissing", { "--load-state", "{folder}/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot read the state {folder}/state.bin\n" },

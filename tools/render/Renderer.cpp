@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "ParameterDomain.h"
@@ -66,6 +67,32 @@ ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pl
                             : juce::StringArray() };
 }
 
+// Whether two paths name one place in a folder, which a file renamed to either takes:
+// the same name in the same folder, links to folders followed.
+bool samePlace (const juce::File& a, const juce::File& b)
+{
+    const auto placeOf = [] (const juce::File& file)
+    {
+        const std::unique_ptr<char, decltype (&std::free)> folder (
+            ::realpath (file.getParentDirectory().getFullPathName().toRawUTF8(), nullptr), &std::free);
+        return folder != nullptr ? juce::File (juce::String::fromUTF8 (folder.get())).getChildFile (file.getFileName())
+                                 : file;
+    };
+    return placeOf (a) == placeOf (b);
+}
+
+// The state is written after the output, over whatever has its name: over the output
+// it would leave no render, over the input no recording.
+bool stateHasAPlaceOfItsOwn (const RenderOptions& options, juce::String& error)
+{
+    const auto name = options.stateOutput.getFullPathName();
+    if (samePlace (options.stateOutput, options.output))
+        error = "cannot save the state in " + name + ": the render's output goes there";
+    else if (samePlace (options.stateOutput, options.input))
+        error = "cannot save the state in " + name + ": it is the input";
+    return error.isEmpty();
+}
+
 // Copies a block of the file into the plug-in's channels; a mono file feeds every channel.
 void spreadInput (const juce::AudioBuffer<float>& fileBlock, juce::AudioBuffer<float>& pluginBlock, int frames)
 {
@@ -97,7 +124,8 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
         return list (options.plugin, error);
     // Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
     if (! StagedFile::canReplace (options.output, error)
-        || (options.stateOutput != juce::File() && ! StagedFile::canReplace (options.stateOutput, error)))
+        || (options.stateOutput != juce::File()
+            && (! StagedFile::canReplace (options.stateOutput, error) || ! stateHasAPlaceOfItsOwn (options, error))))
         return false;
     auto reader = openInput (options.input, error);
     if (reader == nullptr)
