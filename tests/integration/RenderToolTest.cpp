@@ -1,6 +1,8 @@
 // The built render tool run as a user runs it, over the built VST3 and LV2: arguments
 // it cannot carry out are refused with a message that says what would do, before any
 // output is written; values it accepts reach the plug-in.
+#include <sys/stat.h>
+
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
 
@@ -51,6 +53,9 @@ const BadArguments badArguments[] = {
     { "StateIsTheInput", { "--save-state", "{folder}/in.wav" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot save the state in {folder}/in.wav: it is the input\n" },
     { "BlockSizeZero", { "--block", "0" }, GRAVORA_VST3_PATH, "out.wav", "error: block size must be 1 to 65536\n" },
+    // read to its end, it would never end
+    { "StateIsADevice", { "--load-state", "/dev/zero" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot read the state /dev/zero: it is no regular file\n" },
     { "StateMissing", { "--load-state", "{folder}/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot read the state {folder}/state.bin\n" },
     // a file of another kind, which the plug-in would ignore
@@ -133,6 +138,9 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         return file;
     };
 
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
     const juce::String formats = "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files\n";
     const struct
     {
@@ -146,6 +154,8 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { encoded ("20bit.wav", 1, 20, 6), " holds 20-bit integer samples" + formats },
         { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
         { encoded ("padded.wav", 1, 24, 8), " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
+        // opened, it would wait for a writer
+        { pipe, " is no regular file\n" },
         { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
         // a damaged header's rate, which the plug-in would be prepared at
         { encoded ("1hz.wav", 1, 16, 4, 1), " has a sample rate of 1 Hz; the render takes 8000 to 384000 Hz\n" },

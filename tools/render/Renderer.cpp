@@ -7,6 +7,7 @@
 #include "ParameterDomain.h"
 #include "PluginLoader.h"
 #include "ProgramOrder.h"
+#include "RegularFile.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "WavFile.h"
@@ -169,6 +170,11 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
 bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock state;
+    if (file.exists() && ! isRegularFile (file))
+    {
+        error = "cannot read the state " + file.getFullPathName() + ": it is no regular file";
+        return false;
+    }
     if (! file.existsAsFile() || ! file.loadFileAsData (state))
     {
         error = "cannot read the state " + file.getFullPathName();

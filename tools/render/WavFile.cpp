@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "RegularFile.h"
+
 namespace wav
 {
 namespace
@@ -82,6 +84,11 @@ std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file,
         return nullptr;
     }
     const auto name = file.getFullPathName();
+    if (! isRegularFile (file))
+    {
+        error = name + " is no regular file";
+        return nullptr;
+    }
     const auto stream = file.createInputStream();
     const auto layout = stream != nullptr ? readLayout (*stream) : Layout();
     if (layout.dataStart >= 0 && layout.channels > 0)
