@@ -190,7 +190,17 @@ bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& f
                 + " (--save-state writes one)";
         return false;
     }
+    // A plug-in keeps its state when it refuses one (damaged, or of a version it does not
+    // read); its state holds a seed drawn for each instance, so one it takes changes it.
+    juce::MemoryBlock before, after;
+    plugin.getStateInformation (before);
     plugin.setStateInformation (state.getData(), (int) state.getSize());
+    plugin.getStateInformation (after);
+    if (after == before)
+    {
+        error = "the plug-in did not take the state " + file.getFullPathName() + ": it is damaged, or of another version";
+        return false;
+    }
     return true;
 }
 
