@@ -68,6 +68,27 @@ const BadArguments badArguments[] = {
 class RenderToolRefuses : public RenderTool, public ::testing::WithParamInterface<BadArguments>
 {
 };
+
+// A stereo WAV of 4800 frames in the encoding given, its samples all zero.
+juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 48000)
+{
+    constexpr int frames = 4800;
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort ((short) encoding);
+    wav.writeShort (2);
+    wav.writeInt (rate);
+    wav.writeInt (rate * frameBytes);
+    wav.writeShort ((short) frameBytes);
+    wav.writeShort ((short) bits);
+    wav.write ("data", 4);
+    wav.writeInt (frames * frameBytes);
+    wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
+    return wav.getMemoryBlock();
+}
 } // namespace
 
 TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
@@ -90,29 +111,6 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-namespace
-{
-// A stereo WAV of 4800 frames in the encoding given, its samples all zero.
-juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 48000)
-{
-    constexpr int frames = 4800;
-    juce::MemoryOutputStream wav;
-    wav.write ("RIFF", 4);
-    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
-    wav.write ("WAVEfmt ", 8);
-    wav.writeInt (16);
-    wav.writeShort ((short) encoding);
-    wav.writeShort (2);
-    wav.writeInt (rate);
-    wav.writeInt (rate * frameBytes);
-    wav.writeShort ((short) frameBytes);
-    wav.writeShort ((short) bits);
-    wav.write ("data", 4);
-    wav.writeInt (frames * frameBytes);
-    wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
-    return wav.getMemoryBlock();
-}
-} // namespace
 
 // Input that would come out altered without a word (padded with silence, channels lost,
 // nothing at all, samples of a size JUCE reads as noise in frames of another length) is
@@ -153,7 +151,8 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         // 20 bits in 3 bytes, as some recorders write them
         { encoded ("20bit.wav", 1, 20, 6), " holds 20-bit integer samples" + formats },
         { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
-        { encoded ("padded.wav", 1, 24, 8), " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
+        { encoded ("padded.wav", 1, 24, 8),
+          " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
         // opened, it would wait for a writer
         { pipe, " is no regular file\n" },
         { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
@@ -216,10 +215,7 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
                               ": Excursion Threshold = 100.0 \xce\xbcm  (a number from 0.0 to 200.0 \xce\xbcm)\n" })
         EXPECT_TRUE (run.output.contains (juce::CharPointer_UTF8 (line))) << line;
 }
-} // namespace integration
 
-namespace integration
-{
 // JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
 // the plug-in's programs in its order, and a number selects the program listed under it.
 TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
@@ -230,25 +226,21 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
         EXPECT_EQ (run.exitCode, 0);
         return run.output.fromFirstOccurrenceOf ("\nprogram ", true, false);
     };
+    const juce::String second = "02 Hot 12\" 33rpm Maxi <14min";
     const auto programs = programsOf (GRAVORA_VST3_PATH);
-    ASSERT_TRUE (programs.contains ("\nprogram 2: 02 Hot 12\" 33rpm Maxi <14min\n")) << programs;
+    ASSERT_TRUE (programs.contains ("\nprogram 2: " + second + "\n")) << programs;
     EXPECT_EQ (programsOf (GRAVORA_LV2_PATH), programs);
 
     // from one state, so that the disc's seed is the same
-    const auto state = folder.getChildFile ("state.ttl");
-    ASSERT_EQ (render ({ "--save-state", state.getFullPathName() }, GRAVORA_LV2_PATH, folder.getChildFile ("first.wav")).exitCode, 0);
-    const auto byNumber = folder.getChildFile ("number.wav"), byName = folder.getChildFile ("name.wav");
-    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--program", "2" }, GRAVORA_LV2_PATH, byNumber).exitCode, 0);
-    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--program", "02 Hot 12\" 33rpm Maxi <14min" },
-                       GRAVORA_LV2_PATH, byName)
-                   .exitCode,
-               0);
+    const auto state = folder.getChildFile ("state.ttl").getFullPathName();
+    const auto first = folder.getChildFile ("first.wav"), byNumber = folder.getChildFile ("number.wav"),
+               byName = folder.getChildFile ("name.wav");
+    ASSERT_EQ (render ({ "--save-state", state }, GRAVORA_LV2_PATH, first).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state, "--program", "2" }, GRAVORA_LV2_PATH, byNumber).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state, "--program", second }, GRAVORA_LV2_PATH, byName).exitCode, 0);
     EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
 }
-} // namespace integration
 
-namespace integration
-{
 // JUCE's LV2 hosting loads the user's LV2 folder first and keeps the first bundle of a
 // plug-in it finds: with the plug-in installed there, the bundle named is refused rather
 // than rendered with the installed one, which itself renders.
@@ -269,10 +261,7 @@ TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
 
     EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
 }
-} // namespace integration
 
-namespace integration
-{
 // JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
 // the plug-in's: the name still means the plug-in's, whose output has no seed in it, so
 // both formats render the same file, and not the one they render without it.

@@ -52,8 +52,9 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce
     else if (reader->numChannels > 2)
         error = name + " has " + juce::String (reader->numChannels) + " channels; the render takes 1 or 2";
     else if (reader->sampleRate < wav::lowestRate || reader->sampleRate > wav::highestRate)
-        error = name + " has a sample rate of " + juce::String ((juce::int64) reader->sampleRate) + " Hz; the render takes "
-                + juce::String (wav::lowestRate, 0) + " to " + juce::String (wav::highestRate, 0) + " Hz";
+        error = name + " has a sample rate of " + juce::String ((juce::int64) reader->sampleRate)
+                + " Hz; the render takes " + juce::String (wav::lowestRate, 0) + " to "
+                + juce::String (wav::highestRate, 0) + " Hz";
     return error.isEmpty() ? std::move (reader) : nullptr;
 }
 
@@ -198,7 +199,8 @@ bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& f
     plugin.getStateInformation (after);
     if (after == before)
     {
-        error = "the plug-in did not take the state " + file.getFullPathName() + ": it is damaged, or of another version";
+        error = "the plug-in did not take the state " + file.getFullPathName()
+                + ": it is damaged, or of another version";
         return false;
     }
     return true;

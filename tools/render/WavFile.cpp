@@ -94,7 +94,8 @@ std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file,
     if (layout.dataStart >= 0 && layout.channels > 0)
         if (const auto unreadable = describeUnreadableSamples (layout); unreadable.isNotEmpty())
         {
-            error = name + " " + unreadable + "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
+            error = name + " " + unreadable
+                    + "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
             return nullptr;
         }
     juce::WavAudioFormat format;
@@ -105,7 +106,8 @@ std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file,
         return nullptr;
     }
     const auto frameBytes = (juce::int64) reader->numChannels * (reader->bitsPerSample / 8);
-    const auto framesHeld = layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - layout.dataStart) / frameBytes;
+    const auto framesHeld =
+        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - layout.dataStart) / frameBytes;
     if (framesHeld < reader->lengthInSamples)
     {
         error = name + " is cut short: its header announces " + juce::String (reader->lengthInSamples)

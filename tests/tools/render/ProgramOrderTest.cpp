@@ -62,7 +62,8 @@ TEST (ProgramOrder, KeepsTheHostsOrderWhereNamesDoNotMatch)
     EXPECT_EQ (twice.hostIndex (1), 2);
     EXPECT_EQ (twice.hostIndex (2), 0);
 
-    for (const auto& pluginNames : { juce::StringArray(), juce::StringArray ({ "A", "B" }), juce::StringArray ({ "A", "A", "C" }) })
+    for (const auto& pluginNames :
+         { juce::StringArray(), juce::StringArray ({ "A", "B" }), juce::StringArray ({ "A", "A", "C" }) })
     {
         const ProgramOrder programs ({ "C", "B", "A" }, pluginNames);
         ASSERT_EQ (programs.size(), 3);
