@@ -115,6 +115,32 @@ TEST_P (RenderToolOutput, RepeatsARenderFromItsSavedState)
     EXPECT_FALSE (first.hasIdenticalContentTo (unsaved));
 }
 
+// A state whose plug-in part is damaged, as a copy cut short leaves it: the plug-in keeps
+// its own, with a seed of its own, and the render would not be the saved one.
+TEST_P (RenderToolOutput, RefusesAStateThePluginDoesNotTake)
+{
+    const auto state = folder.getChildFile ("state"), damaged = folder.getChildFile ("damaged");
+    ASSERT_EQ (render ({ "--save-state", state.getFullPathName() }, GetParam().path, output).exitCode, 0);
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (state.loadFileAsData (saved));
+    std::string text (static_cast<const char*> (saved.getData()), saved.getSize());
+    // JUCE's host format for a VST3, an LV2 state in Turtle for an LV2
+    const bool vst3 = GetParam().showsParameterTexts;
+    const std::string open = vst3 ? "<IComponent>" : "StateString> \"", close = vst3 ? "</IComponent>" : "\"";
+    const auto at = text.find (open);
+    ASSERT_NE (at, std::string::npos);
+    const auto from = at + open.size();
+    text.replace (from, text.find (close, from) - from, "garbage");
+    ASSERT_TRUE (damaged.replaceWithData (text.data(), text.size()));
+
+    const auto again = folder.getChildFile ("again.wav");
+    const auto run = render ({ "--load-state", damaged.getFullPathName() }, GetParam().path, again);
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: the plug-in did not take the state " + damaged.getFullPathName()
+                               + ": it is damaged, or of another version\n");
+    EXPECT_FALSE (again.exists());
+}
+
 INSTANTIATE_TEST_SUITE_P (Built, RenderToolOutput, testing::ValuesIn (builtFormats()), formatName);
 
 // A disk that fills up while the render writes: the tool says so and exits with an error;

@@ -1,6 +1,8 @@
 // The built render tool run as a user runs it, over the built VST3 and LV2: arguments
 // it cannot carry out are refused with a message that says what would do, before any
 // output is written; values it accepts reach the plug-in.
+#include <sys/stat.h>
+
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
 
@@ -45,7 +47,15 @@ const BadArguments badArguments[] = {
     // the state is saved after rendering, so its place is checked before
     { "StateFolderMissing", { "--save-state", "{folder}/missing/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot write {folder}/missing/state.bin: its folder does not exist\n" },
+    // written after the output, it would replace the render or the recording
+    { "StateIsTheOutput", { "--save-state", "{folder}/out.wav" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot save the state in {folder}/out.wav: the render's output goes there\n" },
+    { "StateIsTheInput", { "--save-state", "{folder}/in.wav" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot save the state in {folder}/in.wav: it is the input\n" },
     { "BlockSizeZero", { "--block", "0" }, GRAVORA_VST3_PATH, "out.wav", "error: block size must be 1 to 65536\n" },
+    // read to its end, it would never end
+    { "StateIsADevice", { "--load-state", "/dev/zero" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot read the state /dev/zero: it is no regular file\n" },
     { "StateMissing", { "--load-state", "{folder}/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot read the state {folder}/state.bin\n" },
     // a file of another kind, which the plug-in would ignore
@@ -58,6 +68,27 @@ const BadArguments badArguments[] = {
 class RenderToolRefuses : public RenderTool, public ::testing::WithParamInterface<BadArguments>
 {
 };
+
+// A stereo WAV of 4800 frames in the encoding given, its samples all zero.
+juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 48000)
+{
+    constexpr int frames = 4800;
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort ((short) encoding);
+    wav.writeShort (2);
+    wav.writeInt (rate);
+    wav.writeInt (rate * frameBytes);
+    wav.writeShort ((short) frameBytes);
+    wav.writeShort ((short) bits);
+    wav.write ("data", 4);
+    wav.writeInt (frames * frameBytes);
+    wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
+    return wav.getMemoryBlock();
+}
 } // namespace
 
 TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
@@ -80,8 +111,10 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
                           [] (const auto& info) { return std::string (info.param.name); });
 
+
 // Input that would come out altered without a word (padded with silence, channels lost,
-// nothing at all) is refused with what was found.
+// nothing at all, samples of a size JUCE reads as noise in frames of another length) is
+// refused with what was found.
 TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
 {
     const auto truncated = folder.getChildFile ("truncated.wav"), empty = folder.getChildFile ("empty.wav"),
@@ -95,6 +128,18 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
     six.clear();
     ASSERT_TRUE (writeWav (sixChannels, six));
 
+    const auto encoded = [this] (const char* name, int encoding, int bits, int frameBytes, int rate = 48000)
+    {
+        const auto file = folder.getChildFile (name);
+        const auto wav = wavOf (encoding, bits, frameBytes, rate);
+        EXPECT_TRUE (file.replaceWithData (wav.getData(), wav.getSize()));
+        return file;
+    };
+
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const juce::String formats = "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files\n";
     const struct
     {
         juce::File file;
@@ -103,6 +148,18 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { truncated, " is cut short: its header announces 144000 frames, the file holds 72000\n" },
         { empty, " holds no audio: 0 frames\n" },
         { sixChannels, " has 6 channels; the render takes 1 or 2\n" },
+        // 20 bits in 3 bytes, as some recorders write them
+        { encoded ("20bit.wav", 1, 20, 6), " holds 20-bit integer samples" + formats },
+        { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
+        { encoded ("padded.wav", 1, 24, 8),
+          " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
+        // opened, it would wait for a writer
+        { pipe, " is no regular file\n" },
+        { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
+        // a damaged header's rate, which the plug-in would be prepared at
+        { encoded ("1hz.wav", 1, 16, 4, 1), " has a sample rate of 1 Hz; the render takes 8000 to 384000 Hz\n" },
+        { encoded ("2ghz.wav", 1, 16, 4, 2000000000),
+          " has a sample rate of 2000000000 Hz; the render takes 8000 to 384000 Hz\n" },
     };
     const auto output = folder.getChildFile ("out.wav");
     for (const auto& c : cases)
@@ -157,5 +214,65 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
                               ": Input Trim = -6.0 dB  (a number from -24.0 to 0.0 dB)\n",
                               ": Excursion Threshold = 100.0 \xce\xbcm  (a number from 0.0 to 200.0 \xce\xbcm)\n" })
         EXPECT_TRUE (run.output.contains (juce::CharPointer_UTF8 (line))) << line;
+}
+
+// JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
+// the plug-in's programs in its order, and a number selects the program listed under it.
+TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
+{
+    const auto programsOf = [] (const char* plugin)
+    {
+        const auto run = runTool ({ "--list", plugin }, juce::ChildProcess::wantStdOut);
+        EXPECT_EQ (run.exitCode, 0);
+        return run.output.fromFirstOccurrenceOf ("\nprogram ", true, false);
+    };
+    const juce::String second = "02 Hot 12\" 33rpm Maxi <14min";
+    const auto programs = programsOf (GRAVORA_VST3_PATH);
+    ASSERT_TRUE (programs.contains ("\nprogram 2: " + second + "\n")) << programs;
+    EXPECT_EQ (programsOf (GRAVORA_LV2_PATH), programs);
+
+    // from one state, so that the disc's seed is the same
+    const auto state = folder.getChildFile ("state.ttl").getFullPathName();
+    const auto first = folder.getChildFile ("first.wav"), byNumber = folder.getChildFile ("number.wav"),
+               byName = folder.getChildFile ("name.wav");
+    ASSERT_EQ (render ({ "--save-state", state }, GRAVORA_LV2_PATH, first).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state, "--program", "2" }, GRAVORA_LV2_PATH, byNumber).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state, "--program", second }, GRAVORA_LV2_PATH, byName).exitCode, 0);
+    EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
+}
+
+// JUCE's LV2 hosting loads the user's LV2 folder first and keeps the first bundle of a
+// plug-in it finds: with the plug-in installed there, the bundle named is refused rather
+// than rendered with the installed one, which itself renders.
+TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
+{
+    const juce::File built (GRAVORA_LV2_PATH);
+    const auto installed = config.home().getChildFile (".lv2").getChildFile (built.getFileName());
+    ASSERT_TRUE (installed.getParentDirectory().createDirectory());
+    ASSERT_TRUE (built.copyDirectoryTo (installed));
+    const auto output = folder.getChildFile ("out.wav");
+
+    const auto refused = render ({}, GRAVORA_LV2_PATH, output);
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_EQ (refused.output, "error: " + built.getFullPathName()
+                                   + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
+                                   + installed.getFullPathName() + " in its place; use that one, or move it away\n");
+    EXPECT_FALSE (output.exists());
+
+    EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
+}
+
+// JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
+// the plug-in's: the name still means the plug-in's, whose output has no seed in it, so
+// both formats render the same file, and not the one they render without it.
+TEST_F (RenderTool, ANameMeansThePluginsOwnParameterInBothFormats)
+{
+    const auto vst3 = folder.getChildFile ("vst3.wav"), lv2 = folder.getChildFile ("lv2.wav"),
+               unbypassed = folder.getChildFile ("unbypassed.wav");
+    ASSERT_EQ (render ({ "--set", "Bypass=On" }, GRAVORA_VST3_PATH, vst3).exitCode, 0);
+    ASSERT_EQ (render ({ "--set", "Bypass=On" }, GRAVORA_LV2_PATH, lv2).exitCode, 0);
+    ASSERT_EQ (render ({}, GRAVORA_LV2_PATH, unbypassed).exitCode, 0);
+    EXPECT_TRUE (lv2.hasIdenticalContentTo (vst3));
+    EXPECT_FALSE (lv2.hasIdenticalContentTo (unbypassed));
 }
 } // namespace integration

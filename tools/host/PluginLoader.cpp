@@ -1,5 +1,7 @@
 #include "PluginLoader.h"
 
+#include <cstdlib>
+
 PluginLoader::PluginLoader()
 {
     formats.addDefaultFormats();
@@ -21,9 +23,34 @@ juce::String uriFromManifest (const juce::File& bundle)
     }
     return {};
 }
+
+juce::String realPath (const juce::File& file)
+{
+    std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (file.getFullPathName().toRawUTF8(), nullptr),
+                                                          &std::free);
+    return resolved != nullptr ? juce::String::fromUTF8 (resolved.get()) : file.getFullPathName();
+}
+
+// JUCE's LV2 hosting first loads every bundle in the user's and the system's LV2 folders,
+// then those beside the bundle named, and of several bundles of one plug-in it keeps the
+// first it finds: another bundle of the same plug-in there would be rendered in place of
+// the one named. Returns that other bundle, if there is one.
+juce::File otherBundleOfPlugin (const juce::File& bundle, const juce::String& uri)
+{
+    if (uri.isEmpty())
+        return {};
+    const auto named = realPath (bundle);
+    for (const auto& folder : { juce::File ("~/.lv2"), juce::File ("/usr/lib/lv2"), juce::File ("/usr/local/lib/lv2"),
+                                juce::File ("/usr/lib64/lv2"), juce::File ("/usr/local/lib64/lv2"),
+                                bundle.getParentDirectory() })
+        for (const auto& other : folder.findChildFiles (juce::File::findDirectories, false))
+            if (uriFromManifest (other) == uri && realPath (other) != named)
+                return other;
+    return {};
+}
 } // namespace
 
-juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::File& path)
+juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::File& path, juce::String& error)
 {
     juce::OwnedArray<juce::PluginDescription> types;
     for (auto* format : formats.getFormats())
@@ -32,9 +59,16 @@ juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::F
         {
             if (! path.isDirectory() || ! path.getFileName().endsWithIgnoreCase (".lv2"))
                 continue;
+            const auto uri = uriFromManifest (path);
+            if (const auto other = otherBundleOfPlugin (path, uri); other != juce::File())
+            {
+                error = path.getFullPathName() + " cannot be loaded: JUCE's LV2 hosting may load " + uri + " from "
+                        + other.getFullPathName() + " in its place; use that one, or move it away";
+                return {};
+            }
             // JUCE's LV2 host finds bundles by searching folders and names plug-ins by URI.
             format->searchPathsForPlugins (juce::FileSearchPath (path.getParentDirectory().getFullPathName()), false, false);
-            format->findAllTypesForFile (types, uriFromManifest (path));
+            format->findAllTypesForFile (types, uri);
         }
         else if (format->fileMightContainThisPluginType (path.getFullPathName()))
         {
@@ -52,9 +86,11 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const juce::File&
         error = "plug-in not found: " + path.getFullPathName();
         return nullptr;
     }
-    const auto types = findTypes (path);
+    const auto types = findTypes (path, error);
     if (types.isEmpty())
     {
+        if (error.isNotEmpty())
+            return nullptr;
         error = "no VST3 or LV2 plug-in in " + path.getFullPathName();
         return nullptr;
     }

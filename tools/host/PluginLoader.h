@@ -13,7 +13,8 @@ public:
                                                      juce::String& error);
 
 private:
-    juce::OwnedArray<juce::PluginDescription> findTypes (const juce::File& path);
+    // None, with a reason in error where one is known.
+    juce::OwnedArray<juce::PluginDescription> findTypes (const juce::File& path, juce::String& error);
 
     juce::AudioPluginFormatManager formats;
 };

@@ -34,9 +34,10 @@ juce::AudioBuffer<float> makeProgramme (double sampleRate, double seconds)
 
 bool writeProgramme (const juce::File& file, double sampleRate, double seconds, juce::String& error)
 {
-    if (! (sampleRate >= 8000.0 && sampleRate <= 384000.0) || ! (seconds > 0.0 && seconds <= 3600.0))
+    if (! (sampleRate >= wav::lowestRate && sampleRate <= wav::highestRate) || ! (seconds > 0.0 && seconds <= 3600.0))
     {
-        error = "the programme needs a rate of 8000 to 384000 Hz and 0 to 3600 seconds";
+        error = "the programme needs a rate of " + juce::String (wav::lowestRate, 0) + " to "
+                + juce::String (wav::highestRate, 0) + " Hz and 0 to 3600 seconds";
         return false;
     }
     const auto programme = makeProgramme (sampleRate, seconds);

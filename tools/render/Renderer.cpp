@@ -1,10 +1,13 @@
 #include "Renderer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "ParameterDomain.h"
 #include "PluginLoader.h"
+#include "ProgramOrder.h"
+#include "RegularFile.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "WavFile.h"
@@ -16,11 +19,20 @@ namespace
 // long with the transport stopped lets it take them all before the programme starts.
 constexpr double standStillSeconds = 1.0;
 
+// JUCE's LV2 hosting adds a parameter of its own for the host's bypass port, also named
+// "Bypass": a name is the plug-in's own parameter before that one.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
+    juce::AudioProcessorParameter* hostBypass = nullptr;
     for (auto* param : plugin.getParameters())
         if (param->getName (1024) == name)
-            return param;
+        {
+            if (param != plugin.getBypassParameter())
+                return param;
+            hostBypass = param;
+        }
+    if (hostBypass != nullptr)
+        return hostBypass;
     for (auto* param : plugin.getParameters())
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param))
             if (hosted->getParameterID() == name)
@@ -28,7 +40,7 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
-// The plug-in takes mono or stereo.
+// The plug-in takes mono or stereo, at a rate a file can mean.
 std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce::String& error)
 {
     auto reader = wav::openForReading (file, error);
@@ -39,7 +51,48 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce
         error = name + " holds no audio: 0 frames";
     else if (reader->numChannels > 2)
         error = name + " has " + juce::String (reader->numChannels) + " channels; the render takes 1 or 2";
+    else if (reader->sampleRate < wav::lowestRate || reader->sampleRate > wav::highestRate)
+        error = name + " has a sample rate of " + juce::String ((juce::int64) reader->sampleRate)
+                + " Hz; the render takes " + juce::String (wav::lowestRate, 0) + " to "
+                + juce::String (wav::highestRate, 0) + " Hz";
     return error.isEmpty() ? std::move (reader) : nullptr;
+}
+
+// The plug-in's programs in its own order, which an LV2 bundle's manifest keeps.
+ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pluginFile)
+{
+    juce::StringArray hostNames;
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        hostNames.add (plugin.getProgramName (i));
+    const bool lv2 = plugin.getPluginDescription().pluginFormatName == "LV2";
+    return { hostNames, lv2 ? ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString())
+                            : juce::StringArray() };
+}
+
+// Whether two paths name one place in a folder, which a file renamed to either takes:
+// the same name in the same folder, links to folders followed.
+bool samePlace (const juce::File& a, const juce::File& b)
+{
+    const auto placeOf = [] (const juce::File& file)
+    {
+        const std::unique_ptr<char, decltype (&std::free)> folder (
+            ::realpath (file.getParentDirectory().getFullPathName().toRawUTF8(), nullptr), &std::free);
+        return folder != nullptr ? juce::File (juce::String::fromUTF8 (folder.get())).getChildFile (file.getFileName())
+                                 : file;
+    };
+    return placeOf (a) == placeOf (b);
+}
+
+// The state is written after the output, over whatever has its name: over the output
+// it would leave no render, over the input no recording.
+bool stateHasAPlaceOfItsOwn (const RenderOptions& options, juce::String& error)
+{
+    const auto name = options.stateOutput.getFullPathName();
+    if (samePlace (options.stateOutput, options.output))
+        error = "cannot save the state in " + name + ": the render's output goes there";
+    else if (samePlace (options.stateOutput, options.input))
+        error = "cannot save the state in " + name + ": it is the input";
+    return error.isEmpty();
 }
 
 // Copies a block of the file into the plug-in's channels; a mono file feeds every channel.
@@ -73,7 +126,8 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
         return list (options.plugin, error);
     // Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
     if (! StagedFile::canReplace (options.output, error)
-        || (options.stateOutput != juce::File() && ! StagedFile::canReplace (options.stateOutput, error)))
+        || (options.stateOutput != juce::File()
+            && (! StagedFile::canReplace (options.stateOutput, error) || ! stateHasAPlaceOfItsOwn (options, error))))
         return false;
     auto reader = openInput (options.input, error);
     if (reader == nullptr)
@@ -86,7 +140,7 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
     plugin->enableAllBuses();
 
     if ((options.stateInput != juce::File() && ! loadState (*plugin, options.stateInput, error))
-        || ! applyProgram (*plugin, options.program, error) || ! applyParameters (*plugin, options, error))
+        || ! applyProgram (*plugin, options, error) || ! applyParameters (*plugin, options, error))
         return false;
     if (! options.keepLatency)
         reportPreviewLatency (*plugin, options);
@@ -106,8 +160,9 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
         std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
                      (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
                      ParameterDomain::of (*param).describe().toRawUTF8());
-    for (int i = 0; i < plugin->getNumPrograms(); ++i)
-        std::printf ("program %d: %s\n", i, plugin->getProgramName (i).toRawUTF8());
+    const auto programs = programsOf (*plugin, pluginFile);
+    for (int i = 0; i < programs.size(); ++i)
+        std::printf ("program %d: %s\n", i, programs.name (i).toRawUTF8());
     return true;
 }
 
@@ -116,6 +171,11 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
 bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock state;
+    if (file.exists() && ! isRegularFile (file))
+    {
+        error = "cannot read the state " + file.getFullPathName() + ": it is no regular file";
+        return false;
+    }
     if (! file.existsAsFile() || ! file.loadFileAsData (state))
     {
         error = "cannot read the state " + file.getFullPathName();
@@ -131,29 +191,34 @@ bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& f
                 + " (--save-state writes one)";
         return false;
     }
+    // A plug-in keeps its state when it refuses one (damaged, or of a version it does not
+    // read); its state holds a seed drawn for each instance, so one it takes changes it.
+    juce::MemoryBlock before, after;
+    plugin.getStateInformation (before);
     plugin.setStateInformation (state.getData(), (int) state.getSize());
+    plugin.getStateInformation (after);
+    if (after == before)
+    {
+        error = "the plug-in did not take the state " + file.getFullPathName()
+                + ": it is damaged, or of another version";
+        return false;
+    }
     return true;
 }
 
-bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error)
+bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error)
 {
-    if (program.isEmpty())
+    if (options.program.isEmpty())
         return true;
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+    const auto programs = programsOf (plugin, options.plugin);
+    const auto program = programs.find (options.program);
+    if (! program.has_value())
     {
-        if (plugin.getProgramName (i) == program)
-        {
-            plugin.setCurrentProgram (i);
-            return true;
-        }
+        error = "unknown program: " + options.program;
+        return false;
     }
-    if (program.containsOnly ("0123456789") && program.getIntValue() < plugin.getNumPrograms())
-    {
-        plugin.setCurrentProgram (program.getIntValue());
-        return true;
-    }
-    error = "unknown program: " + program;
-    return false;
+    plugin.setCurrentProgram (programs.hostIndex (*program));
+    return true;
 }
 
 bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error)

@@ -28,7 +28,7 @@ public:
 private:
     bool list (const juce::File& pluginFile, juce::String& error);
     bool loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
-    bool applyProgram (juce::AudioPluginInstance& plugin, const juce::String& program, juce::String& error);
+    bool applyProgram (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     void reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);
     bool saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);

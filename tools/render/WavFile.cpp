@@ -2,28 +2,77 @@
 
 #include <cstring>
 
+#include "RegularFile.h"
+
 namespace wav
 {
 namespace
 {
 bool hasId (const char (&id)[4], const char* expected) { return std::memcmp (id, expected, 4) == 0; }
 
-// Where the data chunk of a RIFF or RF64 stream starts, or -1 when there is none.
-juce::int64 findDataChunk (juce::InputStream& stream)
+// What a RIFF or RF64 stream's header says of its samples, up to the data chunk.
+struct Layout
 {
+    int encoding = 0; // 1 integer, 3 float; WAVE_FORMAT_EXTENSIBLE resolved to its sub-format
+    int channels = 0, bits = 0, frameBytes = 0;
+    juce::int64 dataStart = -1; // none: -1
+};
+
+void readFormat (juce::InputStream& stream, juce::uint32 size, Layout& layout)
+{
+    layout.encoding = (juce::uint16) stream.readShort();
+    layout.channels = (juce::uint16) stream.readShort();
+    stream.skipNextBytes (8); // the rate and the bytes per second
+    layout.frameBytes = (juce::uint16) stream.readShort();
+    layout.bits = (juce::uint16) stream.readShort();
+    if (layout.encoding == 0xfffe && size >= 40)
+    {
+        // the extension's size, the valid bits and the channel mask; the sub-format's
+        // GUID starts with its encoding
+        stream.skipNextBytes (8);
+        layout.encoding = (juce::uint16) stream.readShort();
+    }
+}
+
+Layout readLayout (juce::InputStream& stream)
+{
+    Layout layout;
     char id[4];
     if (stream.read (id, 4) != 4 || ! (hasId (id, "RIFF") || hasId (id, "RF64")))
-        return -1;
+        return layout;
     stream.skipNextBytes (8); // the size and "WAVE"
     while (stream.read (id, 4) == 4)
     {
         // RF64 gives the data size in its ds64 chunk; only where the data starts matters here.
         const auto size = (juce::uint32) stream.readInt();
+        const auto next = stream.getPosition() + (juce::int64) size + (size & 1);
         if (hasId (id, "data"))
-            return stream.getPosition();
-        stream.skipNextBytes ((juce::int64) size + (size & 1));
+        {
+            layout.dataStart = stream.getPosition();
+            break;
+        }
+        if (hasId (id, "fmt ") && size >= 16)
+            readFormat (stream, size, layout);
+        stream.setPosition (next);
     }
-    return -1;
+    return layout;
+}
+
+// JUCE reads 8 to 32-bit integer and 32-bit float samples in frames of exactly their size,
+// and reads any other sample size with a frame size of its own: a file of 20-bit samples
+// in 3 bytes, say, would come out longer and as noise. Empty when JUCE reads the samples.
+juce::String describeUnreadableSamples (const Layout& layout)
+{
+    const bool integer = layout.encoding == 1, floating = layout.encoding == 3;
+    if (! integer && ! floating)
+        return "holds samples of WAV encoding " + juce::String (layout.encoding) + ", neither integer nor float";
+    const auto kind = juce::String (layout.bits) + "-bit " + (integer ? "integer" : "float");
+    if (integer ? (layout.bits != 8 && layout.bits != 16 && layout.bits != 24 && layout.bits != 32) : layout.bits != 32)
+        return "holds " + kind + " samples";
+    if (layout.frameBytes != layout.channels * layout.bits / 8)
+        return "holds " + juce::String (layout.channels) + " channels of " + kind + " samples in frames of "
+               + juce::String (layout.frameBytes) + " bytes";
+    return {};
 }
 } // namespace
 
@@ -34,18 +83,31 @@ std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file,
         error = "input file not found: " + file.getFullPathName();
         return nullptr;
     }
+    const auto name = file.getFullPathName();
+    if (! isRegularFile (file))
+    {
+        error = name + " is no regular file";
+        return nullptr;
+    }
+    const auto stream = file.createInputStream();
+    const auto layout = stream != nullptr ? readLayout (*stream) : Layout();
+    if (layout.dataStart >= 0 && layout.channels > 0)
+        if (const auto unreadable = describeUnreadableSamples (layout); unreadable.isNotEmpty())
+        {
+            error = name + " " + unreadable
+                    + "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
+            return nullptr;
+        }
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-    const auto name = file.getFullPathName();
     if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0 || reader->bitsPerSample < 8)
     {
         error = "not a readable WAV file: " + name;
         return nullptr;
     }
-    const auto stream = file.createInputStream();
-    const auto dataStart = stream != nullptr ? findDataChunk (*stream) : -1;
     const auto frameBytes = (juce::int64) reader->numChannels * (reader->bitsPerSample / 8);
-    const auto framesHeld = dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - dataStart) / frameBytes;
+    const auto framesHeld =
+        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - layout.dataStart) / frameBytes;
     if (framesHeld < reader->lengthInSamples)
     {
         error = name + " is cut short: its header announces " + juce::String (reader->lengthInSamples)
