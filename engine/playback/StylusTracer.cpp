@@ -13,6 +13,8 @@ constexpr double slowestRpm = 16.666666666666668;
 constexpr double maxAngle = 6.0;
 // The direction in which each wall holds its tip: the left lane's from above, the right's from below.
 constexpr StereoLanes wallSign { -1.0, 1.0 };
+// How far the radius moves before the tip profile is built again (m).
+constexpr double profileRadiusStep = 1.0e-4;
 // Samples written into the history between two moves of its newest values to the start.
 constexpr std::uint32_t historySpan = 1024;
 
@@ -231,7 +233,7 @@ void StylusTracer::clearState()
 
 bool StylusTracer::needsProfile (double r) const noexcept
 {
-    return std::abs (r - profileRadius) >= 1.0e-4 || angleDirty;
+    return std::abs (r - profileRadius) >= profileRadiusStep || angleDirty;
 }
 
 namespace
@@ -289,13 +291,35 @@ template <typename Lanes>
             updateAngle (r);
             buildProfile (r);
         }
-        int end = i + 1;
-        while (end < n && ! needsProfile (std::max (innermostRadius, radius[end])))
-            ++end;
+        const int end = runEnd (radius, i, n);
         traceRun<Lanes> (walls + i, out + i, end - i, f);
         i = end;
     }
     follower = f;
+}
+
+// The end of the run from i over which the profile holds: the first later sample whose radius
+// needs another (the angle is up to date here). Four radii at a time as far as they reach, with
+// the comparisons needsProfile makes.
+[[gnu::always_inline]] inline int StylusTracer::runEnd (const double* radius, int i, int n) const noexcept
+{
+    const QuadLanes innermost = QuadLanes {} + innermostRadius;
+    int end = i + 1;
+    for (; end + 4 <= n; end += 4)
+    {
+        QuadLanes r;
+        load (r, radius + end);
+        // As std::max (innermostRadius, r) picks.
+        const QuadLanes clamped = innermost < r ? r : innermost;
+        const QuadLanes distance = reinterpret_cast<QuadLanes> (reinterpret_cast<QuadMask> (clamped - profileRadius) & INT64_MAX);
+        const QuadMask far = distance >= profileRadiusStep;
+        const StereoMask pairs = __builtin_shufflevector (far, far, 0, 1) | __builtin_shufflevector (far, far, 2, 3);
+        if ((pairs[0] | pairs[1]) != 0)
+            break;
+    }
+    while (end < n && ! needsProfile (std::max (innermostRadius, radius[end])))
+        ++end;
+    return end;
 }
 
 // Writes g wall pairs (at most a group) times wallSign behind the newest and returns where

@@ -94,6 +94,7 @@ private:
     };
 
     bool needsProfile (double radius) const noexcept;
+    int runEnd (const double* radius, int i, int n) const noexcept;
     // traceRuns built for one instruction set each; process calls the one the processor runs.
     void traceWithAvx512 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
     void traceWithAvx2 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
