@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/dsp/TargetClones.h"
@@ -14,6 +13,8 @@ constexpr double slowestRpm = 16.666666666666668;
 constexpr double maxAngle = 6.0;
 // The direction in which each wall holds its tip: the left lane's from above, the right's from below.
 constexpr StereoLanes wallSign { -1.0, 1.0 };
+// How far the radius moves before the tip profile is built again (m).
+constexpr double profileRadiusStep = 1.0e-4;
 // Samples written into the history between two moves of its newest values to the start.
 constexpr std::uint32_t historySpan = 1024;
 
@@ -25,6 +26,15 @@ using OctLanes = double __attribute__ ((vector_size (64)));
 
 constexpr QuadLanes quadSign { -1.0, 1.0, -1.0, 1.0 };
 
+// Lanes from consecutive doubles at any alignment, read as one vector: a copy through memcpy
+// can go through the stack.
+template <typename Lanes>
+[[gnu::always_inline]] inline void load (Lanes& to, const void* from) noexcept
+{
+    typedef double Unaligned __attribute__ ((vector_size (sizeof (Lanes)), aligned (alignof (double)), may_alias));
+    to = *static_cast<const Unaligned*> (from);
+}
+
 // The signed distances from the tip at one offset to the walls of the register's samples:
 // the signed walls plus the signed shear (the offset's shear for every sample), less the
 // height. (Lanes this wide pass by reference: by value their passing would depend on the
@@ -33,8 +43,8 @@ template <typename Lanes>
 [[gnu::always_inline]] inline void distances (Lanes& d, const StereoFrame* wall, const StereoFrame* shear, double height) noexcept
 {
     Lanes signedShear;
-    std::memcpy (&signedShear, shear, sizeof signedShear);
-    std::memcpy (&d, wall, sizeof d);
+    load (d, wall);
+    load (signedShear, shear);
     d = (d + signedShear) - height;
 }
 
@@ -49,20 +59,27 @@ struct Search
     Mask moved {}, won {};
 };
 
+// Lanes 4q to 4q + 3 of a register, as a value in registers.
+template <typename Part, typename Whole>
+[[gnu::always_inline]] inline void part (Part& to, const Whole& from, std::size_t q) noexcept
+{
+    if constexpr (sizeof (Whole) == sizeof (Part))
+        to = from;
+    else
+        to = q == 0 ? __builtin_shufflevector (from, from, 0, 1, 2, 3) : __builtin_shufflevector (from, from, 4, 5, 6, 7);
+}
+
 // Four lanes q of a wider register's searches, which the refinement takes four at a time: on
 // eight lanes the compiler tests lane by lane where it combines the tests' masks.
 template <typename Lanes>
 [[gnu::always_inline]] inline void quarter (const Search<Lanes>& wide, std::size_t q, Search<QuadLanes>& search) noexcept
 {
-    const auto part = [q] (auto& to, const auto& from) {
-        std::memcpy (&to, reinterpret_cast<const char*> (&from) + q * sizeof to, sizeof to);
-    };
-    part (search.best, wide.best);
-    part (search.previous, wide.previous);
-    part (search.below, wide.below);
-    part (search.above, wide.above);
-    part (search.moved, wide.moved);
-    part (search.won, wide.won);
+    part (search.best, wide.best, q);
+    part (search.previous, wide.previous, q);
+    part (search.below, wide.below, q);
+    part (search.above, wide.above, q);
+    part (search.moved, wide.moved, q);
+    part (search.won, wide.won, q);
 }
 
 // Parabolic interpolation through each lane's least distance and its neighbours, on the
@@ -75,6 +92,53 @@ template <typename Lanes>
     const QuadLanes delta = -0.5 * (above - below) / f;
     const QuadMask refines = search.moved & ~search.won & (f != 0.0) & (delta >= -1.0) & (delta <= 1.0);
     w = refines ? w + 0.25 * (above - below) * delta : w;
+}
+
+// Each tip touches its wall where the wall comes closest to it: wallSign (wall + shear) -
+// height is least. A group's searches over the 2o + 1 offsets run side by side; each lane
+// keeps its own winner, the first of equal ones. wallSign (wall + shear) is formed as signed
+// wall + signed shear, which rounds alike since negation does. w[q]: the wall under the tips
+// of lanes 4q to 4q + 3 less their height, refined through the least distance's neighbours
+// where the window is wide enough for them to tell (o >= 3; otherwise they are not kept).
+template <typename Lanes, bool refined>
+[[gnu::always_inline]] inline void groupContacts (const StereoFrame* wall, const StereoFrame* shear, const double* height, int o,
+                                                  const QuadLanes& reach, QuadLanes (&w)[2]) noexcept
+{
+    constexpr std::size_t registers = 2 * groupSize * sizeof (double) / sizeof (Lanes);
+    constexpr std::size_t quadsPerRegister = sizeof (Lanes) / sizeof (QuadLanes);
+    constexpr int perRegister = groupSize / static_cast<int> (registers);
+    Search<Lanes> search[registers];
+    for (std::size_t h = 0; h < registers; ++h)
+    {
+        distances (search[h].best, wall + perRegister * static_cast<int> (h) - o, shear - groupSize * o, height[-o]);
+        search[h].previous = search[h].best;
+    }
+    for (int k = -o + 1; k <= o; ++k)
+        for (std::size_t h = 0; h < registers; ++h)
+        {
+            Search<Lanes>& r = search[h];
+            Lanes candidate;
+            distances (candidate, wall + perRegister * static_cast<int> (h) + k, shear + groupSize * k, height[k]);
+            const auto closer = candidate < r.best;
+            r.best = closer ? candidate : r.best;
+            if constexpr (refined)
+            {
+                r.above = r.won ? candidate : r.above;
+                r.below = closer ? r.previous : r.below;
+                r.previous = candidate;
+                r.moved |= closer;
+                r.won = closer;
+            }
+        }
+    // Back from the signed distance: exact, as the tip's radius is never zero.
+    for (std::size_t q = 0; q < 2; ++q)
+    {
+        Search<QuadLanes> quad;
+        quarter (search[q / quadsPerRegister], q % quadsPerRegister, quad);
+        w[q] = quad.best * quadSign + reach;
+        if constexpr (refined)
+            refine (quad, w[q]);
+    }
 }
 
 // Sample j's lanes of a group's two registers.
@@ -169,22 +233,50 @@ void StylusTracer::clearState()
 
 bool StylusTracer::needsProfile (double r) const noexcept
 {
-    return std::abs (r - profileRadius) >= 1.0e-4 || angleDirty;
+    return std::abs (r - profileRadius) >= profileRadiusStep || angleDirty;
 }
 
-// The profile changes only between runs of samples, so that a run makes no calls and keeps
-// the follower in registers. Also built for AVX2 and AVX-512, chosen at load time: the same
-// arithmetic (never fused) with fewer instructions for the lanes' choices and, with AVX-512,
-// a group's searches in one register and registers enough for the follower.
-GRAVORA_EXACT_TARGET_CLONES ("arch=x86-64-v4", "avx2", "default") void
-StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
+namespace
+{
+// Asked once, at load. The AVX-512 version is built for the x86-64-v4 level, which adds the
+// instructions on four lanes of AVX-512 the refinement uses.
+const bool runsAvx512 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("x86-64-v4");
+}();
+const bool runsAvx2 = __builtin_cpu_supports ("avx2");
+} // namespace
+
+void StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
 {
     if (historyLength == 0)
         std::copy (walls, walls + n, out); // not prepared
-    else if (__builtin_cpu_supports ("avx512f"))
-        traceRuns<OctLanes> (walls, radius, out, n);
+    else if (runsAvx512)
+        traceWithAvx512 (walls, radius, out, n);
+    else if (runsAvx2)
+        traceWithAvx2 (walls, radius, out, n);
     else
-        traceRuns<QuadLanes> (walls, radius, out, n);
+        traceWithBaseline (walls, radius, out, n);
+}
+
+// The profile changes only between runs of samples, so that a run makes no calls and keeps
+// the follower in registers. Each version holds only its own lanes: the same arithmetic
+// (never fused) with fewer instructions for the lanes' choices with AVX2 and, with AVX-512,
+// a group's searches in one register and registers enough for the follower.
+GRAVORA_EXACT_TARGET ("arch=x86-64-v4") void
+StylusTracer::traceWithAvx512 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
+{
+    traceRuns<OctLanes> (walls, radius, out, n);
+}
+
+GRAVORA_EXACT_TARGET ("avx2") void StylusTracer::traceWithAvx2 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
+{
+    traceRuns<QuadLanes> (walls, radius, out, n);
+}
+
+GRAVORA_EXACT_ROUNDING void StylusTracer::traceWithBaseline (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
+{
+    traceRuns<QuadLanes> (walls, radius, out, n);
 }
 
 template <typename Lanes>
@@ -199,13 +291,35 @@ template <typename Lanes>
             updateAngle (r);
             buildProfile (r);
         }
-        int end = i + 1;
-        while (end < n && ! needsProfile (std::max (innermostRadius, radius[end])))
-            ++end;
+        const int end = runEnd (radius, i, n);
         traceRun<Lanes> (walls + i, out + i, end - i, f);
         i = end;
     }
     follower = f;
+}
+
+// The end of the run from i over which the profile holds: the first later sample whose radius
+// needs another (the angle is up to date here). Four radii at a time as far as they reach, with
+// the comparisons needsProfile makes.
+[[gnu::always_inline]] inline int StylusTracer::runEnd (const double* radius, int i, int n) const noexcept
+{
+    const QuadLanes innermost = QuadLanes {} + innermostRadius;
+    int end = i + 1;
+    for (; end + 4 <= n; end += 4)
+    {
+        QuadLanes r;
+        load (r, radius + end);
+        // As std::max (innermostRadius, r) picks.
+        const QuadLanes clamped = innermost < r ? r : innermost;
+        const QuadLanes distance = reinterpret_cast<QuadLanes> (reinterpret_cast<QuadMask> (clamped - profileRadius) & INT64_MAX);
+        const QuadMask far = distance >= profileRadiusStep;
+        const StereoMask pairs = __builtin_shufflevector (far, far, 0, 1) | __builtin_shufflevector (far, far, 2, 3);
+        if ((pairs[0] | pairs[1]) != 0)
+            break;
+    }
+    while (end < n && ! needsProfile (std::max (innermostRadius, radius[end])))
+        ++end;
+    return end;
 }
 
 // Writes g wall pairs (at most a group) times wallSign behind the newest and returns where
@@ -225,24 +339,16 @@ template <typename Lanes>
     return first;
 }
 
-// Each tip touches its wall where the wall comes closest to it: wallSign (wall + shear) -
-// height is least. The searches of a group run side by side; each lane keeps its own winner,
-// the first of equal ones. wallSign (wall + shear) is formed as signed wall + signed shear,
-// which rounds alike since negation does. The run's constants are copied first, as the
-// stores into the history could otherwise be taken to change them.
+// The run's constants are copied first, as the stores into the history could otherwise be
+// taken to change them.
 template <typename Lanes>
 [[gnu::always_inline]] inline void StylusTracer::traceRun (const StereoFrame* walls, StereoFrame* out, int n, Follower& f) noexcept
 {
-    constexpr std::size_t registers = 2 * groupSize * sizeof (double) / sizeof (Lanes);
-    constexpr std::size_t quadsPerRegister = sizeof (Lanes) / sizeof (QuadLanes);
-    constexpr int perRegister = groupSize / static_cast<int> (registers);
     const int o = halfWidth;
     const Steps s = steps;
     const int centre = static_cast<int> (historyLength / 2);
     const StereoFrame* const shear = tipShear.data() + groupSize * centre;
     const double* const height = tipHeight.data() + centre;
-    // Only the refinement needs the distances beside the least.
-    const bool refined = o >= 3;
     const QuadLanes reach = quadSign * geometry.tipRadius;
     for (int i = 0; i < n; i += groupSize)
     {
@@ -256,40 +362,11 @@ template <typename Lanes>
                 out[i + j] = stereolanes::frame (stereolanes::of (wall[j]) * wallSign);
             continue;
         }
-        Search<Lanes> search[registers];
-        for (std::size_t h = 0; h < registers; ++h)
-        {
-            distances (search[h].best, wall + perRegister * static_cast<int> (h) - o, shear - groupSize * o, height[-o]);
-            search[h].previous = search[h].best;
-        }
-        for (int k = -o + 1; k <= o; ++k)
-            for (std::size_t h = 0; h < registers; ++h)
-            {
-                Search<Lanes>& r = search[h];
-                Lanes candidate;
-                distances (candidate, wall + perRegister * static_cast<int> (h) + k, shear + groupSize * k, height[k]);
-                const auto closer = candidate < r.best;
-                r.best = closer ? candidate : r.best;
-                if (refined)
-                {
-                    r.above = r.won ? candidate : r.above;
-                    r.below = closer ? r.previous : r.below;
-                    r.previous = candidate;
-                    r.moved |= closer;
-                    r.won = closer;
-                }
-            }
-        // The wall under the tip less its height, back from the signed distance: exact, as
-        // the tip's radius is never zero.
         QuadLanes w[2];
-        for (std::size_t q = 0; q < 2; ++q)
-        {
-            Search<QuadLanes> quad;
-            quarter (search[q / quadsPerRegister], q % quadsPerRegister, quad);
-            w[q] = quad.best * quadSign + reach;
-            if (refined)
-                refine (quad, w[q]);
-        }
+        if (o >= 3)
+            groupContacts<Lanes, true> (wall, shear, height, o, reach, w);
+        else
+            groupContacts<Lanes, false> (wall, shear, height, o, reach, w);
         for (int j = 0; j < g; ++j)
             out[i + j] = stereolanes::frame (follow (s, sampleLanes (w, j), f));
     }

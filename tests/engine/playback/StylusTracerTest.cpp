@@ -195,21 +195,28 @@ TEST (StylusTracer, WhileFlyingTheStylusStaysOffTheWall)
 }
 
 // Each tip's position depends on its own wall only, and a run traces as its samples traced
-// one by one, across profile rebuilds, bit for bit. The tip is large enough for the
-// parabolic refinement, and the walls' steps make both tips fly now and then. The second
-// case searches the whole window the history holds, whose oldest value a run must keep
-// until its last search.
+// one by one, across profile rebuilds, bit for bit. The walls' steps make both tips fly now
+// and then. The tips are large enough for the parabolic refinement but in the last case; the
+// second case searches the whole window the history holds, whose oldest value a run must keep
+// until its last search; the radius of the last two falls ever faster, so that runs end at
+// every place within a group of samples.
 TEST (StylusTracer, EachWallIsTracedOnItsOwnAndRunsTraceAsSingleSamples)
 {
     struct Case
     {
-        double tipLength, rpm, outerRadius;
-        bool wholeWindow;
+        double contactHalfLength, tipLength, rpm, outerRadius, radiusCurve;
+        bool refined, wholeWindow;
     };
-    for (const Case& t : { Case { StylusGeometry {}.tipLength, 33.333333333333336, 0.06, false }, Case { 1.0, 16.666666666666668, 0.04, true } })
+    const double longest = StylusTracer::maxContactHalfLength, usualTip = StylusGeometry {}.tipLength;
+    for (const Case& t : { Case { longest, usualTip, 33.333333333333336, 0.06, 0.0, true, false },
+                           Case { longest, 1.0, 16.666666666666668, 0.04, 0.0, true, true },
+                           Case { longest, usualTip, 33.333333333333336, 0.06, 2.0e-10, true, false },
+                           Case { 3.3e-6, usualTip, 33.333333333333336, 0.06, 2.0e-10, false, false } })
     {
+        SCOPED_TRACE (testing::Message() << "contact half-length " << t.contactHalfLength << ", tip length " << t.tipLength
+                                         << ", radius curve " << t.radiusCurve);
         auto geometry = StylusGeometry {};
-        geometry.contactHalfLength = StylusTracer::maxContactHalfLength;
+        geometry.contactHalfLength = t.contactHalfLength;
         geometry.tipLength = t.tipLength;
         PreparedTracer run, single, otherRight;
         for (auto* tracer : { &run, &single, &otherRight })
@@ -226,7 +233,7 @@ TEST (StylusTracer, EachWallIsTracedOnItsOwnAndRunsTraceAsSingleSamples)
             const double x = 1.0e-5 * std::sin (0.05 * i) + 4.0e-5 * std::sin (0.9 * i) + ((i / 200) % 2 == 0 ? 2.0e-4 : -2.0e-4);
             walls[(size_t) i] = { x, 0.5 * x - 1.0e-6 * std::cos (0.3 * i) };
             other[(size_t) i] = { x, 2.0e-5 * std::sin (0.7 * i) };
-            radius[(size_t) i] = t.outerRadius - 2.0e-7 * i;
+            radius[(size_t) i] = t.outerRadius - 2.0e-7 * i - t.radiusCurve * i * i;
         }
         run.process (walls.data(), radius.data(), a.data(), n);
         otherRight.process (other.data(), radius.data(), c.data(), n);
@@ -237,13 +244,13 @@ TEST (StylusTracer, EachWallIsTracedOnItsOwnAndRunsTraceAsSingleSamples)
             flew[0] = flew[0] || ! single.isInContact (0);
             flew[1] = flew[1] || ! single.isInContact (1);
         }
-        EXPECT_GE (single.searchHalfWidth(), 3);
+        EXPECT_EQ (single.searchHalfWidth() >= 3, t.refined) << single.searchHalfWidth();
         if (t.wholeWindow)
         {
             EXPECT_EQ (single.searchHalfWidth(), single.windowLength() / 2);
         }
-        EXPECT_TRUE (flew[0] && flew[1]) << t.wholeWindow;
-        ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (StereoFrame) * a.size()), 0) << t.wholeWindow;
+        EXPECT_TRUE (flew[0] && flew[1]);
+        ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (StereoFrame) * a.size()), 0);
         for (int i = 0; i < n; ++i)
             ASSERT_EQ (std::memcmp (&a[(size_t) i].left, &c[(size_t) i].left, sizeof (double)), 0) << i;
     }
