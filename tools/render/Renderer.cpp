@@ -10,6 +10,7 @@
 #include "RegularFile.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
+#include "StateTaken.h"
 #include "WavFile.h"
 #include "WavFileWriter.h"
 
@@ -191,13 +192,12 @@ bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& f
                 + " (--save-state writes one)";
         return false;
     }
-    // A plug-in keeps its state when it refuses one (damaged, or of a version it does not
-    // read); its state holds a seed drawn for each instance, so one it takes changes it.
+    // A plug-in keeps its own state when it refuses one (damaged, or of a version it does not read).
     juce::MemoryBlock before, after;
     plugin.getStateInformation (before);
     plugin.setStateInformation (state.getData(), (int) state.getSize());
     plugin.getStateInformation (after);
-    if (after == before)
+    if (! stateTaken (before, state, after))
     {
         error = "the plug-in did not take the state " + file.getFullPathName()
                 + ": it is damaged, or of another version";
