@@ -111,7 +111,6 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-
 // Input that would come out altered without a word (padded with silence, channels lost,
 // nothing at all, samples of a size JUCE reads as noise in frames of another length) is
 // refused with what was found.
@@ -274,5 +273,14 @@ TEST_F (RenderTool, ANameMeansThePluginsOwnParameterInBothFormats)
     ASSERT_EQ (render ({}, GRAVORA_LV2_PATH, unbypassed).exitCode, 0);
     EXPECT_TRUE (lv2.hasIdenticalContentTo (vst3));
     EXPECT_FALSE (lv2.hasIdenticalContentTo (unbypassed));
+
+    // --list tells the two apart; the VST3 has one Bypass, which is the plug-in's
+    const auto lv2List = runTool ({ "--list", GRAVORA_LV2_PATH }, juce::ChildProcess::wantStdOut).output;
+    EXPECT_TRUE (lv2List.contains ("\nparameter 0: Bypass = Off  (one of Off | On)  [the host's bypass port; "
+                                   "--set Bypass takes parameter 3]\n"))
+        << lv2List;
+    EXPECT_TRUE (lv2List.contains ("\nparameter 3: Bypass = Off  (one of Off | On)\n")) << lv2List;
+    const auto vst3List = runTool ({ "--list", GRAVORA_VST3_PATH }, juce::ChildProcess::wantStdOut).output;
+    EXPECT_FALSE (vst3List.contains ("host's bypass port")) << vst3List;
 }
 } // namespace integration

@@ -158,9 +158,17 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
         return false;
     std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
     for (auto* param : plugin->getParameters())
-        std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
+    {
+        const auto name = param->getName (1024);
+        // JUCE's LV2 hosting adds a parameter of its own named as the plug-in's bypass
+        auto* named = findParameter (*plugin, name);
+        const auto hostsBypass = named != param ? "  [the host's bypass port; --set " + name + " takes parameter "
+                                                      + juce::String (named->getParameterIndex()) + "]"
+                                                : juce::String();
+        std::printf ("parameter %d: %s = %s  (%s)%s\n", param->getParameterIndex(), name.toRawUTF8(),
                      (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
-                     ParameterDomain::of (*param).describe().toRawUTF8());
+                     ParameterDomain::of (*param).describe().toRawUTF8(), hostsBypass.toRawUTF8());
+    }
     const auto programs = programsOf (*plugin, pluginFile);
     for (int i = 0; i < programs.size(); ++i)
         std::printf ("program %d: %s\n", i, programs.name (i).toRawUTF8());
