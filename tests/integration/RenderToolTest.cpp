@@ -240,6 +240,45 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
     EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
 }
 
+// A bundle whose manifest gives two presets one label: which of the host's programs is
+// the plug-in's which is unknown, so a number or that label is refused with the reason,
+// and --list says so; any other name still renders.
+TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
+{
+    const auto bundle = folder.getChildFile ("bundle").getChildFile (juce::File (GRAVORA_LV2_PATH).getFileName());
+    ASSERT_TRUE (juce::File (GRAVORA_LV2_PATH).copyDirectoryTo (bundle));
+    const auto manifest = bundle.getChildFile ("manifest.ttl");
+    const auto labels = manifest.loadFileAsString();
+    ASSERT_TRUE (labels.contains ("rdfs:label \"USER002\""));
+    ASSERT_TRUE (manifest.replaceWithText (labels.replace ("rdfs:label \"USER002\"", "rdfs:label \"USER001\"")));
+    const auto path = bundle.getFullPathName();
+    const auto* plugin = path.toRawUTF8();
+    const juce::String why = "its manifest labels several presets \"USER001\"";
+
+    const auto list = runTool ({ "--list", plugin }, juce::ChildProcess::wantStdOut).output;
+    EXPECT_TRUE (list.contains ("\nprograms by name only, their numbers are unknown: " + why + "\nprogram: ")) << list;
+    EXPECT_FALSE (list.contains ("\nprogram 0")) << list;
+
+    const auto output = folder.getChildFile ("out.wav");
+    const struct
+    {
+        const char* program;
+        juce::String error;
+    } refused[] = {
+        { "9", "error: program 9 cannot be told by its number in this LV2 bundle: " + why
+                   + "; give its name (--list shows them)\n" },
+        { "USER001", "error: several programs are named \"USER001\", and which is which is unknown: " + why + "\n" },
+    };
+    for (const auto& r : refused)
+    {
+        const auto run = render ({ "--program", r.program }, plugin, output);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output, r.error);
+        EXPECT_FALSE (output.exists());
+    }
+    EXPECT_EQ (render ({ "--program", "USER003" }, plugin, output).exitCode, 0);
+}
+
 // JUCE's LV2 hosting loads the user's LV2 folder first and keeps the first bundle of a
 // plug-in it finds: with the plug-in installed there, the bundle named is refused rather
 // than rendered with the installed one, which itself renders.

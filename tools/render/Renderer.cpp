@@ -66,8 +66,9 @@ ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pl
     for (int i = 0; i < plugin.getNumPrograms(); ++i)
         hostNames.add (plugin.getProgramName (i));
     const bool lv2 = plugin.getPluginDescription().pluginFormatName == "LV2";
-    return { hostNames, lv2 ? ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString())
-                            : juce::StringArray() };
+    if (! lv2)
+        return { hostNames, std::nullopt };
+    return { hostNames, ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString()) };
 }
 
 // Whether two paths name one place in a folder, which a file renamed to either takes:
@@ -170,8 +171,13 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
                      ParameterDomain::of (*param).describe().toRawUTF8(), hostsBypass.toRawUTF8());
     }
     const auto programs = programsOf (*plugin, pluginFile);
+    const bool numbered = programs.whyNumbersAreUnknown().isEmpty();
+    if (! numbered)
+        std::printf ("programs by name only, their numbers are unknown: %s\n",
+                     programs.whyNumbersAreUnknown().toRawUTF8());
     for (int i = 0; i < programs.size(); ++i)
-        std::printf ("program %d: %s\n", i, programs.name (i).toRawUTF8());
+        std::printf ("program%s: %s\n", (numbered ? " " + juce::String (i) : juce::String()).toRawUTF8(),
+                     programs.name (i).toRawUTF8());
     return true;
 }
 
@@ -219,12 +225,9 @@ bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const RenderOpti
     if (options.program.isEmpty())
         return true;
     const auto programs = programsOf (plugin, options.plugin);
-    const auto program = programs.find (options.program);
+    const auto program = programs.find (options.program, error);
     if (! program.has_value())
-    {
-        error = "unknown program: " + options.program;
         return false;
-    }
     plugin.setCurrentProgram (programs.hostIndex (*program));
     return true;
 }
