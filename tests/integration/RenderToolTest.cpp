@@ -279,24 +279,37 @@ TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
     EXPECT_EQ (render ({ "--program", "USER003" }, plugin, output).exitCode, 0);
 }
 
-// JUCE's LV2 hosting loads the user's LV2 folder first and keeps the first bundle of a
-// plug-in it finds: with the plug-in installed there, the bundle named is refused rather
-// than rendered with the installed one, which itself renders.
+// JUCE's LV2 hosting loads the folders it searches by default (the user's among them),
+// then those beside the bundle named, and keeps the first bundle of a plug-in it finds:
+// with another copy in either place, the bundle named is refused rather than rendered
+// with the other; installed alone, the copy itself renders.
 TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
 {
     const juce::File built (GRAVORA_LV2_PATH);
     const auto installed = config.home().getChildFile (".lv2").getChildFile (built.getFileName());
-    ASSERT_TRUE (installed.getParentDirectory().createDirectory());
-    ASSERT_TRUE (built.copyDirectoryTo (installed));
+    const auto beside = folder.getChildFile ("bundles");
+    const struct
+    {
+        juce::File named, other;
+    } cases[] = {
+        { beside.getChildFile (built.getFileName()), beside.getChildFile ("Copy.lv2") },
+        { built, installed },
+    };
     const auto output = folder.getChildFile ("out.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.other.getFullPathName());
+        for (const auto& copy : { c.named, c.other })
+            ASSERT_TRUE (copy == built || (copy.getParentDirectory().createDirectory() && built.copyDirectoryTo (copy)));
 
-    const auto refused = render ({}, GRAVORA_LV2_PATH, output);
-    EXPECT_EQ (refused.exitCode, 1);
-    EXPECT_EQ (refused.output, "error: " + built.getFullPathName()
-                                   + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
-                                   + installed.getFullPathName() + " in its place; use that one, or move it away\n");
-    EXPECT_FALSE (output.exists());
-
+        const auto refused = render ({}, c.named.getFullPathName().toRawUTF8(), output);
+        EXPECT_EQ (refused.exitCode, 1);
+        EXPECT_EQ (refused.output,
+                   "error: " + c.named.getFullPathName()
+                       + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
+                       + c.other.getFullPathName() + " in its place; use that one, or move it away\n");
+        EXPECT_FALSE (output.exists());
+    }
     EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
 }
 
