@@ -111,7 +111,6 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-
 // Input that would come out altered without a word (padded with silence, channels lost,
 // nothing at all, samples of a size JUCE reads as noise in frames of another length) is
 // refused with what was found.
@@ -241,24 +240,76 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
     EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
 }
 
-// JUCE's LV2 hosting loads the user's LV2 folder first and keeps the first bundle of a
-// plug-in it finds: with the plug-in installed there, the bundle named is refused rather
-// than rendered with the installed one, which itself renders.
+// A bundle whose manifest gives two presets one label: which of the host's programs is
+// the plug-in's which is unknown, so a number or that label is refused with the reason,
+// and --list says so; any other name still renders.
+TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
+{
+    const auto bundle = folder.getChildFile ("bundle").getChildFile (juce::File (GRAVORA_LV2_PATH).getFileName());
+    ASSERT_TRUE (juce::File (GRAVORA_LV2_PATH).copyDirectoryTo (bundle));
+    const auto manifest = bundle.getChildFile ("manifest.ttl");
+    const auto labels = manifest.loadFileAsString();
+    ASSERT_TRUE (labels.contains ("rdfs:label \"USER002\""));
+    ASSERT_TRUE (manifest.replaceWithText (labels.replace ("rdfs:label \"USER002\"", "rdfs:label \"USER001\"")));
+    const auto path = bundle.getFullPathName();
+    const auto* plugin = path.toRawUTF8();
+    const juce::String why = "its manifest labels several presets \"USER001\"";
+
+    const auto list = runTool ({ "--list", plugin }, juce::ChildProcess::wantStdOut).output;
+    EXPECT_TRUE (list.contains ("\nprograms by name only, their numbers are unknown: " + why + "\nprogram: ")) << list;
+    EXPECT_FALSE (list.contains ("\nprogram 0")) << list;
+
+    const auto output = folder.getChildFile ("out.wav");
+    const struct
+    {
+        const char* program;
+        juce::String error;
+    } refused[] = {
+        { "9", "error: program 9 cannot be told by its number in this LV2 bundle: " + why
+                   + "; give its name (--list shows them)\n" },
+        { "USER001", "error: several programs are named \"USER001\", and which is which is unknown: " + why + "\n" },
+    };
+    for (const auto& r : refused)
+    {
+        const auto run = render ({ "--program", r.program }, plugin, output);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output, r.error);
+        EXPECT_FALSE (output.exists());
+    }
+    EXPECT_EQ (render ({ "--program", "USER003" }, plugin, output).exitCode, 0);
+}
+
+// JUCE's LV2 hosting loads the folders it searches by default (the user's among them),
+// then those beside the bundle named, and keeps the first bundle of a plug-in it finds:
+// with another copy in either place, the bundle named is refused rather than rendered
+// with the other; installed alone, the copy itself renders.
 TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
 {
     const juce::File built (GRAVORA_LV2_PATH);
     const auto installed = config.home().getChildFile (".lv2").getChildFile (built.getFileName());
-    ASSERT_TRUE (installed.getParentDirectory().createDirectory());
-    ASSERT_TRUE (built.copyDirectoryTo (installed));
+    const auto beside = folder.getChildFile ("bundles");
+    const struct
+    {
+        juce::File named, other;
+    } cases[] = {
+        { beside.getChildFile (built.getFileName()), beside.getChildFile ("Copy.lv2") },
+        { built, installed },
+    };
     const auto output = folder.getChildFile ("out.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.other.getFullPathName());
+        for (const auto& copy : { c.named, c.other })
+            ASSERT_TRUE (copy == built || (copy.getParentDirectory().createDirectory() && built.copyDirectoryTo (copy)));
 
-    const auto refused = render ({}, GRAVORA_LV2_PATH, output);
-    EXPECT_EQ (refused.exitCode, 1);
-    EXPECT_EQ (refused.output, "error: " + built.getFullPathName()
-                                   + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
-                                   + installed.getFullPathName() + " in its place; use that one, or move it away\n");
-    EXPECT_FALSE (output.exists());
-
+        const auto refused = render ({}, c.named.getFullPathName().toRawUTF8(), output);
+        EXPECT_EQ (refused.exitCode, 1);
+        EXPECT_EQ (refused.output,
+                   "error: " + c.named.getFullPathName()
+                       + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
+                       + c.other.getFullPathName() + " in its place; use that one, or move it away\n");
+        EXPECT_FALSE (output.exists());
+    }
     EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
 }
 
@@ -274,5 +325,14 @@ TEST_F (RenderTool, ANameMeansThePluginsOwnParameterInBothFormats)
     ASSERT_EQ (render ({}, GRAVORA_LV2_PATH, unbypassed).exitCode, 0);
     EXPECT_TRUE (lv2.hasIdenticalContentTo (vst3));
     EXPECT_FALSE (lv2.hasIdenticalContentTo (unbypassed));
+
+    // --list tells the two apart; the VST3 has one Bypass, which is the plug-in's
+    const auto lv2List = runTool ({ "--list", GRAVORA_LV2_PATH }, juce::ChildProcess::wantStdOut).output;
+    EXPECT_TRUE (lv2List.contains ("\nparameter 0: Bypass = Off  (one of Off | On)  [the host's bypass port; "
+                                   "--set Bypass takes parameter 3]\n"))
+        << lv2List;
+    EXPECT_TRUE (lv2List.contains ("\nparameter 3: Bypass = Off  (one of Off | On)\n")) << lv2List;
+    const auto vst3List = runTool ({ "--list", GRAVORA_VST3_PATH }, juce::ChildProcess::wantStdOut).output;
+    EXPECT_FALSE (vst3List.contains ("host's bypass port")) << vst3List;
 }
 } // namespace integration

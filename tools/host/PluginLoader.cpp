@@ -31,19 +31,19 @@ juce::String realPath (const juce::File& file)
     return resolved != nullptr ? juce::String::fromUTF8 (resolved.get()) : file.getFullPathName();
 }
 
-// JUCE's LV2 hosting first loads every bundle in the user's and the system's LV2 folders,
+// JUCE's LV2 hosting first loads every bundle in the folders it searches by default,
 // then those beside the bundle named, and of several bundles of one plug-in it keeps the
 // first it finds: another bundle of the same plug-in there would be rendered in place of
 // the one named. Returns that other bundle, if there is one.
-juce::File otherBundleOfPlugin (const juce::File& bundle, const juce::String& uri)
+juce::File otherBundleOfPlugin (juce::AudioPluginFormat& lv2, const juce::File& bundle, const juce::String& uri)
 {
     if (uri.isEmpty())
         return {};
+    auto folders = lv2.getDefaultLocationsToSearch();
+    folders.add (bundle.getParentDirectory());
     const auto named = realPath (bundle);
-    for (const auto& folder : { juce::File ("~/.lv2"), juce::File ("/usr/lib/lv2"), juce::File ("/usr/local/lib/lv2"),
-                                juce::File ("/usr/lib64/lv2"), juce::File ("/usr/local/lib64/lv2"),
-                                bundle.getParentDirectory() })
-        for (const auto& other : folder.findChildFiles (juce::File::findDirectories, false))
+    for (int i = 0; i < folders.getNumPaths(); ++i)
+        for (const auto& other : folders[i].findChildFiles (juce::File::findDirectories, false))
             if (uriFromManifest (other) == uri && realPath (other) != named)
                 return other;
     return {};
@@ -60,7 +60,7 @@ juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::F
             if (! path.isDirectory() || ! path.getFileName().endsWithIgnoreCase (".lv2"))
                 continue;
             const auto uri = uriFromManifest (path);
-            if (const auto other = otherBundleOfPlugin (path, uri); other != juce::File())
+            if (const auto other = otherBundleOfPlugin (*format, path, uri); other != juce::File())
             {
                 error = path.getFullPathName() + " cannot be loaded: JUCE's LV2 hosting may load " + uri + " from "
                         + other.getFullPathName() + " in its place; use that one, or move it away";

@@ -2,26 +2,27 @@
 
 namespace
 {
-// Where every host name is found once among the plug-in's names, the host index of each
-// of the plug-in's programs; otherwise nothing.
-std::optional<std::vector<int>> matchByName (const juce::StringArray& hostNames, const juce::StringArray& pluginNames)
+bool heldOnce (const juce::StringArray& names, const juce::String& name)
 {
-    if (pluginNames.size() != hostNames.size())
-        return std::nullopt;
-    std::vector<int> hostIndices;
-    std::vector<bool> taken ((size_t) hostNames.size(), false);
+    const int first = names.indexOf (name);
+    return first >= 0 && names.indexOf (name, false, first + 1) < 0;
+}
+
+// Why the plug-in's names do not give each host name's program: empty when every name is
+// one program's and the host lists the same names.
+juce::String mismatch (const juce::StringArray& hostNames, const juce::StringArray& pluginNames)
+{
     for (const auto& name : pluginNames)
     {
-        int match = -1;
-        for (int i = 0; i < hostNames.size() && match < 0; ++i)
-            if (! taken[(size_t) i] && hostNames[i] == name)
-                match = i;
-        if (match < 0)
-            return std::nullopt;
-        taken[(size_t) match] = true;
-        hostIndices.push_back (match);
+        if (! heldOnce (pluginNames, name))
+            return "its manifest labels several presets \"" + name + "\"";
+        if (! hostNames.contains (name))
+            return "its manifest labels a preset \"" + name + "\" that the host does not list";
     }
-    return hostIndices;
+    if (pluginNames.size() != hostNames.size())
+        return "its manifest labels " + juce::String (pluginNames.size()) + " presets, the host lists "
+               + juce::String (hostNames.size()) + " programs";
+    return {};
 }
 
 // A Turtle string from just after its opening quote, up to the closing one; the escapes
@@ -42,12 +43,16 @@ juce::String readQuoted (juce::String::CharPointerType text)
 }
 } // namespace
 
-ProgramOrder::ProgramOrder (const juce::StringArray& hostNames, const juce::StringArray& pluginNames)
+ProgramOrder::ProgramOrder (const juce::StringArray& hostNames, const std::optional<juce::StringArray>& pluginNames)
+    : names (hostNames)
 {
-    const auto matched = matchByName (hostNames, pluginNames);
-    names = matched.has_value() ? pluginNames : hostNames;
+    if (pluginNames.has_value())
+        numbersUnknown = mismatch (hostNames, *pluginNames);
+    const bool reordered = pluginNames.has_value() && numbersUnknown.isEmpty();
+    if (reordered)
+        names = *pluginNames;
     for (int program = 0; program < names.size(); ++program)
-        hostIndices.push_back (matched.has_value() ? (*matched)[(size_t) program] : program);
+        hostIndices.push_back (reordered ? hostNames.indexOf (names[program]) : program);
 }
 
 juce::StringArray ProgramOrder::presetLabels (const juce::String& manifest)
@@ -65,12 +70,23 @@ juce::StringArray ProgramOrder::presetLabels (const juce::String& manifest)
     return labels;
 }
 
-std::optional<int> ProgramOrder::find (const juce::String& nameOrNumber) const
+std::optional<int> ProgramOrder::find (const juce::String& nameOrNumber, juce::String& error) const
 {
     if (const int named = names.indexOf (nameOrNumber); named >= 0)
-        return named;
-    if (nameOrNumber.isNotEmpty() && nameOrNumber.length() < 6 && nameOrNumber.containsOnly ("0123456789")
-        && nameOrNumber.getIntValue() < size())
+    {
+        if (numbersUnknown.isEmpty() || heldOnce (names, nameOrNumber))
+            return named;
+        error = "several programs are named \"" + nameOrNumber + "\", and which is which is unknown: "
+                + numbersUnknown;
+        return std::nullopt;
+    }
+    const bool number = nameOrNumber.isNotEmpty() && nameOrNumber.length() < 6 && nameOrNumber.containsOnly ("0123456789");
+    if (number && numbersUnknown.isNotEmpty())
+        error = "program " + nameOrNumber + " cannot be told by its number in this LV2 bundle: " + numbersUnknown
+                + "; give its name (--list shows them)";
+    else if (number && nameOrNumber.getIntValue() < size())
         return nameOrNumber.getIntValue();
+    else
+        error = "unknown program: " + nameOrNumber;
     return std::nullopt;
 }

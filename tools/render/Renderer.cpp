@@ -10,6 +10,7 @@
 #include "RegularFile.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
+#include "StateTaken.h"
 #include "WavFile.h"
 #include "WavFileWriter.h"
 
@@ -65,8 +66,9 @@ ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pl
     for (int i = 0; i < plugin.getNumPrograms(); ++i)
         hostNames.add (plugin.getProgramName (i));
     const bool lv2 = plugin.getPluginDescription().pluginFormatName == "LV2";
-    return { hostNames, lv2 ? ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString())
-                            : juce::StringArray() };
+    if (! lv2)
+        return { hostNames, std::nullopt };
+    return { hostNames, ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString()) };
 }
 
 // Whether two paths name one place in a folder, which a file renamed to either takes:
@@ -157,12 +159,25 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
         return false;
     std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
     for (auto* param : plugin->getParameters())
-        std::printf ("parameter %d: %s = %s  (%s)\n", param->getParameterIndex(), param->getName (1024).toRawUTF8(),
+    {
+        const auto name = param->getName (1024);
+        // JUCE's LV2 hosting adds a parameter of its own named as the plug-in's bypass
+        auto* named = findParameter (*plugin, name);
+        const auto hostsBypass = named != param ? "  [the host's bypass port; --set " + name + " takes parameter "
+                                                      + juce::String (named->getParameterIndex()) + "]"
+                                                : juce::String();
+        std::printf ("parameter %d: %s = %s  (%s)%s\n", param->getParameterIndex(), name.toRawUTF8(),
                      (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
-                     ParameterDomain::of (*param).describe().toRawUTF8());
+                     ParameterDomain::of (*param).describe().toRawUTF8(), hostsBypass.toRawUTF8());
+    }
     const auto programs = programsOf (*plugin, pluginFile);
+    const bool numbered = programs.whyNumbersAreUnknown().isEmpty();
+    if (! numbered)
+        std::printf ("programs by name only, their numbers are unknown: %s\n",
+                     programs.whyNumbersAreUnknown().toRawUTF8());
     for (int i = 0; i < programs.size(); ++i)
-        std::printf ("program %d: %s\n", i, programs.name (i).toRawUTF8());
+        std::printf ("program%s: %s\n", (numbered ? " " + juce::String (i) : juce::String()).toRawUTF8(),
+                     programs.name (i).toRawUTF8());
     return true;
 }
 
@@ -191,13 +206,12 @@ bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& f
                 + " (--save-state writes one)";
         return false;
     }
-    // A plug-in keeps its state when it refuses one (damaged, or of a version it does not
-    // read); its state holds a seed drawn for each instance, so one it takes changes it.
+    // A plug-in keeps its own state when it refuses one (damaged, or of a version it does not read).
     juce::MemoryBlock before, after;
     plugin.getStateInformation (before);
     plugin.setStateInformation (state.getData(), (int) state.getSize());
     plugin.getStateInformation (after);
-    if (after == before)
+    if (! stateTaken (before, state, after))
     {
         error = "the plug-in did not take the state " + file.getFullPathName()
                 + ": it is damaged, or of another version";
@@ -211,12 +225,9 @@ bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const RenderOpti
     if (options.program.isEmpty())
         return true;
     const auto programs = programsOf (plugin, options.plugin);
-    const auto program = programs.find (options.program);
+    const auto program = programs.find (options.program, error);
     if (! program.has_value())
-    {
-        error = "unknown program: " + options.program;
         return false;
-    }
     plugin.setCurrentProgram (programs.hostIndex (*program));
     return true;
 }

@@ -34,7 +34,7 @@ TEST (ProgramOrder, ReadsPresetLabelsInTheManifestsOrder)
 // lead to the host's index for them.
 TEST (ProgramOrder, NumbersProgramsAsThePluginDoes)
 {
-    const ProgramOrder programs ({ "B", "C", "Default", "A" }, { "Default", "A", "B", "C" });
+    const ProgramOrder programs ({ "B", "C", "Default", "A" }, juce::StringArray { "Default", "A", "B", "C" });
     ASSERT_EQ (programs.size(), 4);
     const struct
     {
@@ -45,30 +45,62 @@ TEST (ProgramOrder, NumbersProgramsAsThePluginDoes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        const auto program = programs.find (c.typed);
+        juce::String error;
+        const auto program = programs.find (c.typed, error);
         ASSERT_EQ (program, c.program);
         EXPECT_EQ (programs.hostIndex (*program), c.hostIndex);
         EXPECT_EQ (programs.name (*program), c.name);
     }
+    EXPECT_TRUE (programs.whyNumbersAreUnknown().isEmpty());
     for (const auto* unknown : { "4", "-1", "", "a", "99999999999" })
-        EXPECT_FALSE (programs.find (unknown).has_value()) << unknown;
+    {
+        juce::String error;
+        EXPECT_FALSE (programs.find (unknown, error).has_value()) << unknown;
+        EXPECT_EQ (error, "unknown program: " + juce::String (unknown));
+    }
 }
 
-// Same names twice are matched in turn; names that do not match one to one keep the host's order.
-TEST (ProgramOrder, KeepsTheHostsOrderWhereNamesDoNotMatch)
+// Labels that do not match the host's programs one to one leave the plug-in's numbers
+// unknown: the host's order is kept, a number is refused with the reason, and a name
+// still finds its program unless several programs hold it.
+TEST (ProgramOrder, FindsProgramsByNameOnlyWhereTheLabelsDoNotMatch)
 {
-    const ProgramOrder twice ({ "X", "User", "User" }, { "User", "User", "X" });
-    EXPECT_EQ (twice.hostIndex (0), 1);
-    EXPECT_EQ (twice.hostIndex (1), 2);
-    EXPECT_EQ (twice.hostIndex (2), 0);
-
-    for (const auto& pluginNames :
-         { juce::StringArray(), juce::StringArray ({ "A", "B" }), juce::StringArray ({ "A", "A", "C" }) })
+    const juce::StringArray hostNames { "C", "User", "User" };
+    const struct
     {
-        const ProgramOrder programs ({ "C", "B", "A" }, pluginNames);
+        juce::StringArray labels;
+        const char* reason;
+    } cases[] = {
+        { { "User", "User", "C" }, "its manifest labels several presets \"User\"" },
+        { { "C", "User", "X" }, "its manifest labels a preset \"X\" that the host does not list" },
+        { { "C", "User" }, "its manifest labels 2 presets, the host lists 3 programs" },
+        { {}, "its manifest labels 0 presets, the host lists 3 programs" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reason);
+        const ProgramOrder programs (hostNames, c.labels);
+        EXPECT_EQ (programs.whyNumbersAreUnknown(), c.reason);
         ASSERT_EQ (programs.size(), 3);
         for (int i = 0; i < 3; ++i)
+        {
             EXPECT_EQ (programs.hostIndex (i), i);
-        EXPECT_EQ (programs.name (0), "C");
+            EXPECT_EQ (programs.name (i), hostNames[i]);
+        }
+        juce::String error;
+        EXPECT_EQ (programs.find ("C", error), 0);
+        EXPECT_FALSE (programs.find ("1", error).has_value());
+        EXPECT_EQ (error, juce::String ("program 1 cannot be told by its number in this LV2 bundle: ") + c.reason
+                              + "; give its name (--list shows them)");
+        EXPECT_FALSE (programs.find ("User", error).has_value());
+        EXPECT_EQ (error, juce::String ("several programs are named \"User\", and which is which is unknown: ")
+                              + c.reason);
     }
+
+    // a VST3's programs are numbered by the host as by the plug-in, same names and all
+    const ProgramOrder vst3 (hostNames, std::nullopt);
+    EXPECT_TRUE (vst3.whyNumbersAreUnknown().isEmpty());
+    juce::String error;
+    EXPECT_EQ (vst3.find ("2", error), 2);
+    EXPECT_EQ (vst3.find ("User", error), 1);
 }
