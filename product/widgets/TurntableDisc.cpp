@@ -323,7 +323,8 @@ void TurntableDisc::collectBands (float coverage, juce::Path& current, juce::Pat
     for (int i = 0; i < sectionOuterDiameters.size(); ++i)
     {
         const auto outer = sectionOuterDiameters[i], inner = sectionInnerDiameters[i];
-        if (! (inner > coverage))
+        // A band from a damaged state has no ring to show.
+        if (! (std::isfinite (outer) && outer > 0.0f && std::isfinite (inner) && inner > coverage))
             continue;
         const auto box = getRingBounds (outer, -grooveLift - platterHeight);
         auto proportion = inner / outer;
@@ -404,7 +405,11 @@ void TurntableDisc::paintMark (juce::Graphics& g) const
 
 std::vector<juce::Range<float>> discrings::merge (std::vector<juce::Range<float>> rings)
 {
-    rings.erase (std::remove_if (rings.begin(), rings.end(), [] (auto r) { return r.isEmpty(); }), rings.end());
+    // Left out first, so that the sort compares finite starts only.
+    rings.erase (std::remove_if (rings.begin(), rings.end(), [] (auto r) {
+                     return ! (std::isfinite (r.getStart()) && std::isfinite (r.getEnd()) && r.getStart() < r.getEnd());
+                 }),
+                 rings.end());
     std::sort (rings.begin(), rings.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
     std::vector<juce::Range<float>> merged;
     for (const auto& ring : rings)

@@ -9,7 +9,7 @@ namespace discrings
 {
 // Rings given as ranges of diameters, sorted, with each run of overlapping or touching ones
 // made one ring, so that thousands of markers still fill a few rings every frame. Empty
-// ranges are left out.
+// ranges and those with an end that is not finite are left out.
 std::vector<juce::Range<float>> merge (std::vector<juce::Range<float>> rings);
 } // namespace discrings
 

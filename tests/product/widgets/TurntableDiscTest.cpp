@@ -422,6 +422,7 @@ TEST (TurntableDisc, ABandNarrowerThanAPixelIsDrawnOnePixelWide)
 TEST (DiscRings, OverlappingAndTouchingRingsMergeInOrder)
 {
     using R = juce::Range<float>;
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const struct
     {
         const char* name;
@@ -434,6 +435,7 @@ TEST (DiscRings, OverlappingAndTouchingRingsMergeInOrder)
         { "nested", { { 100, 200 }, { 120, 130 }, { 150, 160 } }, { { 100, 200 } } },
         { "a chain", { { 130, 145 }, { 100, 115 }, { 114, 131 } }, { { 100, 145 } } },
         { "zero width", { { 150, 150 }, { 100, 110 }, { 110, 110 } }, { { 100, 110 } } },
+        { "not finite", { { nan, 120 }, { 100, nan }, { 0, inf }, { -inf, 10 }, { 140, 150 }, { 145, nan } }, { { 140, 150 } } },
         { "from zero", { { 0, 0 }, { 0, 50 } }, { { 0, 50 } } },
     };
     for (const auto& c : cases)
@@ -446,9 +448,10 @@ TEST (DiscRings, OverlappingAndTouchingRingsMergeInOrder)
 }
 
 // A pasted state with thousands of markers drew a ring per marker in every frame and kept
-// the message thread busy.
+// the message thread busy; a damaged one may hold diameters that make no ring at all.
 TEST (TurntableDisc, OverlappingBandsLookAsTheirUnion)
 {
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     juce::Array<float> outer, inner;
     for (int i = 0; i < 300; ++i) // one run from 280 down to 245.1 mm
     {
@@ -460,8 +463,9 @@ TEST (TurntableDisc, OverlappingBandsLookAsTheirUnion)
         outer.add (205.0f + 0.1f * (float) i);
         inner.add (195.0f + 0.1f * (float) i);
     }
-    outer.add (170.0f); // apart from both
-    inner.add (160.0f);
+    // One apart from both, then bands that can make no ring.
+    outer.addArray ({ 170.0f, nan, inf, 0.0f, -230.0f, 260.0f, 150.0f });
+    inner.addArray ({ 160.0f, 140.0f, 140.0f, 140.0f, 150.0f, nan, inf });
 
     for (const auto s : { 1.0f, 1.25f, 1.5f })
     {
