@@ -323,7 +323,8 @@ void TurntableDisc::collectBands (float coverage, juce::Path& current, juce::Pat
     for (int i = 0; i < sectionOuterDiameters.size(); ++i)
     {
         const auto outer = sectionOuterDiameters[i], inner = sectionInnerDiameters[i];
-        if (! (inner > coverage))
+        // A band from a damaged state has no ring to show.
+        if (! (std::isfinite (outer) && outer > 0.0f && std::isfinite (inner) && inner > coverage))
             continue;
         const auto box = getRingBounds (outer, -grooveLift - platterHeight);
         auto proportion = inner / outer;
@@ -331,19 +332,14 @@ void TurntableDisc::collectBands (float coverage, juce::Path& current, juce::Pat
             proportion = 1.0f - 1.0f / box.getWidth(); // a band stays at least one pixel wide
         (isLit (i, coverage, playheadDiameter) ? lit : unlit).push_back (juce::Range<float>::between (outer * proportion, outer));
     }
-    addRings (std::move (lit), current);
-    addRings (std::move (unlit), other);
+    addRings (discrings::merge (std::move (lit)), current);
+    addRings (discrings::merge (std::move (unlit)), other);
 }
 
-// Rings given as ranges of diameters; each run of overlapping or touching ones is one ring.
-void TurntableDisc::addRings (std::vector<juce::Range<float>> rings, juce::Path& path) const
+void TurntableDisc::addRings (const std::vector<juce::Range<float>>& rings, juce::Path& path) const
 {
-    std::sort (rings.begin(), rings.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
-    for (size_t i = 0; i < rings.size();)
+    for (const auto& ring : rings)
     {
-        auto ring = rings[i];
-        for (++i; i < rings.size() && rings[i].getStart() <= ring.getEnd(); ++i)
-            ring = ring.getUnionWith (rings[i]);
         const auto box = getRingBounds (ring.getEnd(), -grooveLift - platterHeight);
         path.addPieSegment (box, 0.0f, juce::MathConstants<float>::twoPi, ring.getStart() / ring.getEnd());
     }
@@ -405,4 +401,23 @@ void TurntableDisc::paintMark (juce::Graphics& g) const
     const auto reflectionEnd = p.y + (float) (int) (14.0f * s + 0.5f);
     g.setGradientFill ({ colour.withAlpha ((juce::uint8) 0x33), p, colour.withAlpha ((juce::uint8) 0), { p.x, reflectionEnd }, false });
     g.fillPath (mark, juce::AffineTransform::rotation (juce::MathConstants<float>::pi, p.x, p.y));
+}
+
+std::vector<juce::Range<float>> discrings::merge (std::vector<juce::Range<float>> rings)
+{
+    // Left out first, so that the sort compares finite starts only.
+    rings.erase (std::remove_if (rings.begin(), rings.end(), [] (auto r) {
+                     return ! (std::isfinite (r.getStart()) && std::isfinite (r.getEnd()) && r.getStart() < r.getEnd());
+                 }),
+                 rings.end());
+    std::sort (rings.begin(), rings.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+    std::vector<juce::Range<float>> merged;
+    for (const auto& ring : rings)
+    {
+        if (! merged.empty() && ring.getStart() <= merged.back().getEnd())
+            merged.back() = merged.back().getUnionWith (ring);
+        else
+            merged.push_back (ring);
+    }
+    return merged;
 }

@@ -5,6 +5,14 @@
 #include "ui/foundations/Palettes.h"
 #include "ui/foundations/ScalableComp.h"
 
+namespace discrings
+{
+// Rings given as ranges of diameters, sorted, with each run of overlapping or touching ones
+// made one ring, so that thousands of markers still fill a few rings every frame. Empty
+// ranges and those with an end that is not finite are left out.
+std::vector<juce::Range<float>> merge (std::vector<juce::Range<float>> rings);
+} // namespace discrings
+
 // The disc lying on the turntable's platter, seen from the front and above: its size, the
 // grooved band the programme fills, the track-marker bands, the label, a star that turns
 // with the disc and the pin-shaped mark at the play-head's diameter. Diameters are in
@@ -39,11 +47,6 @@ public:
     juce::Rectangle<float> getCentreArea() const { return centreArea; }
     float getLabelDiameter() const;
 
-    // The track-marker bands outside the coverage as rings to fill: those that hold the
-    // play-head into current, the others into other. Bands that overlap or touch become one
-    // ring, so that thousands of markers still fill a few rings every frame.
-    void collectBands (float coverage, juce::Path& current, juce::Path& other) const;
-
     // The four arms and notches of the centre star inside area, before rotation.
     static juce::Path makeStar (juce::Rectangle<float> area);
 
@@ -66,7 +69,10 @@ private:
     void drawStill (juce::Graphics&);
     void paintStill (juce::Graphics&);
     void paintDiscBody (juce::Graphics&, juce::Rectangle<float> e, float coverage);
-    void addRings (std::vector<juce::Range<float>> rings, juce::Path& path) const;
+    // The track-marker bands outside the coverage as rings to fill: those that hold the
+    // play-head into current, the others into other.
+    void collectBands (float coverage, juce::Path& current, juce::Path& other) const;
+    void addRings (const std::vector<juce::Range<float>>& rings, juce::Path& path) const;
     void paintBands (juce::Graphics&, const juce::Path& current, const juce::Path& other) const;
     void paintLabel (juce::Graphics&, juce::Rectangle<float> e);
     void paintStar (juce::Graphics&);

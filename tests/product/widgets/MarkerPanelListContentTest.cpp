@@ -146,10 +146,21 @@ TEST (MarkerPanelListContent, OnlyTheFocusedRowHasACaret)
         times.insert (2.0 * i);
     List l (times);
     ASSERT_EQ (l.list.rows.size(), 500);
+    l.list.setBounds (0, 0, 255, 90);
+    l.list.addToDesktop (0);
+    l.list.setVisible (true);
     EXPECT_EQ (testsupport::countCarets (l.list), 0);
 
-    l.list.rows[3]->timeEditor.focusGained (juce::Component::focusChangedByMouseClick);
+    l.list.rows[3]->timeEditor.grabKeyboardFocus();
+    auto& editor = l.list.rows[4]->timeEditor;
+    editor.grabKeyboardFocus();
+    ASSERT_TRUE (editor.hasKeyboardFocus (false));
     EXPECT_EQ (testsupport::countCarets (l.list), 1);
+    EXPECT_EQ (testsupport::countCarets (editor), 1);
+
+    editor.giveAwayKeyboardFocus();
+    EXPECT_EQ (testsupport::countCarets (l.list), 0);
+    l.list.removeFromDesktop();
 }
 
 TEST (MarkerPanelListContent, RowsAreLaidOutAtEachScale)

@@ -419,37 +419,69 @@ TEST (TurntableDisc, ABandNarrowerThanAPixelIsDrawnOnePixelWide)
     EXPECT_EQ (darkening (120.0f, 144.0f), 0.0f); // inside the wide band's hole
 }
 
-// A pasted state with thousands of markers drew a ring per marker in every frame and kept
-// the message thread busy.
-TEST (TurntableDisc, OverlappingBandsAreFilledAsOneRing)
+TEST (DiscRings, OverlappingAndTouchingRingsMergeInOrder)
 {
+    using R = juce::Range<float>;
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        std::vector<R> in, out;
+    } cases[] = {
+        { "none", {}, {} },
+        { "unsorted and apart", { { 200, 210 }, { 100, 110 }, { 150, 160 } }, { { 100, 110 }, { 150, 160 }, { 200, 210 } } },
+        { "overlapping", { { 150, 170 }, { 100, 160 } }, { { 100, 170 } } },
+        { "touching", { { 110, 120 }, { 100, 110 } }, { { 100, 120 } } },
+        { "nested", { { 100, 200 }, { 120, 130 }, { 150, 160 } }, { { 100, 200 } } },
+        { "a chain", { { 130, 145 }, { 100, 115 }, { 114, 131 } }, { { 100, 145 } } },
+        { "zero width", { { 150, 150 }, { 100, 110 }, { 110, 110 } }, { { 100, 110 } } },
+        { "not finite", { { nan, 120 }, { 100, nan }, { 0, inf }, { -inf, 10 }, { 140, 150 }, { 145, nan } }, { { 140, 150 } } },
+        { "from zero", { { 0, 0 }, { 0, 50 } }, { { 0, 50 } } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto merged = discrings::merge (c.in);
+        ASSERT_EQ (merged.size(), c.out.size()) << c.name;
+        for (size_t i = 0; i < merged.size(); ++i)
+            EXPECT_EQ (merged[i], c.out[i]) << c.name << ", ring " << i;
+    }
+}
+
+// A pasted state with thousands of markers drew a ring per marker in every frame and kept
+// the message thread busy; a damaged one may hold diameters that make no ring at all.
+TEST (TurntableDisc, OverlappingBandsLookAsTheirUnion)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     juce::Array<float> outer, inner;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) // one run from 280 down to 245.1 mm
     {
         outer.add (280.0f - 0.1f * (float) i);
         inner.add (outer.getLast() - 5.0f);
     }
-    outer.add (200.0f); // apart from the others
-    inner.add (190.0f);
-    ShownTurntable many, merged;
-    many.turntable.disc.setSections (outer, inner);
-    merged.turntable.disc.setSections ({ 280.0f, 200.0f }, { 245.1f, 190.0f });
+    for (int i = 0; i < 10; ++i) // a run that holds the play-head at 200 mm
+    {
+        outer.add (205.0f + 0.1f * (float) i);
+        inner.add (195.0f + 0.1f * (float) i);
+    }
+    // One apart from both, then bands that can make no ring.
+    outer.addArray ({ 170.0f, nan, inf, 0.0f, -230.0f, 260.0f, 150.0f });
+    inner.addArray ({ 160.0f, 140.0f, 140.0f, 140.0f, 150.0f, nan, inf });
 
-    juce::Path current, other;
-    many.turntable.disc.collectBands (0.0f, current, other);
-    const auto subPaths = [] (const juce::Path& path) {
-        int count = 0;
-        for (juce::Path::Iterator it (path); it.next();)
-            count += it.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
-        return count;
-    };
-    EXPECT_EQ (subPaths (current), 0);
-    EXPECT_EQ (subPaths (other), 4); // two rings, each an outer and an inner ellipse
+    for (const auto s : { 1.0f, 1.25f, 1.5f })
+    {
+        ShownTurntable many (s), joined (s);
+        many.turntable.disc.setSections (outer, inner);
+        joined.turntable.disc.setSections ({ 280.0f, 205.9f, 170.0f }, { 245.1f, 195.0f, 160.0f });
+        for (auto* t : { &many, &joined })
+            t->turntable.disc.setPlayheadPosition (true, 200.0f);
+        ASSERT_EQ (joined.turntable.disc.getCurrentSection(), 1);
 
-    const auto a = many.paintDisc(), b = merged.paintDisc();
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            ASSERT_TRUE (testsupport::coloursClose (a.getPixelAt (x, y), b.getPixelAt (x, y), 1)) << x << ", " << y;
+        const auto a = many.paintDisc(), b = joined.paintDisc();
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                ASSERT_TRUE (testsupport::coloursClose (a.getPixelAt (x, y), b.getPixelAt (x, y), 1))
+                    << x << ", " << y << " at scale " << s;
+    }
 }
 
 TEST (TurntableDisc, NothingIsDrawnWhileHidden)

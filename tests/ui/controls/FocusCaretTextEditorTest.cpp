@@ -8,12 +8,16 @@ TEST (FocusCaretTextEditor, OnlyAFocusedEditorHasACaret)
     FocusCaretTextEditor editor;
     editor.setSize (80, 24);
     editor.setText ("00:12.000", false);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
     EXPECT_EQ (testsupport::countCarets (editor), 0);
 
-    // The calls that a focus change makes.
-    editor.focusGained (juce::Component::focusChangedByMouseClick);
+    editor.grabKeyboardFocus();
+    ASSERT_TRUE (editor.hasKeyboardFocus (false));
     EXPECT_EQ (testsupport::countCarets (editor), 1);
 
-    editor.focusLost (juce::Component::focusChangedDirectly);
+    editor.giveAwayKeyboardFocus();
+    EXPECT_FALSE (editor.hasKeyboardFocus (false));
     EXPECT_EQ (testsupport::countCarets (editor), 0);
+    editor.removeFromDesktop();
 }
