@@ -1,6 +1,6 @@
 #include "engine/dsp/PolyphaseDownsampler.h"
 
-#include "engine/dsp/TargetClones.h"
+#include "engine/dsp/InstructionSetVersions.h"
 
 #include <algorithm>
 
@@ -12,9 +12,16 @@ PolyphaseDownsampler::PolyphaseDownsampler (const double* coefficients, std::uin
 {
 }
 
-// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
-// same order (never fused), on wider registers.
-GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
+void PolyphaseDownsampler::process (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
+{
+    runForInstructionSet ([this] (auto set, auto... frames) __attribute__ ((always_inline)) { processFor<set> (frames...); }, in, out,
+                          outputFrames);
+}
+
+// Built for each instruction set: the same multiplies and adds in the same order (never
+// fused), on wider registers.
+template <InstructionSet set>
+void PolyphaseDownsampler::processFor (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept
 {
     StereoFrame* h = kernel.historyStart();
     const int f = static_cast<int> (factor);
@@ -27,7 +34,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PolyphaseDownsam
         const int n = std::min (together, outputFrames - o);
         for (int i = 0; i < n * f; ++i)
             h[position - 1 - i] = in[i];
-        stereoFirSteppedDots (taps, h + (position - 1), f, n, out + o);
+        stereoFirSteppedDots<set> (taps, h + (position - 1), f, n, out + o);
 
         position -= n * f;
         if (position < 0)

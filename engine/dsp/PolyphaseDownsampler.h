@@ -22,6 +22,9 @@ public:
 private:
     static constexpr int maxTogether = 8;
 
+    template <InstructionSet set>
+    [[gnu::always_inline]] inline void processFor (const StereoFrame* in, StereoFrame* out, int outputFrames) noexcept;
+
     FirKernel kernel;
     StereoFirTaps taps;
     std::uint32_t factor;

@@ -1,6 +1,6 @@
 #include "engine/dsp/PolyphaseUpsampler.h"
 
-#include "engine/dsp/TargetClones.h"
+#include "engine/dsp/InstructionSetVersions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,9 +62,15 @@ void PolyphaseUpsampler::process (const StereoFrame* in, StereoFrame* out, int c
         processChunk (in + done, out + done * phases, std::min (chunk, c - done));
 }
 
-// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
-// same order (never fused), on wider registers.
-GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+void PolyphaseUpsampler::processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept
+{
+    runForInstructionSet ([this] (auto set, auto... chunk) __attribute__ ((always_inline)) { processChunkFor<set> (chunk...); }, in, out, c);
+}
+
+// Built for each instruction set: the same multiplies and adds in the same order (never
+// fused), on wider registers.
+template <InstructionSet set>
+void PolyphaseUpsampler::processChunkFor (const StereoFrame* in, StereoFrame* out, int c) noexcept
 {
     StereoFrame* h = historyStart();
     for (int i = 0; i < c; ++i)
@@ -85,7 +91,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void PolyphaseUpsampl
         }
         else
         {
-            stereoFirSteppedDots (branchTaps[k], newest, 1, c, y);
+            stereoFirSteppedDots<set> (branchTaps[k], newest, 1, c, y);
         }
         for (int j = 0; j < c; ++j)
             out[static_cast<std::size_t> (j) * phases + k] = y[j];

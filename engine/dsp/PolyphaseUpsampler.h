@@ -43,6 +43,8 @@ public:
 private:
     void detectPureDelay();
     void processChunk (const StereoFrame* in, StereoFrame* out, int c) noexcept;
+    template <InstructionSet set>
+    [[gnu::always_inline]] inline void processChunkFor (const StereoFrame* in, StereoFrame* out, int c) noexcept;
 
     std::vector<FirKernel> branches;
     std::vector<StereoFirTaps> branchTaps; // the branches' coefficients, laid out for running

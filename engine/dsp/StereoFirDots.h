@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/InstructionSetVersions.h"
 #include "engine/dsp/StereoFrame.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ __attribute__ ((always_inline)) inline void finish (const StereoFirTaps& taps, c
 // to partial sum k mod 4, the taps past the last whole four to partial sum 0, the same final
 // pairing), so the results are bit-identical to firDot's; running N of them side by side
 // lets the additions of one overlap those of the others instead of waiting on their own.
-// Always inlined, so that it is compiled for the instruction set of each caller's clone.
+// Always inlined, so that it is compiled for the instruction set of each caller's version.
 template <typename Vec, std::size_t N>
 __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, const StereoFrame* const* x, StereoFrame* out) noexcept
 {
@@ -165,12 +166,12 @@ __attribute__ ((always_inline)) inline void dots (const StereoFirTaps& taps, con
 } // namespace stereoFir
 
 // The dot products of stereoFir::dots over n histories (any n), four or two at a time where
-// it can, on the widest vectors the processor has. Meant for functions built as clones for
-// "avx512f", "avx2" and "default" without contracting multiplies and adds, so that the
-// results stay bit-identical on every processor.
+// it can, on the widest vectors of the instruction set. Meant for the versions of
+// runForInstructionSet, so that the results stay bit-identical on every processor.
+template <InstructionSet set>
 __attribute__ ((always_inline)) inline void stereoFirDots (const StereoFirTaps& taps, const StereoFrame* const* x, int n, StereoFrame* out) noexcept
 {
-    if (__builtin_cpu_supports ("avx512f"))
+    if constexpr (set == InstructionSet::avx512)
         stereoFir::dots<stereoFir::Quad> (taps, x, n, out);
     else
         stereoFir::dots<stereoFir::Pair> (taps, x, n, out);
@@ -178,28 +179,30 @@ __attribute__ ((always_inline)) inline void stereoFirDots (const StereoFirTaps& 
 
 // The products of stereoFirDots over n histories stepping back step frames each, the first
 // at x0 (step 1: consecutive input frames; step F: the groups of a decimator by F).
+template <InstructionSet set>
 __attribute__ ((always_inline)) inline void stereoFirSteppedDots (const StereoFirTaps& taps, const StereoFrame* x0, int step, int n,
                                                                   StereoFrame* out) noexcept
 {
     int i = 0;
-    if (__builtin_cpu_supports ("avx512f") && 4 % step == 0)
-        for (; i + 8 <= n; i += 8)
-        {
-            const StereoFrame* first = x0 - step * i;
-            if (step == 1)
-                stereoFir::steppedDots<8, 1> (taps, first, out + i);
-            else if (step == 2)
-                stereoFir::steppedDots<8, 2> (taps, first, out + i);
-            else
-                stereoFir::steppedDots<8, 4> (taps, first, out + i);
-        }
+    if constexpr (set == InstructionSet::avx512)
+        if (4 % step == 0)
+            for (; i + 8 <= n; i += 8)
+            {
+                const StereoFrame* first = x0 - step * i;
+                if (step == 1)
+                    stereoFir::steppedDots<8, 1> (taps, first, out + i);
+                else if (step == 2)
+                    stereoFir::steppedDots<8, 2> (taps, first, out + i);
+                else
+                    stereoFir::steppedDots<8, 4> (taps, first, out + i);
+            }
     const StereoFrame* x[32];
     while (i < n)
     {
         const int together = std::min (32, n - i);
         for (int j = 0; j < together; ++j)
             x[j] = x0 - step * (i + j);
-        stereoFirDots (taps, x, together, out + i);
+        stereoFirDots<set> (taps, x, together, out + i);
         i += together;
     }
 }

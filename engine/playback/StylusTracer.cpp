@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/dsp/BiquadDesigns.h"
-#include "engine/dsp/TargetClones.h"
+#include "engine/dsp/InstructionSetVersions.h"
 
 namespace
 {
@@ -236,47 +236,23 @@ bool StylusTracer::needsProfile (double r) const noexcept
     return std::abs (r - profileRadius) >= profileRadiusStep || angleDirty;
 }
 
-namespace
-{
-// Asked once, at load. The AVX-512 version is built for the x86-64-v4 level, which adds the
-// instructions on four lanes of AVX-512 the refinement uses.
-const bool runsAvx512 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("x86-64-v4");
-}();
-const bool runsAvx2 = __builtin_cpu_supports ("avx2");
-} // namespace
-
+// The profile changes only between runs of samples, so that a run makes no calls and keeps
+// the follower in registers. Each instruction set's version holds only its own lanes: the
+// same arithmetic (never fused) with fewer instructions for the lanes' choices with AVX2
+// and, with AVX-512, a group's searches in one register and registers enough for the
+// follower.
 void StylusTracer::process (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
 {
     if (historyLength == 0)
+    {
         std::copy (walls, walls + n, out); // not prepared
-    else if (runsAvx512)
-        traceWithAvx512 (walls, radius, out, n);
-    else if (runsAvx2)
-        traceWithAvx2 (walls, radius, out, n);
-    else
-        traceWithBaseline (walls, radius, out, n);
-}
-
-// The profile changes only between runs of samples, so that a run makes no calls and keeps
-// the follower in registers. Each version holds only its own lanes: the same arithmetic
-// (never fused) with fewer instructions for the lanes' choices with AVX2 and, with AVX-512,
-// a group's searches in one register and registers enough for the follower.
-GRAVORA_EXACT_TARGET ("arch=x86-64-v4") void
-StylusTracer::traceWithAvx512 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
-{
-    traceRuns<OctLanes> (walls, radius, out, n);
-}
-
-GRAVORA_EXACT_TARGET ("avx2") void StylusTracer::traceWithAvx2 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
-{
-    traceRuns<QuadLanes> (walls, radius, out, n);
-}
-
-GRAVORA_EXACT_ROUNDING void StylusTracer::traceWithBaseline (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept
-{
-    traceRuns<QuadLanes> (walls, radius, out, n);
+        return;
+    }
+    runForInstructionSet (
+        [this] (auto set, auto... frames) __attribute__ ((always_inline)) {
+            traceRuns<std::conditional_t<set == InstructionSet::avx512, OctLanes, QuadLanes>> (frames...);
+        },
+        walls, radius, out, n);
 }
 
 template <typename Lanes>

@@ -95,10 +95,6 @@ private:
 
     bool needsProfile (double radius) const noexcept;
     int runEnd (const double* radius, int i, int n) const noexcept;
-    // traceRuns built for one instruction set each; process calls the one the processor runs.
-    void traceWithAvx512 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
-    void traceWithAvx2 (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
-    void traceWithBaseline (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
     template <typename Lanes>
     [[gnu::always_inline]] inline void traceRuns (const StereoFrame* walls, const double* radius, StereoFrame* out, int n) noexcept;
     template <typename Lanes>

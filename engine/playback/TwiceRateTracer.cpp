@@ -1,7 +1,6 @@
 #include "engine/playback/TwiceRateTracer.h"
 
 #include "engine/dsp/StereoFrameMath.h"
-#include "engine/dsp/TargetClones.h"
 #include "engine/playback/PickupFilterBank.h"
 
 #include <algorithm>
@@ -97,17 +96,22 @@ void TwiceRateTracer::process (const StereoFrame* midSide, const double* radius,
         processChunk (midSide + done, radius + done, traced + done, std::min (chunk, n - done));
 }
 
+void TwiceRateTracer::processChunk (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept
+{
+    runForInstructionSet ([this] (auto set, auto... chunk) __attribute__ ((always_inline)) { processChunkFor<set> (chunk...); }, midSide,
+                          radius, traced, c);
+}
+
 // Each half-band's dot products run over the whole chunk at once, so that they overlap.
-// Also built for AVX-512 and AVX2, chosen at load time: the same multiplies and adds in the
-// same order (never fused), on wider registers.
-GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer::processChunk (const StereoFrame* midSide,
-                                                                                              const double* radius,
-                                                                                              StereoFrame* traced, int c) noexcept
+// Built for each instruction set: the same multiplies and adds in the same order (never
+// fused), on wider registers.
+template <InstructionSet set>
+void TwiceRateTracer::processChunkFor (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept
 {
     auto& interpolator = bank.interpolator;
     const StereoFrame* x = writeFrames (interpolator.kernel, midSide, c);
     StereoFrame* const halfWay = scratch.halfWay;
-    stereoFirSteppedDots (interpolator.taps, x, 1, c, halfWay);
+    stereoFirSteppedDots<set> (interpolator.taps, x, 1, c, halfWay);
     const int centre = static_cast<int> (interpolator.kernel.getTaps() / 2);
 
     // Each tip rides its own wall: the left one mid + side, the right one mid - side, each
@@ -141,7 +145,7 @@ GRAVORA_EXACT_TARGET_CLONES ("avx512f", "avx2", "default") void TwiceRateTracer:
 
     auto& decimator = bank.decimator;
     decimatorCentre.process (centreSample, c);
-    stereoFirSteppedDots (decimator.taps, writeFrames (decimator.kernel, kernelSample, c), 1, c, traced);
+    stereoFirSteppedDots<set> (decimator.taps, writeFrames (decimator.kernel, kernelSample, c), 1, c, traced);
     settle (decimator.kernel, c);
     const double decimatorTap = decimator.centreTap;
     for (int i = 0; i < c; ++i)

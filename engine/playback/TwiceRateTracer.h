@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FirKernel.h"
+#include "engine/dsp/InstructionSetVersions.h"
 #include "engine/dsp/StereoDelayLine.h"
 #include "engine/dsp/StereoFrame.h"
 
@@ -30,6 +31,8 @@ public:
 
 private:
     void processChunk (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept;
+    template <InstructionSet set>
+    [[gnu::always_inline]] inline void processChunkFor (const StereoFrame* midSide, const double* radius, StereoFrame* traced, int c) noexcept;
 
     // A chunk's intermediate values, kept here so that no chunk need clear them first.
     struct Scratch

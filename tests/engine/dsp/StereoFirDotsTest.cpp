@@ -53,15 +53,14 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
             std::vector<const StereoFrame*> x;
             for (int i = 0; i < n; ++i)
                 x.push_back (history.data() + 13 * i);
-            // Both vector widths, and the one this processor runs.
-            std::vector<StereoFrame> pairs (static_cast<std::size_t> (n)), quads (pairs.size()), chosen (pairs.size());
-            stereoFir::dots<stereoFir::Pair> (taps, x.data(), n, pairs.data());
-            stereoFir::dots<stereoFir::Quad> (taps, x.data(), n, quads.data());
-            stereoFirDots (taps, x.data(), n, chosen.data());
+            // Both vector widths, whichever this processor runs.
+            std::vector<StereoFrame> pairs (static_cast<std::size_t> (n)), quads (pairs.size());
+            stereoFirDots<InstructionSet::avx2> (taps, x.data(), n, pairs.data());
+            stereoFirDots<InstructionSet::avx512> (taps, x.data(), n, quads.data());
             for (std::size_t i = 0; i < pairs.size(); ++i)
             {
                 const StereoFrame expected = firDot (c.data(), x[i], count);
-                EXPECT_TRUE (sameBits (pairs[i], expected) && sameBits (quads[i], expected) && sameBits (chosen[i], expected))
+                EXPECT_TRUE (sameBits (pairs[i], expected) && sameBits (quads[i], expected))
                     << count << " taps, product " << i << " of " << n;
             }
         }
@@ -69,8 +68,8 @@ TEST (StereoFirDots, EveryProductIsBitIdenticalToFirDot)
 }
 
 // Histories a fixed step apart, as an interpolator's consecutive inputs (step 1) and a
-// decimator's groups (its factor) lie: whether the frames are handed on in registers or
-// loaded for each product, every result is firDot's, bit for bit.
+// decimator's groups (its factor) lie: whether the frames are handed on in registers (the
+// AVX-512 path) or loaded for each product, every result is firDot's, bit for bit.
 TEST (StereoFirDots, SteppedHistoriesAreBitIdenticalToFirDot)
 {
     RandomValues random (5);
@@ -86,10 +85,12 @@ TEST (StereoFirDots, SteppedHistoriesAreBitIdenticalToFirDot)
                 if (step * n > 200)
                     continue;
                 const StereoFrame* newest = history.data() + 200;
-                std::vector<StereoFrame> out (static_cast<std::size_t> (n));
-                stereoFirSteppedDots (taps, newest, step, n, out.data());
+                std::vector<StereoFrame> handedOn (static_cast<std::size_t> (n)), loaded (handedOn.size());
+                stereoFirSteppedDots<InstructionSet::avx512> (taps, newest, step, n, handedOn.data());
+                stereoFirSteppedDots<InstructionSet::baseline> (taps, newest, step, n, loaded.data());
                 for (int i = 0; i < n; ++i)
-                    EXPECT_TRUE (sameBits (out[static_cast<std::size_t> (i)], firDot (c.data(), newest - step * i, count)))
+                    EXPECT_TRUE (sameBits (handedOn[static_cast<std::size_t> (i)], firDot (c.data(), newest - step * i, count))
+                                 && sameBits (loaded[static_cast<std::size_t> (i)], firDot (c.data(), newest - step * i, count)))
                         << count << " taps, step " << step << ", product " << i << " of " << n;
             }
     }
