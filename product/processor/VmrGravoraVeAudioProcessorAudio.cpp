@@ -85,10 +85,8 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
 
     // Told at once: the host re-prepares because it is ready to take a new latency.
     const int latency = getReportedLatency();
-    requestedLatency = latency;
     latencyPending = false;
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    setLatencyAtOnce (latency);
     resizeHostBypassDelay (latency);
     hostBypassDelay.clear();
     hostBypassFade.setLength ((std::uint32_t) std::floor (hostBypassFadeSeconds * preparedSampleRate + 0.5));

@@ -549,6 +549,38 @@ TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHo
     host.processor.removeListener (&probe);
 }
 
+// A report queued on the message thread tells the latest request when the loop runs it:
+// a change made meanwhile by a render call, or set directly, is never replaced by an older one.
+TEST (ParameterDispatch, AQueuedLatencyReportNeverReplacesALaterChange)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    render (host.processor);
+
+    host.processor.setLatencyDeferred (512);                                  // queued
+    std::thread ([&] { host.processor.setLatencyDeferred (256); }).join(); // a render call's change
+    EXPECT_EQ (host.processor.getLatencySamples(), 256);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 256);
+
+    // Queued while stopped; the transport starts and a later change waits for it.
+    host.processor.setLatencyDeferred (128);
+    host.playHead.playing = true;
+    render (host.processor);
+    host.processor.setLatencyDeferred (64);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 256) << "nothing is told while the host plays";
+    host.playHead.playing = false;
+    render (host.processor);
+    EXPECT_EQ (host.processor.getLatencySamples(), 64);
+
+    // Set directly (the editor's banner, the product's prepareToPlay) after a report was queued.
+    host.processor.setLatencyDeferred (32);
+    host.processor.setLatencyAtOnce (1024);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 1024);
+}
+
 TEST (ParameterDispatch, ALatencyChangeThatWaitedReachesTheHostInTheFirstRenderCallAfterItsTransportStops)
 {
     HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
