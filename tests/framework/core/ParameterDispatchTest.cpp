@@ -581,6 +581,35 @@ TEST (ParameterDispatch, AQueuedLatencyReportNeverReplacesALaterChange)
     EXPECT_EQ (host.processor.getLatencySamples(), 1024);
 }
 
+// Released while a report is queued: the host learns the queued latency, and a later return
+// to the old one is told as well.
+TEST (ParameterDispatch, ReleasingTellsAQueuedLatencyReport)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    render (host.processor);
+
+    host.processor.setLatencyDeferred (512);
+    host.processor.releaseResources();
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 512);
+    EXPECT_EQ (host.processor.requestedLatency.load(), 512);
+    host.processor.setLatencyDeferred (0);
+    EXPECT_EQ (host.processor.getLatencySamples(), 0);
+
+    // A change waiting for the transport is dropped on release, and a queued report with it.
+    host.processor.prepareToPlay (48000.0, 512);
+    render (host.processor);
+    host.processor.setLatencyDeferred (128);
+    host.playHead.playing = true;
+    render (host.processor);
+    host.processor.setLatencyDeferred (64);
+    host.processor.releaseResources();
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 0);
+    EXPECT_EQ (host.processor.requestedLatency.load(), 0);
+}
+
 TEST (ParameterDispatch, ALatencyChangeThatWaitedReachesTheHostInTheFirstRenderCallAfterItsTransportStops)
 {
     HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
