@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LatencyLockProbe.h"
 #include "ProcessorListenerLog.h"
 #include "support/FakeHostInfo.h"
 #include "support/FakePlayHead.h"
@@ -497,29 +498,6 @@ TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
     }
 }
 
-namespace
-{
-// A VST3 host's latency handling, as Ardour's: it waits for its render call to end, and
-// that call waits for the audio callback lock. Notes whether the lock was free.
-struct LatencyLockProbe : ProcessorListenerLog
-{
-    void audioProcessorChanged (juce::AudioProcessor* processor, const ChangeDetails& details) override
-    {
-        ProcessorListenerLog::audioProcessorChanged (processor, details);
-        if (! details.latencyChanged)
-            return;
-
-        std::thread render ([&] {
-            const juce::ScopedTryLock lock (processor->getCallbackLock());
-            callbackLockFree = lock.isLocked();
-        });
-        render.join();
-    }
-
-    bool callbackLockFree = false;
-};
-} // namespace
-
 // The editor's quality menu changes the latency on the message thread under the callback
 // lock; told there at once, Ardour hung waiting for a render call that waited for it.
 TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHostWithTheCallbackLockFree)
@@ -539,8 +517,7 @@ TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHo
 
     host.processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (host.processor.getLatencySamples(), 256);
-    EXPECT_EQ (probe.processorChanges, 1);
-    EXPECT_TRUE (probe.callbackLockFree);
+    EXPECT_EQ (probe.lockFreeWhenTold, std::vector<bool> { true });
 
     // Released, the host renders nothing: told at once.
     host.processor.releaseResources();
