@@ -113,7 +113,8 @@ public:
     // Audio thread, after a sub-block of frames: the priority parameters, then the
     // one parameter whose turn it is.
     void dispatchAfterSubBlock (int frames);
-    // Reports the latency now, or marks it pending until the transport stops.
+    // Tells the host the latency (see tellHostLatency), or marks it pending until the
+    // transport stops.
     void setLatencyDeferred (int samples);
     // Requests samples and tells the host now; a report queued for the message loop is dropped.
     void setLatencyAtOnce (int samples);
@@ -173,7 +174,7 @@ public:
     std::atomic<int> requestedLatency { 0 };
     std::atomic<bool> latencyPending { false };
     // A latency reported on the message thread while prepared, told to the host from the
-    // message loop (see reportLatencyNow): the latest request, unless it waits for the
+    // message loop (see tellHostLatency): the latest request, unless it waits for the
     // transport by then.
     struct LatencyReport : juce::AsyncUpdater
     {
@@ -208,7 +209,8 @@ private:
     FloatToDoubleBridge floatBridge;
 
     bool isBypassParameterOn() const;
-    void reportLatencyNow (int samples);
+    // At once, or from the message loop when called there while the host may render.
+    void tellHostLatency (int samples);
     void createHostParameters (std::vector<int> hostOrder);
     void loadGlobalSettings();
     void readProductSettingsAtStart();

@@ -187,7 +187,7 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
         return;
     }
 
-    reportLatencyNow (samples);
+    tellHostLatency (samples);
     latencyPending = false;
 }
 
@@ -195,7 +195,7 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
 // caller may hold the audio callback lock (a quality change rebuilds the engine under
 // it): a host that waits there for its render call, itself waiting for that lock, would
 // hang. While the host may render, the message loop tells it, with no lock of ours held.
-void VeltmoorAudioProcessor::reportLatencyNow (int samples)
+void VeltmoorAudioProcessor::tellHostLatency (int samples)
 {
     if (isPrepared && juce::MessageManager::existsAndIsCurrentThread())
         latencyReport.triggerAsyncUpdate();
