@@ -455,6 +455,16 @@ struct HostedProcessor
         processor.prepareToPlay (48000.0, 512);
     }
 
+    // A report queued while the transport stands still; then the transport starts and a later
+    // change waits for it.
+    void queueThenWaitWhilePlaying (int queued, int waiting)
+    {
+        processor.setLatencyDeferred (queued);
+        playHead.playing = true;
+        render (processor);
+        processor.setLatencyDeferred (waiting);
+    }
+
     testsupport::FakePlayHead playHead;
     testprocessor::TestProcessor processor;
 };
@@ -540,11 +550,7 @@ TEST (ParameterDispatch, AQueuedLatencyReportNeverReplacesALaterChange)
     host.processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (host.processor.getLatencySamples(), 256);
 
-    // Queued while stopped; the transport starts and a later change waits for it.
-    host.processor.setLatencyDeferred (128);
-    host.playHead.playing = true;
-    render (host.processor);
-    host.processor.setLatencyDeferred (64);
+    host.queueThenWaitWhilePlaying (128, 64);
     host.processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (host.processor.getLatencySamples(), 256) << "nothing is told while the host plays";
     host.playHead.playing = false;
@@ -577,10 +583,7 @@ TEST (ParameterDispatch, ReleasingTellsAQueuedLatencyReport)
     // A change waiting for the transport is dropped on release, and a queued report with it.
     host.processor.prepareToPlay (48000.0, 512);
     render (host.processor);
-    host.processor.setLatencyDeferred (128);
-    host.playHead.playing = true;
-    render (host.processor);
-    host.processor.setLatencyDeferred (64);
+    host.queueThenWaitWhilePlaying (128, 64);
     host.processor.releaseResources();
     host.processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (host.processor.getLatencySamples(), 0);
