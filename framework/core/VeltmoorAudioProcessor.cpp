@@ -205,6 +205,10 @@ void VeltmoorAudioProcessor::releaseResources()
     for (auto& ramp : valueRamps)
         ramp.stop();
 
+    // A queued report is a change the host was to be told at once; nothing renders now.
+    if (latencyReport.isUpdatePending() && ! latencyPending)
+        setLatencyAtOnce (requestedLatency);
+    latencyReport.cancelPendingUpdate();
     requestedLatency = getLatencySamples();
     latencyPending = false;
     hostTransport = HostTransport::unknown;

@@ -113,8 +113,11 @@ public:
     // Audio thread, after a sub-block of frames: the priority parameters, then the
     // one parameter whose turn it is.
     void dispatchAfterSubBlock (int frames);
-    // Reports the latency now, or marks it pending until the transport stops.
+    // Tells the host the latency (see tellHostLatency), or marks it pending until the
+    // transport stops.
     void setLatencyDeferred (int samples);
+    // Requests samples and tells the host now; a report queued for the message loop is dropped.
+    void setLatencyAtOnce (int samples);
     // REAPER's transport state where its API is available, else whether prepared.
     bool isTransportRunning() const;
 
@@ -168,18 +171,17 @@ public:
     std::atomic<bool> editorOpenAtPrepare { false };
     int dispatchFrameCounter = 0;
     std::vector<int> priorityList;
-    int requestedLatency = 0;
+    std::atomic<int> requestedLatency { 0 };
     std::atomic<bool> latencyPending { false };
     // A latency reported on the message thread while prepared, told to the host from the
-    // message loop (see reportLatencyNow).
+    // message loop (see tellHostLatency): the latest request, unless it waits for the
+    // transport by then.
     struct LatencyReport : juce::AsyncUpdater
     {
-        explicit LatencyReport (juce::AudioProcessor& owner) : processor (owner) {}
-        void post (int samples);
-        void handleAsyncUpdate() override { processor.setLatencySamples (samples); }
+        explicit LatencyReport (VeltmoorAudioProcessor& owner) : processor (owner) {}
+        void handleAsyncUpdate() override;
 
-        juce::AudioProcessor& processor;
-        std::atomic<int> samples { 0 };
+        VeltmoorAudioProcessor& processor;
     };
     LatencyReport latencyReport { *this };
     // The host's transport as its play head last told a render call; unknown until
@@ -207,7 +209,8 @@ private:
     FloatToDoubleBridge floatBridge;
 
     bool isBypassParameterOn() const;
-    void reportLatencyNow (int samples);
+    // At once, or from the message loop when called there while the host may render.
+    void tellHostLatency (int samples);
     void createHostParameters (std::vector<int> hostOrder);
     void loadGlobalSettings();
     void readProductSettingsAtStart();

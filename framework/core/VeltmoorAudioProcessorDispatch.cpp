@@ -187,7 +187,7 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
         return;
     }
 
-    reportLatencyNow (samples);
+    tellHostLatency (samples);
     latencyPending = false;
 }
 
@@ -195,18 +195,26 @@ void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
 // caller may hold the audio callback lock (a quality change rebuilds the engine under
 // it): a host that waits there for its render call, itself waiting for that lock, would
 // hang. While the host may render, the message loop tells it, with no lock of ours held.
-void VeltmoorAudioProcessor::reportLatencyNow (int samples)
+void VeltmoorAudioProcessor::tellHostLatency (int samples)
 {
     if (isPrepared && juce::MessageManager::existsAndIsCurrentThread())
-        latencyReport.post (samples);
+        latencyReport.triggerAsyncUpdate();
     else
-        setLatencySamples (samples);
+        setLatencyAtOnce (samples);
 }
 
-void VeltmoorAudioProcessor::LatencyReport::post (int latency)
+// A render call may have changed the latency since, or made a change wait for the transport.
+void VeltmoorAudioProcessor::LatencyReport::handleAsyncUpdate()
 {
-    samples = latency;
-    triggerAsyncUpdate();
+    if (! processor.latencyPending)
+        processor.setLatencySamples (processor.requestedLatency);
+}
+
+void VeltmoorAudioProcessor::setLatencyAtOnce (int samples)
+{
+    latencyReport.cancelPendingUpdate();
+    requestedLatency = samples;
+    setLatencySamples (samples);
 }
 
 // AAX, and AudioUnit hosts known to take a latency change while playing, are told at
@@ -247,7 +255,7 @@ void VeltmoorAudioProcessor::followHostTransport (int frames)
             hostTransport = position->getIsPlaying() ? HostTransport::playing : HostTransport::stopped;
 
     if (latencyPending && ! latencyChangeMustWait() && latencyPending.exchange (false))
-        setLatencySamples (requestedLatency);
+        setLatencyAtOnce (requestedLatency);
 }
 
 void VeltmoorAudioProcessor::setHostInfo (std::unique_ptr<platform::HostInfo> info)

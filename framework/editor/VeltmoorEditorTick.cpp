@@ -203,7 +203,7 @@ void VeltmoorEditor::tickLatencyNotice()
     if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3)
     {
         showInfoBanner (colour, text, {}, 2000, false);
-        processor.setLatencySamples (pending);
+        processor.setLatencyAtOnce (pending);
         processor.notifyParametersChanged();
         return;
     }

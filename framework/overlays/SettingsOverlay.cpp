@@ -372,7 +372,7 @@ SettingsOverlay::InitialState SettingsOverlay::InitialState::read (VeltmoorAudio
     state.aaxForceOldStepMode = stored ("on_load", "AAX_stepped_force_old_behavior") == "1";
     state.aaxLegacyPluginId = stored ("on_load", "AAX_useLegacyPluginID") == "1";
 
-    const int latency = processor.latencyPending.load() ? processor.requestedLatency : processor.getLatencySamples();
+    const int latency = processor.latencyPending.load() ? processor.requestedLatency.load() : processor.getLatencySamples();
     const auto wrapper = processor.getHostInfo().wrapperType();
     state.processingText = SettingsTexts::latencyText (latency, processor.getSampleRate());
     state.aboutText = SettingsTexts::aboutText (VeltmoorEditor::buildVersion, wrapper);

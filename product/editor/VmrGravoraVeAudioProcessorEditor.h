@@ -136,6 +136,8 @@ public:
     // 0 main page, 1 groove microscope, 2 disc statistics.
     void setViewMode (int view);
     void updateCoarseModelView (bool keepPlayhead);
+    // Shows a coarse model of the selected side: disc fill, marker sections, segment states.
+    void showModel (const CoarsePlacementModel& model);
     // The product's help regions for the current view and state, in registration order.
     std::vector<ProductHelpRegion> collectHelpRegions() const;
 
@@ -294,6 +296,7 @@ public:
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
     juce::Array<int> segmentStates;
+    int segmentStatesSide = -1; // the side whose model last gave segmentStates; -1 none yet
     ReaperRegionMirror reaperRegions { platform::ReaperApi::shared() };
     using MirrorUpdate = std::function<void (const Parameter&)>;
     std::vector<std::pair<int, MirrorUpdate>> parameterMirror; // built on the first frame
@@ -376,7 +379,6 @@ private:
     void rebuildTimelineSections();
     void refreshHostDisc (Frame& frame);
     void takeCoarseModel();
-    void showModel (const CoarsePlacementModel& model);
     void refreshHostPosition (Frame& frame);
     void refreshManualDisc (Frame& frame);
     void colourMarkerRows (double position);

@@ -279,6 +279,7 @@ void VmrGravoraVeAudioProcessorEditor::showModel (const CoarsePlacementModel& mo
             segmentStates.set (i, model.segmentStates[(size_t) i]);
             changed = true;
         }
+    segmentStatesSide = lastSelectedSide;
     if (changed)
         modelProgressBar.repaint();
 }

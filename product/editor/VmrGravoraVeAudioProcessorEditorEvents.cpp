@@ -94,7 +94,10 @@ bool VmrGravoraVeAudioProcessorEditor::selectedSideHasContent()
     if (! readMarkersFromState (product.controller).empty())
         return true;
     // A side's model has points over its whole length, cut or not: its segment states tell
-    // where programme was recorded.
+    // where programme was recorded. Until the selected side's model has arrived, the states
+    // are another side's or none.
+    if (segmentStatesSide < 0 || segmentStatesSide != lastSelectedSide)
+        return true;
     return std::any_of (segmentStates.begin(), segmentStates.end(), [] (int state) { return state != 0; });
 }
 

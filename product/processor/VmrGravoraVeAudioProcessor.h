@@ -230,6 +230,9 @@ private:
     void runOversampledEngine (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline);
     void trackOutputPeak (const StereoFrame* x, int c);
     void addToLevelHistory (const StereoFrame* x, int c, std::int64_t position);
+    // prepareToPlay's engine rebuild under the audio callback lock and the refresh mutex;
+    // returns the latency to report.
+    int rebuildEngine();
     // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
     void reportLatency();
     // Re-sizes the look-ahead after a change of monitor, pitch mode or lathe activity and

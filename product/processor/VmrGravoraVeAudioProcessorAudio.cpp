@@ -68,7 +68,17 @@ bool VmrGravoraVeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     VeltmoorAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    const int latency = rebuildEngine();
 
+    // Told at once, the host re-prepares because it is ready to take a new latency; with no
+    // lock held, since JUCE's VST3 wrapper tells the host on the message thread before it
+    // returns, and a host that waits there for its render call would wait for our lock.
+    latencyPending = false;
+    setLatencyAtOnce (latency);
+}
+
+int VmrGravoraVeAudioProcessor::rebuildEngine()
+{
     // The dispatch below takes the audio callback lock, which comes before the refresh mutex.
     const juce::ScopedLock audioLock (getCallbackLock());
     finishSideSwitch();
@@ -83,12 +93,7 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     processedSamples = 0;
     updateAllDspParameters();
 
-    // Told at once: the host re-prepares because it is ready to take a new latency.
     const int latency = getReportedLatency();
-    requestedLatency = latency;
-    latencyPending = false;
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
     resizeHostBypassDelay (latency);
     hostBypassDelay.clear();
     hostBypassFade.setLength ((std::uint32_t) std::floor (hostBypassFadeSeconds * preparedSampleRate + 0.5));
@@ -104,6 +109,7 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     pendingSideParameters = 0;
     publishSides();
     publishReadings();
+    return latency;
 }
 
 CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()

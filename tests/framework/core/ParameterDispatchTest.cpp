@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LatencyLockProbe.h"
 #include "ProcessorListenerLog.h"
 #include "support/FakeHostInfo.h"
 #include "support/FakePlayHead.h"
@@ -454,6 +455,16 @@ struct HostedProcessor
         processor.prepareToPlay (48000.0, 512);
     }
 
+    // A report queued while the transport stands still; then the transport starts and a later
+    // change waits for it.
+    void queueThenWaitWhilePlaying (int queued, int waiting)
+    {
+        processor.setLatencyDeferred (queued);
+        playHead.playing = true;
+        render (processor);
+        processor.setLatencyDeferred (waiting);
+    }
+
     testsupport::FakePlayHead playHead;
     testprocessor::TestProcessor processor;
 };
@@ -497,29 +508,6 @@ TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
     }
 }
 
-namespace
-{
-// A VST3 host's latency handling, as Ardour's: it waits for its render call to end, and
-// that call waits for the audio callback lock. Notes whether the lock was free.
-struct LatencyLockProbe : ProcessorListenerLog
-{
-    void audioProcessorChanged (juce::AudioProcessor* processor, const ChangeDetails& details) override
-    {
-        ProcessorListenerLog::audioProcessorChanged (processor, details);
-        if (! details.latencyChanged)
-            return;
-
-        std::thread render ([&] {
-            const juce::ScopedTryLock lock (processor->getCallbackLock());
-            callbackLockFree = lock.isLocked();
-        });
-        render.join();
-    }
-
-    bool callbackLockFree = false;
-};
-} // namespace
-
 // The editor's quality menu changes the latency on the message thread under the callback
 // lock; told there at once, Ardour hung waiting for a render call that waited for it.
 TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHostWithTheCallbackLockFree)
@@ -539,14 +527,67 @@ TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHo
 
     host.processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (host.processor.getLatencySamples(), 256);
-    EXPECT_EQ (probe.processorChanges, 1);
-    EXPECT_TRUE (probe.callbackLockFree);
+    EXPECT_EQ (probe.lockFreeWhenTold, std::vector<bool> { true });
 
     // Released, the host renders nothing: told at once.
     host.processor.releaseResources();
     host.processor.setLatencyDeferred (128);
     EXPECT_EQ (host.processor.getLatencySamples(), 128);
     host.processor.removeListener (&probe);
+}
+
+// A report queued on the message thread tells the latest request when the loop runs it:
+// a change made meanwhile by a render call, or set directly, is never replaced by an older one.
+TEST (ParameterDispatch, AQueuedLatencyReportNeverReplacesALaterChange)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    render (host.processor);
+
+    host.processor.setLatencyDeferred (512);                                  // queued
+    std::thread ([&] { host.processor.setLatencyDeferred (256); }).join(); // a render call's change
+    EXPECT_EQ (host.processor.getLatencySamples(), 256);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 256);
+
+    host.queueThenWaitWhilePlaying (128, 64);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 256) << "nothing is told while the host plays";
+    host.playHead.playing = false;
+    render (host.processor);
+    EXPECT_EQ (host.processor.getLatencySamples(), 64);
+
+    // Set directly (the editor's banner, the product's prepareToPlay) after a report was queued.
+    host.processor.setLatencyDeferred (32);
+    host.processor.setLatencyAtOnce (1024);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 1024);
+}
+
+// Released while a report is queued: the host learns the queued latency, and a later return
+// to the old one is told as well.
+TEST (ParameterDispatch, ReleasingTellsAQueuedLatencyReport)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    render (host.processor);
+
+    host.processor.setLatencyDeferred (512);
+    host.processor.releaseResources();
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 512);
+    EXPECT_EQ (host.processor.requestedLatency.load(), 512);
+    host.processor.setLatencyDeferred (0);
+    EXPECT_EQ (host.processor.getLatencySamples(), 0);
+
+    // A change waiting for the transport is dropped on release, and a queued report with it.
+    host.processor.prepareToPlay (48000.0, 512);
+    render (host.processor);
+    host.queueThenWaitWhilePlaying (128, 64);
+    host.processor.releaseResources();
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 0);
+    EXPECT_EQ (host.processor.requestedLatency.load(), 0);
 }
 
 TEST (ParameterDispatch, ALatencyChangeThatWaitedReachesTheHostInTheFirstRenderCallAfterItsTransportStops)

@@ -161,9 +161,10 @@ TEST_F (EditorEventsTest, DeletingASideWithMarkersAsksFirst)
     e.lastSideCount = 2;
     e.lastSelectedSide = 1;
     // A new side's model places its whole length, with nothing recorded yet.
-    e.heldCoarseModel = new CoarsePlacementModel();
-    e.heldCoarseModel->points.resize (234000);
-    e.heldCoarseModel->count = 234000;
+    CoarsePlacementModel model;
+    model.points.resize (234000);
+    model.count = 234000;
+    e.showModel (model);
 
     click (e.deleteDiscSideButton, false); // nothing on the side: no question
     EXPECT_EQ (commandIds(), std::vector<int> { Cmd::DeleteSide });
@@ -179,14 +180,43 @@ TEST_F (EditorEventsTest, DeletingASideWithMarkersAsksFirst)
     ASSERT_EQ (commandIds(), std::vector<int> { Cmd::DeleteSide });
     EXPECT_EQ ((int) processor.commands[0].second, 1);
 
-    // A recorded model counts as well.
-    processor.commands.clear();
-    e.pending = nullptr;
-    writeMarkersToState ({}, processor.controller);
-    e.segmentStates = { 0, 1, 0 };
-    click (e.deleteDiscSideButton, false);
-    EXPECT_TRUE (processor.commands.empty());
-    EXPECT_TRUE ((bool) e.pending);
+}
+
+// Without markers, the segment states of the selected side's own model tell whether anything
+// was recorded; the states of another side, or none yet, tell nothing, so the question comes.
+TEST_F (EditorEventsTest, DeletingASideWithoutMarkersAsksUnlessItsOwnModelShowsNothingRecorded)
+{
+    const struct
+    {
+        const char* name;
+        int statesSide; // -1: no model shown yet
+        bool recorded, asks;
+    } rows[] = {
+        { "none yet", -1, false, true },
+        { "this side, recorded", 1, true, true },
+        { "this side, nothing recorded", 1, false, false },
+        { "another side, recorded", 0, true, true },
+        { "another side, nothing recorded", 0, false, true },
+    };
+    for (const auto& row : rows)
+    {
+        editor = std::make_unique<ConfirmingEditor> (processor);
+        auto& e = *editor;
+        e.lastSideCount = 2;
+        if (row.statesSide >= 0)
+        {
+            CoarsePlacementModel model;
+            model.segmentStates[7] = row.recorded ? CoarsePlacementModel::playedBefore : CoarsePlacementModel::unplayed;
+            e.lastSelectedSide = row.statesSide;
+            e.showModel (model);
+        }
+        e.lastSelectedSide = 1;
+        processor.commands.clear();
+
+        click (e.deleteDiscSideButton, false);
+        EXPECT_EQ ((bool) e.pending, row.asks) << row.name;
+        EXPECT_EQ (processor.commands.empty(), row.asks) << row.name;
+    }
 }
 
 TEST_F (EditorEventsTest, ComboBoxesWriteTheirParameters)

@@ -9,6 +9,7 @@
 #include "DriverTestSupport.h"
 #include "framework/core/SettingsStore.h"
 #include "support/AudioThread.h"
+#include "tests/framework/core/LatencyLockProbe.h"
 #include "support/HostRender.h"
 #include "support/RealtimeGuard.h"
 
@@ -429,6 +430,18 @@ TEST_F (ReportedLatency, PreviewLatencyAddsTheLookAhead)
     set (ReportPreviewLatency, 0.0);
     EXPECT_EQ (processor.requestedLatency, l0);
     EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), l0);
+}
+
+// A host that activates the plug-in on the message thread (Ardour with an editor open) learns
+// the latency there before prepareToPlay returns: our callback lock must be free by then.
+TEST_F (ReportedLatency, PrepareTellsTheLatencyWithTheCallbackLockFree)
+{
+    LatencyLockProbe probe;
+    processor.addListener (&probe);
+    prepare (48000.0);
+    processor.removeListener (&probe);
+    EXPECT_EQ (probe.lockFreeWhenTold, std::vector<bool> { true });
+    EXPECT_EQ (processor.getLatencySamples(), processor.getReportedLatency());
 }
 
 //==============================================================================
