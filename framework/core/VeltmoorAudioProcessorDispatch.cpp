@@ -203,10 +203,15 @@ void VeltmoorAudioProcessor::tellHostLatency (int samples)
         setLatencyAtOnce (samples);
 }
 
-// A render call may have changed the latency since, or made a change wait for the transport.
+// A render call may have changed the latency since, or made a change wait for the transport;
+// and a transport that started since the report was queued makes this one wait too.
 void VeltmoorAudioProcessor::LatencyReport::handleAsyncUpdate()
 {
-    if (! processor.latencyPending)
+    if (processor.latencyPending)
+        return;
+    if (processor.latencyChangeMustWait())
+        processor.latencyPending = true;
+    else
         processor.setLatencySamples (processor.requestedLatency);
 }
 

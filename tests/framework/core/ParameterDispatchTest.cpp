@@ -562,6 +562,16 @@ TEST (ParameterDispatch, AQueuedLatencyReportNeverReplacesALaterChange)
     host.processor.setLatencyAtOnce (1024);
     host.processor.latencyReport.handleUpdateNowIfNeeded();
     EXPECT_EQ (host.processor.getLatencySamples(), 1024);
+
+    // Queued while stopped, then the transport starts with no later change: it waits too.
+    host.processor.setLatencyDeferred (2048);
+    host.playHead.playing = true;
+    render (host.processor);
+    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 1024) << "nothing is told while the host plays";
+    host.playHead.playing = false;
+    render (host.processor);
+    EXPECT_EQ (host.processor.getLatencySamples(), 2048);
 }
 
 // Released while a report is queued: the host learns the queued latency, and a later return
