@@ -111,6 +111,8 @@ void VmrGravoraVeAudioProcessorEditor::deleteSelectedSide()
             return;
         safe->syncedMarkers.clear();
         safe->syncReaperMarkers();
+        // The sides after it move down one index; the states shown are the deleted side's.
+        safe->segmentStatesSide = -1;
         safe->post (ProcessorCommandId::DeleteSide, side);
     };
     if (! selectedSideHasContent())

@@ -217,6 +217,18 @@ TEST_F (EditorEventsTest, DeletingASideWithoutMarkersAsksUnlessItsOwnModelShowsN
         EXPECT_EQ ((bool) e.pending, row.asks) << row.name;
         EXPECT_EQ (processor.commands.empty(), row.asks) << row.name;
     }
+
+    // The next side takes a deleted side's index: until its own model arrives the states
+    // shown are the deleted side's, so a second delete asks first.
+    editor = std::make_unique<ConfirmingEditor> (processor);
+    auto& e = *editor;
+    e.lastSideCount = 2;
+    e.lastSelectedSide = 0;
+    e.showModel (CoarsePlacementModel {});
+    click (e.deleteDiscSideButton, false);
+    ASSERT_FALSE ((bool) e.pending);
+    click (e.deleteDiscSideButton, false);
+    EXPECT_TRUE ((bool) e.pending) << "a second delete before the next side's model arrived";
 }
 
 TEST_F (EditorEventsTest, ComboBoxesWriteTheirParameters)
