@@ -209,6 +209,8 @@ private:
         int count = 0;
         while (attributes[2 * count] != nullptr)
             ++count;
+        if (count > self.limits.maxAttributes)
+            return self.stop (Verdict::tooLarge);
         if (! self.countNodes (1 + count))
             return;
 

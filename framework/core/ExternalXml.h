@@ -18,6 +18,9 @@ struct Limits
     juce::int64 maxBytes;
     int maxNesting = 64;
     int maxNodes = 100000; // elements, attributes and texts
+    // On one element: JUCE adds each attribute by a walk over those before it, so many
+    // on one element cost time by their square (100,000 took 10 s).
+    int maxAttributes = 1024;
 };
 
 enum class Verdict
@@ -25,7 +28,7 @@ enum class Verdict
     accepted,
     missing,      // no such file (or not a regular file)
     unreadable,   // a file that could not be read
-    tooLarge,     // more bytes or nodes than the limits allow
+    tooLarge,     // more bytes, nodes or attributes than the limits allow
     declaration,  // a DOCTYPE, ENTITY or other declaration
     badReference, // an entity other than the predefined five, or an invalid character
     badEncoding,  // bytes that are not UTF-8
