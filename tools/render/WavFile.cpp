@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "RegularFile.h"
 
 namespace wav
 {
@@ -76,44 +75,63 @@ juce::String describeUnreadableSamples (const Layout& layout)
 }
 } // namespace
 
-std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file, juce::String& error)
+std::unique_ptr<Reader> Reader::open (const juce::File& file, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "input file not found: " + file.getFullPathName();
-        return nullptr;
-    }
-    const auto name = file.getFullPathName();
-    if (! isRegularFile (file))
-    {
-        error = name + " is no regular file";
-        return nullptr;
-    }
-    const auto stream = file.createInputStream();
-    const auto layout = stream != nullptr ? readLayout (*stream) : Layout();
-    if (layout.dataStart >= 0 && layout.channels > 0)
+    auto input = InputFile::open (file, error);
+    return input != nullptr ? open (std::move (input), file.getFullPathName(), error) : nullptr;
+}
+
+std::unique_ptr<Reader> Reader::open (std::unique_ptr<InputFile> input, const juce::String& name, juce::String& error)
+{
+    const auto layout = readLayout (*input);
+    if (input->failure().isEmpty() && layout.dataStart >= 0 && layout.channels > 0)
         if (const auto unreadable = describeUnreadableSamples (layout); unreadable.isNotEmpty())
         {
             error = name + " " + unreadable
                     + "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
             return nullptr;
         }
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0 || reader->bitsPerSample < 8)
+    auto* file = input.get();
+    const auto fileBytes = file->getTotalLength();
+    std::unique_ptr<juce::AudioFormatReader> format;
+    if (file->failure().isEmpty() && file->setPosition (0))
+        format.reset (juce::WavAudioFormat().createReaderFor (file, false));
+    if (format != nullptr)
+        input.release(); // the reader owns it now
+    if (file->failure().isNotEmpty())
+    {
+        error = "cannot read " + name + ": " + file->failure();
+        return nullptr;
+    }
+    if (format == nullptr || format->numChannels < 1 || format->sampleRate <= 0.0 || format->bitsPerSample < 8)
     {
         error = "not a readable WAV file: " + name;
         return nullptr;
     }
-    const auto frameBytes = (juce::int64) reader->numChannels * (reader->bitsPerSample / 8);
+    const auto frameBytes = (juce::int64) format->numChannels * (format->bitsPerSample / 8);
     const auto framesHeld =
-        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - layout.dataStart) / frameBytes;
-    if (framesHeld < reader->lengthInSamples)
+        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, fileBytes - layout.dataStart) / frameBytes;
+    if (framesHeld < format->lengthInSamples)
     {
-        error = name + " is cut short: its header announces " + juce::String (reader->lengthInSamples)
+        error = name + " is cut short: its header announces " + juce::String (format->lengthInSamples)
                 + " frames, the file holds " + juce::String (framesHeld);
         return nullptr;
     }
-    return reader;
+    return std::unique_ptr<Reader> (new Reader (std::move (format), *file, name));
+}
+
+Reader::Reader (std::unique_ptr<juce::AudioFormatReader> formatReader, const InputFile& source, const juce::String& fileName)
+    : format (std::move (formatReader)), file (source), name (fileName)
+{
+}
+
+bool Reader::read (juce::AudioBuffer<float>& buffer, juce::int64 start, int frames, juce::String& error)
+{
+    // Past the end the reader gives silence, which the render takes to flush the plug-in's delay.
+    format->read (&buffer, 0, frames, start, true, true);
+    if (file.failure().isEmpty())
+        return true;
+    error = "cannot read " + name + ": " + file.failure();
+    return false;
 }
 } // namespace wav

@@ -73,6 +73,29 @@ TEST_F (StagedFileTest, ACommitThatCannotRenameFailsWithTheReason)
     EXPECT_EQ (namesInFolder(), juce::StringArray ("occupied", "out.wav"));
 }
 
+// A link the user keeps (a recording filed under a second name) stays a link: the file
+// it names gets the new render. One that leads nowhere is refused, as cp refuses it.
+TEST_F (StagedFileTest, WritesThroughALink)
+{
+    const auto link = folder.getChildFile ("link.wav"), dangling = folder.getChildFile ("dangling.wav");
+    ASSERT_TRUE (target.createSymbolicLink (link, true));
+    ASSERT_TRUE (folder.getChildFile ("missing.wav").createSymbolicLink (dangling, true));
+    juce::String error;
+    {
+        StagedFile staged (link);
+        ASSERT_TRUE (staged.open (error)) << error;
+        ASSERT_TRUE (staged.stream().writeText ("the new render", false, false, nullptr));
+        ASSERT_TRUE (staged.commit (error)) << error;
+    }
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (target.loadFileAsString(), "the new render");
+
+    StagedFile nowhere (dangling);
+    EXPECT_FALSE (nowhere.open (error));
+    EXPECT_EQ (error, "cannot write " + dangling.getFullPathName() + ": it is a link that leads to no file");
+    EXPECT_EQ (namesInFolder(), juce::StringArray ("dangling.wav", "link.wav", "out.wav"));
+}
+
 // Refused before anything is written: a device or a pipe would be replaced by a file.
 TEST_F (StagedFileTest, OpensOnlyWhereAFileCanTakeTheTargetsPlace)
 {
