@@ -1,6 +1,12 @@
 #include "framework/core/ExternalXml.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string_view>
+#include <vector>
+
+#include <expat.h>
 
 #include "platform/RegularFileReader.h"
 
@@ -8,235 +14,295 @@ namespace ExternalXml
 {
 namespace
 {
-bool isSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The parser's name characters, every byte of a multi-byte character included: where
-// the parser ends a name sooner it then fails, so accepting more here is harmless.
-bool isNameByte (char c)
+// Strict UTF-8: no stray or missing continuation bytes, no overlong forms, no
+// surrogates, nothing beyond U+10FFFF.
+bool isUtf8 (std::string_view bytes)
 {
-    const auto b = (unsigned char) c;
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-'
-           || b == ':' || b == '.' || b >= 0x80;
+    for (size_t at = 0; at < bytes.size();)
+    {
+        const auto lead = (unsigned char) bytes[at];
+        if (lead < 0x80)
+        {
+            ++at;
+            continue;
+        }
+        const size_t extra = (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : 0;
+        if (extra == 0 || bytes.size() - at <= extra)
+            return false;
+        std::uint32_t code = lead & (0x3fu >> extra);
+        for (size_t i = 1; i <= extra; ++i)
+        {
+            const auto next = (unsigned char) bytes[at + i];
+            if ((next & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3fu);
+        }
+        constexpr std::uint32_t smallest[] { 0, 0x80, 0x800, 0x10000 };
+        if (code < smallest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        at += extra + 1;
+    }
+    return true;
 }
 
-int digitValue (char c, int base)
+size_t utf8Length (char lead)
 {
-    const int value = c >= '0' && c <= '9' ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : 99;
-    return value < base ? value : -1;
+    const auto b = (unsigned char) lead;
+    return b < 0x80 ? 1 : (b & 0xe0) == 0xc0 ? 2 : (b & 0xf0) == 0xe0 ? 3 : 4;
 }
 
-bool isXmlCharacter (std::uint64_t code)
-{
-    return code >= 1 && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
-}
+bool isXmlSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// One pass over the UTF-8 text that visits each byte a bounded number of times.
-class Scan
+// Builds the element tree from expat's events, with an explicit stack of open elements,
+// as JUCE's parser builds it: whitespace-only text dropped, text running on across
+// comments, CDATA kept as it stands as a text of its own, attribute values with their
+// literal white space kept (expat turns it into spaces).
+class TreeBuilder
 {
 public:
-    Scan (std::string_view textToScan, const Limits& limitsToUse) : text (textToScan), limits (limitsToUse) {}
+    TreeBuilder (std::string_view textToParse, const Limits& limitsToUse) : text (textToParse), limits (limitsToUse) {}
 
-    Verdict run()
+    Result run()
     {
-        if ((juce::int64) text.size() > limits.maxBytes)
-            return Verdict::tooLarge;
-        while (at < text.size())
-        {
-            auto verdict = Verdict::accepted;
-            if (text[at] == '<')
-                verdict = markup();
-            else if (text[at] == '&')
-                verdict = reference();
-            else
-                ++at;
-            if (verdict != Verdict::accepted)
-                return verdict;
-            // The parser reads the root element and ignores what follows it.
-            if (rootSeen && depth == 0)
-                return Verdict::accepted;
-        }
-        return Verdict::notXml;
+        // UTF-8 whatever the text declares: the bytes have been checked as UTF-8.
+        std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
+        if (owned == nullptr)
+            return { nullptr, Verdict::tooLarge };
+        parser = owned.get();
+        XML_SetUserData (parser, this);
+        XML_SetElementHandler (parser, &TreeBuilder::onStart, &TreeBuilder::onEnd);
+        XML_SetCharacterDataHandler (parser, &TreeBuilder::onText);
+        XML_SetCdataSectionHandler (parser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
+        XML_SetProcessingInstructionHandler (parser, &TreeBuilder::onInstruction);
+        XML_SetStartDoctypeDeclHandler (parser, &TreeBuilder::onDoctype);
+        XML_SetEntityDeclHandler (parser, &TreeBuilder::onEntity);
+
+        const auto status = XML_Parse (parser, text.data(), (int) text.size(), XML_TRUE);
+        if (verdict != Verdict::accepted)
+            return { nullptr, verdict };
+        if (status != XML_STATUS_OK)
+            return { nullptr, verdictFor (XML_GetErrorCode (parser)) };
+        const auto outcome = root == nullptr ? Verdict::notXml : Verdict::accepted;
+        return { std::move (root), outcome };
     }
 
 private:
+    struct Open
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
     std::string_view text;
     const Limits& limits;
-    size_t at = 0;
-    int depth = 0, nodes = 0;
-    bool rootSeen = false;
+    XML_Parser parser = nullptr;
+    Verdict verdict = Verdict::accepted;
+    std::vector<Open> open;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string pendingText;
+    juce::int64 cdataStart = -1;
+    int nodes = 0;
 
-    bool startsWith (std::string_view prefix) const { return text.compare (at, prefix.size(), prefix) == 0; }
+    static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
 
-    // prefix in lower case; the parser matches entity names ignoring case.
-    bool startsWithIgnoringCase (std::string_view prefix) const
+    static Verdict verdictFor (XML_Error error)
     {
-        if (text.size() - at < prefix.size())
-            return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-        {
-            const char c = text[at + i];
-            if ((c >= 'A' && c <= 'Z' ? (char) (c + 32) : c) != prefix[i])
-                return false;
-        }
-        return true;
-    }
-    bool more() const { return at < text.size(); }
-
-    Verdict skipPast (std::string_view terminator)
-    {
-        const auto found = text.find (terminator, at);
-        if (found == std::string_view::npos)
-            return Verdict::notXml;
-        at = found + terminator.size();
-        return Verdict::accepted;
-    }
-
-    bool skipSpaces()
-    {
-        const auto start = at;
-        while (more() && isSpace (text[at]))
-            ++at;
-        return at != start;
-    }
-
-    bool skipName()
-    {
-        const auto start = at;
-        while (more() && isNameByte (text[at]))
-            ++at;
-        return at != start;
-    }
-
-    Verdict addNode() { return ++nodes > limits.maxNodes ? Verdict::tooLarge : Verdict::accepted; }
-
-    Verdict markup()
-    {
-        if (startsWith ("<!--"))
-            return skipPast ("-->");
-        if (startsWith ("<![CDATA["))
-            return addNode() == Verdict::accepted ? skipPast ("]]>") : Verdict::tooLarge;
-        if (startsWith ("<!"))
-            return Verdict::declaration;
-        if (startsWith ("<?"))
-            return skipPast ("?>");
-        if (startsWith ("</"))
-        {
-            if (depth == 0)
-                return Verdict::notXml;
-            --depth;
-            return skipPast (">");
-        }
-        return element();
-    }
-
-    // A start tag: name, then quoted attributes each after a space, then "/>" or ">".
-    Verdict element()
-    {
-        ++at;
-        if (! skipName())
-            return Verdict::notXml;
-        if (depth + 1 > limits.maxNesting)
-            return Verdict::tooDeep;
-        rootSeen = true;
-        if (addNode() != Verdict::accepted)
-            return Verdict::tooLarge;
-        for (;;)
-        {
-            const bool spaced = skipSpaces();
-            if (startsWith ("/>"))
-            {
-                at += 2;
-                return Verdict::accepted;
-            }
-            if (startsWith (">"))
-            {
-                ++at;
-                ++depth;
-                return Verdict::accepted;
-            }
-            if (! spaced || ! skipName())
-                return Verdict::notXml;
-            skipSpaces();
-            if (! startsWith ("="))
-                return Verdict::notXml;
-            ++at;
-            skipSpaces();
-            if (const auto quoted = quotedValue(); quoted != Verdict::accepted)
-                return quoted;
-            if (addNode() != Verdict::accepted)
-                return Verdict::tooLarge;
-        }
-    }
-
-    Verdict quotedValue()
-    {
-        if (! more() || (text[at] != '"' && text[at] != '\''))
-            return Verdict::notXml;
-        const char quote = text[at++];
-        while (more() && text[at] != quote)
-        {
-            if (text[at] == '<')
-                return Verdict::notXml;
-            if (text[at] != '&')
-                ++at;
-            else if (const auto verdict = reference(); verdict != Verdict::accepted)
-                return verdict;
-        }
-        if (! more())
-            return Verdict::notXml;
-        ++at;
-        return Verdict::accepted;
-    }
-
-    // "&" and one of the five predefined names or a character number, then ";".
-    Verdict reference()
-    {
-        ++at;
-        for (std::string_view name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        {
-            if (startsWithIgnoringCase (name))
-            {
-                at += name.size();
-                return Verdict::accepted;
-            }
-        }
-        if (! startsWith ("#"))
+        constexpr XML_Error references[] { XML_ERROR_UNDEFINED_ENTITY, XML_ERROR_BAD_CHAR_REF,
+                                           XML_ERROR_BINARY_ENTITY_REF, XML_ERROR_RECURSIVE_ENTITY_REF,
+                                           XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF };
+        if (std::find (std::begin (references), std::end (references), error) != std::end (references))
             return Verdict::badReference;
-        ++at;
-        const bool hex = startsWith ("x") || startsWith ("X");
-        at += hex ? 1 : 0;
-        const int base = hex ? 16 : 10, maxDigits = hex ? 8 : 12;
-        std::uint64_t code = 0;
-        int digits = 0;
-        for (; more() && digits < maxDigits && digitValue (text[at], base) >= 0; ++at, ++digits)
-            code = code * (std::uint64_t) base + (std::uint64_t) digitValue (text[at], base);
-        if (digits == 0 || ! startsWith (";") || ! isXmlCharacter (code))
-            return Verdict::badReference;
-        ++at;
-        return Verdict::accepted;
+        return error == XML_ERROR_NO_MEMORY ? Verdict::tooLarge : Verdict::notXml;
+    }
+
+    void stop (Verdict reason)
+    {
+        verdict = reason;
+        XML_StopParser (parser, XML_FALSE);
+    }
+
+    bool stopped() const { return verdict != Verdict::accepted; }
+
+    bool countNodes (int count)
+    {
+        nodes += count;
+        if (nodes > limits.maxNodes)
+            stop (Verdict::tooLarge);
+        return ! stopped();
+    }
+
+    void addChild (std::unique_ptr<juce::XmlElement> child)
+    {
+        if (open.empty())
+            root = std::move (child);
+        else
+            open.back().children.push_back (std::move (child));
+    }
+
+    void addText (const char* data, size_t size)
+    {
+        if (countNodes (1))
+            addChild (std::unique_ptr<juce::XmlElement> (
+                juce::XmlElement::createTextElement (juce::String::fromUTF8 (data, (int) size))));
+    }
+
+    void flushText()
+    {
+        const auto pending = juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size());
+        pendingText.clear();
+        if (pending.containsNonWhitespaceChars() && countNodes (1))
+            addChild (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (pending)));
+    }
+
+    // The bytes of the event expat is reporting.
+    std::string_view currentBytes() const
+    {
+        return text.substr ((size_t) XML_GetCurrentByteIndex (parser), (size_t) XML_GetCurrentByteCount (parser));
+    }
+
+    // The quoted value of the next attribute in a start tag that expat has accepted.
+    static std::string_view nextRawValue (std::string_view tag, size_t& at)
+    {
+        at = tag.find ('=', at) + 1;
+        while (isXmlSpace (tag[at]))
+            ++at;
+        const auto end = tag.find (tag[at], at + 1);
+        const auto value = tag.substr (at + 1, end - at - 1);
+        at = end + 1;
+        return value;
+    }
+
+    // JUCE keeps literal white space in a value as it stands; expat replaces it with
+    // spaces (a CR LF with one). References are expat's, one character each.
+    static juce::String valueAsJuceReadsIt (std::string_view raw, std::string_view decoded)
+    {
+        if (raw == decoded) // no references, no white space but spaces: the common case
+            return juce::String::fromUTF8 (decoded.data(), (int) decoded.size());
+        std::string value;
+        size_t d = 0;
+        for (size_t r = 0; r < raw.size();)
+        {
+            if (raw[r] == '&')
+            {
+                const auto length = utf8Length (decoded[d]);
+                value.append (decoded.substr (d, length));
+                d += length;
+                r = raw.find (';', r) + 1;
+                continue;
+            }
+            const size_t rawBytes = raw[r] == '\r' && r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
+            value.append (raw.substr (r, rawBytes));
+            r += rawBytes;
+            ++d;
+        }
+        return juce::String::fromUTF8 (value.data(), (int) value.size());
+    }
+
+    static void XMLCALL onStart (void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& self = of (userData);
+        if (self.stopped())
+            return;
+        self.flushText();
+        if ((int) self.open.size() >= self.limits.maxNesting)
+            return self.stop (Verdict::tooDeep);
+        int count = 0;
+        while (attributes[2 * count] != nullptr)
+            ++count;
+        if (! self.countNodes (1 + count))
+            return;
+
+        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        const auto tag = self.currentBytes();
+        size_t at = 0;
+        for (int i = 0; i < count; ++i)
+            element->setAttribute (juce::String::fromUTF8 (attributes[2 * i]),
+                                   valueAsJuceReadsIt (nextRawValue (tag, at), attributes[2 * i + 1]));
+        self.open.push_back ({ std::move (element), {} });
+    }
+
+    static void XMLCALL onEnd (void* userData, const XML_Char*)
+    {
+        auto& self = of (userData);
+        if (self.stopped())
+            return;
+        self.flushText();
+        auto closed = std::move (self.open.back());
+        self.open.pop_back();
+        // Prepended in reverse: appending walks the whole list each time.
+        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+            closed.element->prependChildElement (child->release());
+        self.addChild (std::move (closed.element));
+    }
+
+    static void XMLCALL onText (void* userData, const XML_Char* data, int length)
+    {
+        auto& self = of (userData);
+        if (! self.stopped() && self.cdataStart < 0)
+            self.pendingText.append (data, (size_t) length);
+    }
+
+    // JUCE keeps a CDATA section's bytes as they stand, line ends included.
+    static void XMLCALL onCdataStart (void* userData)
+    {
+        auto& self = of (userData);
+        if (self.stopped())
+            return;
+        self.flushText();
+        self.cdataStart = (juce::int64) XML_GetCurrentByteIndex (self.parser) + (juce::int64) std::strlen ("<![CDATA[");
+    }
+
+    static void XMLCALL onCdataEnd (void* userData)
+    {
+        auto& self = of (userData);
+        if (self.stopped())
+            return;
+        const auto end = (juce::int64) XML_GetCurrentByteIndex (self.parser);
+        self.addText (self.text.data() + self.cdataStart, (size_t) (end - self.cdataStart));
+        self.cdataStart = -1;
+    }
+
+    // A processing instruction ends the text before it, as in JUCE's parser.
+    static void XMLCALL onInstruction (void* userData, const XML_Char*, const XML_Char*)
+    {
+        auto& self = of (userData);
+        if (! self.stopped())
+            self.flushText();
+    }
+
+    static void XMLCALL onDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of (userData).stop (Verdict::declaration);
+    }
+
+    static void XMLCALL onEntity (void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                  const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        of (userData).stop (Verdict::declaration);
     }
 };
+
+std::string_view withoutByteOrderMark (std::string_view bytes)
+{
+    constexpr std::string_view mark = "\xef\xbb\xbf";
+    return bytes.substr (0, mark.size()) == mark ? bytes.substr (mark.size()) : bytes;
+}
 } // namespace
 
-Verdict check (const juce::String& text, const Limits& limits)
+Result parse (const void* data, size_t numBytes, const Limits& limits)
 {
-    const auto* bytes = text.toRawUTF8();
-    return Scan ({ bytes, text.getNumBytesAsUTF8() }, limits).run();
+    if ((juce::int64) numBytes > limits.maxBytes || numBytes > (size_t) std::numeric_limits<int>::max())
+        return { nullptr, Verdict::tooLarge };
+    const std::string_view bytes (static_cast<const char*> (data), data == nullptr ? 0 : numBytes);
+    if (! isUtf8 (bytes))
+        return { nullptr, Verdict::badEncoding };
+    return TreeBuilder (withoutByteOrderMark (bytes), limits).run();
 }
 
 Result parse (const juce::String& text, const Limits& limits)
 {
-    Result result;
-    result.verdict = check (text, limits);
-    if (result.verdict != Verdict::accepted)
-        return result;
-    result.root = juce::parseXML (text);
-    if (result.root == nullptr)
-        result.verdict = Verdict::notXml;
-    return result;
+    const auto* bytes = text.toRawUTF8();
+    return parse (bytes, std::strlen (bytes), limits);
 }
 
 Result parseFile (const juce::File& file, const Limits& limits)
@@ -250,8 +316,12 @@ Result parseFile (const juce::File& file, const Limits& limits)
         case Outcome::tooLarge: return { nullptr, Verdict::tooLarge };
         case Outcome::read: break;
     }
-    // As File::loadFileAsString reads it: byte-order marks and UTF-16 understood.
-    return parse (juce::String::createStringFromData (read.bytes.getData(), (int) read.bytes.getSize()), limits);
+    const auto* bytes = static_cast<const char*> (read.bytes.getData());
+    const auto size = read.bytes.getSize();
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        return parse (juce::String::createStringFromData (bytes, (int) size), limits);
+    return parse (bytes, size, limits);
 }
 
 bool isRefusal (Verdict verdict)
@@ -269,6 +339,7 @@ juce::String describe (Verdict verdict)
         case Verdict::tooLarge: return "is too large";
         case Verdict::declaration: return "contains a document type or entity declaration";
         case Verdict::badReference: return "refers to an unknown entity or an invalid character";
+        case Verdict::badEncoding: return "is not valid UTF-8 text";
         case Verdict::tooDeep: return "is nested too deeply";
         case Verdict::notXml: break;
     }

@@ -4,22 +4,20 @@
 
 #include <juce_core/juce_core.h>
 
-// The one reader of XML that comes from outside the binary: settings files, the host's
-// state chunk, pasted states and share codes, the settings files of an imported
-// package. Before JUCE's parser sees a text, one linear pass checks that it is small
-// enough, declares nothing (no DOCTYPE, ENTITY or other "<!" declaration: the parser
-// expands entities without limit and reads SYSTEM files), refers only to the five
-// predefined entities and to valid characters, nests no deeper than the parser's stack
-// allows and holds no more nodes than memory should. The pass accepts only tags whose
-// attribute values are quoted, so its tag boundaries are the parser's; a text it
-// accepts parses exactly as it did before.
+// The one reader of XML that comes from outside the binary: settings and preset files,
+// the host's state chunk, pasted states and share codes, the settings files of an
+// imported package, a host's state envelope. The text is parsed by expat alone, which
+// neither recurses on nesting nor reads anything the text names; a document type or
+// entity declaration ends the parse unread. The tree is built from expat's events as
+// JUCE's own parser would build it from the same well-formed text, and JUCE's parser
+// never sees the text.
 namespace ExternalXml
 {
 struct Limits
 {
     juce::int64 maxBytes;
     int maxNesting = 64;
-    int maxNodes = 100000; // elements and attributes
+    int maxNodes = 100000; // elements, attributes and texts
 };
 
 enum class Verdict
@@ -30,6 +28,7 @@ enum class Verdict
     tooLarge,     // more bytes or nodes than the limits allow
     declaration,  // a DOCTYPE, ENTITY or other declaration
     badReference, // an entity other than the predefined five, or an invalid character
+    badEncoding,  // bytes that are not UTF-8
     tooDeep,
     notXml        // malformed, or no root element
 };
@@ -40,13 +39,16 @@ struct Result
     Verdict verdict = Verdict::notXml;
 };
 
-// The verdict of the pass alone, without parsing.
-Verdict check (const juce::String& text, const Limits& limits);
+// The root element of UTF-8 bytes (a UTF-8 byte-order mark allowed), or null with the
+// reason.
+Result parse (const void* data, size_t numBytes, const Limits& limits);
 
-// The root element of text, or null with the reason.
+// The same for the bytes text holds, as they are: a string made from unchecked bytes
+// (the desktop's clipboard) keeps a fault that its characters would hide.
 Result parse (const juce::String& text, const Limits& limits);
 
-// Reads a regular file (following links) no larger than limits.maxBytes and parses it.
+// Reads a regular file (following links) no larger than limits.maxBytes and parses it;
+// a file in UTF-16 with a byte-order mark is read as its UTF-8 equivalent.
 Result parseFile (const juce::File& file, const Limits& limits);
 
 // True for the verdicts that judge a text rather than the file system.

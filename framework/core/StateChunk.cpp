@@ -1,6 +1,6 @@
 #include "framework/core/StateChunk.h"
 
-#include <limits>
+#include <cstring>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,23 +8,6 @@
 
 namespace StateChunk
 {
-namespace
-{
-// The text of the chunk, NUL-terminated so that the checks below stay inside it;
-// empty when it is not valid UTF-8 up to its first NUL.
-juce::String readText (const char* bytes, int length)
-{
-    juce::MemoryBlock text (bytes, (size_t) length);
-    text.append ("", 1);
-    const auto* start = static_cast<const char*> (text.getData());
-
-    if (! juce::CharPointer_UTF8::isValidString (start, length))
-        return {};
-
-    return juce::String (juce::CharPointer_UTF8 (start));
-}
-} // namespace
-
 void write (const juce::XmlElement& root, juce::MemoryBlock& block)
 {
     juce::AudioProcessor::copyXmlToBinary (root, block);
@@ -45,9 +28,9 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int size)
     if (length <= 0)
         return nullptr;
 
-    const auto text = readText (bytes + headerBytes, juce::jmin (size - headerBytes, length));
-
-    // The host hands over the whole block: its size is the chunk's only size limit.
-    return ExternalXml::parse (text, { std::numeric_limits<int>::max() }).root;
+    // As JUCE reads the block: the text ends at the length, the block's end or a NUL.
+    const auto* text = bytes + headerBytes;
+    const auto textBytes = ::strnlen (text, (size_t) juce::jmin (size - headerBytes, length));
+    return ExternalXml::parse (text, textBytes, { maxTextBytes }).root;
 }
 } // namespace StateChunk

@@ -10,11 +10,16 @@ namespace StateChunk
 constexpr juce::uint32 magic = 0x21324356;
 constexpr int headerBytes = 8;
 
+// Longer texts are refused unread. The product's largest state, recorded slots for the
+// four hours of sides a state restores, is about 90 MB; two full 35-minute sides make
+// about 26 MB.
+constexpr juce::int64 maxTextBytes = 128 * 1024 * 1024;
+
 // Replaces block's content with the chunk of root.
 void write (const juce::XmlElement& root, juce::MemoryBlock& block);
 
 // The root element of a chunk, or null when the block is not one: too short, wrong
-// magic, a length of 0 or less, text that is not UTF-8, or text that ExternalXml
+// magic, a length of 0 or less, text longer than maxTextBytes, or text that ExternalXml
 // refuses. A length beyond the block reads what is there.
 std::unique_ptr<juce::XmlElement> read (const void* data, int size);
 } // namespace StateChunk

@@ -42,26 +42,82 @@ std::vector<juce::String> validTexts()
         global.toString (settingsTextFormat()),
         state.toString (oneLine),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + state.toString (oneLine),
-        "<!-- edited by hand --><r a='single' b=\"&AMP;&#10;&#x41;&apos;\"><![CDATA[<not a tag>]]>text &lt; more</r>",
-        "\r\n  <r/>\r\ntrailing words after the root are ignored",
+        "<!-- edited by hand --><r a='single' b=\"&amp;&#10;&#x41;&apos;\"><![CDATA[<not a tag>]]>text &lt; more</r>",
+        "\r\n  <r/>\r\n",
     };
 }
 
-TEST (ExternalXmlTest, ValidTextsParseExactlyAsBefore)
+// Well-formed texts without a DTD, each read as JUCE's parser reads it.
+std::vector<const char*> hostEditedTexts()
+{
+    return {
+        "<r/>",
+        "<?xml version='1.0' encoding='ISO-8859-1' standalone='yes'?><r/>",
+        "<r z=\"1\" a=\"2\" m='3' b = \"4\"/>",
+        "<r a=\"&lt;&gt;&amp;&quot;&apos;\" b=\"&#65;&#x42;&#0000000068;\" c='\"' d=\"'\"/>",
+        "<r a=\"line 1\nline 2\ttab\r\nend\rcr\" b=\"&#10;&#9;&#13;\"/>",
+        "<r>a &amp; b &#x263A; &#128512;</r>",
+        "<r>  <a/>  <b/>\n\t</r>",
+        "<r>text<a/>more<b>inner</b>tail</r>",
+        "<r>before<!-- a comment -->after</r>",
+        "<r> <!-- c --> x <!-- d --></r>",
+        "<r><![CDATA[]]><![CDATA[  ]]><![CDATA[a\r\nb\rc]]></r>",
+        "<r>x <![CDATA[<y>&amp;]]> z</r>",
+        "<r>line\r\nline\rline</r>",
+        "<r>&#32;&#10;</r>",
+        "<r>a<?pi data?><b/></r>",
+        "<?pi before?><!-- c --><r/><!-- after --><?pi after?>\n",
+        "<r:x xmlns:r=\"urn:x\" r:a=\"1\"><r:y/></r:x>",
+        "<r name=\"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\xb5\">\xe6\x97\xa5\xe6\x9c\xac</r>",
+        "<a><b><c><d><e><f><g><h>deep</h></g></f></e></d></c></b></a>",
+    };
+}
+
+void expectReadAsJuceReadsIt (const juce::String& text)
+{
+    SCOPED_TRACE (text);
+    const auto result = ExternalXml::parse (text, { textLimit });
+    ASSERT_EQ (result.verdict, Verdict::accepted);
+    const auto before = juce::parseXML (text);
+    ASSERT_NE (before, nullptr);
+    EXPECT_TRUE (result.root->isEquivalentTo (before.get(), false));
+    EXPECT_EQ (result.root->toString(), before->toString());
+}
+
+TEST (ExternalXmlTest, ValidTextsAreReadAsJuceReadsThem)
 {
     for (const auto& text : validTexts())
+        expectReadAsJuceReadsIt (text);
+    for (const auto& text : hostEditedTexts())
+        expectReadAsJuceReadsIt (juce::String (juce::CharPointer_UTF8 (text)));
+}
+
+// What the product writes comes back bit for bit: the first two texts are settings
+// files, the third a state.
+TEST (ExternalXmlTest, WrittenTextsReadBackIdentically)
+{
+    const auto texts = validTexts();
+    const juce::XmlElement::TextFormat formats[] { settingsTextFormat(), settingsTextFormat(),
+                                                   juce::XmlElement::TextFormat().withoutHeader().singleLine() };
+    for (size_t i = 0; i < std::size (formats); ++i)
     {
-        SCOPED_TRACE (text);
-        const auto result = ExternalXml::parse (text, { textLimit });
-        ASSERT_EQ (result.verdict, Verdict::accepted);
-        const auto before = juce::parseXML (text);
-        ASSERT_NE (before, nullptr);
-        EXPECT_TRUE (result.root->isEquivalentTo (before.get(), false));
-        EXPECT_EQ (result.root->toString(), before->toString());
+        const auto root = ExternalXml::parse (texts[i], { textLimit }).root;
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (root->toString (formats[i]), texts[i]);
     }
 }
 
-TEST (ExternalXmlTest, HostileTextsAreRefusedBeforeParsing)
+juce::String bytes (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+
+juce::String distinctAttributes (int count)
+{
+    juce::String text ("<r");
+    for (int i = 0; i < count; ++i)
+        text << " a" << i << "=\"\"";
+    return text + "/>";
+}
+
+TEST (ExternalXmlTest, HostileTextsAreRefused)
 {
     struct Case
     {
@@ -73,27 +129,48 @@ TEST (ExternalXmlTest, HostileTextsAreRefusedBeforeParsing)
     const Case cases[] {
         { "entity inside an attribute (hung for 15 minutes)", hostilexml::entityInAttribute (60000), Verdict::declaration },
         { "entity inside content (took 1.19 GB)", hostilexml::entityInContent (60000), Verdict::declaration },
-        { "entity declaration without DOCTYPE", "<!ENTITY e \"x\"><r>&e;</r>", Verdict::declaration },
         { "external entity", "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]><r>&e;</r>", Verdict::declaration },
         { "external DTD", "<!DOCTYPE r SYSTEM \"/etc/passwd\"><r/>", Verdict::declaration },
-        { "doctype in lower case after a comment", "<!-- x --><!doctype r><r/>", Verdict::declaration },
-        { "declaration inside the root", "<r><!ELEMENT r ANY></r>", Verdict::declaration },
+        { "DTD after a comment that JUCE read as open", "<!--><r/>--><!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", Verdict::declaration },
+        { "DTD hidden from the old scanner", "<!--><Veltmoor/>--><!DOCTYPE Veltmoor [<!ENTITY a \"aaaa\">]><Veltmoor/>", Verdict::declaration },
+        { "DTD after the root", "<r/><!DOCTYPE r [<!ENTITY e \"x\">]>", Verdict::notXml },
+        { "entity declaration without DOCTYPE", "<!ENTITY e \"x\"><r>&e;</r>", Verdict::notXml },
+        { "doctype in lower case after a comment", "<!-- x --><!doctype r><r/>", Verdict::notXml },
+        { "declaration inside the root", "<r><!ELEMENT r ANY></r>", Verdict::notXml },
         { "unknown entity", "<r a=\"&e;\"/>", Verdict::badReference },
-        { "entity naming markup", "<r>&<a><a>;</r>", Verdict::badReference },
-        { "ampersand flood", hostilexml::ampersandFlood (big), Verdict::badReference },
+        { "entity in capitals (JUCE read it)", "<r>&AMP;</r>", Verdict::badReference },
+        { "entity naming markup", "<r>&<a><a>;</r>", Verdict::notXml },
+        { "ampersand flood", hostilexml::ampersandFlood (big), Verdict::notXml },
         { "character 0", "<r>&#0;</r>", Verdict::badReference },
-        { "surrogate", "<r>&#xD800;</r>", Verdict::badReference },
+        { "surrogate reference", "<r>&#xD800;</r>", Verdict::badReference },
         { "beyond Unicode", "<r>&#x110000;</r>", Verdict::badReference },
-        { "number without digits", "<r>&#;</r>", Verdict::badReference },
-        { "number too long", "<r>&#0000000000065;</r>", Verdict::badReference },
+        { "number without digits", "<r>&#;</r>", Verdict::notXml },
+        { "stray lead byte hiding a quote", bytes ("<r a=\"\xe2\"/><x y=\"\"/>"), Verdict::badEncoding },
+        { "lead byte at the end", bytes ("<r/>\xf0"), Verdict::badEncoding },
+        { "lone continuation byte", bytes ("<r>\x80</r>"), Verdict::badEncoding },
+        { "overlong slash", bytes ("<r>\xc0\xaf</r>"), Verdict::badEncoding },
+        { "overlong three bytes", bytes ("<r>\xe0\x80\xbc</r>"), Verdict::badEncoding },
+        { "encoded surrogate", bytes ("<r>\xed\xa0\x80</r>"), Verdict::badEncoding },
+        { "beyond U+10FFFF", bytes ("<r>\xf4\x90\x80\x80</r>"), Verdict::badEncoding },
+        { "five-byte form", bytes ("<r>\xf8\x88\x80\x80\x80</r>"), Verdict::badEncoding },
         { "deep nesting", hostilexml::deepNesting (big), Verdict::tooDeep },
-        { "nesting hidden after an unquoted value", hostilexml::unquotedThenDeep (big), Verdict::notXml },
+        { "65 levels", juce::String::repeatedString ("<a>", 65) + juce::String::repeatedString ("</a>", 65), Verdict::tooDeep },
+        { "nesting after an unquoted value", hostilexml::unquotedThenDeep (big), Verdict::notXml },
         { "too large", juce::String::repeatedString ("x", (int) textLimit + 1), Verdict::tooLarge },
-        { "too many attributes", hostilexml::manyAttributes (big), Verdict::tooLarge },
+        { "one attribute many times", hostilexml::manyAttributes (big), Verdict::notXml },
+        { "too many attributes", distinctAttributes (10001), Verdict::tooLarge },
+        { "too many elements", "<r>" + juce::String::repeatedString ("<a/>", 10001) + "</r>", Verdict::tooLarge },
+        { "too many texts", "<r>" + juce::String::repeatedString ("x<a/>", 5001) + "</r>", Verdict::tooLarge },
+        { "duplicate attribute", "<r a=\"1\" a=\"2\"/>", Verdict::notXml },
+        { "unquoted value", "<r a=1/>", Verdict::notXml },
         { "unterminated comment", "<r><!-- </r>", Verdict::notXml },
         { "unterminated CDATA", "<r><![CDATA[ </r>", Verdict::notXml },
         { "markup inside a value", "<r a=\"<b>\"/>", Verdict::notXml },
         { "unclosed root", "<r><a></a>", Verdict::notXml },
+        { "mismatched end tag", "<r><a></b></r>", Verdict::notXml },
+        { "two roots", "<r/><r/>", Verdict::notXml },
+        { "trailing words after the root", "<r/>words", Verdict::notXml },
+        { "space before the declaration", " <?xml version=\"1.0\"?><r/>", Verdict::notXml },
         { "no root", "just words", Verdict::notXml },
         { "empty", "", Verdict::notXml },
     };
@@ -109,27 +186,53 @@ TEST (ExternalXmlTest, HostileTextsAreRefusedBeforeParsing)
     }
 }
 
-TEST (ExternalXmlTest, FilesAreReadOnlyWhenRegularAndSmallEnough)
+// JUCE's parser looped for good on text after a processing instruction inside an
+// element, and the earlier scan let such a settings file through.
+TEST (ExternalXmlTest, TextAfterAnInstructionIsRead)
 {
-    const auto folder = juce::File::createTempFile ("external-xml");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("settings.conf");
-    ASSERT_TRUE (file.replaceWithText ("<r a=\"1\"/>"));
-    EXPECT_EQ (ExternalXml::parseFile (file, { 1024 }).verdict, Verdict::accepted);
-    EXPECT_EQ (ExternalXml::parseFile (file, { 4 }).verdict, Verdict::tooLarge);
-    EXPECT_EQ (ExternalXml::parseFile (folder.getChildFile ("missing"), { 1024 }).verdict, Verdict::missing);
-    EXPECT_EQ (ExternalXml::parseFile (folder, { 1024 }).verdict, Verdict::missing);
+    const auto result = ExternalXml::parse ("<r>a<?pi x?>b<?pi?> <?pi?>c</r>", { textLimit });
+    ASSERT_EQ (result.verdict, Verdict::accepted);
+    ASSERT_EQ (result.root->getNumChildElements(), 3);
+    EXPECT_EQ (result.root->getAllSubText(), "abc");
+}
 
-    // A pipe would block the reader for good.
-    const auto pipe = folder.getChildFile ("pipe.conf");
-    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_EQ (ExternalXml::parseFile (pipe, { 1024 }).verdict, Verdict::missing);
+// A million nested elements in 3 MB ended every load of the plug-in on the stack.
+TEST (ExternalXmlTest, AMillionNestedElementsAreRefusedWithoutRecursion)
+{
+    const auto text = juce::String::repeatedString ("<a>", 1000000);
+    const auto result = ExternalXml::parse (text, { 4 * 1024 * 1024 });
+    EXPECT_EQ (result.verdict, Verdict::tooDeep);
+    EXPECT_EQ (result.root, nullptr);
+}
 
-    // A link to a settings file (as dotfile managers make) reads through.
-    const auto link = folder.getChildFile ("link.conf");
-    ASSERT_TRUE (file.createSymbolicLink (link, true));
-    EXPECT_EQ (ExternalXml::parseFile (link, { 1024 }).verdict, Verdict::accepted);
-    folder.deleteRecursively();
+TEST (ExternalXmlTest, BytesAreReadAsTheyStand)
+{
+    const char valid[] = "<r a=\"\xc3\xa9\"/>";
+    const auto result = ExternalXml::parse (valid, sizeof (valid) - 1, { textLimit });
+    ASSERT_EQ (result.verdict, Verdict::accepted);
+    EXPECT_EQ (result.root->getStringAttribute ("a"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")));
+
+    // Names beyond ASCII are XML names (JUCE's parser read none of them).
+    const char named[] = "<Gr\xc3\xb6\xc3\x9f" "e \xc3\xa9t\xc3\xa9=\"1\"/>";
+    const auto namedResult = ExternalXml::parse (named, sizeof (named) - 1, { textLimit });
+    ASSERT_EQ (namedResult.verdict, Verdict::accepted);
+    EXPECT_EQ (namedResult.root->getTagName(), juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e")));
+
+    // A byte-order mark, as editors save it.
+    const char marked[] = "\xef\xbb\xbf<r/>";
+    EXPECT_EQ (ExternalXml::parse (marked, sizeof (marked) - 1, { textLimit }).verdict, Verdict::accepted);
+
+    // A NUL ends a string but not bytes.
+    const char withNul[] = "<r/>\0<x>";
+    EXPECT_EQ (ExternalXml::parse (withNul, sizeof (withNul) - 1, { textLimit }).verdict, Verdict::notXml);
+    EXPECT_EQ (ExternalXml::parse (nullptr, 0, { textLimit }).verdict, Verdict::notXml);
+    EXPECT_EQ (ExternalXml::parse (valid, sizeof (valid) - 1, { 4 }).verdict, Verdict::tooLarge);
+
+    // The clipboard's UTF8_STRING arrives byte for byte (String::fromUTF8): the fault
+    // must still be seen in the string.
+    const char stray[] = "<r a=\"\xe2\"/>";
+    EXPECT_EQ (ExternalXml::parse (juce::String::fromUTF8 (stray, (int) sizeof (stray) - 1), { textLimit }).verdict,
+               Verdict::badEncoding);
 }
 
 // Valid texts mutated and spliced with hostile fragments: the reader never crashes, never
@@ -172,7 +275,9 @@ TEST (ExternalXmlTest, MutatedStateChunksStayWithinTheLimits)
         const auto root = StateChunk::read (chunk.getData(), (int) chunk.getDataSize());
         ASSERT_LT (guard.stop().peakBytes, heldLimit + (std::int64_t) chunk.getDataSize()) << text;
         if (root != nullptr)
+        {
             ASSERT_LE (hostilexml::depthOf (*root), 64) << text;
+        }
     }
 }
 } // namespace

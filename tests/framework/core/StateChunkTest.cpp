@@ -1,3 +1,4 @@
+#include <cstring>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,21 @@ TEST_F (StateChunkTest, ALengthBeyondTheBlockReadsWhatIsThere)
     TestProcessor restored;
     ASSERT_TRUE (restored.restoreState (block.getData(), (int) block.getSize()));
     EXPECT_DOUBLE_EQ (restored.parameter (tone).getValue(), 4.0);
+}
+
+// The text of a host's block is refused unread beyond the cap (a valid state here).
+TEST_F (StateChunkTest, ATextBeyondTheCapIsRefusedUnread)
+{
+    const std::string head = "<TestProduct Tone=\"4.0\" filler=\"", tail = "\"/>";
+    std::string text (head);
+    text.resize ((size_t) StateChunk::maxTextBytes + 1 - tail.size(), 'x');
+    text += tail;
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) StateChunk::magic);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    EXPECT_EQ (StateChunk::read (out.getData(), (int) out.getDataSize()), nullptr);
 }
 
 namespace

@@ -213,4 +213,10 @@ TEST_F (StateTextTest, HostilePastesChangeNothing)
         editor.pasteStateText (text.replace ("<r", "<VMRGravoraREF").replace ("</r>", "</VMRGravoraREF>"));
         EXPECT_EQ (allValues(), before);
     }
+
+    // The desktop clipboard hands over its bytes unchecked (String::fromUTF8): a stray
+    // lead byte hid the quote after it from JUCE's parser.
+    const char stray[] = "<VMRGravoraREF _Partial_=\"1\" LatheWidth=\"\xe2\" InputTrim=\"-3\"/>";
+    editor.pasteStateText (juce::String::fromUTF8 (stray, (int) sizeof (stray) - 1));
+    EXPECT_EQ (allValues(), before);
 }

@@ -264,3 +264,59 @@ TEST_F (ProductStateXmlTest, ARefusedChunkChangesNothing)
         EXPECT_EQ (saved (p), before);
     }
 }
+
+namespace
+{
+// Sides of the given lengths one after another, every point of each recorded and its
+// whole level history filled: the most a state of these sides can hold.
+void recordFullSides (VmrGravoraVeAudioProcessor& p, const std::vector<double>& lengths)
+{
+    // The selected side takes its range from the live settings.
+    command (p, ProcessorCommandId::SetProjectRange, range (0.0, lengths[0]));
+    auto& sides = p.sides.discSides;
+    sides.resize (lengths.size(), sides.front());
+    double begin = 0.0;
+    for (size_t i = 0; i < lengths.size(); ++i)
+    {
+        sides[i].begin = begin;
+        sides[i].end = begin += lengths[i];
+    }
+    p.restorePerSideData ({}, {});
+    for (int i = 0; i < (int) lengths.size(); ++i)
+    {
+        auto& set = p.getCoarseSet (i);
+        for (int point = 0; point < set.getPointCount(); ++point)
+        {
+            AudioSlotRecord r;
+            const float x = 0.0001f * (float) (point % 5000);
+            r.values = { -0.5f - x, 0.5f + x, 0.1f + x, -0.1f - x, 0.2f + x, 0.05f + x };
+            set.storePoint (point, r);
+        }
+        auto& history = p.engine.levelHistories[(std::size_t) i];
+        for (std::size_t s = 0; s < history.slots.size(); ++s)
+            history.slots[s] = { 0.5, 0.25, 0.1, 0.05 * (double) s };
+    }
+}
+} // namespace
+
+// The state chunk's size cap stands above the largest state the product writes: two
+// full 35-minute sides (about 26 MB), and the four hours of sides a state restores at
+// most (about 90 MB). The first reads back into a state written again byte for byte.
+TEST_F (ProductStateXmlTest, TheLargestStatesAreReadBelowTheSizeCap)
+{
+    const std::vector<double> fourHours { 2100.0, 2100.0, 2100.0, 2100.0, 2100.0, 2100.0, 1800.0 };
+    recordFullSides (p, fourHours);
+    const auto largest = saved (p);
+    EXPECT_LT ((juce::int64) largest.getSize() - StateChunk::headerBytes, StateChunk::maxTextBytes);
+    EXPECT_NE (rootOf (largest), nullptr);
+
+    recordFullSides (p, { 2100.0, 2100.0 });
+    const auto twoSides = saved (p);
+    std::cout << "state text bytes: four hours " << largest.getSize() - StateChunk::headerBytes - 1
+              << ", two 35-minute sides " << twoSides.getSize() - StateChunk::headerBytes - 1 << "\n";
+    VmrGravoraVeAudioProcessor q;
+    prepareAt (q, fs);
+    restore (q, twoSides);
+    ASSERT_EQ (q.sides.discSides.size(), 2u);
+    EXPECT_EQ (saved (q), twoSides);
+}
