@@ -555,7 +555,7 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
     ASSERT_TRUE (large.replaceWithData (start.getData(), start.getSize()));
     ASSERT_EQ (::truncate (large.getFullPathName().toRawUTF8(), 3000000009), 0);
     check (GRAVORA_VST3_PATH, large,
-           "cannot read the state " + large.getFullPathName() + ": it is larger than any state of the plug-in (192 MB)");
+           "cannot read the state " + large.getFullPathName() + ": it is larger than any state of the plug-in (171 MB)");
 }
 
 // SIGINT or SIGTERM while the render writes: the tool stops between blocks with the exit

@@ -4,7 +4,6 @@
 
 #include "Lv2StateText.h"
 #include "framework/core/ExternalXml.h"
-#include "framework/core/StateChunk.h"
 #include "platform/RegularFileReader.h"
 
 namespace SavedState
@@ -50,14 +49,7 @@ std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file
         why = "it declares " + juce::String (declared) + " bytes of state and holds " + juce::String (held);
         return std::nullopt;
     }
-    const auto* text = bytes + StateChunk::headerBytes;
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) declared))
-    {
-        why = "its text is not valid UTF-8";
-        return std::nullopt;
-    }
-    const auto parsed =
-        ExternalXml::parse (juce::String::fromUTF8 (text, (int) declared), { maxFileBytes });
+    const auto parsed = ExternalXml::parse (bytes + StateChunk::headerBytes, (size_t) declared, { maxFileBytes });
     if (parsed.root == nullptr)
     {
         why = "its text " + ExternalXml::describe (parsed.verdict);
