@@ -4,10 +4,7 @@
 
 namespace platform
 {
-// Reads a file from outside the binary only when it is a regular file. The file is
-// opened without blocking and checked on the open descriptor, so a pipe or device
-// put in its place after any earlier look can neither block the reader nor feed it
-// without end.
+// A whole file from outside the binary, read through RegularFileStream with a size cap.
 struct RegularFileRead
 {
     enum class Outcome

@@ -1,11 +1,11 @@
 #include "framework/core/FileStamp.h"
 
-#include <sys/stat.h>
+#include "platform/FileStatus.h"
 
 FileStamp FileStamp::of (const juce::String& path)
 {
-    struct stat info {};
-    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    const auto status = platform::fileStatus (juce::File (path));
+    if (! status.isRegularFile())
         return {};
-    return { true, (std::int64_t) info.st_mtim.tv_sec, (std::int64_t) info.st_mtim.tv_nsec, (std::int64_t) info.st_size };
+    return { true, status.modifiedSeconds, status.modifiedNanoseconds, status.size };
 }

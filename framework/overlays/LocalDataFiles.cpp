@@ -1,15 +1,16 @@
 #include "framework/overlays/LocalDataFiles.h"
 
 #include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/FileStatus.h"
+#include "platform/RealPath.h"
 
 namespace
 {
-bool statWithoutFollowing (const juce::File& path, struct stat& info)
+platform::FileStatus::Kind kindOf (const juce::File& path)
 {
-    return path.getFullPathName().isNotEmpty() && ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0;
+    return platform::fileStatus (path, platform::Links::notFollowed).kind;
 }
 
 // What a link holds, exactly as written (relative targets stay relative).
@@ -32,7 +33,7 @@ juce::Array<juce::File> linksUnder (const juce::File& folder)
     juce::Array<juce::File> links;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories,
                                                             juce::File::FollowSymlinks::no))
-        if (struct stat info; statWithoutFollowing (entry.getFile(), info) && S_ISLNK (info.st_mode))
+        if (LocalDataFiles::isLink (entry.getFile()))
             links.add (entry.getFile());
     links.sort();
     return links;
@@ -43,14 +44,12 @@ namespace LocalDataFiles
 {
 bool isPlainFile (const juce::File& file)
 {
-    struct stat info;
-    return statWithoutFollowing (file, info) && S_ISREG (info.st_mode);
+    return kindOf (file) == platform::FileStatus::Kind::regularFile;
 }
 
 bool isPlainFolder (const juce::File& folder)
 {
-    struct stat info;
-    return statWithoutFollowing (folder, info) && S_ISDIR (info.st_mode);
+    return kindOf (folder) == platform::FileStatus::Kind::folder;
 }
 
 juce::Array<juce::File> plainFilesUnder (const juce::File& folder)
@@ -66,10 +65,14 @@ juce::Array<juce::File> plainFilesUnder (const juce::File& folder)
     return files;
 }
 
+juce::File inside (const juce::File& folder, const juce::String& relativePath)
+{
+    return juce::File (folder.getFullPathName() + "/" + relativePath);
+}
+
 bool isLink (const juce::File& path)
 {
-    struct stat info;
-    return statWithoutFollowing (path, info) && S_ISLNK (info.st_mode);
+    return kindOf (path) == platform::FileStatus::Kind::link;
 }
 
 bool copyTree (const juce::File& source, const juce::File& destination, juce::StringArray& skipped)
@@ -81,7 +84,7 @@ bool copyTree (const juce::File& source, const juce::File& destination, juce::St
     {
         const auto& file = entry.getFile();
         const auto relative = file.getRelativePathFrom (source);
-        const auto target = destination.getChildFile (relative);
+        const auto target = inside (destination, relative);
         if (isLink (file))
         {
             if (! makeLinkLike (file, target))
@@ -109,9 +112,8 @@ bool copyMissingLinks (const juce::File& source, const juce::File& destination)
 {
     for (const auto& link : linksUnder (source))
     {
-        struct stat info;
-        const auto target = destination.getChildFile (link.getRelativePathFrom (source));
-        if (! statWithoutFollowing (target, info) && ! makeLinkLike (link, target))
+        const auto target = inside (destination, link.getRelativePathFrom (source));
+        if (kindOf (target) == platform::FileStatus::Kind::missing && ! makeLinkLike (link, target))
             return false;
     }
     return true;
@@ -137,19 +139,13 @@ bool sameFiles (const juce::File& a, const juce::File& b)
 bool isWithin (const juce::File& path, const juce::File& folder)
 {
     // The path itself may not exist yet: its folder is resolved.
-    char resolvedFolder[PATH_MAX], resolvedParent[PATH_MAX];
-    if (::realpath (folder.getFullPathName().toRawUTF8(), resolvedFolder) == nullptr
-        || ::realpath (path.getParentDirectory().getFullPathName().toRawUTF8(), resolvedParent) == nullptr)
-        return false;
-    const auto inside = juce::File (juce::String (juce::CharPointer_UTF8 (resolvedParent))).getChildFile (path.getFileName());
-    const juce::File resolved { juce::String (juce::CharPointer_UTF8 (resolvedFolder)) };
-    return inside == resolved || inside.isAChildOf (resolved);
+    const auto inside = platform::realPlace (path), resolved = platform::realPath (folder);
+    return inside != juce::File() && resolved != juce::File() && (inside == resolved || inside.isAChildOf (resolved));
 }
 
 bool removeAll (const juce::File& path)
 {
     path.deleteRecursively (false);
-    struct stat info;
-    return ! statWithoutFollowing (path, info);
+    return kindOf (path) == platform::FileStatus::Kind::missing;
 }
 } // namespace LocalDataFiles

@@ -15,6 +15,10 @@ bool isPlainFolder (const juce::File& folder);
 // lies behind them are left out.
 juce::Array<juce::File> plainFilesUnder (const juce::File& folder);
 
+// The file at relativePath inside folder. JUCE's getChildFile takes a path that starts
+// with "~" (a file or folder of that name) for one in a home folder.
+juce::File inside (const juce::File& folder, const juce::String& relativePath);
+
 // A symbolic link, not what it points at.
 bool isLink (const juce::File& path);
 

@@ -1,6 +1,6 @@
 #include "PluginLoader.h"
 
-#include <cstdlib>
+#include "platform/RealPath.h"
 
 PluginLoader::PluginLoader()
 {
@@ -24,13 +24,6 @@ juce::String uriFromManifest (const juce::File& bundle)
     return {};
 }
 
-juce::String realPath (const juce::File& file)
-{
-    std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (file.getFullPathName().toRawUTF8(), nullptr),
-                                                          &std::free);
-    return resolved != nullptr ? juce::String::fromUTF8 (resolved.get()) : file.getFullPathName();
-}
-
 // JUCE's LV2 hosting first loads every bundle in the folders it searches by default,
 // then those beside the bundle named, and of several bundles of one plug-in it keeps the
 // first it finds: another bundle of the same plug-in there would be rendered in place of
@@ -41,10 +34,10 @@ juce::File otherBundleOfPlugin (juce::AudioPluginFormat& lv2, const juce::File& 
         return {};
     auto folders = lv2.getDefaultLocationsToSearch();
     folders.add (bundle.getParentDirectory());
-    const auto named = realPath (bundle);
+    const auto named = platform::realPath (bundle);
     for (int i = 0; i < folders.getNumPaths(); ++i)
         for (const auto& other : folders[i].findChildFiles (juce::File::findDirectories, false))
-            if (uriFromManifest (other) == uri && realPath (other) != named)
+            if (uriFromManifest (other) == uri && platform::realPath (other) != named)
                 return other;
     return {};
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +114,47 @@ private:
                                                                 juce::File::FollowSymlinks::no))
             ::lchown (entry.getFile().getFullPathName().toRawUTF8(), nobody, nobody);
     }
+};
+
+// A named pipe that nothing writes to: a reader that opens it waits for a writer. So
+// that a test of such a reader fails instead of hanging, the pipe lets waiting readers
+// go (with an empty read) every half minute while it lives.
+class IdlePipe
+{
+public:
+    explicit IdlePipe (const juce::File& pathToUse) : path (pathToUse)
+    {
+        made = ::mkfifo (path.getFullPathName().toRawUTF8(), 0600) == 0;
+        releaser = std::thread ([this] {
+            std::unique_lock<std::mutex> lock (mutex);
+            while (! done.wait_for (lock, std::chrono::seconds (30), [this] { return stopping; }))
+                if (const int fd = ::open (path.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+                    ::close (fd);
+        });
+    }
+
+    ~IdlePipe()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            stopping = true;
+        }
+        done.notify_one();
+        releaser.join();
+    }
+
+    bool wasMade() const { return made; }
+
+    IdlePipe (const IdlePipe&) = delete;
+    IdlePipe& operator= (const IdlePipe&) = delete;
+
+private:
+    juce::File path;
+    bool made = false;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool stopping = false;
+    std::thread releaser;
 };
 
 // Takes write permission from a file or folder for its lifetime.
