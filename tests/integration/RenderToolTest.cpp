@@ -200,7 +200,7 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { encoded ("padded.wav", 1, 24, 8),
           " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
         // opened, it would wait for a writer
-        { pipe, " is no regular file\n" },
+        { pipe, " is not a regular file\n" },
         { folder, " is a folder\n" },
         { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
         // a damaged header's rate, which the plug-in would be prepared at
@@ -422,28 +422,27 @@ TEST_F (RenderTool, RefusesAnOutputThatIsTheInputUnderAnyName)
 }
 
 // An output that is a link (a take filed under a second name) stays a link: the render
-// goes to the file it names, staged beside that file. One that leads nowhere is refused.
+// goes to the file it names, staged beside that file, and makes it when it is not there.
 TEST_F (RenderTool, WritesThroughAnOutputThatIsALink)
 {
     const auto takes = folder.getChildFile ("takes");
-    const auto take = takes.getChildFile ("take.wav"), link = folder.getChildFile ("out.wav"),
-               dangling = folder.getChildFile ("dangling.wav");
+    const auto take = takes.getChildFile ("take.wav"), next = takes.getChildFile ("next.wav");
+    const auto link = folder.getChildFile ("out.wav"), ahead = folder.getChildFile ("ahead.wav");
     ASSERT_TRUE (takes.createDirectory());
     ASSERT_TRUE (take.replaceWithText ("the previous render"));
     ASSERT_TRUE (take.createSymbolicLink (link, true));
-    ASSERT_TRUE (takes.getChildFile ("missing.wav").createSymbolicLink (dangling, true));
+    ASSERT_TRUE (next.createSymbolicLink (ahead, true));
 
-    const auto run = render ({}, GRAVORA_LV2_PATH, link);
-    EXPECT_EQ (run.exitCode, 0) << run.output;
-    EXPECT_TRUE (link.isSymbolicLink());
+    for (const auto& name : { link, ahead })
+    {
+        const auto run = render ({}, GRAVORA_LV2_PATH, name);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (name.isSymbolicLink());
+    }
     EXPECT_EQ (readWav (take).getNumSamples(), 3 * 48000);
-    EXPECT_EQ (takes.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (readWav (next).getNumSamples(), 3 * 48000);
+    EXPECT_EQ (takes.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
     EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
-
-    const auto refused = render ({}, GRAVORA_VST3_PATH, dangling);
-    EXPECT_EQ (refused.exitCode, 1);
-    EXPECT_EQ (refused.output, "error: cannot write " + dangling.getFullPathName() + ": it is a link that leads to no file\n");
-    EXPECT_FALSE (takes.getChildFile ("missing.wav").exists());
 }
 
 // An input the tool cannot read: a file only its owner may read, opened by another user
@@ -480,7 +479,7 @@ TEST_F (RenderTool, SaysWhatCouldNotBeReadAndLeavesTheOutput)
             command.addArray (arguments);
             const auto run = runCommand (command, juce::ChildProcess::wantStdErr);
             EXPECT_EQ (run.exitCode, 1);
-            EXPECT_EQ (run.output, "error: cannot read " + c.file.getFullPathName() + ": " + c.reason + "\n");
+            EXPECT_EQ (run.output, "error: " + c.file.getFullPathName() + " cannot be read (" + c.reason + ")\n");
         }
     EXPECT_EQ (output.loadFileAsString(), "the previous render");
 }

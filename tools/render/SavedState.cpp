@@ -4,6 +4,7 @@
 
 #include "Lv2StateText.h"
 #include "framework/core/ExternalXml.h"
+#include "platform/FileStatus.h"
 #include "platform/RegularFileReader.h"
 
 namespace SavedState
@@ -104,7 +105,10 @@ juce::String describe (platform::RegularFileRead::Outcome outcome, const juce::F
         return "it is larger than any state of the plug-in (" + juce::String (maxFileBytes / (1024 * 1024)) + " MB)";
     if (outcome == Outcome::unreadable)
         return "it cannot be read";
-    return file.isDirectory() ? "it is a folder" : file.exists() ? "it is no regular file" : "it does not exist";
+    const auto kind = platform::fileStatus (file).kind;
+    return kind == platform::FileStatus::Kind::folder  ? "it is a folder"
+           : kind == platform::FileStatus::Kind::missing ? "it does not exist"
+                                                          : "it is no regular file";
 }
 } // namespace
 

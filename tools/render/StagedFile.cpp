@@ -3,16 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
-#include "FilePlace.h"
+#include "platform/FileStatus.h"
+#include "platform/RealPath.h"
 
 namespace
 {
-// A link that leads nowhere is taken as it is, for canReplace to refuse.
+// Where a write lands, links followed, also to a file not made yet; the name itself where
+// nothing can land (its folder is missing, or its links loop), for canReplace to refuse.
 juce::File writtenOrGiven (const juce::File& name)
 {
-    const auto file = FilePlace::written (name);
+    const auto file = platform::writtenPlace (name);
     return file != juce::File() ? file : name;
 }
 } // namespace
@@ -24,17 +25,19 @@ StagedFile::StagedFile (const juce::File& targetName)
 
 bool StagedFile::canReplace (const juce::File& targetName, juce::String& error)
 {
+    using Kind = platform::FileStatus::Kind;
     const auto given = targetName.getFullPathName();
-    const auto file = FilePlace::written (targetName);
-    struct stat existing {};
+    const auto file = platform::writtenPlace (targetName);
+    const auto kind = platform::fileStatus (file).kind;
     if (file == juce::File())
-        error = "cannot write " + given + ": it is a link that leads to no file";
-    else if (file.isDirectory())
+        error = "cannot write " + given
+                + (platform::fileStatus (targetName, platform::Links::notFollowed).kind == Kind::link
+                       ? ": it is a link that leads nowhere"
+                       : ": its folder does not exist");
+    else if (kind == Kind::folder)
         error = "cannot write " + given + ": it is a folder";
-    else if (::stat (file.getFullPathName().toRawUTF8(), &existing) == 0 && ! S_ISREG (existing.st_mode))
+    else if (kind != Kind::missing && kind != Kind::regularFile)
         error = "cannot write " + given + ": it is no regular file";
-    else if (! file.getParentDirectory().isDirectory())
-        error = "cannot write " + given + ": its folder does not exist";
     else if (! file.getParentDirectory().hasWriteAccess())
         error = "cannot write " + given + ": permission denied";
     return error.isEmpty();

@@ -6,8 +6,8 @@
 // only once all of it is written, synced and closed, so that a write that fails (a full
 // disk, a lost device) never leaves part of a file under the target's name. Dropped
 // before it is committed, it removes what it wrote; the target stays as it was. A
-// target that is a link is written through: the file it names is replaced, the link
-// stays.
+// target that is a link is written through: the file it names is replaced (or made),
+// the link stays.
 class StagedFile
 {
 public:
@@ -15,8 +15,7 @@ public:
 
     // Whether a file can be put in the target's place: its folder exists and takes files,
     // and the target is none, or a regular file (a device or a pipe must never have a file
-    // renamed over it, and JUCE counts them as files), and no link that leads nowhere.
-    // False with a one-line reason in error.
+    // renamed over it, and JUCE counts them as files). False with a one-line reason in error.
     static bool canReplace (const juce::File& targetName, juce::String& error);
 
     // Creates the temporary file once canReplace allows; false with a one-line reason in error.

@@ -2,7 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "InputFile.h"
+#include "platform/RegularFileStream.h"
 
 // WAV reading for the render tool.
 namespace wav
@@ -10,8 +10,9 @@ namespace wav
 // The sample rates the tool renders and generates at; a rate outside is a damaged header.
 constexpr double lowestRate = 8000.0, highestRate = 384000.0;
 
-// A WAV file opened once and read whole, every read checked: JUCE's reader would make
-// silence of samples it cannot read.
+// A WAV file opened once and read whole, every read checked: JUCE's reader takes a read
+// that fails, or one that finds the file shorter than it was when opened, for the end of
+// the data and makes silence of the rest.
 class Reader
 {
 public:
@@ -19,7 +20,7 @@ public:
     // is no WAV JUCE reads, or is cut short of the frames its header announces (JUCE
     // would read the missing ones as silence).
     static std::unique_ptr<Reader> open (const juce::File& file, juce::String& error);
-    static std::unique_ptr<Reader> open (std::unique_ptr<InputFile> input, const juce::String& name,
+    static std::unique_ptr<Reader> open (std::unique_ptr<platform::RegularFileStream> file, const juce::String& name,
                                          juce::String& error);
 
     const juce::AudioFormatReader& header() const { return *format; }
@@ -29,10 +30,12 @@ public:
     bool read (juce::AudioBuffer<float>& buffer, juce::int64 start, int frames, juce::String& error);
 
 private:
-    Reader (std::unique_ptr<juce::AudioFormatReader> format, const InputFile& file, const juce::String& name);
+    class CheckedInput;
 
-    std::unique_ptr<juce::AudioFormatReader> format; // owns the file
-    const InputFile& file;
+    Reader (std::unique_ptr<juce::AudioFormatReader> format, const CheckedInput& input, const juce::String& name);
+
+    std::unique_ptr<juce::AudioFormatReader> format; // owns the input
+    const CheckedInput& input;
     juce::String name;
 };
 } // namespace wav

@@ -4,56 +4,26 @@
 
 #include "tools/render/FilePlace.h"
 
-namespace
-{
-class FilePlaceTest : public ::testing::Test
-{
-protected:
-    juce::TemporaryFile folderOwner;
-    juce::File folder = folderOwner.getFile();
-    juce::File recording = folder.getChildFile ("in.wav");
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (folder.createDirectory());
-        ASSERT_TRUE (recording.replaceWithText ("the recording"));
-    }
-
-    juce::File link (const char* name, const juce::String& to) const
-    {
-        const auto file = folder.getChildFile (name);
-        EXPECT_EQ (::symlink (to.toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
-        return file;
-    }
-};
-} // namespace
-
 // Every name that leads to the recording is the recording, whether a write would go
-// through a link or rename a file over a second name of it.
-TEST_F (FilePlaceTest, EveryNameOfAFileIsThatFile)
+// through a link or rename a file over a second name of it; a name in a folder is one
+// place under every name of the folder.
+TEST (FilePlace, EveryNameOfAFileIsThatFile)
 {
-    const auto hardLink = folder.getChildFile ("hard.wav");
+    juce::TemporaryFile folderOwner;
+    const auto folder = folderOwner.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto recording = folder.getChildFile ("in.wav"), hardLink = folder.getChildFile ("hard.wav"),
+               link = folder.getChildFile ("link.wav"), chain = folder.getChildFile ("chain.wav"),
+               linkedFolder = folder.getChildFile ("folder");
+    ASSERT_TRUE (recording.replaceWithText ("the recording"));
     ASSERT_EQ (::link (recording.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
-    const auto linkedFolder = link ("folder", folder.getFullPathName());
-    const juce::File names[] = {
-        juce::File (folder.getFullPathName() + "/./in.wav"),
-        link ("link.wav", "in.wav"),
-        link ("chain.wav", "link.wav"),
-        hardLink,
-        linkedFolder.getChildFile ("in.wav"),
-    };
-    for (const auto& name : names)
-        EXPECT_TRUE (FilePlace::same (name, recording)) << name.getFullPathName();
+    ASSERT_TRUE (recording.createSymbolicLink (link, true));
+    ASSERT_TRUE (link.createSymbolicLink (chain, true));
+    ASSERT_TRUE (folder.createSymbolicLink (linkedFolder, true));
 
+    for (const auto& name : { juce::File (folder.getFullPathName() + "/./in.wav"), link, chain, hardLink,
+                              linkedFolder.getChildFile ("in.wav") })
+        EXPECT_TRUE (FilePlace::same (name, recording)) << name.getFullPathName();
     EXPECT_FALSE (FilePlace::same (folder.getChildFile ("out.wav"), recording));
     EXPECT_TRUE (FilePlace::same (folder.getChildFile ("out.wav"), linkedFolder.getChildFile ("out.wav")));
-}
-
-TEST_F (FilePlaceTest, AWriteReachesTheFileALinkNames)
-{
-    EXPECT_EQ (FilePlace::written (recording), recording);
-    EXPECT_EQ (FilePlace::written (link ("chain.wav", "link.wav")), juce::File());
-    EXPECT_EQ (FilePlace::written (link ("link.wav", "in.wav")), recording);
-    EXPECT_EQ (FilePlace::written (folder.getChildFile ("chain.wav")), recording);
-    EXPECT_EQ (FilePlace::written (link ("nowhere.wav", "missing/out.wav")), juce::File());
 }

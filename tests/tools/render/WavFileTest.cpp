@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,14 +10,22 @@ namespace
 {
 constexpr int frames = 48000;
 
-// A second of stereo float WAV, opened through its descriptor as the tool opens it.
+// The descriptor this process holds open on the file; -1 when none.
+int descriptorOf (const juce::File& file)
+{
+    for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFiles, false))
+        if (entry.getLinkedTarget() == file)
+            return entry.getFileName().getIntValue();
+    return -1;
+}
+
+// A second of stereo float WAV, opened as the tool opens it.
 class WavReaderTest : public ::testing::Test
 {
 protected:
     juce::TemporaryFile folderOwner;
     juce::File folder = folderOwner.getFile();
     juce::File file = folder.getChildFile ("in.wav");
-    int descriptor = -1;
     std::unique_ptr<wav::Reader> reader;
     juce::AudioBuffer<float> buffer { 2, frames };
 
@@ -30,10 +39,8 @@ protected:
             buffer.clear();
             ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, frames));
         }
-        descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
-        ASSERT_GE (descriptor, 0);
         juce::String error;
-        reader = wav::Reader::open (std::make_unique<InputFile> (descriptor), file.getFullPathName(), error);
+        reader = wav::Reader::open (file, error);
         ASSERT_NE (reader, nullptr) << error;
         ASSERT_EQ (reader->header().lengthInSamples, frames);
     }
@@ -50,14 +57,15 @@ TEST_F (WavReaderTest, AReadThatFailsIsAnErrorNotSilence)
     // another program cuts the file short while it is read
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), file.getSize() / 2), 0);
     EXPECT_FALSE (reader->read (buffer, frames / 2, frames / 2, error));
-    EXPECT_TRUE (error.startsWith ("cannot read " + file.getFullPathName() + ": it ended at byte ")) << error;
-    EXPECT_TRUE (error.endsWith (", cut short while being read")) << error;
+    EXPECT_EQ (error, file.getFullPathName() + " was cut short while being read");
 }
 
 // The descriptor fails every read from here on, as a disk with a bad sector does: it is
 // swapped for a folder's, which the system refuses to read.
 TEST_F (WavReaderTest, ADescriptorThatFailsGivesTheSystemsReason)
 {
+    const int descriptor = descriptorOf (file);
+    ASSERT_GE (descriptor, 0);
     const int folderDescriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE (folderDescriptor, 0);
     ASSERT_EQ (::dup2 (folderDescriptor, descriptor), descriptor);
@@ -65,7 +73,7 @@ TEST_F (WavReaderTest, ADescriptorThatFailsGivesTheSystemsReason)
 
     juce::String error;
     EXPECT_FALSE (reader->read (buffer, 0, frames, error));
-    EXPECT_EQ (error, "cannot read " + file.getFullPathName() + ": Is a directory");
+    EXPECT_EQ (error, file.getFullPathName() + " cannot be read (Is a directory)");
 }
 
 // Past the end of the data the reader gives silence, which flushes the plug-in's delay.
@@ -80,7 +88,7 @@ TEST_F (WavReaderTest, ReadingPastTheEndIsSilenceNotAFailure)
 
 // A folder, a pipe (which a plain open would wait on for a writer) or a name that leads
 // nowhere is refused with what it is, on the one descriptor the file is opened with.
-TEST (InputFile, OpensOnlyARegularFileAndSaysWhatElseItFound)
+TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
 {
     juce::TemporaryFile folderOwner;
     const auto folder = folderOwner.getFile();
@@ -93,13 +101,13 @@ TEST (InputFile, OpensOnlyARegularFileAndSaysWhatElseItFound)
         juce::String error;
     } cases[] = {
         { folder, folder.getFullPathName() + " is a folder" },
-        { pipe, pipe.getFullPathName() + " is no regular file" },
+        { pipe, pipe.getFullPathName() + " is not a regular file" },
         { folder.getChildFile ("missing.wav"), "input file not found: " + folder.getFullPathName() + "/missing.wav" },
     };
     for (const auto& c : cases)
     {
         juce::String error;
-        EXPECT_EQ (InputFile::open (c.file, error), nullptr);
+        EXPECT_EQ (wav::Reader::open (c.file, error), nullptr);
         EXPECT_EQ (error, c.error);
     }
 }
