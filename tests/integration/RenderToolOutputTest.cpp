@@ -130,7 +130,14 @@ TEST_P (RenderToolOutput, RefusesAStateThePluginDoesNotTake)
     const auto at = text.find (open);
     ASSERT_NE (at, std::string::npos);
     const auto from = at + open.size();
-    text.replace (from, text.find (close, from) - from, "garbage");
+    // in the host's own encoding, which the host then decodes and hands to the plug-in
+    text.replace (from, text.find (close, from) - from, juce::MemoryBlock ("garbage", 7).toBase64Encoding().toStdString());
+    if (vst3)
+    {
+        // the length of the text the host's envelope declares
+        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size() - 9);
+        text.replace (4, 4, reinterpret_cast<const char*> (&length), 4);
+    }
     ASSERT_TRUE (damaged.replaceWithData (text.data(), text.size()));
 
     const auto again = folder.getChildFile ("again.wav");

@@ -1,5 +1,14 @@
 #include "integration/RenderToolRun.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace integration
 {
 ToolRun runCommand (const juce::StringArray& command, int stream)
@@ -19,6 +28,54 @@ ToolRun runTool (const juce::StringArray& arguments, int stream)
     juce::StringArray command { GRAVORA_RENDER_PATH };
     command.addArray (arguments);
     return runCommand (command, stream);
+}
+
+StartedTool::StartedTool (const juce::StringArray& arguments, const juce::File& errors)
+{
+    std::vector<std::string> words { GRAVORA_RENDER_PATH };
+    for (const auto& argument : arguments)
+        words.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errors.getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    if (posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        pid = child;
+    posix_spawn_file_actions_destroy (&actions);
+}
+
+StartedTool::~StartedTool()
+{
+    if (pid > 0)
+    {
+        ::kill (pid, SIGKILL);
+        wait();
+    }
+}
+
+void StartedTool::signal (int number) const
+{
+    if (pid > 0)
+        ::kill (pid, number);
+}
+
+StartedTool::Ended StartedTool::wait()
+{
+    Ended ended;
+    int status = 0;
+    struct rusage usage {};
+    if (pid <= 0 || ::wait4 (pid, &status, 0, &usage) != pid)
+        return ended;
+    pid = -1;
+    ended.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+    ended.peakKilobytes = usage.ru_maxrss;
+    return ended;
 }
 
 juce::AudioBuffer<float> readWav (const juce::File& file)
@@ -49,9 +106,29 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
 void RenderTool::SetUp()
 {
     ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (temporaryFolder.createDirectory());
+    if (const char* previous = std::getenv ("TMPDIR"))
+        previousTemporaryFolder = previous;
+    setenv ("TMPDIR", temporaryFolder.getFullPathName().toRawUTF8(), 1);
     // long enough for the signal to come through the plug-in's delay
     ASSERT_EQ (runTool ({ "--generate", input.getFullPathName(), "3", "48000" }, juce::ChildProcess::wantStdOut).exitCode,
                0);
+}
+
+void RenderTool::TearDown()
+{
+    if (previousTemporaryFolder.has_value())
+        setenv ("TMPDIR", previousTemporaryFolder->c_str(), 1);
+    else
+        unsetenv ("TMPDIR");
+}
+
+juce::StringArray RenderTool::leftInTemporaryFolder() const
+{
+    juce::StringArray names;
+    for (const auto& file : temporaryFolder.findChildFiles (juce::File::findFilesAndDirectories, false))
+        names.add (file.getFileName());
+    return names;
 }
 
 ToolRun RenderTool::render (const juce::StringArray& options, const char* plugin, const juce::File& output)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -20,6 +23,30 @@ ToolRun runCommand (const juce::StringArray& command, int stream);
 // Runs the built render tool so.
 ToolRun runTool (const juce::StringArray& arguments, int stream);
 
+// The built render tool started in the background, with its stderr going to a file, for
+// a test that signals it or measures it. Killed, if it still runs, when dropped.
+class StartedTool
+{
+public:
+    StartedTool (const juce::StringArray& arguments, const juce::File& errors);
+    ~StartedTool();
+
+    bool started() const { return pid > 0; }
+    void signal (int number) const;
+
+    // Waits for the tool to end: its exit status as a shell tells it (128 and the
+    // signal's number when a signal ended it), and the most memory it held.
+    struct Ended
+    {
+        int exitCode = -1;
+        long peakKilobytes = 0;
+    };
+    Ended wait();
+
+private:
+    int pid = -1;
+};
+
 // The samples of a WAV file; no channels when it cannot be read.
 juce::AudioBuffer<float> readWav (const juce::File& file);
 
@@ -27,17 +54,26 @@ juce::AudioBuffer<float> readWav (const juce::File& file);
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio);
 
 // A folder of its own with a short generated programme in it; the plug-in's settings go
-// to the temporary configuration folder the tool inherits.
+// to the temporary configuration folder the tool inherits, and its temporary files to a
+// temporary folder of its own.
 class RenderTool : public ::testing::Test
 {
 protected:
     testsupport::TempConfigDir config;
     juce::File folder = config.root().getChildFile ("render");
     juce::File input = folder.getChildFile ("in.wav");
+    juce::File temporaryFolder = config.root().getChildFile ("tmp");
 
     void SetUp() override;
+    void TearDown() override;
+
+    // What the tool left in its temporary folder: JUCE's LV2 hosting makes a folder there.
+    juce::StringArray leftInTemporaryFolder() const;
 
     // Renders input through the plug-in into output, reading the tool's stderr.
     ToolRun render (const juce::StringArray& options, const char* plugin, const juce::File& output);
+
+private:
+    std::optional<std::string> previousTemporaryFolder;
 };
 } // namespace integration

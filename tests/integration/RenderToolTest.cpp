@@ -1,7 +1,10 @@
 // The built render tool run as a user runs it, over the built VST3 and LV2: arguments
 // it cannot carry out are refused with a message that says what would do, before any
-// output is written; values it accepts reach the plug-in.
+// output is written, and nothing is left behind; values it accepts reach the plug-in.
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
@@ -52,17 +55,27 @@ const BadArguments badArguments[] = {
       "error: cannot save the state in {folder}/out.wav: the render's output goes there\n" },
     { "StateIsTheInput", { "--save-state", "{folder}/in.wav" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot save the state in {folder}/in.wav: it is the input\n" },
-    { "BlockSizeZero", { "--block", "0" }, GRAVORA_VST3_PATH, "out.wav", "error: block size must be 1 to 65536\n" },
+    { "BlockSizeZero", { "--block", "0" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: --block takes a whole number of frames from 1 to 65536, not \"0\"\n" },
+    // JUCE's getIntValue read both as 1
+    { "BlockSizeWithAnExponent", { "--block", "1e9" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: --block takes a whole number of frames from 1 to 65536, not \"1e9\"\n" },
+    { "BlockSizeAFraction", { "--block", "1.5" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: --block takes a whole number of frames from 1 to 65536, not \"1.5\"\n" },
     // read to its end, it would never end
     { "StateIsADevice", { "--load-state", "/dev/zero" }, GRAVORA_VST3_PATH, "out.wav",
       "error: cannot read the state /dev/zero: it is no regular file\n" },
+    { "StateIsAFolder", { "--load-state", "{folder}" }, GRAVORA_VST3_PATH, "out.wav",
+      "error: cannot read the state {folder}: it is a folder\n" },
     { "StateMissing", { "--load-state", "{folder}/state.bin" }, GRAVORA_VST3_PATH, "out.wav",
-      "error: cannot read the state {folder}/state.bin\n" },
+      "error: cannot read the state {folder}/state.bin: it does not exist\n" },
     // a file of another kind, which the plug-in would ignore
     { "StateNotOfThePlugin", { "--load-state", "{folder}/in.wav" }, GRAVORA_VST3_PATH, "out.wav",
-      "error: {folder}/in.wav is no state of this plug-in's VST3 (--save-state writes one)\n" },
+      "error: {folder}/in.wav is no state of this plug-in's VST3 (--save-state writes one): it does not begin as "
+      "JUCE's host state does\n" },
     { "StateNotOfThePluginLv2", { "--load-state", "{folder}/in.wav" }, GRAVORA_LV2_PATH, "out.wav",
-      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one)\n" },
+      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one): line 1: expected the "
+      "state's URI\n" },
 };
 
 class RenderToolRefuses : public RenderTool, public ::testing::WithParamInterface<BadArguments>
@@ -81,13 +94,46 @@ juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 4800
     wav.writeShort ((short) encoding);
     wav.writeShort (2);
     wav.writeInt (rate);
-    wav.writeInt (rate * frameBytes);
+    // bytes a second, cut to the field's 32 bits as a damaged header's would be
+    wav.writeInt ((int) (juce::uint32) ((juce::int64) rate * frameBytes));
     wav.writeShort ((short) frameBytes);
     wav.writeShort ((short) bits);
     wav.write ("data", 4);
     wav.writeInt (frames * frameBytes);
     wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
     return wav.getMemoryBlock();
+}
+
+// JUCE's binary XML, as its VST3 hosting writes a state: "VC2!", the length the text
+// declares, the text and a 0 byte.
+juce::MemoryBlock envelopeOf (const juce::String& text, juce::int64 declared)
+{
+    juce::MemoryOutputStream envelope;
+    envelope.write ("VC2!", 4);
+    envelope.writeInt ((int) (juce::uint32) declared);
+    envelope.writeString (text);
+    return envelope.getMemoryBlock();
+}
+
+juce::String repeated (const juce::String& text, int times)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < times; ++i)
+        out << text;
+    return out.toString();
+}
+
+// Waits for what a background tool does, with a bound no healthy run comes near.
+bool waitFor (const std::function<bool()>& happened)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
+    while (! happened())
+    {
+        if (juce::Time::getMillisecondCounter() > giveUp)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    return true;
 }
 } // namespace
 
@@ -106,6 +152,7 @@ TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_TRUE (run.output.startsWith (withFolder (bad.message))) << run.output;
     EXPECT_FALSE (output.existsAsFile());
+    EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
 }
 
 INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (badArguments),
@@ -153,7 +200,8 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { encoded ("padded.wav", 1, 24, 8),
           " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
         // opened, it would wait for a writer
-        { pipe, " is no regular file\n" },
+        { pipe, " is not a regular file\n" },
+        { folder, " is a folder\n" },
         { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
         // a damaged header's rate, which the plug-in would be prepared at
         { encoded ("1hz.wav", 1, 16, 4, 1), " has a sample rate of 1 Hz; the render takes 8000 to 384000 Hz\n" },
@@ -334,5 +382,230 @@ TEST_F (RenderTool, ANameMeansThePluginsOwnParameterInBothFormats)
     EXPECT_TRUE (lv2List.contains ("\nparameter 3: Bypass = Off  (one of Off | On)\n")) << lv2List;
     const auto vst3List = runTool ({ "--list", GRAVORA_VST3_PATH }, juce::ChildProcess::wantStdOut).output;
     EXPECT_FALSE (vst3List.contains ("host's bypass port")) << vst3List;
+}
+// A render written over its own input would leave no recording: refused under any name
+// that leads there (a link, a second hard name, the folder through a link to it), as is
+// an output that is the state to load. Both stay as they were.
+TEST_F (RenderTool, RefusesAnOutputThatIsTheInputUnderAnyName)
+{
+    juce::MemoryBlock recording;
+    ASSERT_TRUE (input.loadFileAsData (recording));
+    const auto link = folder.getChildFile ("link.wav"), hard = folder.getChildFile ("hard.wav"),
+               folderLink = config.root().getChildFile ("alias");
+    ASSERT_TRUE (input.createSymbolicLink (link, true));
+    ASSERT_EQ (::link (input.getFullPathName().toRawUTF8(), hard.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (folder.createSymbolicLink (folderLink, true));
+    for (const auto& output : { input, link, hard, folderLink.getChildFile ("in.wav") })
+    {
+        SCOPED_TRACE (output.getFullPathName());
+        const auto run = runTool ({ GRAVORA_VST3_PATH, input.getFullPathName(), output.getFullPathName() },
+                                  juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output, "error: cannot write " + output.getFullPathName() + ": it is the input\n");
+    }
+    juce::MemoryBlock after;
+    ASSERT_TRUE (input.loadFileAsData (after));
+    EXPECT_TRUE (after == recording);
+    EXPECT_TRUE (link.isSymbolicLink());
+
+    const auto state = folder.getChildFile ("state.bin");
+    ASSERT_EQ (render ({ "--save-state", state.getFullPathName() }, GRAVORA_VST3_PATH, folder.getChildFile ("first.wav"))
+                   .exitCode,
+               0);
+    juce::MemoryBlock saved, kept;
+    ASSERT_TRUE (state.loadFileAsData (saved));
+    const auto run = render ({ "--load-state", state.getFullPathName() }, GRAVORA_VST3_PATH, state);
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: cannot write " + state.getFullPathName() + ": it is the state to load\n");
+    ASSERT_TRUE (state.loadFileAsData (kept));
+    EXPECT_TRUE (kept == saved);
+}
+
+// An output that is a link (a take filed under a second name) stays a link: the render
+// goes to the file it names, staged beside that file, and makes it when it is not there.
+TEST_F (RenderTool, WritesThroughAnOutputThatIsALink)
+{
+    const auto takes = folder.getChildFile ("takes");
+    const auto take = takes.getChildFile ("take.wav"), next = takes.getChildFile ("next.wav");
+    const auto link = folder.getChildFile ("out.wav"), ahead = folder.getChildFile ("ahead.wav");
+    ASSERT_TRUE (takes.createDirectory());
+    ASSERT_TRUE (take.replaceWithText ("the previous render"));
+    ASSERT_TRUE (take.createSymbolicLink (link, true));
+    ASSERT_TRUE (next.createSymbolicLink (ahead, true));
+
+    for (const auto& name : { link, ahead })
+    {
+        const auto run = render ({}, GRAVORA_LV2_PATH, name);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (name.isSymbolicLink());
+    }
+    EXPECT_EQ (readWav (take).getNumSamples(), 3 * 48000);
+    EXPECT_EQ (readWav (next).getNumSamples(), 3 * 48000);
+    EXPECT_EQ (takes.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
+}
+
+// An input the tool cannot read: a file only its owner may read, opened by another user
+// (nobody, where the test runs as root, who reads any file), and /proc/self/mem, whose
+// reads fail with an I/O error. Rendering and --inspect say so; the output stays.
+TEST_F (RenderTool, SaysWhatCouldNotBeReadAndLeavesTheOutput)
+{
+    const auto locked = folder.getChildFile ("locked.wav"), output = folder.getChildFile ("out.wav");
+    ASSERT_TRUE (input.copyFileTo (locked));
+    ASSERT_TRUE (output.replaceWithText ("the previous render"));
+    // the other user reaches the folder and may write there
+    ASSERT_EQ (::chmod (config.root().getFullPathName().toRawUTF8(), 0711), 0);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0777), 0);
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
+    const auto anotherUser = ::geteuid() == 0
+                                 ? juce::StringArray { "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" }
+                                 : juce::StringArray();
+    const struct
+    {
+        juce::StringArray as;
+        juce::File file;
+        const char* reason;
+    } cases[] = {
+        { anotherUser, locked, "Permission denied" },
+        { {}, juce::File ("/proc/self/mem"), "Input/output error" },
+    };
+    for (const auto& c : cases)
+        for (const auto& arguments : { juce::StringArray { GRAVORA_VST3_PATH, c.file.getFullPathName(), output.getFullPathName() },
+                                       juce::StringArray { "--inspect", c.file.getFullPathName() } })
+        {
+            SCOPED_TRACE (arguments.joinIntoString (" "));
+            auto command = c.as;
+            command.add (GRAVORA_RENDER_PATH);
+            command.addArray (arguments);
+            const auto run = runCommand (command, juce::ChildProcess::wantStdErr);
+            EXPECT_EQ (run.exitCode, 1);
+            EXPECT_EQ (run.output, "error: " + c.file.getFullPathName() + " cannot be read (" + c.reason + ")\n");
+        }
+    EXPECT_EQ (output.loadFileAsString(), "the previous render");
+}
+
+// States made to crash or hold up JUCE's XML parser, JUCE's hosting or lilv: nested
+// 30,000 deep, entities declared and referred to 100,000 times, 3,000,000,000 bytes
+// declared in a small file and in a file that size, a base64 size JUCE would allocate,
+// and 100,000 nested blank nodes in Turtle. Each is refused with the reason before
+// either reads it; nothing is written and nothing left behind.
+TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
+{
+    const auto savedLv2 = folder.getChildFile ("saved.ttl");
+    ASSERT_EQ (render ({ "--save-state", savedLv2.getFullPathName() }, GRAVORA_LV2_PATH, folder.getChildFile ("first.wav"))
+                   .exitCode,
+               0);
+    const auto turtle = savedLv2.loadFileAsString();
+    ASSERT_TRUE (turtle.contains ("pset:value 1.0") && turtle.contains ("StateString> \""));
+
+    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    const auto xml = [&head] (const juce::String& inside) { return head + "<VST3PluginState>" + inside + "</VST3PluginState>"; };
+    const auto envelope = [] (const juce::String& text) { return envelopeOf (text, text.getNumBytesAsUTF8()); };
+    const auto entities = head + "<!DOCTYPE VST3PluginState [<!ENTITY e \"" + repeated ("x", 1000) + "\">]>"
+                          + "<VST3PluginState><IComponent>" + repeated ("&e;", 100000) + "</IComponent></VST3PluginState>";
+    const auto nested = repeated ("[ pset:value ", 100000) + "0.0" + repeated (" ]", 100000);
+    const juce::String hugeBase64 = "3000000000.VMjLgn2G";
+    const struct
+    {
+        const char* name;
+        const char* plugin;
+        juce::MemoryBlock state;
+        juce::int64 fileSize; // beyond the state, sparse; 0: as long as the state
+        juce::String why;
+    } cases[] = {
+        { "deep", GRAVORA_VST3_PATH, envelope (xml (repeated ("<a>", 30000) + repeated ("</a>", 30000))), 0,
+          "its text is nested too deeply" },
+        { "entities", GRAVORA_VST3_PATH, envelope (entities), 0,
+          "its text contains a document type or entity declaration" },
+        { "declared", GRAVORA_VST3_PATH, envelopeOf (xml ({}), 3000000000), 0,
+          "it declares 3000000000 bytes of state and holds 75" },
+        { "base64", GRAVORA_VST3_PATH, envelope (xml ("<IComponent>" + hugeBase64 + "</IComponent>")), 0,
+          "its IComponent is not in JUCE's base64" },
+        { "nested", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0, "line 6: expected a number" },
+        { "base64Lv2", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0,
+          "it does not hold the plug-in's state as one string in JUCE's base64" },
+    };
+    const auto output = folder.getChildFile ("out.wav");
+    const auto check = [&] (const char* plugin, const juce::File& state, const juce::String& error)
+    {
+        const auto run = render ({ "--load-state", state.getFullPathName() }, plugin, output);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output, "error: " + error + "\n");
+        EXPECT_FALSE (output.exists());
+        EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto state = folder.getChildFile (c.name);
+        const bool lv2 = juce::String (c.plugin) == GRAVORA_LV2_PATH;
+        const auto text = juce::String (c.name) == "nested"
+                              ? turtle.replace ("pset:value 1.0", "pset:value " + nested)
+                              : turtle.replace ("StateString> \"", "StateString> \"" + hugeBase64 + "x");
+        ASSERT_TRUE (lv2 ? state.replaceWithText (text) : state.replaceWithData (c.state.getData(), c.state.getSize()));
+        check (c.plugin, state,
+               state.getFullPathName() + " is no state of this plug-in's " + (lv2 ? "LV2" : "VST3")
+                   + " (--save-state writes one): " + c.why);
+    }
+
+    // a file of 3 GB, which would be read whole
+    const auto large = folder.getChildFile ("large");
+    const auto start = envelopeOf (xml ({}), 3000000000);
+    ASSERT_TRUE (large.replaceWithData (start.getData(), start.getSize()));
+    ASSERT_EQ (::truncate (large.getFullPathName().toRawUTF8(), 3000000009), 0);
+    check (GRAVORA_VST3_PATH, large,
+           "cannot read the state " + large.getFullPathName() + ": it is larger than any state of the plug-in (171 MB)");
+}
+
+// SIGINT or SIGTERM while the render writes: the tool stops between blocks with the exit
+// status a shell gives the signal, and leaves no staged output, no folder of JUCE's LV2
+// hosting and the previous output as it was.
+TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
+{
+    const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
+               errors = config.root().getChildFile ("errors.txt");
+    ASSERT_EQ (runTool ({ "--generate", programme.getFullPathName(), "30", "48000" }, juce::ChildProcess::wantStdOut)
+                   .exitCode,
+               0);
+    const auto staged = [this]
+    { return folder.findChildFiles (juce::File::findFiles, false, ".out_temp*").size() > 0; };
+    const struct
+    {
+        int number;
+        const char* name;
+        const char* plugin;
+    } cases[] = { { SIGINT, "SIGINT", GRAVORA_VST3_PATH }, { SIGTERM, "SIGTERM", GRAVORA_LV2_PATH } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (output.replaceWithText ("the previous render"));
+        // blocks of one frame: the render takes longer than a test runs
+        StartedTool tool ({ "--block", "1", c.plugin, programme.getFullPathName(), output.getFullPathName() }, errors);
+        ASSERT_TRUE (tool.started());
+        ASSERT_TRUE (waitFor (staged));
+        tool.signal (c.number);
+        EXPECT_EQ (tool.wait().exitCode, 128 + c.number);
+        EXPECT_EQ (errors.loadFileAsString(), juce::String ("error: interrupted by ") + c.name + "\n");
+        EXPECT_EQ (output.loadFileAsString(), "the previous render");
+        EXPECT_FALSE (staged());
+        EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
+    }
+}
+
+// --generate writes the programme a block at a time: two minutes take no more memory
+// than a second would (an hour at 384 kHz took 10.8 GB).
+TEST_F (RenderTool, GeneratesTheProgrammeInBlocks)
+{
+    const auto peakOf = [this] (const char* seconds)
+    {
+        StartedTool tool ({ "--generate", folder.getChildFile ("programme.wav").getFullPathName(), seconds, "48000" },
+                          config.root().getChildFile ("errors.txt"));
+        const auto ended = tool.wait();
+        EXPECT_EQ (ended.exitCode, 0);
+        return ended.peakKilobytes;
+    };
+    const auto oneSecond = peakOf ("1"), twoMinutes = peakOf ("120");
+    // two minutes of stereo float samples are 45,000 KB
+    EXPECT_LT (twoMinutes - oneSecond, 8 * 1024);
 }
 } // namespace integration

@@ -1,25 +1,11 @@
 #include "ParameterDomain.h"
 
-#include <cstdlib>
+#include "NumberText.h"
 
 namespace
 {
 // More steps than this read better as a range than as a list of texts.
 constexpr int mostListedSteps = 64;
-
-// A whole decimal number and nothing else, not even spaces: strtod alone would also take "inf", "nan",
-// hexadecimal and a number followed by anything.
-std::optional<double> parseDecimal (const juce::String& text)
-{
-    if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
-        return std::nullopt;
-    const auto utf8 = text.toStdString();
-    char* end = nullptr;
-    const double number = std::strtod (utf8.c_str(), &end);
-    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (number))
-        return std::nullopt;
-    return number;
-}
 } // namespace
 
 ParameterDomain ParameterDomain::of (const juce::AudioProcessorParameter& parameter)
@@ -104,5 +90,5 @@ juce::String ParameterDomain::withoutUnit (const juce::String& text) const
 
 std::optional<double> ParameterDomain::readNumber (const juce::String& text) const
 {
-    return parseDecimal (withoutUnit (text));
+    return NumberText::decimal (withoutUnit (text));
 }

@@ -3,6 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include "DemoSignal.h"
+#include "Interruption.h"
+#include "NumberText.h"
 #include "Renderer.h"
 
 namespace
@@ -18,12 +20,15 @@ const char* const usage =
     "      --keep-latency     write the plug-in's raw output; by default it is lined up with the input\n"
     "  gravora_render --list <plugin>                 list parameters and programs\n"
     "  gravora_render --generate <out.wav> [seconds] [rate]\n"
-    "  gravora_render --inspect <file.wav>\n";
+    "  gravora_render --inspect <file.wav>\n"
+    "exit status: 0 done, 1 refused or failed (with the reason on stderr), 130 or 143 stopped by\n"
+    "SIGINT or SIGTERM (nothing half-written is left; a second signal ends the tool at once)\n";
 
+// 1, or 128 and the signal's number when a signal stopped the tool, as a shell tells it.
 int fail (const juce::String& message)
 {
     std::fprintf (stderr, "error: %s\n", message.toRawUTF8());
-    return 1;
+    return Interruption::signal() != 0 ? 128 + Interruption::signal() : 1;
 }
 
 juce::File fileArgument (const juce::String& text)
@@ -47,12 +52,13 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
         }
         if (arg == "--block")
         {
-            options.blockSize = args[++i].getIntValue();
-            if (options.blockSize < 1 || options.blockSize > 65536)
+            const auto size = NumberText::whole (args[++i], 1, 65536);
+            if (! size.has_value())
             {
-                error = "block size must be 1 to 65536";
+                error = "--block takes a whole number of frames from 1 to 65536, not \"" + args[i] + "\"";
                 return false;
             }
+            options.blockSize = *size;
         }
         else if (arg == "--set")
         {
@@ -97,15 +103,21 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
     }
     return true;
 }
-} // namespace
 
-int main (int argc, char** argv)
+int generate (const juce::StringArray& args)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    if (args.size() < 2 || args.size() > 4)
+        return fail ("--generate needs an output file, and may take seconds and a rate");
+    const auto seconds = args.size() > 2 ? NumberText::decimal (args[2]) : 5.0;
+    const auto rate = args.size() > 3 ? NumberText::whole (args[3], 1, 1 << 30) : 48000;
+    juce::String error;
+    if (! seconds.has_value() || ! rate.has_value())
+        error = "--generate takes a number of seconds and a whole number of frames a second";
+    return error.isEmpty() && demo::writeProgramme (fileArgument (args[1]), *rate, *seconds, error) ? 0 : fail (error);
+}
 
+int run (const juce::StringArray& args)
+{
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h")
     {
         std::printf ("%s", usage);
@@ -114,13 +126,7 @@ int main (int argc, char** argv)
 
     juce::String error;
     if (args[0] == "--generate")
-    {
-        if (args.size() < 2)
-            return fail ("--generate needs an output file");
-        const double seconds = args.size() > 2 ? args[2].getDoubleValue() : 5.0;
-        const double rate = args.size() > 3 ? args[3].getDoubleValue() : 48000.0;
-        return demo::writeProgramme (fileArgument (args[1]), rate, seconds, error) ? 0 : fail (error);
-    }
+        return generate (args);
     if (args[0] == "--inspect")
     {
         if (args.size() != 2)
@@ -133,4 +139,24 @@ int main (int argc, char** argv)
         return fail (error + "\n" + usage);
     Renderer renderer;
     return renderer.run (options, error) ? 0 : fail (error);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    Interruption::catchSignals();
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+    // Caught, not left to end the process, so that what the render holds is released on the
+    // way out: its staged file and JUCE's LV2 hosting folder are removed.
+    try
+    {
+        return run (args);
+    }
+    catch (const std::exception& failure)
+    {
+        return fail (juce::String ("stopped: ") + failure.what());
+    }
 }

@@ -14,6 +14,9 @@ public:
     // Writes to the file descriptor only when it is a terminal.
     explicit RenderProgress (int fileDescriptor);
 
+    // Ends the line, so that an error after a render that stopped starts on its own.
+    ~RenderProgress() { finish(); }
+
     // fraction: the part of the input rendered so far (0 to 1); the seconds of audio
     // rendered and of wall-clock time taken give the speed.
     void update (double fraction, double audioSeconds, double wallSeconds);

@@ -1,17 +1,17 @@
 #include "Renderer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
+#include "FilePlace.h"
+#include "Interruption.h"
 #include "ParameterDomain.h"
 #include "PluginLoader.h"
 #include "ProgramOrder.h"
-#include "RegularFile.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
+#include "SavedState.h"
 #include "StateTaken.h"
-#include "WavFile.h"
 #include "WavFileWriter.h"
 
 namespace
@@ -42,18 +42,19 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
 }
 
 // The plug-in takes mono or stereo, at a rate a file can mean.
-std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, juce::String& error)
+std::unique_ptr<wav::Reader> openInput (const juce::File& file, juce::String& error)
 {
-    auto reader = wav::openForReading (file, error);
+    auto reader = wav::Reader::open (file, error);
     if (reader == nullptr)
         return nullptr;
     const auto name = file.getFullPathName();
-    if (reader->lengthInSamples < 1)
+    const auto& header = reader->header();
+    if (header.lengthInSamples < 1)
         error = name + " holds no audio: 0 frames";
-    else if (reader->numChannels > 2)
-        error = name + " has " + juce::String (reader->numChannels) + " channels; the render takes 1 or 2";
-    else if (reader->sampleRate < wav::lowestRate || reader->sampleRate > wav::highestRate)
-        error = name + " has a sample rate of " + juce::String ((juce::int64) reader->sampleRate)
+    else if (header.numChannels > 2)
+        error = name + " has " + juce::String (header.numChannels) + " channels; the render takes 1 or 2";
+    else if (header.sampleRate < wav::lowestRate || header.sampleRate > wav::highestRate)
+        error = name + " has a sample rate of " + juce::String ((juce::int64) header.sampleRate)
                 + " Hz; the render takes " + juce::String (wav::lowestRate, 0) + " to "
                 + juce::String (wav::highestRate, 0) + " Hz";
     return error.isEmpty() ? std::move (reader) : nullptr;
@@ -71,29 +72,21 @@ ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pl
     return { hostNames, ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString()) };
 }
 
-// Whether two paths name one place in a folder, which a file renamed to either takes:
-// the same name in the same folder, links to folders followed.
-bool samePlace (const juce::File& a, const juce::File& b)
+// The output is written over whatever file it names, and the state after it: over the
+// input either would leave no recording, over the state to load no state, and the state
+// over the output no render. Links and second names of one file count as that file.
+bool outputsHaveAPlaceOfTheirOwn (const RenderOptions& options, juce::String& error)
 {
-    const auto placeOf = [] (const juce::File& file)
-    {
-        const std::unique_ptr<char, decltype (&std::free)> folder (
-            ::realpath (file.getParentDirectory().getFullPathName().toRawUTF8(), nullptr), &std::free);
-        return folder != nullptr ? juce::File (juce::String::fromUTF8 (folder.get())).getChildFile (file.getFileName())
-                                 : file;
-    };
-    return placeOf (a) == placeOf (b);
-}
-
-// The state is written after the output, over whatever has its name: over the output
-// it would leave no render, over the input no recording.
-bool stateHasAPlaceOfItsOwn (const RenderOptions& options, juce::String& error)
-{
-    const auto name = options.stateOutput.getFullPathName();
-    if (samePlace (options.stateOutput, options.output))
-        error = "cannot save the state in " + name + ": the render's output goes there";
-    else if (samePlace (options.stateOutput, options.input))
-        error = "cannot save the state in " + name + ": it is the input";
+    const auto output = options.output.getFullPathName(), state = options.stateOutput.getFullPathName();
+    const bool savesState = options.stateOutput != juce::File();
+    if (FilePlace::same (options.output, options.input))
+        error = "cannot write " + output + ": it is the input";
+    else if (options.stateInput != juce::File() && FilePlace::same (options.output, options.stateInput))
+        error = "cannot write " + output + ": it is the state to load";
+    else if (savesState && FilePlace::same (options.stateOutput, options.output))
+        error = "cannot save the state in " + state + ": the render's output goes there";
+    else if (savesState && FilePlace::same (options.stateOutput, options.input))
+        error = "cannot save the state in " + state + ": it is the input";
     return error.isEmpty();
 }
 
@@ -111,7 +104,7 @@ int settledLatency (juce::AudioPluginInstance& plugin)
 {
     constexpr int sliceMs = 10, stillSlices = 10, mostSlices = 500;
     int latency = plugin.getLatencySamples();
-    for (int still = 0, slice = 0; still < stillSlices && slice < mostSlices; ++slice)
+    for (int still = 0, slice = 0; still < stillSlices && slice < mostSlices && Interruption::signal() == 0; ++slice)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (sliceMs);
         const int now = plugin.getLatencySamples();
@@ -128,21 +121,22 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
         return list (options.plugin, error);
     // Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
     if (! StagedFile::canReplace (options.output, error)
-        || (options.stateOutput != juce::File()
-            && (! StagedFile::canReplace (options.stateOutput, error) || ! stateHasAPlaceOfItsOwn (options, error))))
+        || (options.stateOutput != juce::File() && ! StagedFile::canReplace (options.stateOutput, error))
+        || ! outputsHaveAPlaceOfTheirOwn (options, error))
         return false;
     auto reader = openInput (options.input, error);
     if (reader == nullptr)
         return false;
 
     PluginLoader loader;
-    auto plugin = loader.load (options.plugin, reader->sampleRate, options.blockSize, error);
-    if (plugin == nullptr)
+    auto plugin = loader.load (options.plugin, reader->header().sampleRate, options.blockSize, error);
+    if (plugin == nullptr || Interruption::stop (error))
         return false;
     plugin->enableAllBuses();
 
     if ((options.stateInput != juce::File() && ! loadState (*plugin, options.stateInput, error))
-        || ! applyProgram (*plugin, options, error) || ! applyParameters (*plugin, options, error))
+        || ! applyProgram (*plugin, options, error) || ! applyParameters (*plugin, options, error)
+        || Interruption::stop (error))
         return false;
     if (! options.keepLatency)
         reportPreviewLatency (*plugin, options);
@@ -185,33 +179,15 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
 // LV2 state in Turtle that names the plug-in for an LV2. The plug-in would ignore any other.
 bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
-    juce::MemoryBlock state;
-    if (file.exists() && ! isRegularFile (file))
-    {
-        error = "cannot read the state " + file.getFullPathName() + ": it is no regular file";
+    const auto state = SavedState::read (file, plugin.getPluginDescription(), error);
+    if (! state.has_value())
         return false;
-    }
-    if (! file.existsAsFile() || ! file.loadFileAsData (state))
-    {
-        error = "cannot read the state " + file.getFullPathName();
-        return false;
-    }
-    const auto& description = plugin.getPluginDescription();
-    const bool lv2 = description.pluginFormatName == "LV2";
-    const bool fits = lv2 ? state.toString().contains ("<" + description.fileOrIdentifier + ">")
-                          : juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()) != nullptr;
-    if (! fits)
-    {
-        error = file.getFullPathName() + " is no state of this plug-in's " + description.pluginFormatName
-                + " (--save-state writes one)";
-        return false;
-    }
     // A plug-in keeps its own state when it refuses one (damaged, or of a version it does not read).
     juce::MemoryBlock before, after;
     plugin.getStateInformation (before);
-    plugin.setStateInformation (state.getData(), (int) state.getSize());
+    plugin.setStateInformation (state->getData(), (int) state->getSize());
     plugin.getStateInformation (after);
-    if (! stateTaken (before, state, after))
+    if (! stateTaken (before, *state, after))
     {
         error = "the plug-in did not take the state " + file.getFullPathName()
                 + ": it is damaged, or of another version";
@@ -293,9 +269,10 @@ bool Renderer::saveState (juce::AudioPluginInstance& plugin, const juce::File& f
     return staged.commit (error);
 }
 
-bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReader& reader, const RenderOptions& options,
+bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, const RenderOptions& options,
                        juce::String& error)
 {
+    const auto& header = input.header();
     const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     const int outputs = plugin.getTotalNumOutputChannels();
     if (outputs < 1)
@@ -304,8 +281,8 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
         return false;
     }
     const int block = options.blockSize;
-    const double rate = reader.sampleRate;
-    juce::AudioBuffer<float> fileBlock ((int) reader.numChannels, block), pluginBlock (channels, block);
+    const double rate = header.sampleRate;
+    juce::AudioBuffer<float> fileBlock ((int) header.numChannels, block), pluginBlock (channels, block);
     juce::MidiBuffer midi;
     RollingPlayHead playHead (rate);
     plugin.setPlayHead (&playHead);
@@ -318,25 +295,28 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, juce::AudioFormatReade
 
     // With the transport stopped the plug-in takes the parameters and tells its latency at once.
     playHead.setPlaying (false);
-    for (int done = 0; done < (int) (standStillSeconds * rate); done += block)
+    for (int done = 0; done < (int) (standStillSeconds * rate) && Interruption::signal() == 0; done += block)
     {
         pluginBlock.clear();
         plugin.processBlock (pluginBlock, midi);
     }
     const int latency = options.keepLatency ? 0 : settledLatency (plugin);
+    if (Interruption::stop (error))
+        return false;
     playHead.setPlaying (true);
 
     WavFileWriter writer (options.output);
     if (! writer.open (rate, outputs, error))
         return false;
     // Past the file's end the reader gives silence, which flushes the delay.
-    const auto length = reader.lengthInSamples, total = length + latency;
+    const auto length = header.lengthInSamples, total = length + latency;
     RenderProgress progress (STDERR_FILENO);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     for (juce::int64 done = 0; done < total;)
     {
         const int frames = (int) juce::jmin<juce::int64> (block, total - done);
-        reader.read (&fileBlock, 0, frames, done, true, true);
+        if (Interruption::stop (error) || ! input.read (fileBlock, done, frames, error))
+            return false;
         pluginBlock.setSize (channels, frames, false, false, true);
         spreadInput (fileBlock, pluginBlock, frames);
         plugin.processBlock (pluginBlock, midi);

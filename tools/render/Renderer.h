@@ -3,6 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "WavFile.h"
+
 struct RenderOptions
 {
     juce::File plugin, input, output;
@@ -22,7 +24,8 @@ struct RenderOptions
 class Renderer
 {
 public:
-    // Returns false with a one-line reason in error; nothing is then written.
+    // Returns false with a one-line reason in error; nothing is then written. A signal
+    // that asks the tool to stop (see Interruption) ends it so, between blocks.
     bool run (const RenderOptions& options, juce::String& error);
 
 private:
@@ -32,6 +35,6 @@ private:
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     void reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);
     bool saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
-    bool render (juce::AudioPluginInstance& plugin, juce::AudioFormatReader& reader, const RenderOptions& options,
+    bool render (juce::AudioPluginInstance& plugin, wav::Reader& input, const RenderOptions& options,
                  juce::String& error);
 };

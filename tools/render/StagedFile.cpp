@@ -3,36 +3,54 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
-StagedFile::StagedFile (const juce::File& targetFile)
-    : target (targetFile), temporary (targetFile, juce::TemporaryFile::useHiddenFile)
+#include "platform/FileStatus.h"
+#include "platform/RealPath.h"
+
+namespace
+{
+// Where a write lands, links followed, also to a file not made yet; the name itself where
+// nothing can land (its folder is missing, or its links loop), for canReplace to refuse.
+juce::File writtenOrGiven (const juce::File& name)
+{
+    const auto file = platform::writtenPlace (name);
+    return file != juce::File() ? file : name;
+}
+} // namespace
+
+StagedFile::StagedFile (const juce::File& targetName)
+    : name (targetName), target (writtenOrGiven (targetName)), temporary (target, juce::TemporaryFile::useHiddenFile)
 {
 }
 
-bool StagedFile::canReplace (const juce::File& file, juce::String& error)
+bool StagedFile::canReplace (const juce::File& targetName, juce::String& error)
 {
-    const auto name = file.getFullPathName();
-    struct stat existing {};
-    if (file.isDirectory())
-        error = "cannot write " + name + ": it is a folder";
-    else if (::stat (name.toRawUTF8(), &existing) == 0 && ! S_ISREG (existing.st_mode))
-        error = "cannot write " + name + ": it is no regular file";
-    else if (! file.getParentDirectory().isDirectory())
-        error = "cannot write " + name + ": its folder does not exist";
+    using Kind = platform::FileStatus::Kind;
+    const auto given = targetName.getFullPathName();
+    const auto file = platform::writtenPlace (targetName);
+    const auto kind = platform::fileStatus (file).kind;
+    if (file == juce::File())
+        error = "cannot write " + given
+                + (platform::fileStatus (targetName, platform::Links::notFollowed).kind == Kind::link
+                       ? ": it is a link that leads nowhere"
+                       : ": its folder does not exist");
+    else if (kind == Kind::folder)
+        error = "cannot write " + given + ": it is a folder";
+    else if (kind != Kind::missing && kind != Kind::regularFile)
+        error = "cannot write " + given + ": it is no regular file";
     else if (! file.getParentDirectory().hasWriteAccess())
-        error = "cannot write " + name + ": permission denied";
+        error = "cannot write " + given + ": permission denied";
     return error.isEmpty();
 }
 
 bool StagedFile::open (juce::String& error)
 {
-    if (! canReplace (target, error))
+    if (! canReplace (name, error))
         return false;
     output = std::make_unique<juce::FileOutputStream> (temporary.getFile(), 0);
     if (output->openedOk())
         return true;
-    error = "cannot write " + target.getFullPathName() + ": " + output->getStatus().getErrorMessage();
+    error = "cannot write " + name.getFullPathName() + ": " + output->getStatus().getErrorMessage();
     output.reset();
     return false;
 }
@@ -50,7 +68,7 @@ bool StagedFile::commit (juce::String& error)
     // rename() puts the file in place in one step; JUCE's move falls back to copying.
     if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {
-        error = "could not write " + target.getFullPathName() + ": " + juce::String (std::strerror (errno));
+        error = "could not write " + name.getFullPathName() + ": " + juce::String (std::strerror (errno));
         return false;
     }
     return true;
@@ -60,6 +78,6 @@ juce::String StagedFile::describeFailure() const
 {
     // A write that stops part of the way sets no error of its own: the disk is full.
     const auto status = output != nullptr ? output->getStatus() : juce::Result::ok();
-    return "could not write " + target.getFullPathName() + ": "
+    return "could not write " + name.getFullPathName() + ": "
            + (status.failed() ? status.getErrorMessage() : juce::String ("the disk is full"));
 }

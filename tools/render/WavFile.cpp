@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "RegularFile.h"
+#include "platform/FileStatus.h"
 
 namespace wav
 {
@@ -76,44 +76,105 @@ juce::String describeUnreadableSamples (const Layout& layout)
 }
 } // namespace
 
-std::unique_ptr<juce::AudioFormatReader> openForReading (const juce::File& file, juce::String& error)
+// The file, noting a read that fails or comes up short before the length the file had
+// when it was opened.
+class Reader::CheckedInput final : public juce::InputStream
 {
-    if (! file.existsAsFile())
+public:
+    explicit CheckedInput (std::unique_ptr<platform::RegularFileStream> source) : file (std::move (source)) {}
+
+    // Why the last read did not get what the file held; empty while all did.
+    juce::String failure() const
     {
-        error = "input file not found: " + file.getFullPathName();
-        return nullptr;
+        return file->readFailed() ? file->describeFailure() : cutShort ? "was cut short while being read" : juce::String();
     }
+
+    juce::int64 getTotalLength() override { return file->getTotalLength(); }
+    bool isExhausted() override { return file->isExhausted(); }
+    juce::int64 getPosition() override { return file->getPosition(); }
+    bool setPosition (juce::int64 position) override { return file->setPosition (position); }
+
+    int read (void* destination, int bytes) override
+    {
+        const auto end = file->getPosition() + bytes;
+        int done = 0;
+        for (int count = 1; done < bytes && count > 0; done += count)
+            count = file->read (static_cast<char*> (destination) + done, bytes - done);
+        cutShort = cutShort || (done < bytes && end <= file->getTotalLength());
+        return done;
+    }
+
+private:
+    std::unique_ptr<platform::RegularFileStream> file;
+    bool cutShort = false;
+};
+
+std::unique_ptr<Reader> Reader::open (const juce::File& file, juce::String& error)
+{
+    auto stream = std::make_unique<platform::RegularFileStream> (file);
     const auto name = file.getFullPathName();
-    if (! isRegularFile (file))
-    {
-        error = name + " is no regular file";
-        return nullptr;
-    }
-    const auto stream = file.createInputStream();
-    const auto layout = stream != nullptr ? readLayout (*stream) : Layout();
-    if (layout.dataStart >= 0 && layout.channels > 0)
+    using Outcome = platform::RegularFileStream::Outcome;
+    if (stream->getOutcome() == Outcome::missing)
+        error = "input file not found: " + name;
+    else if (platform::fileStatus (file).kind == platform::FileStatus::Kind::folder)
+        error = name + " is a folder";
+    else if (! stream->openedOk())
+        error = name + " " + stream->describeFailure();
+    return error.isEmpty() ? open (std::move (stream), name, error) : nullptr;
+}
+
+std::unique_ptr<Reader> Reader::open (std::unique_ptr<platform::RegularFileStream> file, const juce::String& name,
+                                      juce::String& error)
+{
+    auto input = std::make_unique<CheckedInput> (std::move (file));
+    const auto layout = readLayout (*input);
+    if (input->failure().isEmpty() && layout.dataStart >= 0 && layout.channels > 0)
         if (const auto unreadable = describeUnreadableSamples (layout); unreadable.isNotEmpty())
         {
             error = name + " " + unreadable
                     + "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
             return nullptr;
         }
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0 || reader->bitsPerSample < 8)
+    auto* checked = input.get();
+    const auto fileBytes = checked->getTotalLength();
+    std::unique_ptr<juce::AudioFormatReader> format;
+    if (checked->failure().isEmpty() && checked->setPosition (0))
+        format.reset (juce::WavAudioFormat().createReaderFor (checked, false));
+    if (format != nullptr)
+        input.release(); // the reader owns it now
+    if (checked->failure().isNotEmpty())
+    {
+        error = name + " " + checked->failure();
+        return nullptr;
+    }
+    if (format == nullptr || format->numChannels < 1 || format->sampleRate <= 0.0 || format->bitsPerSample < 8)
     {
         error = "not a readable WAV file: " + name;
         return nullptr;
     }
-    const auto frameBytes = (juce::int64) reader->numChannels * (reader->bitsPerSample / 8);
+    const auto frameBytes = (juce::int64) format->numChannels * (format->bitsPerSample / 8);
     const auto framesHeld =
-        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, file.getSize() - layout.dataStart) / frameBytes;
-    if (framesHeld < reader->lengthInSamples)
+        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, fileBytes - layout.dataStart) / frameBytes;
+    if (framesHeld < format->lengthInSamples)
     {
-        error = name + " is cut short: its header announces " + juce::String (reader->lengthInSamples)
+        error = name + " is cut short: its header announces " + juce::String (format->lengthInSamples)
                 + " frames, the file holds " + juce::String (framesHeld);
         return nullptr;
     }
-    return reader;
+    return std::unique_ptr<Reader> (new Reader (std::move (format), *checked, name));
+}
+
+Reader::Reader (std::unique_ptr<juce::AudioFormatReader> formatReader, const CheckedInput& checked,
+                const juce::String& fileName)
+    : format (std::move (formatReader)), input (checked), name (fileName)
+{
+}
+
+bool Reader::read (juce::AudioBuffer<float>& buffer, juce::int64 start, int frames, juce::String& error)
+{
+    // Past the end the reader gives silence, which the render takes to flush the plug-in's delay.
+    format->read (&buffer, 0, frames, start, true, true);
+    error = input.failure().isEmpty() ? juce::String() : name + " " + input.failure();
+    return error.isEmpty();
 }
 } // namespace wav

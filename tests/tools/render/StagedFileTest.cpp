@@ -73,6 +73,34 @@ TEST_F (StagedFileTest, ACommitThatCannotRenameFailsWithTheReason)
     EXPECT_EQ (namesInFolder(), juce::StringArray ("occupied", "out.wav"));
 }
 
+// A link the user keeps (a recording filed under a second name) stays a link: the file
+// it names gets the new render, or is made, as a shell's redirection makes it. One that
+// loops is refused.
+TEST_F (StagedFileTest, WritesThroughALink)
+{
+    const auto link = folder.getChildFile ("link.wav"), ahead = folder.getChildFile ("ahead.wav"),
+               loop = folder.getChildFile ("loop.wav");
+    ASSERT_TRUE (target.createSymbolicLink (link, true));
+    ASSERT_TRUE (folder.getChildFile ("later.wav").createSymbolicLink (ahead, true));
+    ASSERT_TRUE (loop.createSymbolicLink (loop, true));
+    juce::String error;
+    for (const auto& name : { link, ahead })
+    {
+        StagedFile staged (name);
+        ASSERT_TRUE (staged.open (error)) << error;
+        ASSERT_TRUE (staged.stream().writeText ("the new render", false, false, nullptr));
+        ASSERT_TRUE (staged.commit (error)) << error;
+        EXPECT_TRUE (name.isSymbolicLink());
+        EXPECT_EQ (name.loadFileAsString(), "the new render");
+    }
+    EXPECT_EQ (target.loadFileAsString(), "the new render");
+
+    StagedFile looping (loop);
+    EXPECT_FALSE (looping.open (error));
+    EXPECT_EQ (error, "cannot write " + loop.getFullPathName() + ": it is a link that leads nowhere");
+    EXPECT_EQ (namesInFolder(), juce::StringArray ("ahead.wav", "later.wav", "link.wav", "loop.wav", "out.wav"));
+}
+
 // Refused before anything is written: a device or a pipe would be replaced by a file.
 TEST_F (StagedFileTest, OpensOnlyWhereAFileCanTakeTheTargetsPlace)
 {

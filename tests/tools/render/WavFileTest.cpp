@@ -1,0 +1,113 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tools/render/WavFile.h"
+
+namespace
+{
+constexpr int frames = 48000;
+
+// The descriptor this process holds open on the file; -1 when none.
+int descriptorOf (const juce::File& file)
+{
+    for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFiles, false))
+        if (entry.getLinkedTarget() == file)
+            return entry.getFileName().getIntValue();
+    return -1;
+}
+
+// A second of stereo float WAV, opened as the tool opens it.
+class WavReaderTest : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderOwner;
+    juce::File folder = folderOwner.getFile();
+    juce::File file = folder.getChildFile ("in.wav");
+    std::unique_ptr<wav::Reader> reader;
+    juce::AudioBuffer<float> buffer { 2, frames };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (folder.createDirectory());
+        {
+            std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+                file.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            buffer.clear();
+            ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, frames));
+        }
+        juce::String error;
+        reader = wav::Reader::open (file, error);
+        ASSERT_NE (reader, nullptr) << error;
+        ASSERT_EQ (reader->header().lengthInSamples, frames);
+    }
+};
+} // namespace
+
+// JUCE's reader makes silence of what it cannot read: a read that fails, or that finds
+// the file cut short since it was opened, is an error with the reason instead.
+TEST_F (WavReaderTest, AReadThatFailsIsAnErrorNotSilence)
+{
+    juce::String error;
+    ASSERT_TRUE (reader->read (buffer, 0, frames / 2, error)) << error;
+
+    // another program cuts the file short while it is read
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), file.getSize() / 2), 0);
+    EXPECT_FALSE (reader->read (buffer, frames / 2, frames / 2, error));
+    EXPECT_EQ (error, file.getFullPathName() + " was cut short while being read");
+}
+
+// The descriptor fails every read from here on, as a disk with a bad sector does: it is
+// swapped for a folder's, which the system refuses to read.
+TEST_F (WavReaderTest, ADescriptorThatFailsGivesTheSystemsReason)
+{
+    const int descriptor = descriptorOf (file);
+    ASSERT_GE (descriptor, 0);
+    const int folderDescriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE (folderDescriptor, 0);
+    ASSERT_EQ (::dup2 (folderDescriptor, descriptor), descriptor);
+    ::close (folderDescriptor);
+
+    juce::String error;
+    EXPECT_FALSE (reader->read (buffer, 0, frames, error));
+    EXPECT_EQ (error, file.getFullPathName() + " cannot be read (Is a directory)");
+}
+
+// Past the end of the data the reader gives silence, which flushes the plug-in's delay.
+TEST_F (WavReaderTest, ReadingPastTheEndIsSilenceNotAFailure)
+{
+    juce::String error;
+    buffer.applyGain (0.0f);
+    buffer.setSample (0, 0, 1.0f);
+    EXPECT_TRUE (reader->read (buffer, frames, frames, error)) << error;
+    EXPECT_EQ (buffer.getMagnitude (0, frames), 0.0f);
+}
+
+// A folder, a pipe (which a plain open would wait on for a writer) or a name that leads
+// nowhere is refused with what it is, on the one descriptor the file is opened with.
+TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
+{
+    juce::TemporaryFile folderOwner;
+    const auto folder = folderOwner.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const struct
+    {
+        juce::File file;
+        juce::String error;
+    } cases[] = {
+        { folder, folder.getFullPathName() + " is a folder" },
+        { pipe, pipe.getFullPathName() + " is not a regular file" },
+        { folder.getChildFile ("missing.wav"), "input file not found: " + folder.getFullPathName() + "/missing.wav" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        EXPECT_EQ (wav::Reader::open (c.file, error), nullptr);
+        EXPECT_EQ (error, c.error);
+    }
+}

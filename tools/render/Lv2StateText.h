@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+// An LV2 state as --save-state writes it: the Turtle lilv writes for one plug-in, with
+// its ports' values and its state properties as strings. lilv and serd read Turtle by
+// recursion over nested blank nodes, so a state from outside must never reach them:
+// this reads exactly the shape lilv writes, by a fixed grammar that nests one level and
+// does not recurse, and lilv is given the text toTurtle() builds from what was read. A
+// hand-written reader here is the lesser evil: no Turtle parser of a well-kept library
+// stays off the stack, and the shape is the tool's own.
+class Lv2StateText
+{
+public:
+    // The state, or nothing with why (the line and what was expected there) when the
+    // text is not of that shape.
+    static std::optional<Lv2StateText> read (std::string_view text, juce::String& why);
+
+    // A port's symbol and value, or a state property's URI and string.
+    struct Entry
+    {
+        std::string key, text;
+    };
+
+    // The URI of the plug-in the state applies to.
+    const std::string& plugin() const { return pluginUri; }
+    const std::vector<Entry>& properties() const { return stateProperties; }
+
+    // The state as lilv writes it.
+    std::string toTurtle() const;
+
+private:
+    std::string subject, pluginUri;
+    std::vector<Entry> ports, stateProperties;
+
+    class Reader;
+};

@@ -1,0 +1,132 @@
+#include "SavedState.h"
+
+#include <string_view>
+
+#include "Lv2StateText.h"
+#include "framework/core/ExternalXml.h"
+#include "platform/FileStatus.h"
+#include "platform/RegularFileReader.h"
+
+namespace SavedState
+{
+namespace
+{
+// JUCE's base64 form, "<bytes>.<characters>", which JUCE's hosting and its LV2 wrapper
+// decode after sizing a block by the number in front: it must be the number the
+// characters hold.
+bool isJuceBase64 (std::string_view text)
+{
+    const auto dot = text.find ('.');
+    if (dot == 0 || dot > 9 || dot == std::string_view::npos)
+        return false;
+    juce::int64 bytes = 0;
+    for (const char c : text.substr (0, dot))
+    {
+        if (c < '0' || c > '9')
+            return false;
+        bytes = bytes * 10 + (c - '0');
+    }
+    const auto characters = text.substr (dot + 1);
+    constexpr std::string_view alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
+    return (juce::int64) characters.size() == (bytes * 8 + 5) / 6
+           && characters.find_first_not_of (alphabet) == std::string_view::npos;
+}
+
+// JUCE's VST3 hosting keeps the plug-in's component and controller states, in base64,
+// in an XML element that it writes as JUCE's binary XML: "VC2!", the length of the
+// text, the text and a 0 byte.
+std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file, juce::String& why)
+{
+    const auto* bytes = static_cast<const char*> (file.getData());
+    const auto held = (juce::int64) file.getSize() - StateChunk::headerBytes;
+    if (held < 1 || juce::ByteOrder::littleEndianInt (bytes) != StateChunk::magic)
+    {
+        why = "it does not begin as JUCE's host state does";
+        return std::nullopt;
+    }
+    const auto declared = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declared < 1 || declared > held)
+    {
+        why = "it declares " + juce::String (declared) + " bytes of state and holds " + juce::String (held);
+        return std::nullopt;
+    }
+    const auto parsed = ExternalXml::parse (bytes + StateChunk::headerBytes, (size_t) declared, { maxFileBytes });
+    if (parsed.root == nullptr)
+    {
+        why = "its text " + ExternalXml::describe (parsed.verdict);
+        return std::nullopt;
+    }
+    if (parsed.root->getTagName() != "VST3PluginState")
+    {
+        why = "it holds <" + parsed.root->getTagName() + ">, not JUCE's <VST3PluginState>";
+        return std::nullopt;
+    }
+    juce::XmlElement state ("VST3PluginState");
+    for (const auto* part : { "IComponent", "IEditController" })
+        if (const auto* element = parsed.root->getChildByName (part))
+        {
+            const auto encoded = element->getAllSubText();
+            if (! isJuceBase64 (encoded.toStdString()))
+            {
+                why = juce::String ("its ") + part + " is not in JUCE's base64";
+                return std::nullopt;
+            }
+            state.createNewChildElement (part)->addTextElement (encoded);
+        }
+    juce::MemoryBlock block;
+    StateChunk::write (state, block);
+    return block;
+}
+
+// JUCE's LV2 hosting keeps the plug-in's own state in one state property, in base64.
+std::optional<juce::MemoryBlock> fromLv2State (const juce::MemoryBlock& file, const juce::String& pluginUri,
+                                               juce::String& why)
+{
+    const auto state = Lv2StateText::read ({ static_cast<const char*> (file.getData()), file.getSize() }, why);
+    if (! state.has_value())
+        return std::nullopt;
+    const auto uri = pluginUri.toStdString();
+    const auto& properties = state->properties();
+    if (state->plugin() != uri)
+        why = "it applies to " + juce::String::fromUTF8 (state->plugin().c_str());
+    else if (properties.size() != 1 || properties.front().key != uri + ":StateString"
+             || ! isJuceBase64 (properties.front().text))
+        why = "it does not hold the plug-in's state as one string in JUCE's base64";
+    if (why.isNotEmpty())
+        return std::nullopt;
+    const auto text = state->toTurtle();
+    return juce::MemoryBlock (text.data(), text.size());
+}
+
+juce::String describe (platform::RegularFileRead::Outcome outcome, const juce::File& file)
+{
+    using Outcome = platform::RegularFileRead::Outcome;
+    if (outcome == Outcome::tooLarge)
+        return "it is larger than any state of the plug-in (" + juce::String (maxFileBytes / (1024 * 1024)) + " MB)";
+    if (outcome == Outcome::unreadable)
+        return "it cannot be read";
+    const auto kind = platform::fileStatus (file).kind;
+    return kind == platform::FileStatus::Kind::folder  ? "it is a folder"
+           : kind == platform::FileStatus::Kind::missing ? "it does not exist"
+                                                          : "it is no regular file";
+}
+} // namespace
+
+std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::PluginDescription& plugin, juce::String& error)
+{
+    const auto name = file.getFullPathName();
+    const auto read = platform::readRegularFile (file, maxFileBytes);
+    if (read.outcome != platform::RegularFileRead::Outcome::read)
+    {
+        error = "cannot read the state " + name + ": " + describe (read.outcome, file);
+        return std::nullopt;
+    }
+    juce::String why;
+    auto state = plugin.pluginFormatName == "LV2" ? fromLv2State (read.bytes, plugin.fileOrIdentifier, why)
+                                                  : fromVst3Envelope (read.bytes, why);
+    if (! state.has_value())
+        error = name + " is no state of this plug-in's " + plugin.pluginFormatName + " (--save-state writes one): "
+                + why;
+    return state;
+}
+} // namespace SavedState
