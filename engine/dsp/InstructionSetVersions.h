@@ -21,7 +21,13 @@ namespace instructionSetVersions
 // Asked once, at load.
 inline const InstructionSet running = [] {
     __builtin_cpu_init();
+#if defined(__clang__)
+    // clang (the fuzz build) does not know the level by name: its AVX-512 subsets.
+    if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512bw") && __builtin_cpu_supports ("avx512cd")
+        && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl"))
+#else
     if (__builtin_cpu_supports ("x86-64-v4"))
+#endif
         return InstructionSet::avx512;
     return __builtin_cpu_supports ("avx2") ? InstructionSet::avx2 : InstructionSet::baseline;
 }();

@@ -2,8 +2,9 @@
 
 // Builds a function once per listed instruction set; the loader picks one. The pick runs
 // before ThreadSanitizer's runtime is up and crashes an instrumented build, so such a
-// build keeps the one default version.
-#if defined(__SANITIZE_THREAD__)
+// build keeps the one default version, as does clang's (the fuzz build), which wants the
+// attribute on every declaration.
+#if defined(__SANITIZE_THREAD__) || defined(__clang__)
     #define GRAVORA_TARGET_CLONES(...)
 #else
     #define GRAVORA_TARGET_CLONES(...) __attribute__ ((target_clones (__VA_ARGS__)))

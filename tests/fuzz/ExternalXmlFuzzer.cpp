@@ -1,0 +1,25 @@
+// The one reader of outside XML, on raw bytes. Whatever it accepts must be the tree
+// JUCE's own parser gives for the same text: it accepts no DTD, and on such texts the
+// two agree.
+#include "FuzzSupport.h"
+#include "framework/core/ExternalXml.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::initialise();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    const auto result = ExternalXml::parse (data, size, { 1024 * 1024 });
+    fuzzsupport::require ((result.root != nullptr) == (result.verdict == ExternalXml::Verdict::accepted),
+                          "a root exactly when the text is accepted");
+    if (result.root == nullptr)
+        return 0;
+
+    const auto juceTree = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+    fuzzsupport::require (juceTree != nullptr && juceTree->isEquivalentTo (result.root.get(), false),
+                          "an accepted text gives the tree JUCE's parser gives");
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <juce_core/juce_core.h>
+
+class VmrGravoraVeAudioProcessor;
+
+// What the fuzz targets share: a process set up once, and the product's own processor.
+namespace fuzzsupport
+{
+// Starts JUCE's message manager and points HOME and XDG_CONFIG_HOME at a fresh
+// temporary folder, removed at exit, so that nothing a target writes reaches the
+// user's own settings. Call from LLVMFuzzerInitialize.
+void initialise();
+
+// The temporary folder that initialise made.
+juce::File temporaryFolder();
+
+// One instance of the product's processor for the whole run.
+VmrGravoraVeAudioProcessor& processor();
+
+// Bytes as the X11 clipboard hands them over: not checked for valid UTF-8.
+juce::String clipboardText (const std::uint8_t* data, std::size_t size);
+
+// Stops the run with a crash that libFuzzer keeps, when what must hold does not.
+void require (bool condition, const char* what);
+} // namespace fuzzsupport
