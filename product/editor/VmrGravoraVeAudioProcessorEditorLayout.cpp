@@ -142,6 +142,9 @@ void VmrGravoraVeAudioProcessorEditor::layoutTimelineArea()
 
     positionValue.setBounds (r (210), end.getY(), r (100), r (29));
     positionCaption.setBounds (onTopOf (positionValue, r (20)));
+    // Under "Ok" and the end's caption, ending where the end's text ends.
+    discTimeNote.setBounds (positionValue.getX(), discTimeConfirm.getBottom(),
+                            discEndValue.getRight() - r (4) - positionValue.getX(), r (22));
 
     editMarkerButton.setBounds (r (170), start.getY() + r (4), r (130), r (26));
     addMarkerButton.setBounds (r (170) + r (128), start.getY() + r (4), r (28), r (26));

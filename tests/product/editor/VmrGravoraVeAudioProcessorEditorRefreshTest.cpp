@@ -369,6 +369,46 @@ TEST_F (ProductEditorRefreshTest, SidesOfAtMostASecondOrOfAtLeast2100SecondsOpen
     }
 }
 
+// A side clamped to 35:00 keeps "Ok" dimmed and the disc statistics off: the note under
+// "Ok" and both tips say why and which times would do.
+TEST_F (ProductEditorRefreshTest, ASpanTheSetupCannotTakeIsExplainedBesideOkAndInTheTips)
+{
+    setParameter (P::DiscDiameterType, 2);
+    setParameter (P::DiscSpeedRPM, 0);
+    const struct
+    {
+        const char *end, *note;
+        bool tipped;
+    } cases[] = { { "0:35:00.000", "Side 35:00 or longer", true },
+                  { "0:00:01.000", "Side 1 s or shorter", true },
+                  { "0:20:00.000", "", false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.end);
+        editor->discTimeSetupOpen = true;
+        setSide ("0:00:00.000", c.end);
+        processor.published[Id::CoarseModel] = juce::var (makeModel (100, 0.146, 0.06, 0.14, 33.3).get());
+        publishPlayhead (0.5);
+        frames();
+        EXPECT_TRUE (editor->discTimeNote.isVisible());
+        EXPECT_EQ (editor->discTimeNote.getText(), c.note);
+        EXPECT_EQ (editor->discTimeConfirm.getTooltip().isNotEmpty(), c.tipped);
+        EXPECT_EQ (editor->coarseModelButton.getTooltip(), editor->discTimeConfirm.getTooltip());
+        EXPECT_EQ (editor->coarseModelButton.isEnabled(), ! c.tipped);
+    }
+    EXPECT_TRUE (editor->discTimeConfirm.getTooltip().isEmpty());
+
+    setSide ("0:00:00.000", "0:35:00.000");
+    frames();
+    EXPECT_TRUE (editor->discTimeConfirm.getTooltip().contains ("Set its end before 0:35:00.000"));
+
+    setSide ("0:00:00.000", "0:20:00.000");
+    frames();
+    editor->buttonClicked (&editor->discTimeConfirm);
+    frames();
+    EXPECT_FALSE (editor->discTimeNote.isVisible()); // the row of Track Marks has no "Ok"
+}
+
 // Markers that an A/B switch, a preset, an undo or a paste put into the state reach the
 // side's placement model with the next frame, once.
 TEST_F (ProductEditorRefreshTest, MarkersFromAnyStateChangeReachThePlacementModel)
