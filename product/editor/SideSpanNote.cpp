@@ -34,13 +34,13 @@ SideSpanNote SideSpanNote::describe (double begin, double end, double usedFracti
 
     if (! isConfirmable (length))
     {
-        result.note = length <= shortest ? "Side 1 s or shorter" : "Side 35:00 or longer";
+        result.note = length <= shortest ? "Side too short:\nover 1 s" : "Side too long:\nunder 35:00";
         result.tip = spanTip (begin, end);
     }
     if (overDisc)
     {
         if (result.note.isEmpty())
-            result.note = "Side longer than the disc holds";
+            result.note = "More than the\ndisc holds";
         result.tip = (result.tip.isEmpty() ? juce::String() : result.tip + "\n") + capacityTip (length, usedFraction, disc);
     }
     return result;
