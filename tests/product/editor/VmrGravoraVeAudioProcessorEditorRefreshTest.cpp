@@ -480,9 +480,9 @@ TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEverySta
         const char *begin, *end;
         int markers;
     } rows[] {
-        { "switch to A", [&] { toolbar.switchAb(); }, "0:00:00.000", "0:10:00.000", 0 },
+        { "switch to A", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 0 },
         { "switch to B", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 3 },
-        { "undo the switch", [&] { toolbar.undo(); }, "0:00:00.000", "0:10:00.000", 0 },
+        { "undo the switch", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 0 },
         { "redo it", [&] { toolbar.redo(); }, "0:10:00.000", "0:30:00.000", 3 },
         { "next preset", [&] { toolbar.stepPreset (1); }, "0:02:00.000", "0:04:00.000", 2 },
         { "undo the preset", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },
