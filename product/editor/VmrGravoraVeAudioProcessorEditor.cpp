@@ -55,7 +55,7 @@ VmrGravoraVeAudioProcessorEditor::VmrGravoraVeAudioProcessorEditor (VmrGravoraVe
     buildThresholdSliders();
 
     for (auto* hidden : std::initializer_list<juce::Component*> { &positionCaption, &positionValue, &discTimeConfirm,
-                                                                   &discTimeSetup })
+                                                                   &discTimeNote, &discTimeSetup })
         hidden->setVisible (false);
     mainPage.addChildComponent (markerPanel);
 
@@ -206,6 +206,7 @@ void VmrGravoraVeAudioProcessorEditor::buildDiscArea()
     setUpLabel (discEndCaption, nakedButtonLook, "Side End", MainPalette[8], right, mainPage);
     setUpLabel (discEndValue, largeLabelLook, "0:00:00.000", {}, right, mainPage);
     setUpButton (discTimeConfirm, customLook, "Ok", false, mainPage);
+    setUpLabel (discTimeNote, nakedButtonLook, {}, MainPalette[19], right, mainPage);
     setUpButton (discTimeSetup, customLook, "Setup", false, mainPage);
     setUpLabel (fixedPositionValue, largeLabelLook, {}, {}, {}, mainPage);
     fixedPositionValue.setVisible (false);

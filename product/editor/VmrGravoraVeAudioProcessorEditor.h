@@ -209,6 +209,7 @@ public:
         discDurationLabel, markerCountdownLabel, discConsumptionCaption, discConsumptionValue, discCapacityCaption,
         discCapacityValueLabel, discCapacityDistanceLabel, previewBufferLabel, discCutTitle;
     juce::TextButton discTimeConfirm, discTimeSetup;
+    juce::Label discTimeNote; // why "Ok" is dimmed
     juce::Label fixedPositionValue;
     BetterSlider fixedPositionSlider;
     juce::TextButton dawSyncButton, manualSyncButton, discStartSetButton, discEndSetButton, editMarkerButton,
@@ -281,7 +282,7 @@ public:
     double outputHoldADb[2] { -60.0, -60.0 }, outputHoldBDb[2] { -60.0, -60.0 }, overshootHoldDb = -60.0;
     double projectBegin = -1.0, projectEnd = -1.0;
     std::uint32_t lastTextUpdate = 0, lastHoldReset = 0; // millisecond counter
-    juce::String overshootTooltip;
+    juce::String overshootTooltip, sideSpanTip;
     double playheadOffset = 0.0;
     int viewMode = 0;
 
@@ -382,6 +383,7 @@ private:
     void refreshHostPosition (Frame& frame);
     void refreshManualDisc (Frame& frame);
     void colourMarkerRows (double position);
+    void showSideSpanNote (double usedFraction);
     void refreshMarkerCountdown (double offset, bool positionValid);
     void refreshMicroscopeButton();
     void refreshInspectionFrame();

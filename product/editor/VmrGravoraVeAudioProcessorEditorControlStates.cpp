@@ -72,7 +72,7 @@ void VmrGravoraVeAudioProcessorEditor::updateControlStates()
     setBright (latheActiveButton, ! bypassed && ! breakerTripped);
     setBright ({ &microscopeButton, &coarseModelButton, &editMarkerButton }, true);
 
-    // Before a position is shown a marker would land at 0 s.
+    // Only while a shown play-head position lies on the side, where the marker's strip ends.
     addMarkerButton.setEnabled (markerTimeFromPosition().has_value());
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "product/editor/SideSpanNote.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/DistanceUnits.h"
 #include "product/processor/MarkerTime.h"
@@ -129,7 +130,7 @@ void VmrGravoraVeAudioProcessorEditor::applySyncModeVisibility()
     manualSyncButton.setToggleState (! host, juce::dontSendNotification);
     show ({ &fixedPositionValue, &fixedPositionSlider }, ! host);
     show ({ &markerCountdownLabel, &editMarkerButton, &addMarkerButton, &discPositionValue }, host && ! setup);
-    show ({ &positionValue, &discTimeConfirm }, host && setup);
+    show ({ &positionValue, &discTimeConfirm, &discTimeNote }, host && setup);
     discTimeSetup.setVisible (host && ! setup && ! captionWasVisible);
     show ({ &positionCaption, &discStartCaption, &discStartValue, &discEndCaption, &discEndValue, &discStartSetButton,
             &discEndSetButton },
@@ -313,12 +314,12 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
         paintLabel (discPositionValue, inside ? white : pink);
         addMarkerButton.setEnabled (inside);
 
-        if (d <= 1.0 || d >= 2100.0)
+        if (! SideSpanNote::isConfirmable (d))
         {
             discTimeSetupOpen = true;
             applySyncModeVisibility();
         }
-        fadeTo (discTimeConfirm, d > 1.0 && d < 2100.0 && discTimeConfirm.isEnabled() ? 1.0f : 0.3f);
+        fadeTo (discTimeConfirm, SideSpanNote::isConfirmable (d) && discTimeConfirm.isEnabled() ? 1.0f : 0.3f);
         discTimeSetup.setVisible (! discTimeSetupOpen && ! positionCaption.isVisible());
 
         double radius = 0.0;
@@ -357,12 +358,31 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
         setText (discCapacityValueLabel, known ? formatMarkerTime (remaining) : juce::String ("-"));
         setText (discCapacityDistanceLabel,
                  usable ? distanceText ((model.lastRadius - model.innerRadius) * 100.0, imperial) : "-");
+        showSideSpanNote (u);
+    }
+    else
+    {
+        showSideSpanNote (0.0);
     }
 
     colourMarkerRows (o);
     playheadProgressBar.setPlayheadTime (o);
     refreshMarkerCountdown (o, positionValid);
-    coarseModelButton.setEnabled (d > 1.0 && d < 2100.0);
+    coarseModelButton.setEnabled (SideSpanNote::isConfirmable (d));
+}
+
+void VmrGravoraVeAudioProcessorEditor::showSideSpanNote (double usedFraction)
+{
+    const auto disc = parameterAt (P::DiscDiameterType).getValueText() + "\", "
+                    + parameterAt (P::DiscSpeedRPM).getValueText() + " rpm";
+    const auto said = SideSpanNote::describe (projectBegin, projectEnd, usedFraction, disc);
+    setText (discTimeNote, said.note);
+    if (said.tip != sideSpanTip)
+    {
+        sideSpanTip = said.tip;
+        discTimeConfirm.setTooltip (said.tip);
+        coarseModelButton.setTooltip (said.tip);
+    }
 }
 
 void VmrGravoraVeAudioProcessorEditor::colourMarkerRows (double position)

@@ -2,6 +2,7 @@
 
 #include "framework/core/VeltmoorAudioPlayHead.h"
 #include "product/editor/ClockText.h"
+#include "product/editor/SideSpanNote.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
 #include "product/processor/SideStringStates.h"
@@ -11,8 +12,18 @@ namespace
 {
 using P = ProductParameters::Index;
 
-constexpr double shortestRange = 1.0, longestRange = 2100.0, openEndLength = 1200.0;
+constexpr double openEndLength = 1200.0;
 constexpr double markerLead = 2.0; // a marker lands this far before the shown position
+
+// The selected side's length from its range strings; nothing when they do not read.
+std::optional<double> sideLengthInState (ParamController& controller)
+{
+    const auto begin = ClockText::parse (controller.getStringState ("project_begin_time_sec"));
+    const auto end = ClockText::parse (controller.getStringState ("project_end_time_sec"));
+    if (! begin || ! end)
+        return std::nullopt;
+    return *end - *begin;
+}
 } // namespace
 
 //==============================================================================
@@ -244,7 +255,7 @@ ProjectRange VmrGravoraVeAudioProcessorEditor::computeProjectRange (double begin
         range.end = playhead;
         range.begin = begin < playhead ? begin : juce::jmax (0.0, playhead - length);
     }
-    range.end = range.begin + juce::jmin (longestRange, juce::jmax (shortestRange, range.end - range.begin));
+    range.end = range.begin + juce::jmin (SideSpanNote::longest, juce::jmax (SideSpanNote::shortest, range.end - range.begin));
     return range;
 }
 
@@ -281,8 +292,10 @@ void VmrGravoraVeAudioProcessorEditor::setRangeFromPlayhead (bool moveStart)
 //==============================================================================
 std::optional<double> VmrGravoraVeAudioProcessorEditor::markerTimeFromPosition() const
 {
+    // A marker's strip ends at the play head, so the play head must stand on the side.
     const auto shown = ClockText::parse (discPositionValue.getText());
-    if (! shown)
+    const auto length = sideLengthInState (product.controller);
+    if (! shown || ! length || *shown < 0.0 || *shown > *length)
         return std::nullopt;
     return juce::jmax (0.0, *shown - markerLead);
 }
@@ -290,9 +303,7 @@ std::optional<double> VmrGravoraVeAudioProcessorEditor::markerTimeFromPosition()
 void VmrGravoraVeAudioProcessorEditor::addMarkerAtPosition()
 {
     const auto t = markerTimeFromPosition();
-    const auto begin = ClockText::parse (product.controller.getStringState ("project_begin_time_sec"));
-    const auto end = ClockText::parse (product.controller.getStringState ("project_end_time_sec"));
-    if (! t || ! begin || ! end)
+    if (! t)
         return;
 
     auto& list = markerPanel.listContent;
@@ -300,7 +311,7 @@ void VmrGravoraVeAudioProcessorEditor::addMarkerAtPosition()
     auto time = *t;
     while (list.markerTimes.count (time) != 0)
         time += spacing;
-    if (time > *end - *begin) // inside the side, also after stepping past taken times
+    if (time > *sideLengthInState (product.controller)) // inside the side, also after stepping past taken times
         return;
 
     list.markerTimes.insert (time);

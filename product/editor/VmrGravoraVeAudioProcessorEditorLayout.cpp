@@ -142,6 +142,10 @@ void VmrGravoraVeAudioProcessorEditor::layoutTimelineArea()
 
     positionValue.setBounds (r (210), end.getY(), r (100), r (29));
     positionCaption.setBounds (onTopOf (positionValue, r (20)));
+    // Two short lines left of "Ok", after the position's caption.
+    discTimeNote.setBounds (positionValue.getRight(), discTimeConfirm.getY() - r (5),
+                            discTimeConfirm.getX() - r (2) - positionValue.getRight(),
+                            discTimeConfirm.getHeight() + r (10));
 
     editMarkerButton.setBounds (r (170), start.getY() + r (4), r (130), r (26));
     addMarkerButton.setBounds (r (170) + r (128), start.getY() + r (4), r (28), r (26));

@@ -156,5 +156,16 @@ void DiscSideList::applySideSettings()
         for (const auto& pair : applyList)
             parameters.getParameter (pair.first).setChangeBits (Parameter::dspChange);
     }
-    controller.setStringStates (sideToStringStates (*side), false);
+    showSideStrings (*side);
+}
+
+void DiscSideList::showSideStrings (const DiscSideEntry& side)
+{
+    const auto strings = sideToStringStates (side);
+    controller.setStringStates (strings, false);
+    const juce::ScopedLock lock (controller.getLock());
+    auto& manager = controller.getManager();
+    for (auto* state : { &manager.stateA, &manager.stateB })
+        for (const auto& [key, value] : strings)
+            state->stringStates[key] = value;
 }

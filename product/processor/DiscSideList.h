@@ -55,6 +55,10 @@ public:
     // Copies the selected side into the live parameters (marking all 15 for the DSP)
     // and side strings; the caller dispatches the parameters.
     void applySideSettings();
+    // The side's span and markers become the live side strings and those of both A/B
+    // states, which hold the strings of the side selected when they were captured: an
+    // A/B switch must never put one side's span and markers on another.
+    void showSideStrings (const DiscSideEntry& side);
 
     std::vector<DiscSideEntry> discSides;
     std::atomic<int> selectedSide { 0 }; // the audio thread's side switch writes it

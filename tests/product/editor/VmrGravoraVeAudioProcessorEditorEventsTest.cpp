@@ -349,6 +349,30 @@ TEST_F (EditorEventsTest, AddMarkerLandsTwoSecondsEarlierStepsPastTakenTimesAndS
     EXPECT_EQ (e.markerPanel.listContent.markerTimes, (std::set<double> { 19.0 }));
 }
 
+// Side B at 2:00-22:00: a play head before its start shows a negative position, one past
+// its end a position beyond its length; neither is a place on the side for a marker.
+TEST_F (EditorEventsTest, AddMarkerIsRefusedWhileThePlayHeadIsOffTheSide)
+{
+    auto& e = *editor;
+    setStrings ("0:02:00.000", "0:22:00.000");
+    for (const auto* shown : { "-0:01:30.000", "-0:01:00.000", "-0:00:30.000", "-0:00:00.001", "0:20:00.001" })
+    {
+        SCOPED_TRACE (shown);
+        e.discPositionValue.setText (shown, juce::dontSendNotification);
+        e.updateControlStates();
+        EXPECT_FALSE (e.addMarkerButton.isEnabled());
+        click (e.addMarkerButton, false); // a click the frame has not caught up with yet
+        EXPECT_TRUE (readMarkersFromState (processor.controller).empty());
+        EXPECT_TRUE (processor.commands.empty());
+    }
+
+    e.discPositionValue.setText ("0:20:00.000", juce::dontSendNotification); // the side's last moment
+    e.updateControlStates();
+    EXPECT_TRUE (e.addMarkerButton.isEnabled());
+    click (e.addMarkerButton, false);
+    EXPECT_EQ (readMarkersFromState (processor.controller), (MarkerSet { 1198.0 }));
+}
+
 TEST_F (EditorEventsTest, QualityMenuResults)
 {
     auto& e = *editor;

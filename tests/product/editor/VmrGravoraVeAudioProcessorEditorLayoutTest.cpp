@@ -422,3 +422,39 @@ TEST_F (ProductEditorLayoutTest, ThePreprocessorTitleSitsOnTheSwitchBarsTextLine
         EXPECT_NEAR (titleMiddle, barMiddle, 2) << "half pixels apart at " << scale; // within a pixel
     }
 }
+
+// The note beside "Ok" is painted in pink at every scale, covers none of the setup row's
+// other controls and stays within the row of "Ok", inside the disc area.
+TEST_F (ProductEditorLayoutTest, TheNoteBesideOkStandsClearOfTheSetupRow)
+{
+    auto editor = makeEditor();
+    editor->discTimeSetupOpen = true;
+    editor->applySyncModeVisibility();
+    editor->discTimeNote.setText ("Side too long:\nunder 35:00", juce::dontSendNotification);
+    ASSERT_TRUE (editor->discTimeNote.isVisible());
+
+    for (const float scale : testsupport::uiScales)
+    {
+        SCOPED_TRACE (scale);
+        editor->setUIScale (scale);
+        editor->resized();
+        const auto note = editor->discTimeNote.getBounds();
+        for (auto* other : std::initializer_list<juce::Component*> {
+                 &editor->discTimeConfirm, &editor->discEndSetButton, &editor->discEndValue, &editor->positionValue,
+                 &editor->discStartCaption, &editor->discEndCaption, &editor->positionCaption })
+            EXPECT_FALSE (note.intersects (other->getBounds())) << other->getName();
+        EXPECT_NEAR (note.getCentreY(), editor->discTimeConfirm.getBounds().getCentreY(), 1);
+        // Both lines are painted: the second line's pink reaches below the middle of "Ok".
+        const auto lower = note.withTrimmedTop (note.getHeight() / 2 + (int) (4 * scale));
+
+        const auto image = testsupport::paintComponent (editor->mainPage);
+        int pink = 0;
+        for (int y = lower.getY(); y < lower.getBottom(); ++y)
+            for (int x = lower.getX(); x < lower.getRight(); ++x)
+                pink += testsupport::coloursClose (image.getPixelAt (x, y), juce::Colour (0xfffe8fb5), 40) ? 1 : 0;
+        EXPECT_GT (pink, (int) (20 * scale * scale));
+        // GRAVORA_TEST_PICTURES names a folder that takes the pictures, to look at.
+        if (const auto* folder = std::getenv ("GRAVORA_TEST_PICTURES"))
+            testsupport::saveImage (image, juce::File (folder).getChildFile ("time-setup-note@" + juce::String (scale) + ".png"));
+    }
+}

@@ -369,6 +369,46 @@ TEST_F (ProductEditorRefreshTest, SidesOfAtMostASecondOrOfAtLeast2100SecondsOpen
     }
 }
 
+// A side clamped to 35:00 keeps "Ok" dimmed and the disc statistics off: the note under
+// "Ok" and both tips say why and which times would do.
+TEST_F (ProductEditorRefreshTest, ASpanTheSetupCannotTakeIsExplainedBesideOkAndInTheTips)
+{
+    setParameter (P::DiscDiameterType, 2);
+    setParameter (P::DiscSpeedRPM, 0);
+    const struct
+    {
+        const char *end, *note;
+        bool tipped;
+    } cases[] = { { "0:35:00.000", "Side too long:\nunder 35:00", true },
+                  { "0:00:01.000", "Side too short:\nover 1 s", true },
+                  { "0:20:00.000", "", false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.end);
+        editor->discTimeSetupOpen = true;
+        setSide ("0:00:00.000", c.end);
+        processor.published[Id::CoarseModel] = juce::var (makeModel (100, 0.146, 0.06, 0.14, 33.3).get());
+        publishPlayhead (0.5);
+        frames();
+        EXPECT_TRUE (editor->discTimeNote.isVisible());
+        EXPECT_EQ (editor->discTimeNote.getText(), c.note);
+        EXPECT_EQ (editor->discTimeConfirm.getTooltip().isNotEmpty(), c.tipped);
+        EXPECT_EQ (editor->coarseModelButton.getTooltip(), editor->discTimeConfirm.getTooltip());
+        EXPECT_EQ (editor->coarseModelButton.isEnabled(), ! c.tipped);
+    }
+    EXPECT_TRUE (editor->discTimeConfirm.getTooltip().isEmpty());
+
+    setSide ("0:00:00.000", "0:35:00.000");
+    frames();
+    EXPECT_TRUE (editor->discTimeConfirm.getTooltip().contains ("Set its end before 0:35:00.000"));
+
+    setSide ("0:00:00.000", "0:20:00.000");
+    frames();
+    editor->buttonClicked (&editor->discTimeConfirm);
+    frames();
+    EXPECT_FALSE (editor->discTimeNote.isVisible()); // the row of Track Marks has no "Ok"
+}
+
 // Markers that an A/B switch, a preset, an undo or a paste put into the state reach the
 // side's placement model with the next frame, once.
 TEST_F (ProductEditorRefreshTest, MarkersFromAnyStateChangeReachThePlacementModel)
@@ -440,9 +480,9 @@ TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEverySta
         const char *begin, *end;
         int markers;
     } rows[] {
-        { "switch to A", [&] { toolbar.switchAb(); }, "0:00:00.000", "0:10:00.000", 0 },
+        { "switch to A", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 0 },
         { "switch to B", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 3 },
-        { "undo the switch", [&] { toolbar.undo(); }, "0:00:00.000", "0:10:00.000", 0 },
+        { "undo the switch", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 0 },
         { "redo it", [&] { toolbar.redo(); }, "0:10:00.000", "0:30:00.000", 3 },
         { "next preset", [&] { toolbar.stepPreset (1); }, "0:02:00.000", "0:04:00.000", 2 },
         { "undo the preset", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },

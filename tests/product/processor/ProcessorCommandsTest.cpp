@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "framework/editor/ToolbarCommands.h"
 #include "product/processor/MarkerTime.h"
 #include "tests/product/processor/ProcessorTestSupport.h"
 
@@ -190,6 +191,35 @@ TEST_F (ProcessorCommandsTest, SideSwitchesAreWatchedForOnlyWithTwoSidesOrMore)
         command (p, step.command, step.value);
         EXPECT_EQ (p.refreshThread.waitMs(), step.waitMs) << p.sides.discSides.size() << " sides";
     }
+}
+
+// A/B states hold the span and markers of the side selected when they were captured: a
+// switch with another side selected leaves that side its own, and selecting back stores
+// no other side's span into it; on one side the states keep their own spans.
+TEST_F (ProcessorCommandsTest, AnAbSwitchKeepsEverySideItsOwnSpanAndMarkers)
+{
+    ToolbarCommands toolbar (p);
+    makeThreeSides (p);
+    toolbar.copyAb (true); // unlinks: A and B hold side A's strings
+    toolbar.switchAb();    // to B
+    command (p, ProcessorCommandId::SelectSide, 1);
+    toolbar.switchAb(); // to A
+    EXPECT_EQ (stringState ("project_begin_time_sec"), "0:21:40.000");
+    EXPECT_EQ (stringState ("project_end_time_sec"), "0:41:40.000");
+    EXPECT_EQ (stringState ("markers"), "0:00:11.000");
+
+    command (p, ProcessorCommandId::SelectSide, 0);
+    EXPECT_EQ (p.sides.discSides[1].begin, 1300.0);
+    EXPECT_EQ (p.sides.discSides[1].end, 2500.0);
+    EXPECT_EQ (p.sides.discSides[1].markers, (MarkerSet { 11.0 }));
+    EXPECT_EQ (stringState ("project_end_time_sec"), "0:20:00.000");
+
+    toolbar.switchAb(); // to B, side A still selected
+    command (p, ProcessorCommandId::SetProjectRange, range (0.0, 1000.0));
+    toolbar.switchAb(); // to A: its own end of side A
+    EXPECT_EQ (stringState ("project_end_time_sec"), "0:20:00.000");
+    toolbar.switchAb();
+    EXPECT_EQ (stringState ("project_end_time_sec"), "0:16:40.000");
 }
 
 TEST_F (ProcessorCommandsTest, SelectAndDeleteIgnoreIndicesWithoutASide)
