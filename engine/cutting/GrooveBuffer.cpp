@@ -26,6 +26,7 @@ void GrooveBuffer::Buffer::empty()
 
 GrooveBuffer::GrooveBuffer() : recording (new Buffer())
 {
+    publishProgress();
 }
 
 bool GrooveBuffer::setSampleRate (double rate)
@@ -55,6 +56,7 @@ bool GrooveBuffer::setSampleRate (double rate)
         const ScopedLock hold (*this);
         std::swap (recording, nextRecording);
         restartRecording();
+        publishProgress();
         wasTouched = std::exchange (recordingTouched, reuse);
     }
     // A ring never written to holds no pages: building it again costs nothing.
@@ -86,6 +88,7 @@ void GrooveBuffer::allocateRecording()
     const ScopedLock hold (*this);
     std::swap (recording, ring);
     restartRecording();
+    publishProgress();
     recordingTouched = false;
 }
 
@@ -142,16 +145,40 @@ bool GrooveBuffer::record (std::int64_t pos, bool syncMode, const Sample& sample
         restartRecording();
     }
 
-    ring.points[(std::size_t) writeIndex] = sample.point;
-    ring.lateral[(std::size_t) writeIndex] = sample.lateral;
-    ring.vertical[(std::size_t) writeIndex] = sample.vertical;
+    // A reader that copies any of this point sees the count of writes begun that includes it.
+    started.store (started.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+    const auto slot = (std::size_t) writeIndex;
+    storeShared (ring.points[slot], sample.point);
+    storeShared (ring.lateral[slot], sample.lateral);
+    storeShared (ring.vertical[slot], sample.vertical);
     if (++writeIndex == size)
         writeIndex = 0;
     ring.count = std::min (ring.count + 1, size);
     ring.lastPosition = pos;
     ++written;
     recordingTouched = true;
+    publishProgress();
     return true;
+}
+
+void GrooveBuffer::storeShared (GroovePoint& to, const GroovePoint& p) noexcept
+{
+    storeShared (to.innerEdge, p.innerEdge);
+    storeShared (to.outerEdge, p.outerEdge);
+    storeShared (to.revolution, p.revolution);
+    storeShared (to.centre, p.centre);
+}
+
+GroovePoint GrooveBuffer::loadShared (const GroovePoint& from) noexcept
+{
+    return { loadShared (from.innerEdge), loadShared (from.outerEdge), loadShared (from.revolution), loadShared (from.centre) };
+}
+
+void GrooveBuffer::publishProgress() noexcept
+{
+    progress.store ({ started.load (std::memory_order_relaxed), restarts.load (std::memory_order_relaxed), writeIndex,
+                      recording->count, recording->lastPosition, written, syncModeFlag });
 }
 
 void GrooveBuffer::populateAhead()
@@ -168,13 +195,10 @@ bool GrooveBuffer::populateStep()
     const std::unique_lock<std::mutex> serialised (sizing, std::try_to_lock);
     if (! serialised.owns_lock())
         return false;
-    std::int64_t next = 0;
-    {
-        const ScopedLock hold (*this);
-        // A ring written all round once has all its pages mapped.
-        next = written >= (std::int64_t) recording->size() ? (std::int64_t) recording->size() : writeIndex;
-    }
     auto& ring = *recording;
+    const auto now = progress.load();
+    // A ring written all round once has all its pages mapped.
+    const auto next = now.written >= (std::int64_t) ring.size() ? (std::int64_t) ring.size() : now.newest;
     const auto wanted = std::min (ring.size(), (std::size_t) next + (std::size_t) (populateAheadSeconds * sampleRate));
     if (wanted <= ring.populated)
         return false;
@@ -191,54 +215,59 @@ void GrooveBuffer::emptyRecording()
     const ScopedLock hold (*this);
     recording->empty();
     restartRecording();
+    publishProgress();
 }
 
 void GrooveBuffer::restartRecording() noexcept
 {
     writeIndex = 0;
     written = 0;
-    ++restarts;
+    restarts.store (restarts.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& settings)
 {
     std::size_t ringSize = 0;
     {
-        const ScopedLock hold (*this);
+        const std::lock_guard<std::mutex> serialised (sizing);
         ringSize = recording->size();
     }
-    // Built outside the lock: the audio thread never waits for the allocation.
+    // Built outside any lock: the audio thread never waits for the allocation.
     Buffer::Ptr to (new Buffer());
     to->resize (ringSize);
-    Buffer::Ptr from;
     SnapshotSource source;
-    bool sync = false;
+    Progress now;
     {
-        const ScopedLock hold (*this);
-        from = recording;
-        source.ring = from.get();
-        source.size = (std::int64_t) std::min (from->size(), to->size());
-        source.count = std::min (from->count, source.size);
-        source.newest = writeIndex;
-        source.writtenBefore = written;
-        source.restartsBefore = restarts;
-        sync = syncModeFlag;
-        to->lastPosition = from->lastPosition;
+        const std::lock_guard<std::mutex> serialised (sizing);
+        now = progress.load();
+        source.ring = recording.get();
+        source.size = (std::int64_t) std::min (recording->size(), to->size());
     }
+    source.count = std::min (now.count, source.size);
+    source.newest = now.newest;
+    source.startedBefore = now.started;
+    source.restartsBefore = now.restarts;
+    const auto sync = now.sync;
+    to->lastPosition = now.lastPosition;
     const auto count = source.count;
 
     std::int64_t oldestKept = count;
     while (oldestKept > 0)
     {
-        const ScopedLock hold (*this);
-        const auto lost = lostPoints (source);
-        if (lost >= oldestKept)
+        const auto first = std::max<std::int64_t> (0, oldestKept - snapshotStretch);
+        const auto copied = copyStretch (source, [&]
+        {
+            source.copyRun (source.ring->points, first, oldestKept, to->points.data() + first);
+            source.copyRun (source.ring->lateral, first, oldestKept, to->lateral.data() + first);
+            source.copyRun (source.ring->vertical, first, oldestKept, to->vertical.data() + first);
+        });
+        // What the writer overwrote meanwhile lies at the old end.
+        const auto lost = lostSince (source);
+        if (! copied || lost >= oldestKept)
             break;
-        const auto first = std::max (lost, oldestKept - snapshotStretch);
-        source.copyRun (from->points, first, oldestKept, to->points.data() + first);
-        source.copyRun (from->lateral, first, oldestKept, to->lateral.data() + first);
-        source.copyRun (from->vertical, first, oldestKept, to->vertical.data() + first);
-        oldestKept = first;
+        oldestKept = std::max (first, lost);
+        if (lost > first)
+            break;
     }
 
     // The copied run moves to the start of the snapshot.
@@ -273,11 +302,25 @@ GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& se
     return to;
 }
 
-std::int64_t GrooveBuffer::lostPoints (const SnapshotSource& source) const
+std::int64_t GrooveBuffer::lostSince (const SnapshotSource& source) const noexcept
 {
-    if (recording.get() != source.ring || restarts != source.restartsBefore)
+    // Pairs with the writer's fence before each point: a copy that read any of a point's
+    // values sees the writes begun up to it.
+    std::atomic_thread_fence (std::memory_order_acquire);
+    if (restarts.load (std::memory_order_relaxed) != source.restartsBefore)
         return source.count;
-    return std::clamp<std::int64_t> (written - source.writtenBefore + source.count - source.size, 0, source.count);
+    const auto begun = started.load (std::memory_order_relaxed) - source.startedBefore;
+    return std::clamp<std::int64_t> (begun + source.count - source.size, 0, source.count);
+}
+
+template <typename Copy>
+bool GrooveBuffer::copyStretch (const SnapshotSource& source, Copy&& copy)
+{
+    const std::lock_guard<std::mutex> serialised (sizing);
+    if (recording.get() != source.ring)
+        return false;
+    copy();
+    return true;
 }
 
 bool GrooveBuffer::copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
@@ -287,12 +330,8 @@ bool GrooveBuffer::copyAgain (const SnapshotSource& source, std::int64_t first, 
     {
         const auto stop = std::min (end, t + snapshotStretch);
         auto* to = out + (t - first);
-        {
-            const ScopedLock hold (*this);
-            if (lostPoints (source) > t)
-                return false;
-            source.copyRun (source.ring->points, t, stop, to);
-        }
+        if (! copyStretch (source, [&] { source.copyRun (source.ring->points, t, stop, to); }) || lostSince (source) > t)
+            return false;
         movePoints (to, stop - t, shift);
     }
     return true;

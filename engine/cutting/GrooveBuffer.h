@@ -12,6 +12,7 @@
 
 #include "engine/dsp/PeakTracker.h"
 #include "engine/dsp/ZeroPageAllocator.h"
+#include "framework/core/SeqLockCopy.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint
@@ -25,6 +26,11 @@ static_assert (sizeof (GroovePoint) == 32, "groove points are four packed double
 
 // The groove geometry recorded by the lathe model for the microscope: a ring of points
 // written on the audio thread, and a time-ordered copy of it handed to the editor.
+//
+// The spin lock keeps the writer and whoever replaces or empties the ring apart, each for a
+// few stores. Readers of the points (a snapshot, the microscope reading them again) never
+// take it: they copy beside the writer and then leave out what it may have overwritten
+// meanwhile, so the audio thread never waits for a copy, however long or preempted.
 class GrooveBuffer
 {
 public:
@@ -99,7 +105,7 @@ public:
     // for the next time the microscope opens.
     void setMicroscopeActive (bool active);
 
-    // Lock-free parts of the recording: callers hold the lock (see ScopedLock).
+    // The writer's and the ring's owners' lock (see ScopedLock).
     void acquire();
     void release();
 
@@ -120,10 +126,9 @@ public:
     // Empties the recording ring (position -1, count 0, write index 0); no lock taken.
     void emptyRecording();
 
-    // Copies the recording into the snapshot oldest first and fills in the snapshot's
-    // rate, speed and seed; outside sync mode the points are moved to manualRadius. The copy
-    // runs newest first in stretches, each under the lock, so that a writer waits for one
-    // stretch at most; points the writer overwrites meanwhile are left out at the old end.
+    // Points recorded in the ring now (any thread, no lock).
+    std::int64_t recordedPoints() const noexcept { return progress.load().count; }
+
     // The scalars a snapshot carries. The engine writes them on the audio thread, so a
     // caller on another thread reads them under the lock that guards those writes.
     struct SnapshotSettings
@@ -135,9 +140,12 @@ public:
     {
         return { sampleRate, rpm, manualRadius, processorSeed };
     }
-    // Builds the snapshot ring as large as the recording's on the caller's thread and hands
-    // it out: the buffer keeps no reference, so the copy lives only as long as the editor
-    // holds it.
+    // Copies the recording into a snapshot oldest first and fills in the snapshot's rate,
+    // speed and seed; outside sync mode the points are moved to manualRadius. The copy runs
+    // newest first in stretches, without the lock; points the writer overwrites meanwhile
+    // are left out at the old end. The snapshot ring is built as large as the recording's
+    // on the caller's thread and handed out: the buffer keeps no reference, so the copy
+    // lives only as long as the editor holds it.
     Buffer::Ptr takeSnapshot (const SnapshotSettings& settings);
 
     double durationSeconds = 18.0;
@@ -151,15 +159,27 @@ public:
     std::atomic<bool> microscopeActive { false };
 
 private:
+    // The recording's state as the writer last left it, for readers without the lock.
+    struct Progress
+    {
+        std::int64_t started = 0;  // points whose writing has begun since the buffer was made
+        std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
+        std::int64_t newest = 0;   // the write index
+        std::int64_t count = 0;
+        std::int64_t lastPosition = 0;
+        std::int64_t written = 0;  // points recorded since the ring last restarted
+        bool sync = false;
+    };
+
     // Where a snapshot's points lie in the recording: point t of the count (0 the oldest)
     // in slot newest - count + t, until the writer laps it.
     struct SnapshotSource
     {
         const Buffer* ring = nullptr;
-        std::int64_t size = 0, count = 0, newest = 0, writtenBefore = 0, restartsBefore = 0;
+        std::int64_t size = 0, count = 0, newest = 0, startedBefore = 0, restartsBefore = 0;
         std::size_t slotOf (std::int64_t t) const { return (std::size_t) ((newest - count + t + size) % size); }
         // Copies the run [first, end) of one of the ring's arrays to out, across the ring's
-        // wrap; callers hold the lock.
+        // wrap, value by value beside the writer.
         template <typename Array>
         void copyRun (const Array& from, std::int64_t first, std::int64_t end, typename Array::value_type* out) const
         {
@@ -167,17 +187,42 @@ private:
             {
                 const auto slot = (std::int64_t) slotOf (t);
                 const auto n = std::min (end - t, size - slot);
-                out = std::copy_n (from.begin() + slot, n, out);
+                for (auto i = slot; i < slot + n; ++i)
+                    *out++ = loadShared (from[(std::size_t) i]);
                 t += n;
             }
         }
     };
-    // Under the lock: how many of the source's oldest points the writer has overwritten
-    // (all of them once the ring changed or restarted).
-    std::int64_t lostPoints (const SnapshotSource& source) const;
-    // Copies the source's points [first, first + count) into out, a stretch at a time
-    // under the lock, and moves each stretch by shift once the lock is let go; false when
-    // the recording no longer holds them.
+
+    // A ring value written by the audio thread while a reader may be copying it: whole
+    // words, so that the reader never reads a torn one; the reader leaves out what it finds
+    // overwritten.
+    template <typename T>
+    static void storeShared (T& to, const T& value) noexcept
+    {
+        __atomic_store (&to, &value, __ATOMIC_RELAXED);
+    }
+    template <typename T>
+    static T loadShared (const T& from) noexcept
+    {
+        T value;
+        __atomic_load (&from, &value, __ATOMIC_RELAXED);
+        return value;
+    }
+    static void storeShared (GroovePoint& to, const GroovePoint& p) noexcept;
+    static GroovePoint loadShared (const GroovePoint& from) noexcept;
+
+    // Writer side, under the lock.
+    void publishProgress() noexcept;
+    // After a copy of the source's points from first on: how many of its oldest points the
+    // writer may have overwritten meanwhile (all of them once the ring restarted).
+    std::int64_t lostSince (const SnapshotSource& source) const noexcept;
+    // Runs copy, a stretch of the source's points at most, under the sizing lock, which
+    // keeps the ring in place; false when the source's ring has gone.
+    template <typename Copy>
+    bool copyStretch (const SnapshotSource& source, Copy&& copy);
+    // Copies the source's points [first, first + count) into out, a stretch at a time,
+    // and moves each by shift; false when the recording no longer holds them.
     bool copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
                     GroovePoint* out);
     std::size_t pointsAt (double rate) const;
@@ -186,13 +231,15 @@ private:
     static void movePoints (GroovePoint* points, std::int64_t count, double shift);
 
     static constexpr int spinAttemptsBeforeYield = 21;
-    static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the lock
+    static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the sizing lock
     std::int64_t written = 0;  // points recorded since the ring last restarted
-    std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
+    // Written under the lock; a reader reads them after its copy to see what it overlapped.
+    std::atomic<std::int64_t> started { 0 }, restarts { 0 };
+    SeqLockCopy<Progress> progress;
     std::atomic<std::int32_t> lock { 0 };
     // Serialises the threads that size the recording ring: a prepare and the microscope's
     // first opening, and keeps the ring in place while the model thread maps a step of its
-    // pages. Only a prepare allocates while holding it; the audio thread takes it only in a
+    // pages or a reader copies a stretch of its points. Only a prepare allocates while holding it; the audio thread takes it only in a
     // quality change's re-prepare, which allocates anyway.
     std::mutex sizing;
     bool sized = false;

@@ -109,10 +109,8 @@ double getPreviewBufferFill (const Processor& p)
 
 double getModelPositionSeconds (Processor& p)
 {
-    auto& grooves = p.engine.model.grooveBuffer;
-    // The microscope's first opening replaces the ring outside the callback lock.
-    const GrooveBuffer::ScopedLock hold (grooves);
-    return grooves.sampleRate > 0.0 ? (double) grooves.recording->count / grooves.sampleRate : 0.0;
+    const auto& grooves = p.engine.model.grooveBuffer;
+    return grooves.sampleRate > 0.0 ? (double) grooves.recordedPoints() / grooves.sampleRate : 0.0;
 }
 
 double getHostPlayheadDiscPos (Processor& p)

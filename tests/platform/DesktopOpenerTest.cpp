@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/DesktopOpenWatcher.h"
@@ -20,6 +22,19 @@ public:
 private:
     const juce::String previous { std::getenv ("PATH") };
 };
+
+// Waits, bounded, until a child of this process has ended, leaving it for its owner to reap.
+bool aChildHasEnded()
+{
+    for (int i = 0; i < 6000; ++i)
+    {
+        siginfo_t info {};
+        if (waitid (P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return false;
+}
 
 // An xdg-open of our own, first on PATH, writes down the arguments it was given.
 TEST (DesktopOpenerTest, HandsThePathToXdgOpenAsOneArgumentWithoutAShell)
@@ -89,7 +104,7 @@ TEST (DesktopOpenerTest, ThePlainOpenerReportsAFailureAtTheNextLaunch)
     int failures = 0;
     platform::DesktopOpener opener;
     ASSERT_TRUE (opener.open (folder.root().getChildFile ("first.html"), [&failures] { ++failures; }));
-    juce::Thread::sleep (300);
+    ASSERT_TRUE (aChildHasEnded()) << "xdg-open never ended";
     EXPECT_EQ (failures, 0);
     ASSERT_TRUE (opener.open (folder.root().getChildFile ("second.html")));
     EXPECT_EQ (failures, 1);

@@ -1,7 +1,9 @@
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -339,13 +341,14 @@ TEST (GrooveBuffer, TheRingIsHandedToARunningWriter)
     GrooveBuffer buffer;
     ASSERT_TRUE (buffer.setSampleRate (48000.0));
     std::atomic<bool> stop { false };
-    std::atomic<std::int64_t> accepted { 0 };
+    std::atomic<std::int64_t> tried { 0 }, accepted { 0 };
     std::thread writer ([&] {
-        for (std::int64_t pos = 0; ! stop; ++pos)
+        for (std::int64_t pos = 0; ! stop; ++pos, ++tried)
             if (buffer.record (pos, true, sampleAt ((double) pos)))
                 ++accepted;
     });
-    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    while (tried < 1000)
+        std::this_thread::yield();
     EXPECT_EQ (accepted.load(), 0);
     buffer.allocateRecording();
     while (accepted < 1000)
@@ -367,23 +370,30 @@ TEST (GrooveBuffer, RecordingAllocatesNothing)
     EXPECT_TRUE (guard.stop().isClean());
 }
 
-TEST (GrooveBuffer, AWriterWaitsWhileAReaderHoldsTheLock)
+// The audio thread never waits for a reader, however long it copies or however long it is
+// preempted: a snapshot and a read again are taken while the writer's lock is held, as a
+// writer preempted inside it would hold it. Had they taken it, they would still be waiting.
+TEST (GrooveBuffer, ReadersNeverTakeTheLockTheWriterTakes)
 {
-    SmallBuffer buffer (4.0);
-    std::atomic<bool> written { false };
-    std::thread writer;
+    SmallBuffer buffer (100000.0);
+    for (int pos = 0; pos < 50000; ++pos)
+        buffer.record (pos, true, sampleAt (0.1 + 1e-7 * pos));
+    std::future<bool> read;
+    std::future_status status {};
     {
         const GrooveBuffer::ScopedLock hold (buffer);
-        writer = std::thread ([&] {
-            buffer.record (0, true, sampleAt (0.1));
-            written = true;
+        read = std::async (std::launch::async, [&buffer]
+        {
+            const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+            std::vector<GroovePoint> again ((std::size_t) shot->count);
+            return shot->count == 50000 && shot->readAgain (0, shot->count, again.data())
+                   && again.back().centre == shot->points[49999].centre;
         });
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        EXPECT_FALSE (written.load());
+        // Generous: the reads take milliseconds.
+        status = read.wait_for (std::chrono::seconds (60));
     }
-    writer.join();
-    EXPECT_TRUE (written.load());
-    EXPECT_EQ (buffer.recording->count, 1);
+    ASSERT_EQ (status, std::future_status::ready) << "a reader waited for the writer's lock";
+    EXPECT_TRUE (read.get());
 }
 
 // A snapshot taken while the audio thread records is one unbroken run of the newest points:
