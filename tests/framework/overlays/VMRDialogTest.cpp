@@ -6,6 +6,7 @@
 #include "framework/overlays/OverlayDialogHost.h"
 #include "OverlayTestSupport.h"
 #include "support/ComponentPainter.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 using overlaytest::click;
 using overlaytest::MessageLog;
@@ -65,22 +66,61 @@ TEST (VMRDialog, ShowsItsOverlayModalAboveEverythingAndNeverOnTheTaskbar)
 }
 
 // The dialog is a window of its own: its tips come from its own tooltip window, in its
-// look, beside the mouse and inside the window also at the far corner.
+// look, beside the mouse. The tip is a window on the desktop, so near the dialog's far
+// corner it reaches past the dialog instead of being pushed back over the dialog's texts.
 TEST (VMRDialog, ShowsTipsOfItsOwnBesideTheMouse)
 {
     DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
-    for (auto scale : { 1.0f, 1.25f, 1.5f })
+    Editor editor;
+    juce::TextButton outside;
+    outside.setTooltip ("A tip of the editor's window.");
+    editor.addAndMakeVisible (outside);
+    for (auto scale : testsupport::uiScales)
     {
         VMRDialog dialog (overlay, scale);
         auto& tips = dialog.getTooltipWindow();
-        ASSERT_EQ (tips.getParentComponent(), &dialog);
+        EXPECT_EQ (tips.getParentComponent(), nullptr);
         EXPECT_NE (dynamic_cast<LookAndFeelOverlay*> (&tips.getLookAndFeel()), nullptr);
 
-        const auto corner = dialog.getLocalBounds().getBottomRight() - juce::Point<int> (4, 4);
-        tips.displayTip (dialog.localPointToGlobal (corner), "Delete the selected user preset.");
-        EXPECT_TRUE (tips.isVisible());
-        EXPECT_TRUE (dialog.getLocalBounds().contains (tips.getBounds())) << tips.getBounds().toString();
-        EXPECT_FALSE (tips.getBounds().contains (corner)) << scale;
+        juce::TextButton inside;
+        inside.setTooltip ("Delete the selected user preset.");
+        overlay.addAndMakeVisible (inside);
+        EXPECT_EQ (tips.getTipFor (inside), "Delete the selected user preset.");
+        EXPECT_EQ (tips.getTipFor (outside), "") << "the modal dialog blocks the editor's tips";
+        overlay.removeChildComponent (&inside);
+
+        const auto offset = (int) (10.5f * scale);
+        const auto corner = dialog.getScreenBounds().getBottomRight() - juce::Point<int> (4, 4);
+        tips.displayTip (corner, "Delete the selected user preset.");
+        EXPECT_TRUE (tips.isOnDesktop());
+        EXPECT_EQ (tips.getScreenPosition(), corner + juce::Point<int> (offset, offset)) << scale;
+        EXPECT_FALSE (tips.getScreenBounds().contains (corner));
+        tips.hideTip();
+    }
+}
+
+// A tip is a dark framed box with light text: it stands out on the light panel at every
+// scale, and its text keeps clear of the frame.
+TEST (VMRDialog, TipsAreFramedAndStandOutOnThePanel)
+{
+    DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
+    const juce::Colour panel (0xffeeeeee), frame (0xff111111), fill (0xff383838);
+    for (auto scale : testsupport::uiScales)
+    {
+        VMRDialog dialog (overlay, scale);
+        auto& tips = dialog.getTooltipWindow();
+        tips.displayTip (dialog.getScreenBounds().getCentre(), "Delete the selected user preset.");
+        const auto image = testsupport::paintComponent (tips, panel);
+        const int w = image.getWidth(), h = image.getHeight();
+        const auto padding = (int) (4.5f * scale);
+        testsupport::expectPixels (image, { { 0, 0, frame }, { w - 1, h / 2, frame }, { w / 2, h - 1, frame },
+                                            { 1, 1, fill }, { w - 2, h - 2, fill }, { w / 2, padding - 1, fill } });
+
+        int lightPixels = 0;
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+                lightPixels += image.getPixelAt (x, y).getBrightness() > 0.8f ? 1 : 0;
+        EXPECT_GT (lightPixels, 50) << "the text is light on the dark box, scale " << scale;
         tips.hideTip();
     }
 }
