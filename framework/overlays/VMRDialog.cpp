@@ -4,11 +4,6 @@ VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
     : juce::DocumentWindow (overlay.getTitle(), juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true)
 {
     setLookAndFeel (&lookAndFeel);
-    // The tips stand in a window of their own, beside the pointer: inside the dialog they
-    // were pushed back over its texts near its edges. While the dialog is modal no other
-    // window's components give tips.
-    removeChildComponent (&tooltipWindow);
-    tooltipWindow.setLookAndFeel (&lookAndFeel);
     setResizable (false, false);
     setScale (newScale);
     overlay.setScale (newScale);
@@ -28,7 +23,6 @@ VMRDialog::~VMRDialog()
 {
     juce::PopupMenu::dismissAllActiveMenus();
     clearContentComponent();
-    tooltipWindow.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }
 

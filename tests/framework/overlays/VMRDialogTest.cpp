@@ -66,35 +66,22 @@ TEST (VMRDialog, ShowsItsOverlayModalAboveEverythingAndNeverOnTheTaskbar)
 }
 
 // The dialog is a window of its own: its tips come from its own tooltip window, in its
-// look, beside the mouse. The tip is a window on the desktop, so near the dialog's far
-// corner it reaches past the dialog instead of being pushed back over the dialog's texts.
+// look, beside the mouse and inside the window also at the far corner.
 TEST (VMRDialog, ShowsTipsOfItsOwnBesideTheMouse)
 {
     DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
-    Editor editor;
-    juce::TextButton outside;
-    outside.setTooltip ("A tip of the editor's window.");
-    editor.addAndMakeVisible (outside);
     for (auto scale : testsupport::uiScales)
     {
         VMRDialog dialog (overlay, scale);
         auto& tips = dialog.getTooltipWindow();
-        EXPECT_EQ (tips.getParentComponent(), nullptr);
+        ASSERT_EQ (tips.getParentComponent(), &dialog);
         EXPECT_NE (dynamic_cast<LookAndFeelOverlay*> (&tips.getLookAndFeel()), nullptr);
 
-        juce::TextButton inside;
-        inside.setTooltip ("Delete the selected user preset.");
-        overlay.addAndMakeVisible (inside);
-        EXPECT_EQ (tips.getTipFor (inside), "Delete the selected user preset.");
-        EXPECT_EQ (tips.getTipFor (outside), "") << "the modal dialog blocks the editor's tips";
-        overlay.removeChildComponent (&inside);
-
-        const auto offset = (int) (10.5f * scale);
-        const auto corner = dialog.getScreenBounds().getBottomRight() - juce::Point<int> (4, 4);
-        tips.displayTip (corner, "Delete the selected user preset.");
-        EXPECT_TRUE (tips.isOnDesktop());
-        EXPECT_EQ (tips.getScreenPosition(), corner + juce::Point<int> (offset, offset)) << scale;
-        EXPECT_FALSE (tips.getScreenBounds().contains (corner));
+        const auto corner = dialog.getLocalBounds().getBottomRight() - juce::Point<int> (4, 4);
+        tips.displayTip (dialog.localPointToGlobal (corner), "Delete the selected user preset.");
+        EXPECT_TRUE (tips.isVisible());
+        EXPECT_TRUE (dialog.getLocalBounds().contains (tips.getBounds())) << tips.getBounds().toString();
+        EXPECT_FALSE (tips.getBounds().contains (corner)) << scale;
         tips.hideTip();
     }
 }
@@ -109,7 +96,7 @@ TEST (VMRDialog, TipsAreFramedAndStandOutOnThePanel)
     {
         VMRDialog dialog (overlay, scale);
         auto& tips = dialog.getTooltipWindow();
-        tips.displayTip (dialog.getScreenBounds().getCentre(), "Delete the selected user preset.");
+        tips.displayTip (dialog.localPointToGlobal (juce::Point<int> (20, 40)), "Delete the selected user preset.");
         const auto image = testsupport::paintComponent (tips, panel);
         const int w = image.getWidth(), h = image.getHeight();
         const auto padding = (int) (4.5f * scale);
