@@ -2,6 +2,7 @@
 
 #if JUCE_LINUX
  #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
 #endif
 
 namespace platform::HostWindow
@@ -83,8 +84,37 @@ bool resizeBy (juce::Component& embedded, juce::Point<int> delta)
     XFlush (connection.display);
     return true;
 }
+
+bool publishSize (juce::Component& embedded)
+{
+    auto* peer = embedded.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    const Connection connection;
+    if (connection.display == nullptr)
+        return false;
+
+    // The other hints JUCE set (its position and size) stay.
+    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    XSizeHints hints {};
+    long supplied = 0;
+    XGetWMNormalHints (connection.display, window, &hints, &supplied);
+    const auto size = (peer->getBounds().toFloat() * peer->getPlatformScaleFactor()).toNearestInt();
+    hints.flags |= PMinSize | PBaseSize;
+    hints.min_width = hints.base_width = size.getWidth();
+    hints.min_height = hints.base_height = size.getHeight();
+    XSetWMNormalHints (connection.display, window, &hints);
+    XFlush (connection.display);
+    return true;
+}
 #else
 bool resizeBy (juce::Component&, juce::Point<int>)
+{
+    return false;
+}
+
+bool publishSize (juce::Component&)
 {
     return false;
 }

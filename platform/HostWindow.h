@@ -14,5 +14,12 @@ namespace HostWindow
 // when embedded is not on the desktop inside a window of another program, or on a
 // platform without X11.
 bool resizeBy (juce::Component& embedded, juce::Point<int> delta);
+
+// Sets the size hints of embedded's own window to its present size, as its minimum and
+// its base size. A GTK host wrapping the window (suil) takes the base size as the
+// window's natural size, else the size it first had, and the size the plug-in last asked
+// for as its minimum: after a change of scale the two would disagree. False when
+// embedded has no window, or on a platform without X11.
+bool publishSize (juce::Component& embedded);
 } // namespace HostWindow
 } // namespace platform

@@ -30,7 +30,9 @@ bool AsyncUrl::start (const juce::URL& newRequest, Mode newMode)
     mode = newMode;
     statusCode = -1;
     aborted = false;
-    request = newRequest;
+    // Built as a copy and then moved in: JUCE's copy assignment hands memcpy the null
+    // buffer of an empty URL's post data.
+    request = juce::URL (newRequest);
     return startThread();
 }
 

@@ -2,6 +2,7 @@
 #include "framework/editor/SliderSettings.h"
 #include "framework/editor/UIScale.h"
 #include "framework/editor/VeltmoorEditor.h"
+#include "platform/HostWindow.h"
 
 void VeltmoorEditor::setUIScale (float scale)
 {
@@ -10,7 +11,11 @@ void VeltmoorEditor::setUIScale (float scale)
     applyScaleToControls();
     setSize (UIScale::scaled ((float) baseWidth, uiScale), UIScale::scaled ((float) baseHeight, uiScale) + toolbarHeight);
     if (processor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+    {
+        // After the wrapper's window took the size: its hints say the same to the host.
+        platform::HostWindow::publishSize (*this);
         hostWindowFollower.follow ({ getWidth(), getHeight() });
+    }
     writeSetting ("ui_scale", "scale", UIScale::toText (uiScale));
 
     if (fullSizeOverlay != nullptr)

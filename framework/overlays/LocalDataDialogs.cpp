@@ -1,15 +1,25 @@
 #include "framework/overlays/LocalDataDialogs.h"
 
+#include "platform/ChooserStartFolder.h"
+
+juce::File DesktopLocalDataDialogs::startingFileFor (const FileRequest& request)
+{
+    const auto folder = platform::chooserStartFolder (lastFolder);
+    return request.forSaving ? folder.getChildFile (suggestedPackageName) : folder;
+}
+
 void DesktopLocalDataDialogs::chooseFile (const FileRequest& request, std::function<void (const juce::File&)> done)
 {
-    chooser = std::make_unique<juce::FileChooser> (
-        request.title, juce::File::getSpecialLocation (juce::File::userDesktopDirectory), "*.zip");
+    chooser = std::make_unique<juce::FileChooser> (request.title, startingFileFor (request), "*.zip", useNativeChooser);
     const int flags = request.forSaving
                           ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                 | juce::FileBrowserComponent::warnAboutOverwriting
                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     chooser->launchAsync (flags, [done = std::move (done)] (const juce::FileChooser& finished) {
-        done (finished.getResult());
+        const auto chosen = finished.getResult();
+        if (chosen != juce::File())
+            lastFolder = chosen.getParentDirectory().getFullPathName();
+        done (chosen);
     });
 }
 

@@ -28,16 +28,28 @@ public:
     virtual void tell (const LocalDataTexts::Message& message, juce::Component* owner) = 0;
 };
 
-// The desktop's: a "*.zip" chooser starting in the Desktop folder, JUCE alert windows.
+// The desktop's: a "*.zip" chooser and JUCE alert windows.
 class DesktopLocalDataDialogs : public LocalDataDialogs
 {
 public:
+    // The package name a save chooser offers.
+    static inline const juce::String suggestedPackageName { "Veltmoor Local Data.zip" };
+
+    // What a chooser opens with: the folder of the package chosen last, else the desktop
+    // or home folder (platform::chooserStartFolder); for saving, the suggested name in it.
+    static juce::File startingFileFor (const FileRequest& request);
+
     void chooseFile (const FileRequest& request, std::function<void (const juce::File&)> done) override;
     void ask (const LocalDataTexts::Question& question, juce::Component* owner,
               std::function<void (bool confirmed)> done) override;
     void tell (const LocalDataTexts::Message& message, juce::Component* owner) override;
 
+    // Tests use JUCE's own chooser, which they can answer.
+    bool useNativeChooser = true;
+
 private:
     // Destroying it cancels an open chooser, so no answer arrives after its owner is gone.
     std::unique_ptr<juce::FileChooser> chooser;
+    // The folder of the last package chosen in any panel of the process; message thread.
+    static inline juce::String lastFolder;
 };

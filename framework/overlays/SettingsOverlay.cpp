@@ -130,7 +130,7 @@ void SettingsOverlay::buildSliders()
 
     makeHeading (dragSensitivityHeading, "Drag Sensitivity", buttonLookAndFeel);
     makeBarSlider (sensitivitySlider, overlayLookAndFeel, *this, 200.0, 100.0, "%");
-    sensitivitySlider.setTooltip ("Linear mode mouse sensivity.");
+    sensitivitySlider.setTooltip ("Linear mode mouse sensitivity.");
 
     for (auto* c : std::initializer_list<juce::Component*> { &mouseConfigurationHeading, &invertButtonsBox,
                                                              &mousePicture, &continuousDragHeading, &linearButton,
@@ -281,7 +281,11 @@ void SettingsOverlay::buildLocalData()
     trashButton.setTooltip ("Delete local data for all Veltmoor plugins. This includes your preferences and user "
                             "presets. Everything!");
     folderButton.setButtonText (glyph (0xf07c));
+   #if JUCE_MAC || JUCE_WINDOWS
     folderButton.setTooltip ("View the local data directory in Finder/Explorer.");
+   #else
+    folderButton.setTooltip ("View the local data directory in your file manager.");
+   #endif
 
     importButton.setLookAndFeel (&checkboxLookAndFeel);
     exportButton.setLookAndFeel (&checkboxLookAndFeel);

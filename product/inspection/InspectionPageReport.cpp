@@ -1,5 +1,6 @@
 #include "product/inspection/InspectionPage.h"
 
+#include "platform/ChooserStartFolder.h"
 #include "product/inspection/DiscReport.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
@@ -56,7 +57,7 @@ void InspectionPage::exportReportToChosenFile()
 {
     juce::String folder;
     getSetting ("lastReportExportDir", "path", folder);
-    const auto start = folder.isNotEmpty() ? juce::File (folder) : juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    const auto start = platform::chooserStartFolder (folder);
 
     reportChooser = std::make_unique<juce::FileChooser> ("Save Report", start.getChildFile (suggestedReportName()),
                                                          "*.html", useNativeFileChooser);

@@ -21,6 +21,12 @@ juce::ColourGradient verticalGradient (juce::uint32 top, float topY, juce::uint3
     return { juce::Colour (top), 0.0f, topY, juce::Colour (bottom), 0.0f, bottomY, false };
 }
 
+// Between a tip's frame and its text: horizontal (x) and vertical (y).
+juce::Point<int> tooltipPadding (float scale)
+{
+    return { trunc (6.5f * scale), trunc (4.5f * scale) };
+}
+
 juce::Rectangle<float> clampedRect (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
@@ -66,6 +72,10 @@ LookAndFeelOverlay::LookAndFeelOverlay()
         { juce::PopupMenu::headerTextColourId, 0x66ffffff },
         { juce::PopupMenu::highlightedTextColourId, 0xffffffff },
         { juce::PopupMenu::highlightedBackgroundColourId, 0x99222222 },
+        // Tips stand out dark and framed on the light panels, as the menus do.
+        { juce::TooltipWindow::backgroundColourId, 0xff383838 },
+        { juce::TooltipWindow::textColourId, 0xffffffff },
+        { juce::TooltipWindow::outlineColourId, 0xff111111 },
         { juce::ComboBox::outlineColourId, 0x00000000 },
         { juce::TextPropertyComponent::outlineColourId, 0x00000000 },
         { juce::ListBox::outlineColourId, 0x00000000 },
@@ -425,14 +435,21 @@ juce::Rectangle<int> LookAndFeelOverlay::getTooltipBounds (const juce::String& t
                                                            juce::Rectangle<int> parentArea)
 {
     const auto layout = buildTooltipLayout (tipText, juce::Colours::black);
-    return placeTooltip (screenPos, tooltipOffset (scale), trunc (layout.getWidth()), trunc (layout.getHeight()), parentArea);
+    const auto padding = tooltipPadding (scale);
+    return placeTooltip (screenPos, tooltipOffset (scale), trunc (layout.getWidth()) + 2 * padding.x,
+                         trunc (layout.getHeight()) + 2 * padding.y, parentArea);
 }
 
+// A framed dark box with the text inside its padding.
 void LookAndFeelOverlay::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
 {
+    const juce::Rectangle<int> area (width, height);
     g.fillAll (findColour (juce::TooltipWindow::backgroundColourId));
+    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
+    g.drawRect (area, 1);
+    const auto padding = tooltipPadding (scale);
     buildTooltipLayout (text, findColour (juce::TooltipWindow::textColourId))
-        .draw (g, juce::Rectangle<int> (width, height).toFloat());
+        .draw (g, area.reduced (padding.x, padding.y).toFloat());
 }
 
 juce::TextLayout LookAndFeelOverlay::buildTooltipLayout (const juce::String& text, juce::Colour colour) const

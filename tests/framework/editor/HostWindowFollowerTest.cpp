@@ -3,6 +3,9 @@
 #include "framework/editor/HostWindowFollower.h"
 #include "platform/HostWindow.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace
 {
 struct Follower
@@ -66,6 +69,46 @@ TEST (HostWindow, ResizesTheTopLevelWindowAroundAnEmbeddedWindow)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (host.getWidth(), 500);
     EXPECT_EQ (host.getHeight(), 350);
+    plugin.removeFromDesktop();
+    host.removeFromDesktop();
+}
+
+// Needs a display: the size hints of an embedded window, which a GTK host (suil) reads
+// as its minimum (without one, the size last asked for) and natural size (without a
+// base size, the size the window first had): after a resize both say the new size.
+TEST (HostWindow, PublishesAnEmbeddedWindowsSizeAsItsMinimumAndBaseSize)
+{
+    juce::Component host, plugin;
+    host.setBounds (100, 100, 1200, 800);
+    host.addToDesktop (0);
+    host.setVisible (true);
+    plugin.setBounds (0, 20, 692, 462);
+    plugin.addToDesktop (0, host.getWindowHandle());
+    plugin.setVisible (true);
+    plugin.setSize (1038, 693);
+
+    const auto window = (Window) (juce::pointer_sized_uint) plugin.getWindowHandle();
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    const auto readHints = [&] {
+        XSizeHints hints {};
+        long supplied = 0;
+        XGetWMNormalHints (display, window, &hints, &supplied);
+        return hints;
+    };
+    EXPECT_EQ (readHints().flags & PBaseSize, 0) << "JUCE sets no base size: the host takes the first size";
+
+    ASSERT_TRUE (platform::HostWindow::publishSize (plugin));
+    const auto hints = readHints();
+    EXPECT_EQ (hints.flags & (PMinSize | PBaseSize), PMinSize | PBaseSize);
+    EXPECT_EQ (hints.min_width, 1038);
+    EXPECT_EQ (hints.min_height, 693);
+    EXPECT_EQ (hints.base_width, 1038);
+    EXPECT_EQ (hints.base_height, 693);
+    XCloseDisplay (display);
+
+    juce::Component offDesktop;
+    EXPECT_FALSE (platform::HostWindow::publishSize (offDesktop));
     plugin.removeFromDesktop();
     host.removeFromDesktop();
 }

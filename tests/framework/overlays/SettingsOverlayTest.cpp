@@ -369,6 +369,14 @@ TEST_F (SettingsOverlayTest, TheFolderButtonShowsTheProductsDataFolder)
     EXPECT_TRUE (desktop.notices.empty());
 }
 
+// The tips name what a Linux desktop has: a file manager, not Finder or Explorer.
+TEST_F (SettingsOverlayTest, TipsAreSpelledRightAndNameTheLinuxFileManager)
+{
+    auto panel = open();
+    EXPECT_EQ (panel->sensitivitySlider.getTooltip(), "Linear mode mouse sensitivity.");
+    EXPECT_EQ (panel->folderButton.getTooltip(), "View the local data directory in your file manager.");
+}
+
 TEST_F (SettingsOverlayTest, UpdateStatusFollowsTheStoredCheckAndTheMarkerTheComparison)
 {
     store ("last_update_check", "version", "1.2.0");

@@ -6,6 +6,7 @@
 #include "framework/overlays/OverlayDialogHost.h"
 #include "OverlayTestSupport.h"
 #include "support/ComponentPainter.h"
+#include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 using overlaytest::click;
 using overlaytest::MessageLog;
@@ -69,7 +70,7 @@ TEST (VMRDialog, ShowsItsOverlayModalAboveEverythingAndNeverOnTheTaskbar)
 TEST (VMRDialog, ShowsTipsOfItsOwnBesideTheMouse)
 {
     DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
-    for (auto scale : { 1.0f, 1.25f, 1.5f })
+    for (auto scale : testsupport::uiScales)
     {
         VMRDialog dialog (overlay, scale);
         auto& tips = dialog.getTooltipWindow();
@@ -81,6 +82,32 @@ TEST (VMRDialog, ShowsTipsOfItsOwnBesideTheMouse)
         EXPECT_TRUE (tips.isVisible());
         EXPECT_TRUE (dialog.getLocalBounds().contains (tips.getBounds())) << tips.getBounds().toString();
         EXPECT_FALSE (tips.getBounds().contains (corner)) << scale;
+        tips.hideTip();
+    }
+}
+
+// A tip is a dark framed box with light text: it stands out on the light panel at every
+// scale, and its text keeps clear of the frame.
+TEST (VMRDialog, TipsAreFramedAndStandOutOnThePanel)
+{
+    DeleteUserPresetOverlay overlay ("DELETE USER PRESET");
+    const juce::Colour panel (0xffeeeeee), frame (0xff111111), fill (0xff383838);
+    for (auto scale : testsupport::uiScales)
+    {
+        VMRDialog dialog (overlay, scale);
+        auto& tips = dialog.getTooltipWindow();
+        tips.displayTip (dialog.localPointToGlobal (juce::Point<int> (20, 40)), "Delete the selected user preset.");
+        const auto image = testsupport::paintComponent (tips, panel);
+        const int w = image.getWidth(), h = image.getHeight();
+        const auto padding = (int) (4.5f * scale);
+        testsupport::expectPixels (image, { { 0, 0, frame }, { w - 1, h / 2, frame }, { w / 2, h - 1, frame },
+                                            { 1, 1, fill }, { w - 2, h - 2, fill }, { w / 2, padding - 1, fill } });
+
+        int lightPixels = 0;
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+                lightPixels += image.getPixelAt (x, y).getBrightness() > 0.8f ? 1 : 0;
+        EXPECT_GT (lightPixels, 50) << "the text is light on the dark box, scale " << scale;
         tips.hideTip();
     }
 }

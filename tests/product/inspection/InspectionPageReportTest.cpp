@@ -131,29 +131,40 @@ TEST (InspectionPageReport, AReportThatCannotBeWrittenIsReportedAndNeverOpened)
     EXPECT_EQ (f.storedSetting ("lastReportExportDir", "path"), "<absent>");
 }
 
-TEST (InspectionPageReport, TheSaveDialogStartsOnTheDesktopThenInTheLastFolder)
+// The dialog starts in the folder used last while it exists, else on the desktop when
+// there is one, else at home: never in a folder that does not exist, whose name JUCE's
+// chooser would offer as the file name.
+TEST (InspectionPageReport, TheSaveDialogStartsInTheLastFolderOnTheDesktopOrAtHome)
 {
     PageFixture f;
     RecordingOpener opener;
     f.page.fileOpener = &opener;
     f.page.useNativeFileChooser = false;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
-    desktop.createDirectory();
+    ASSERT_TRUE (home.isDirectory());
+    ASSERT_FALSE (desktop.exists());
 
-    f.page.exportReportButton.triggerClick();
     juce::File shown;
+    f.page.exportReportButton.triggerClick();
     const auto first = answerChooser ("first.html", &shown);
-    EXPECT_EQ (shown, desktop);
+    EXPECT_EQ (shown, home) << "no desktop folder";
     ASSERT_TRUE (first.existsAsFile());
-    EXPECT_EQ (f.storedSetting ("lastReportExportDir", "path"), desktop.getFullPathName());
+    EXPECT_EQ (f.storedSetting ("lastReportExportDir", "path"), home.getFullPathName());
 
+    ASSERT_TRUE (desktop.createDirectory().wasOk());
     const auto folder = f.config.root().getChildFile ("reports");
-    folder.createDirectory();
     f.store ("lastReportExportDir", "path", folder.getFullPathName());
     f.page.exportReportToChosenFile();
-    const auto second = answerChooser ("second.html", &shown);
+    answerChooser ("second.html", &shown);
+    EXPECT_EQ (shown, desktop) << "the last folder has gone";
+
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    f.store ("lastReportExportDir", "path", folder.getFullPathName());
+    f.page.exportReportToChosenFile();
+    const auto third = answerChooser ("third.html", &shown);
     EXPECT_EQ (shown, folder);
-    EXPECT_TRUE (second.existsAsFile());
+    EXPECT_TRUE (third.existsAsFile());
     EXPECT_TRUE (opener.launches.isEmpty()) << "a saved report is not opened";
 }
 

@@ -29,6 +29,8 @@ const std::map<int, juce::uint32> overlayColours {
     { 0x1000c00, 0x00000000 }, { 0x100e403, 0x00000000 }, { 0x1002810, 0x00000000 }, { 0x1001300, 0x00000000 },
     { 0x1001310, 0x00ffffff }, { 0x1001312, 0x00000000 }, { 0x1001600, 0x00000000 }, { 0x1001700, 0x00000000 },
     { 0x1001810, 0xff111111 }, { 0x1001820, 0xffffffff }, { 0x1000540, 0x20000000 }, { 0x1004502, 0x20000000 },
+    // Dark framed tips, apart from the light panels.
+    { 0x1001b00, 0xff383838 }, { 0x1001c00, 0xffffffff }, { 0x1001c10, 0xff111111 },
 };
 
 const std::map<int, juce::uint32> textEditorColours {
@@ -527,10 +529,11 @@ TEST (LookAndFeelOverlay, TooltipsWrapAtAScaledWidthAndAppearBesideTheMouse)
         EXPECT_EQ (lf.buildTooltipLayout (line + " ab ab", juce::Colours::black).getNumLines(), 2) << "scale " << scale;
 
         const auto offset = (int) (10.5f * scale);
+        const juce::Point<int> padding ((int) (6.5f * scale), (int) (4.5f * scale));
         const auto bounds = lf.getTooltipBounds (tip, { 200, 150 }, parent);
         EXPECT_EQ (bounds.getPosition(), juce::Point<int> (200 + offset, 150 + offset)) << "scale " << scale;
-        EXPECT_EQ (bounds.getWidth(), (int) layout.getWidth());
-        EXPECT_EQ (bounds.getHeight(), (int) layout.getHeight());
+        EXPECT_EQ (bounds.getWidth(), (int) layout.getWidth() + 2 * padding.x);
+        EXPECT_EQ (bounds.getHeight(), (int) layout.getHeight() + 2 * padding.y);
 
         // Near the far corner the tip flips to the pointer's left and top, off the pointer.
         const auto corner = lf.getTooltipBounds (tip, { 790, 590 }, parent);
