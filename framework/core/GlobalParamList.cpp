@@ -3,6 +3,7 @@
 #include "framework/core/DiscreteParameter.h"
 #include "framework/core/LocalDataFile.h"
 #include "framework/core/RefusedSettingsFiles.h"
+#include "framework/core/SettingsFileWriter.h"
 #include "framework/core/SettingsXml.h"
 
 namespace
@@ -75,7 +76,7 @@ bool GlobalParamList::writeFile (const juce::String& name)
         document = std::make_unique<juce::XmlElement> (product.makerName);
 
     writeSettingsXml (*document);
-    return document->writeTo (juce::File (path), settingsTextFormat());
+    return SettingsFileWriter::write (*document, juce::File (path));
 }
 
 void GlobalParamList::writeSettingsXml (juce::XmlElement& root) const

@@ -1,6 +1,7 @@
 #include "framework/core/PresetFile.h"
 
 #include "framework/core/LocalDataFile.h"
+#include "framework/core/SettingsFileWriter.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/SettingsXml.h"
 #include "framework/core/TextNumber.h"
@@ -22,7 +23,7 @@ bool PresetFile::write (const juce::XmlElement& root) const
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return false;
 
-    if (! root.writeTo (file, settingsTextFormat()))
+    if (! SettingsFileWriter::write (root, file))
         return false;
 
     SettingsStore::shared().presetFileWritten();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <utility>
@@ -15,6 +16,16 @@ constexpr int maxAttempts = 1000;
 
 std::mutex noticesMutex;
 std::vector<Notice> pending;
+// Paths left in place that the user has been told about: every read meets them again.
+juce::StringArray toldLeftInPlace;
+
+void keep (const Notice& notice)
+{
+    const std::lock_guard<std::mutex> lock (noticesMutex);
+    if (notice.setAside == juce::File() && ! toldLeftInPlace.addIfNotAlreadyThere (notice.original.getFullPathName()))
+        return;
+    pending.push_back (notice);
+}
 
 // Renames without replacing: another process may set aside a file of the same name at
 // the same moment. File systems without that rename get a link and an unlink instead.
@@ -33,21 +44,30 @@ bool moveWithoutReplacing (const juce::File& from, const juce::File& to)
 bool setAside (const juce::File& file, const juce::String& reason)
 {
     const auto folder = file.getParentDirectory();
+    int error = 0;
     for (int attempt = 1; attempt <= maxAttempts; ++attempt)
     {
         const auto target = folder.getChildFile (file.getFileName() + ".refused"
                                                  + (attempt > 1 ? juce::String (attempt) : juce::String()));
         if (moveWithoutReplacing (file, target))
         {
-            const std::lock_guard<std::mutex> lock (noticesMutex);
-            pending.push_back ({ file, target, reason });
+            keep ({ file, target, reason, {} });
             return true;
         }
-        if (errno != EEXIST)
+        error = errno;
+        if (error != EEXIST)
             break;
     }
     // Gone all the same: another process set it aside first.
-    return ! file.exists() && ! file.isSymbolicLink();
+    if (! file.exists() && ! file.isSymbolicLink())
+        return true;
+    keep ({ file, {}, reason, std::strerror (error) });
+    return false;
+}
+
+void leaveInPlace (const juce::File& path, const juce::String& reason)
+{
+    keep ({ path, {}, reason, {} });
 }
 
 std::vector<Notice> takeNotices()
@@ -56,12 +76,22 @@ std::vector<Notice> takeNotices()
     return std::exchange (pending, {});
 }
 
-juce::String noticeTitle() { return "Settings file set aside"; }
+juce::String noticeTitle (const Notice& notice)
+{
+    return notice.setAside != juce::File() ? "Settings file set aside" : "Settings file not used";
+}
 
 juce::String noticeText (const Notice& notice)
 {
-    return "The settings file \"" + notice.original.getFullPathName() + "\" " + notice.reason
-           + ". It has been moved to \"" + notice.setAside.getFullPathName()
-           + "\" and the settings it held start from their defaults.";
+    const auto start = "The settings file \"" + notice.original.getFullPathName() + "\" " + notice.reason + ". ";
+    if (notice.setAside != juce::File())
+        return start + "It has been moved to \"" + notice.setAside.getFullPathName()
+               + "\" and the settings it held start from their defaults.";
+    const auto unmoved = notice.whyNotMoved.isNotEmpty()
+                             ? "It could not be moved aside (" + notice.whyNotMoved + ") and has been left as it is. "
+                             : juce::String ("It has been left as it is. ");
+    return start + unmoved
+           + "Until it is moved away, the settings it would hold start from their defaults and changes to them are "
+             "not saved.";
 }
 } // namespace RefusedSettingsFiles

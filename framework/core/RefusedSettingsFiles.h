@@ -8,20 +8,30 @@
 // to "<name>.refused" beside it, or "<name>.refused2" and on when that is taken. The
 // plug-in then starts from defaults, and the first editor to open afterwards tells
 // the user where the file went, once per file and process.
+//
+// What cannot be moved aside (its folder is read-only), and a folder where a settings
+// file belongs, is left where it is, untouched: the settings start from their defaults
+// and are not saved while it is there, and the user is told so, once per path and process.
 namespace RefusedSettingsFiles
 {
 struct Notice
 {
-    juce::File original, setAside;
+    juce::File original;
+    juce::File setAside; // a default File when the original was left where it is
     juce::String reason; // "is not valid XML"
+    juce::String whyNotMoved; // when a move aside failed: the system's words ("Permission denied")
 };
 
 // Moves file aside and keeps a notice; true when nothing is left at its place.
 bool setAside (const juce::File& file, const juce::String& reason);
 
+// Keeps a notice for what lies at a settings file's path and is no file to use (a
+// folder), which is never moved, deleted or written over.
+void leaveInPlace (const juce::File& path, const juce::String& reason);
+
 // The notices not handed out yet; each is handed out once.
 std::vector<Notice> takeNotices();
 
-juce::String noticeTitle();
+juce::String noticeTitle (const Notice& notice);
 juce::String noticeText (const Notice& notice);
 } // namespace RefusedSettingsFiles

@@ -1,6 +1,7 @@
 #include "framework/core/SettingsStore.h"
 
 #include "framework/core/LocalDataFile.h"
+#include "framework/core/SettingsFileWriter.h"
 #include "framework/core/SettingsXml.h"
 
 SettingsFileLocation::SettingsFileLocation (const ProductInfo& productInfo)
@@ -49,7 +50,7 @@ void SettingsStore::setGlobalSetting (SettingsFileLocation& location, const juce
 
     // The stamp stays as it was, so the next reload reads back the file written here.
     if (location.settingsFilePath.isNotEmpty())
-        settingsDocument->writeTo (juce::File (location.settingsFilePath), settingsTextFormat());
+        SettingsFileWriter::write (*settingsDocument, juce::File (location.settingsFilePath));
     ++settingsGeneration;
 }
 

@@ -247,9 +247,9 @@ void VeltmoorEditor::tickChangedDefaults()
     }
 }
 
-// A settings file set aside by any instance of the process is told about once.
+// A settings file set aside or left in place by any instance of the process is told about once.
 void VeltmoorEditor::tickRefusedSettingsNotices()
 {
     for (const auto& notice : RefusedSettingsFiles::takeNotices())
-        desktop->showNotice (RefusedSettingsFiles::noticeTitle(), RefusedSettingsFiles::noticeText (notice));
+        desktop->showNotice (RefusedSettingsFiles::noticeTitle (notice), RefusedSettingsFiles::noticeText (notice));
 }

@@ -7,6 +7,7 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/SettingsXml.h"
 #include "framework/overlays/LocalDataFiles.h"
+#include "platform/RegularFileStream.h"
 
 namespace
 {
@@ -118,10 +119,24 @@ LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce
                                                                       ImportDetails& details,
                                                                       const std::atomic<bool>* cancel) const
 {
+    // Opened once, and only as a regular file: a pipe named like a package would hold
+    // the import, and the closing editor waiting for it, until something wrote to it.
+    platform::RegularFileStream in (package);
+    if (! in.openedOk())
+    {
+        details.unreadableReason = in.describeFailure();
+        return ImportResult::unreadable;
+    }
     // A folder left by an interrupted import could slip its files into this package.
     if (! LocalDataFiles::removeAll (folders.temporary) || ! folders.temporary.createDirectory())
         return ImportResult::unzipFailed;
-    if (! PackageArchive::extract (package, folders.temporary, maxUnpackedBytes, cancel))
+    const bool extracted = PackageArchive::extract (in, folders.temporary, maxUnpackedBytes, cancel);
+    if (in.readFailed())
+    {
+        details.unreadableReason = in.describeFailure();
+        return ImportResult::unreadable;
+    }
+    if (! extracted)
         return PackageArchive::isCancelled (cancel) ? ImportResult::cancelled : ImportResult::unzipFailed;
     if (! LocalDataFiles::isPlainFile (folders.temporary.getChildFile (validityMarker)))
         return ImportResult::invalidPackage;

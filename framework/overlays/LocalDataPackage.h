@@ -34,6 +34,7 @@ public:
     {
         imported,
         folderNotUsable, // the data folder is not one this operation may replace
+        unreadable,      // the package is missing, no regular file, or cannot be read; nothing changed
         unzipFailed,     // unreadable or unsafe entry, too large, or the package lies in ".temp"; nothing changed
         invalidPackage,  // no "global.conf" file at the package's top level; nothing changed
         settingsRefused, // a settings file of the package is refused by ExternalXml; nothing changed
@@ -57,6 +58,7 @@ public:
     {
         juce::String refusedFile; // settingsRefused: the file's path in the package
         juce::String refusedReason;
+        juce::String unreadableReason; // unreadable: "is not a regular file"
         // Pipes, sockets and devices of the data folder, which are neither backed up nor kept.
         juce::StringArray skippedSpecialFiles;
     };

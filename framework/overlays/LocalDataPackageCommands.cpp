@@ -137,6 +137,9 @@ void LocalDataPackageCommands::importFinished (LocalDataPackage::ImportResult re
             dialogs->tell (LocalDataTexts::importComplete (previousName, details.skippedSpecialFiles), parent);
             break;
         case Result::folderNotUsable: dialogs->tell (folderProblem(), parent); break;
+        case Result::unreadable:
+            dialogs->tell (LocalDataTexts::unreadablePackage (details.unreadableReason), parent);
+            break;
         case Result::unzipFailed: dialogs->tell (LocalDataTexts::unzipFailed(), parent); break;
         case Result::invalidPackage: dialogs->tell (LocalDataTexts::invalidPackage(), parent); break;
         case Result::settingsRefused:

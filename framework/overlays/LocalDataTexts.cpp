@@ -20,6 +20,13 @@ juce::String listed (const juce::StringArray& paths)
 }
 } // namespace
 
+Message unreadablePackage (const juce::String& reason)
+{
+    return { "Opening file failed",
+             "The provided file " + reason + ". Nothing has been imported and the local data is unchanged.",
+             ok };
+}
+
 Message unzipFailed() { return { "Opening file failed", "Failed to unzip the provided file.", ok }; }
 
 Message invalidPackage()

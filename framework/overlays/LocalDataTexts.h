@@ -20,6 +20,8 @@ struct Question
 inline const juce::String exportChooserTitle { "File to be exported" };
 inline const juce::String importChooserTitle { "Select local data package to be imported" };
 
+// The package could not be opened; reason as RegularFileStream words it.
+Message unreadablePackage (const juce::String& reason);
 Message unzipFailed();
 Message invalidPackage();
 // Names the folder that keeps the previous data, since the panel offers no revert.

@@ -1,6 +1,7 @@
 #include "framework/overlays/PackageArchive.h"
 
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 #include "framework/overlays/LocalDataFiles.h"
@@ -29,13 +30,37 @@ juce::String entryNameOf (const juce::ZipFile::ZipEntry& entry)
     return entry.filename.replaceCharacter ('\\', '/');
 }
 
+// Entry names longer or deeper than these are refused: an exported package holds the
+// data folder's own paths, and a check that walks a name's folders must stay cheap.
+constexpr size_t maxNameBytes = 1024;
+constexpr int maxNameDepth = 32;
+
+// One pass over the name (backslashes already made "/"): relative (no leading "/", no
+// drive letter), no part empty, "." or "..", at most maxNameDepth parts. A trailing "/"
+// names a folder.
 bool isInsideName (const juce::String& name)
 {
-    const bool drivePath = name.length() >= 2 && juce::CharacterFunctions::isLetter (name[0]) && name[1] == ':';
-    if (name.isEmpty() || name.startsWithChar ('/') || drivePath)
+    const char* const text = name.toRawUTF8();
+    if (juce::CharacterFunctions::isLetter (text[0]) && text[1] == ':')
         return false;
-    const auto parts = juce::StringArray::fromTokens (name, "/", {});
-    return ! parts.contains ("..") && ! parts.contains (".");
+    int depth = 0;
+    for (size_t i = 0, partStart = 0;; ++i)
+    {
+        if (i > maxNameBytes)
+            return false;
+        const char c = text[i];
+        if (c != '/' && c != 0)
+            continue;
+        const std::string_view part (text + partStart, i - partStart);
+        const bool trailingSeparator = c == 0 && part.empty() && i > 0;
+        if (part == "." || part == ".." || (part.empty() && ! trailingSeparator)
+            || (! part.empty() && depth == maxNameDepth))
+            return false;
+        if (c == 0)
+            return true;
+        ++depth;
+        partStart = i + 1;
+    }
 }
 
 bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)
@@ -113,7 +138,7 @@ bool writeFolder (const juce::File& folder, const juce::File& target)
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-bool extract (const juce::File& archive, const juce::File& destination, juce::int64 maxBytes,
+bool extract (juce::InputStream& archive, const juce::File& destination, juce::int64 maxBytes,
               const std::atomic<bool>* cancel)
 {
     juce::ZipFile zip (archive);
@@ -126,9 +151,7 @@ bool extract (const juce::File& archive, const juce::File& destination, juce::in
         if (PackageArchive::isCancelled (cancel))
             return false;
         const auto name = entryNameOf (*zip.getEntry (i));
-        const auto target = destination.getChildFile (name);
-        if (! target.isAChildOf (destination))
-            return false;
+        const auto target = LocalDataFiles::inside (destination, name);
         const bool unpacked = name.endsWithChar ('/') ? target.createDirectory().wasOk()
                                                       : unpackEntry (zip, i, target, budget, cancel);
         if (! unpacked)

@@ -185,6 +185,36 @@ TEST_F (SettingsStoreTest, SetAsideFilesKeepEachOther)
     EXPECT_EQ (RefusedSettingsFiles::takeNotices().size(), 2u);
 }
 
+// A refused file in a folder where it cannot be moved aside stays as it is, unused and
+// unwritten, and the user is told so once. (File permissions bind the test as root too:
+// it runs under an unprivileged file-system user.)
+TEST_F (SettingsStoreTest, AFileThatCannotBeSetAsideIsLeftAndToldOnce)
+{
+    writeFile ("not xml");
+    RefusedSettingsFiles::takeNotices();
+    {
+        // The test's own folder, which holds its home folder, and everything in it.
+        localdatatest::UnprivilegedFileAccess unprivileged (
+            juce::File::getSpecialLocation (juce::File::userHomeDirectory).getParentDirectory());
+        const localdatatest::ReadOnly readOnly (file.getParentDirectory());
+        EXPECT_EQ (get ("ui", "scale"), "<unset>");
+        store.setGlobalSetting (location, "ui", "scale", "150");
+        SettingsStore other;
+        juce::String value;
+        EXPECT_FALSE (other.getGlobalSetting (location, "ui", "scale", {}, value));
+    }
+    EXPECT_EQ (file.loadFileAsString(), "not xml");
+    EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".refused").exists());
+    const auto notices = RefusedSettingsFiles::takeNotices();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (RefusedSettingsFiles::noticeTitle (notices[0]), "Settings file not used");
+    EXPECT_EQ (RefusedSettingsFiles::noticeText (notices[0]),
+               "The settings file \"" + file.getFullPathName()
+                   + "\" is not valid XML. It could not be moved aside (Permission denied) and has been left as it is. "
+                     "Until it is moved away, the settings it would hold start from their defaults and changes to them "
+                     "are not saved.");
+}
+
 // A file that cannot be read now may be readable later: it stays and is not written.
 TEST_F (SettingsStoreTest, UnreadableFilesAreNeverWrittenOver)
 {

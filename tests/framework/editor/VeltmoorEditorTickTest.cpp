@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "framework/core/RefusedSettingsFiles.h"
+#include "framework/overlays/LocalDataTestSupport.h"
 #include "support/FakeDesktop.h"
 
 using namespace testprocessor;
@@ -170,4 +171,40 @@ TEST_F (VeltmoorEditorTickTest, ASetAsideSettingsFileIsToldOnce)
     EXPECT_EQ (desktop.notices[0].title, "Settings file set aside");
     EXPECT_TRUE (desktop.notices[0].text.contains (file.getFullPathName() + ".refused"));
     EXPECT_TRUE (desktop.notices[0].text.contains ("document type or entity declaration"));
+}
+
+// A settings file that could not be set aside (its folder is read-only: permissions
+// bind the test as root too, under an unprivileged file-system user), and a folder where
+// a settings file belongs, are told about by the editor once each, however often read.
+TEST_F (VeltmoorEditorTickTest, ASettingsFileLeftInPlaceIsToldOnce)
+{
+    const auto file = juce::File (processor.globalSettings.getFilePath());
+    const auto folder = file.getParentDirectory();
+    const auto otherFile = folder.getChildFile ("other.conf");
+    ASSERT_TRUE (file.replaceWithText ("not xml"));
+    ASSERT_TRUE (otherFile.createDirectory());
+    RefusedSettingsFiles::takeNotices();
+    testsupport::FakeDesktop desktop;
+    {
+        // The test's own folder, which holds its home folder, and everything in it.
+        const localdatatest::UnprivilegedFileAccess unprivileged (
+            juce::File::getSpecialLocation (juce::File::userHomeDirectory).getParentDirectory());
+        const localdatatest::ReadOnly readOnly (folder);
+        processor.globalSettings.load ("global.conf");
+        processor.globalSettings.load ("other.conf");
+
+        auto editor = makeEditor();
+        editor->desktop = &desktop;
+        editor->editorTick();
+        processor.globalSettings.load ("global.conf");
+        processor.globalSettings.load ("other.conf");
+        editor->editorTick();
+    }
+    ASSERT_EQ (desktop.notices.size(), 2u);
+    EXPECT_EQ (desktop.notices[0].title, "Settings file not used");
+    EXPECT_TRUE (desktop.notices[0].text.contains ("could not be moved aside (Permission denied)"));
+    EXPECT_EQ (desktop.notices[1].title, "Settings file not used");
+    EXPECT_TRUE (desktop.notices[1].text.contains (otherFile.getFullPathName() + "\" is a folder, not a file."));
+    EXPECT_EQ (file.loadFileAsString(), "not xml");
+    EXPECT_TRUE (otherFile.isDirectory());
 }

@@ -148,6 +148,24 @@ TEST_F (LocalDataPackageCommandsTest, ImportReportsEachOutcomeWithItsMessage)
     EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor imported=\"1\"/>");
 }
 
+// A pipe chosen as the package is told to be no file, at once, and leaves nothing behind.
+TEST_F (LocalDataPackageCommandsTest, APackageThatIsNoFileIsToldAndNeverWaitedFor)
+{
+    const auto pipeFile = config.home().getChildFile ("pipe.zip");
+    const localdatatest::IdlePipe pipe (pipeFile);
+    ASSERT_TRUE (pipe.wasMade());
+    commands->importLocalDataPackage (panel);
+    dialogs->answerFile (pipeFile);
+    finishImport();
+    EXPECT_EQ (lastTitle(), "Opening file failed");
+    EXPECT_EQ (dialogs->shown.empty() ? juce::String() : dialogs->shown.back().message.text,
+               "The provided file is not a regular file. Nothing has been imported and the local data is unchanged.");
+
+    commands.reset();
+    EXPECT_EQ (dataFolder.getChildFile ("global.conf").loadFileAsString(), "<Veltmoor/>");
+    EXPECT_FALSE (dataFolder.getSiblingFile ("Veltmoor.temp").exists());
+}
+
 TEST_F (LocalDataPackageCommandsTest, DeleteNeedsBothConfirmations)
 {
     commands->deleteLocalData (panel);

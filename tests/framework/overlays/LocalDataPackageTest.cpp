@@ -1,4 +1,5 @@
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,7 @@ struct RefusedPackage
 
 TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
 {
+    const auto longPart = juce::String::repeatedString ("n", 200) + "/";
     const std::vector<RefusedPackage> cases {
         { "nested global.conf", { { "sub/global.conf", "<Veltmoor/>" } }, Import::invalidPackage },
         { "not a zip", {}, Import::invalidPackage },
@@ -159,6 +161,15 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
         { "symbolic link entry", { { "global.conf", "x" }, { "link", "/etc/passwd", true } }, Import::unzipFailed },
         { "too large", { { "global.conf", "x" }, { "big", juce::String::repeatedString ("x", 2000) } },
           Import::unzipFailed },
+        { "name over 1,024 bytes",
+          { { "global.conf", "x" }, { juce::String::repeatedString (longPart, 6) + "x", "x" } },
+          Import::unzipFailed },
+        { "name 33 parts deep", { { "global.conf", "x" }, { juce::String::repeatedString ("d/", 32) + "x", "x" } },
+          Import::unzipFailed },
+        { "name of 64 KB", { { "global.conf", "x" }, { juce::String::repeatedString ("a/", 32000) + "x", "x" } },
+          Import::unzipFailed },
+        { "empty part", { { "global.conf", "x" }, { "a//b", "x" } }, Import::unzipFailed },
+        { "drive letter", { { "global.conf", "x" }, { "C:\\escaped", "x" } }, Import::unzipFailed },
         { "hostile global.conf", { { "global.conf", hostilexml::entityInAttribute (900) } }, Import::settingsRefused },
         { "deep product settings",
           { { "global.conf", "<Veltmoor/>" }, { "VMR Gravora REF.conf", hostilexml::deepNesting (900) } },
@@ -181,7 +192,6 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
         EXPECT_FALSE (config.root().getChildFile ("escaped").exists());
         EXPECT_FALSE (config.configHome().getChildFile ("escaped").exists());
     }
-    EXPECT_EQ (smallPackage.importFrom (config.home().getChildFile ("missing.zip")), Import::invalidPackage);
 
     localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" }, { "VMR Gravora REF.conf", "<!DOCTYPE x>" } });
     LocalDataPackage::ImportDetails details;
@@ -189,6 +199,59 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
     EXPECT_EQ (details.refusedFile, "VMR Gravora REF.conf");
     EXPECT_EQ (details.refusedReason, "contains a document type or entity declaration");
     EXPECT_EQ (snapshot (folders.data), before);
+}
+
+// Names at the limits of length and depth are unpacked, each where its name says
+// inside the data folder; a leading "~" is a name like any other, also when the next
+// import copies it into the backup.
+TEST_F (LocalDataPackageTest, EntryNamesUpToTheLimitsAreUnpackedInside)
+{
+    const auto longest = juce::String::repeatedString (juce::String::repeatedString ("n", 200) + "/", 5)
+                         + juce::String::repeatedString ("x", 19);
+    const auto deepest = juce::String::repeatedString ("d/", 31) + "x";
+    ASSERT_EQ (longest.getNumBytesAsUTF8(), 1024u);
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" }, { longest, "long" }, { deepest, "deep" },
+                                            { "~/escaped", "inside" } });
+    EXPECT_EQ (package.importFrom (packageFile), Import::imported);
+    EXPECT_EQ (data (longest).loadFileAsString(), "long");
+    EXPECT_EQ (data (deepest).loadFileAsString(), "deep");
+    EXPECT_EQ (juce::File (folders.data.getFullPathName() + "/~/escaped").loadFileAsString(), "inside");
+    EXPECT_EQ (package.importFrom (packageFile), Import::imported);
+    EXPECT_EQ (juce::File (folders.previous.getFullPathName() + "/~/escaped").loadFileAsString(), "inside");
+    EXPECT_FALSE (config.home().getChildFile ("escaped").exists());
+}
+
+// A package is opened once, and only as a regular file: a pipe named like one is
+// refused at once instead of holding the import (and an editor closing after it) until
+// something writes to it. A package that cannot be read is told apart from an invalid
+// one, and nothing is left beside the data folder.
+TEST_F (LocalDataPackageTest, APackageThatCannotBeReadIsNamedSo)
+{
+    const auto pipeFile = config.home().getChildFile ("pipe.zip");
+    const localdatatest::IdlePipe pipe (pipeFile);
+    ASSERT_TRUE (pipe.wasMade());
+    localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor imported=\"1\"/>" } });
+    ASSERT_EQ (::chmod (packageFile.getFullPathName().toRawUTF8(), 0), 0);
+    struct Case
+    {
+        juce::File file;
+        const char* reason;
+    };
+    const Case cases[] { { pipeFile, "is not a regular file" },
+                         { config.home(), "is not a regular file" },
+                         { config.home().getChildFile ("missing.zip"), "does not exist" },
+                         { packageFile, "cannot be read (Permission denied)" } };
+    const auto before = snapshot (folders.data);
+    const localdatatest::UnprivilegedFileAccess unprivileged (config.root());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName());
+        LocalDataPackage::ImportDetails details;
+        EXPECT_EQ (package.importFrom (c.file, &details), Import::unreadable);
+        EXPECT_EQ (details.unreadableReason, c.reason);
+        EXPECT_EQ (snapshot (folders.data), before);
+        EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor");
+    }
 }
 
 // Each entry stops one byte past its declared size, and a package of more entries than

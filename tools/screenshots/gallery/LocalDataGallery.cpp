@@ -54,12 +54,21 @@ const GalleryRegistration importRunning ("localData_importRunning", [] (float sc
     return messagePicture (scale, LocalDataTexts::importRunning());
 });
 
+juce::Image noticePicture (float scale, const RefusedSettingsFiles::Notice& notice)
+{
+    return alertPicture (scale, RefusedSettingsFiles::noticeTitle (notice), RefusedSettingsFiles::noticeText (notice),
+                         "OK", {}, juce::MessageBoxIconType::NoIcon);
+}
+
+const juce::File janesSettingsFile ("/home/jane/.config/Veltmoor/VMR Gravora REF.conf");
+
 const GalleryRegistration settingsFileSetAside ("localData_settingsFileSetAside", [] (float scale) {
-    const RefusedSettingsFiles::Notice notice { juce::File ("/home/jane/.config/Veltmoor/VMR Gravora REF.conf"),
-                                                juce::File ("/home/jane/.config/Veltmoor/VMR Gravora REF.conf.refused"),
-                                                "is not valid XML" };
-    return alertPicture (scale, RefusedSettingsFiles::noticeTitle(), RefusedSettingsFiles::noticeText (notice), "OK", {},
-                         juce::MessageBoxIconType::NoIcon);
+    return noticePicture (scale, { janesSettingsFile, janesSettingsFile.withFileExtension ("conf.refused"),
+                                   "is not valid XML", {} });
+});
+
+const GalleryRegistration settingsFileLeftInPlace ("localData_settingsFileLeftInPlace", [] (float scale) {
+    return noticePicture (scale, { janesSettingsFile, {}, "is not valid XML", "Permission denied" });
 });
 
 const GalleryRegistration backupFailed ("localData_backupFailed", [] (float scale) {
