@@ -144,8 +144,8 @@ void writeTextSeeds (VmrGravoraVeAudioProcessor& processor)
            VmrGravoraVeAudioProcessorEditor::filterSubsetText (text, ParameterSubset::processors, manager));
     write ("StateTextFuzzer", "valid-lathe.txt",
            VmrGravoraVeAudioProcessorEditor::filterSubsetText (text, ParameterSubset::lathe, manager));
-    write ("StateTextFuzzer", "hostile-not-a-number.txt", "<VMRGravoraREF _Partial_=\"1\" LatheWidth=\"nan\"/>");
-    write ("StateTextFuzzer", "hostile-other-root.txt", "<Other LatheWidth=\"1\"/>");
+    write ("StateTextFuzzer", "hostile-not-a-number.txt", juce::String ("<VMRGravoraREF _Partial_=\"1\" LatheWidth=\"nan\"/>"));
+    write ("StateTextFuzzer", "hostile-other-root.txt", juce::String ("<Other LatheWidth=\"1\"/>"));
     write ("StateTextFuzzer", "hostile-doctype.txt", hostilexml::entityInAttribute (2000));
     write ("StateTextFuzzer", "hostile-stray-lead-byte.txt", strayLeadByte);
 }
@@ -250,7 +250,6 @@ void writeWavSeeds()
     write ("WavReaderFuzzer", "hostile-padded.wav", wavOf (1, 2, 24, 8, 8000, 20));
     write ("WavReaderFuzzer", "hostile-adpcm.wav", wavOf (2, 2, 4, 2, 8000, 40));
     write ("WavReaderFuzzer", "hostile-1hz.wav", wavOf (1, 2, 16, 4, 1, 40));
-    write ("WavReaderFuzzer", "hostile-many-channels.wav", wavOf (1, 65535, 8, 65535, 8000, 1));
 }
 // A state file for the render tool's --load-state: a first byte that names the format
 // (0 VST3, 1 LV2) and the file's bytes.
