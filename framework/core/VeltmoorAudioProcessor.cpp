@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 #include "framework/core/LiveProcessorRegistry.h"
 #include "framework/core/StateChunk.h"
@@ -194,7 +195,7 @@ void VeltmoorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     editorOpenAtPrepare = getActiveEditor() != nullptr;
     alwaysHighestQuality = readAlwaysHighestQuality();
     dispatchFrameCounter = 0;
-    hostTransport = HostTransport::unknown;
+    latencyHoldBack.prepared();
     isPrepared = true;
 }
 
@@ -205,13 +206,7 @@ void VeltmoorAudioProcessor::releaseResources()
     for (auto& ramp : valueRamps)
         ramp.stop();
 
-    // A queued report is a change the host was to be told at once; nothing renders now.
-    if (latencyReport.isUpdatePending() && ! latencyPending)
-        setLatencyAtOnce (requestedLatency);
-    latencyReport.cancelPendingUpdate();
-    requestedLatency = getLatencySamples();
-    latencyPending = false;
-    hostTransport = HostTransport::unknown;
+    latencyHoldBack.released();
 }
 
 //==============================================================================
@@ -231,28 +226,35 @@ bool VeltmoorAudioProcessor::isBypassParameterOn() const
     return bypassParameter != nullptr && bypassParameter->getValue() >= 0.5f;
 }
 
-void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+template <typename Sample>
+void VeltmoorAudioProcessor::renderCall (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi, bool bypassed)
 {
     followHostTransport (buffer.getNumSamples());
-    floatToDoubleProcess (buffer, midi, isBypassParameterOn());
+    if constexpr (std::is_same_v<Sample, float>)
+        floatToDoubleProcess (buffer, midi, bypassed);
+    else
+        processDoubleBlock (buffer, midi, bypassed);
+    latencyHoldBack.renderCallEnds();
+}
+
+void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    renderCall (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport (buffer.getNumSamples());
-    processDoubleBlock (buffer, midi, isBypassParameterOn());
+    renderCall (buffer, midi, isBypassParameterOn());
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport (buffer.getNumSamples());
-    floatToDoubleProcess (buffer, midi, true);
+    renderCall (buffer, midi, true);
 }
 
 void VeltmoorAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    followHostTransport (buffer.getNumSamples());
-    processDoubleBlock (buffer, midi, true);
+    renderCall (buffer, midi, true);
 }
 
 void VeltmoorAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&, bool)

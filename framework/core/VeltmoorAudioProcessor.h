@@ -10,6 +10,7 @@
 #include "framework/core/DataInterface.h"
 #include "framework/core/FloatToDoubleBridge.h"
 #include "framework/core/GlobalParamList.h"
+#include "framework/core/LatencyHoldBack.h"
 #include "framework/core/ParamController.h"
 #include "framework/core/ValueRamp.h"
 #include "framework/core/VeltmoorAudioProcessorParameter.h"
@@ -113,13 +114,14 @@ public:
     // Audio thread, after a sub-block of frames: the priority parameters, then the
     // one parameter whose turn it is.
     void dispatchAfterSubBlock (int frames);
-    // Tells the host the latency (see tellHostLatency), or marks it pending until the
-    // transport stops.
-    void setLatencyDeferred (int samples);
-    // Requests samples and tells the host now; a report queued for the message loop is dropped.
-    void setLatencyAtOnce (int samples);
+    // The product's latency, told to the host as the hold-back allows (LatencyHoldBack::request).
+    void setLatencyDeferred (int samples) { latencyHoldBack.request (samples); }
+    // Tells the host now while nothing renders, dropping whatever waited.
+    void setLatencyAtOnce (int samples) { latencyHoldBack.tellAtOnce (samples); }
     // REAPER's transport state where its API is available, else whether prepared.
     bool isTransportRunning() const;
+    // REAPER's answer where its API is available.
+    std::optional<bool> isReaperAudioRunning() const;
 
     //==============================================================================
     // Hosts and REAPER.
@@ -171,23 +173,8 @@ public:
     std::atomic<bool> editorOpenAtPrepare { false };
     int dispatchFrameCounter = 0;
     std::vector<int> priorityList;
-    std::atomic<int> requestedLatency { 0 };
-    std::atomic<bool> latencyPending { false };
-    // A latency reported on the message thread while prepared, told to the host from the
-    // message loop (see tellHostLatency): the latest request, unless it waits for the
-    // transport by then.
-    struct LatencyReport : juce::AsyncUpdater
-    {
-        explicit LatencyReport (VeltmoorAudioProcessor& owner) : processor (owner) {}
-        void handleAsyncUpdate() override;
-
-        VeltmoorAudioProcessor& processor;
-    };
-    LatencyReport latencyReport { *this };
-    // The host's transport as its play head last told a render call; unknown until
-    // then and after releaseResources.
-    enum class HostTransport { unknown, stopped, playing };
-    std::atomic<HostTransport> hostTransport { HostTransport::unknown };
+    // The requested latency and whether a change waits for the transport; the editor only reads it.
+    LatencyHoldBack latencyHoldBack { *this };
     std::atomic<bool> alwaysHighestQuality { false };
     juce::String instanceName;
     bool autoInstanceName = true;
@@ -209,8 +196,9 @@ private:
     FloatToDoubleBridge floatBridge;
 
     bool isBypassParameterOn() const;
-    // At once, or from the message loop when called there while the host may render.
-    void tellHostLatency (int samples);
+    // One render call: the host's transport, the block, and the latency the call may tell.
+    template <typename Sample>
+    void renderCall (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi, bool bypassed);
     void createHostParameters (std::vector<int> hostOrder);
     void loadGlobalSettings();
     void readProductSettingsAtStart();
@@ -220,12 +208,6 @@ private:
     Parameter& parameterAt (int index) { return controller.getManager().getParameter (index); }
     void dispatchPriorityParameters();
     int dispatchBudget();
-    // REAPER's answer where its API is available.
-    std::optional<bool> isReaperAudioRunning() const;
-    // Whether a latency change must wait: never in hosts that take it while playing;
-    // else REAPER's transport, or what the host's play head said in the last render
-    // call that it answered, or without either whether prepared (except in LV2).
-    bool latencyChangeMustWait() const;
     // Audio thread, at the start of each render call of frames frames.
     void followHostTransport (int frames);
     void tryUpdateDspParameters();

@@ -1,4 +1,4 @@
-// Parameter changes to the DSP and the host, and the deferred latency.
+// Parameter changes to the DSP and the host, and the host's transport.
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "framework/core/VeltmoorAudioPlayHead.h"
 
@@ -174,93 +174,20 @@ void VeltmoorAudioProcessor::notifyParametersChanged()
 }
 
 //==============================================================================
-void VeltmoorAudioProcessor::setLatencyDeferred (int samples)
-{
-    if (samples == requestedLatency)
-        return;
-
-    requestedLatency = samples;
-
-    if (latencyChangeMustWait())
-    {
-        latencyPending = true;
-        return;
-    }
-
-    tellHostLatency (samples);
-    latencyPending = false;
-}
-
-// JUCE's VST3 wrapper tells the host on the message thread before it returns, and the
-// caller may hold the audio callback lock (a quality change rebuilds the engine under
-// it): a host that waits there for its render call, itself waiting for that lock, would
-// hang. While the host may render, the message loop tells it, with no lock of ours held.
-void VeltmoorAudioProcessor::tellHostLatency (int samples)
-{
-    if (isPrepared && juce::MessageManager::existsAndIsCurrentThread())
-        latencyReport.triggerAsyncUpdate();
-    else
-        setLatencyAtOnce (samples);
-}
-
-// A render call may have changed the latency since, or made a change wait for the transport;
-// and a transport that started since the report was queued makes this one wait too.
-void VeltmoorAudioProcessor::LatencyReport::handleAsyncUpdate()
-{
-    if (processor.latencyPending)
-        return;
-    if (processor.latencyChangeMustWait())
-        processor.latencyPending = true;
-    else
-        processor.setLatencySamples (processor.requestedLatency);
-}
-
-void VeltmoorAudioProcessor::setLatencyAtOnce (int samples)
-{
-    latencyReport.cancelPendingUpdate();
-    requestedLatency = samples;
-    setLatencySamples (samples);
-}
-
-// AAX, and AudioUnit hosts known to take a latency change while playing, are told at
-// once; every other host only while its transport stands still. A host that tells
-// nothing of its transport counts as playing while it keeps the plug-in prepared, as it
-// prepares again before it plays; JUCE's LV2 wrapper prepares only once, so there a
-// change held until then would never arrive.
-bool VeltmoorAudioProcessor::latencyChangeMustWait() const
-{
-    const auto wrapper = hostInfo->wrapperType();
-
-    if (wrapper == wrapperType_AAX || (wrapper == wrapperType_AudioUnit && (hostInfo->isReaper() || hostInfo->isLogic())))
-        return false;
-
-    if (const auto reaperRunning = isReaperAudioRunning())
-        return *reaperRunning;
-
-    switch (hostTransport.load())
-    {
-        case HostTransport::playing: return true;
-        case HostTransport::stopped: return false;
-        case HostTransport::unknown: break;
-    }
-
-    return isPrepared && wrapper != wrapperType_LV2;
-}
-
 // JUCE lets the play head be read only inside the render call; the wrapper keeps the last
-// position a host told (LV2 tells it only on a change). A latency change that waited goes
-// to the host in the first render call that may take it.
+// position a host told (LV2 tells it only on a change). A latency change that waited becomes
+// due in the first render call after the transport stops.
 void VeltmoorAudioProcessor::followHostTransport (int frames)
 {
     if (playHeadWrapper != nullptr)
         playHeadWrapper->startBlock (frames, preparedSampleRate);
 
+    std::optional<bool> playing;
     if (const auto* head = getPlayHead())
         if (const auto position = head->getPosition())
-            hostTransport = position->getIsPlaying() ? HostTransport::playing : HostTransport::stopped;
+            playing = position->getIsPlaying();
 
-    if (latencyPending && ! latencyChangeMustWait() && latencyPending.exchange (false))
-        setLatencyAtOnce (requestedLatency);
+    latencyHoldBack.followTransport (playing);
 }
 
 void VeltmoorAudioProcessor::setHostInfo (std::unique_ptr<platform::HostInfo> info)

@@ -187,6 +187,8 @@ public:
     std::unique_ptr<AbstractOverlay> fullSizeOverlay;
     std::unique_ptr<InfoBanner> infoBanner;
     bool bannerClosesOnPrepare = false;
+    // The held-back latency the banner last told of; none when nothing waited.
+    std::optional<int> shownWaitingLatency;
     OverlayDialogHost dialogHost;
     ParamController* paramController;
     platform::Clipboard* clipboard = &platform::Clipboard::system();

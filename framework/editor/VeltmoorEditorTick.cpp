@@ -9,6 +9,12 @@ namespace
 {
 constexpr int lastCountedTick = 50;
 constexpr juce::int64 updateBannerSpacingMs = 86400000;
+
+juce::String latencyNotice (int samples)
+{
+    return juce::String::formatted ("The plugin latency has been changed to %d samples.", samples)
+           + " Please restart playback to refresh DAW latency compensation.";
+}
 } // namespace
 
 void VeltmoorEditor::editorTick()
@@ -181,35 +187,24 @@ void VeltmoorEditor::tickPresetBox()
     }
 }
 
-// A latency change the host has not been told yet: VST hosts take it at once, every
-// other host only after playback restarts.
+// A latency change the processor holds back while the host plays: the banner tells of it
+// while it waits, and goes once the host has it. The tick only reads the hold-back, which
+// tells the host itself once the transport stops.
 void VeltmoorEditor::tickLatencyNotice()
 {
-    if (! processor.latencyPending.exchange (false))
+    const auto waiting = processor.latencyHoldBack.waitingLatency();
+
+    if (waiting == shownWaitingLatency)
         return;
 
-    const int pending = processor.requestedLatency;
+    const bool showsNotice = shownWaitingLatency.has_value() && infoBanner != nullptr
+                             && infoBanner->text == latencyNotice (*shownWaitingLatency);
+    shownWaitingLatency = waiting;
 
-    if (pending == processor.getLatencySamples())
-    {
+    if (waiting.has_value())
+        showInfoBanner (juce::Colours::greenyellow.withSaturation (0.5f), latencyNotice (*waiting), {}, 6000, true);
+    else if (showsNotice)
         closeInfoBanner();
-        return;
-    }
-
-    const auto colour = juce::Colours::greenyellow.withSaturation (0.5f);
-    auto text = juce::String::formatted ("The plugin latency has been changed to %d samples.", pending);
-    const auto wrapper = processor.getHostInfo().wrapperType();
-
-    if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3)
-    {
-        showInfoBanner (colour, text, {}, 2000, false);
-        processor.setLatencyAtOnce (pending);
-        processor.notifyParametersChanged();
-        return;
-    }
-
-    text << " Please restart playback to refresh DAW latency compensation.";
-    showInfoBanner (colour, text, {}, 6000, true);
 }
 
 // At most one update banner a day across every instance sharing the settings file.

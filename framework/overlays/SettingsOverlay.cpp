@@ -376,7 +376,8 @@ SettingsOverlay::InitialState SettingsOverlay::InitialState::read (VeltmoorAudio
     state.aaxForceOldStepMode = stored ("on_load", "AAX_stepped_force_old_behavior") == "1";
     state.aaxLegacyPluginId = stored ("on_load", "AAX_useLegacyPluginID") == "1";
 
-    const int latency = processor.latencyPending.load() ? processor.requestedLatency.load() : processor.getLatencySamples();
+    const auto& holdBack = processor.latencyHoldBack;
+    const int latency = holdBack.waitingLatency().value_or (holdBack.toldLatency());
     const auto wrapper = processor.getHostInfo().wrapperType();
     state.processingText = SettingsTexts::latencyText (latency, processor.getSampleRate());
     state.aboutText = SettingsTexts::aboutText (VeltmoorEditor::buildVersion, wrapper);

@@ -73,7 +73,6 @@ void VmrGravoraVeAudioProcessor::prepareToPlay (double sampleRate, int maximumEx
     // Told at once, the host re-prepares because it is ready to take a new latency; with no
     // lock held, since JUCE's VST3 wrapper tells the host on the message thread before it
     // returns, and a host that waits there for its render call would wait for our lock.
-    latencyPending = false;
     setLatencyAtOnce (latency);
 }
 

@@ -127,8 +127,8 @@ private:
 };
 
 // The latency the host knows once it has heard of a change: JUCE's LV2 hosting reads it
-// after every block, its VST3 hosting when the plug-in's restart request reaches the
-// message thread. Waits until it is within tolerance of expected, or gives up after a while.
+// after every block, its VST3 hosting when the plug-in tells it from the message loop.
+// Waits until it is within tolerance of expected, or gives up after a while.
 int hostLatencyNear (juce::AudioPluginInstance& plugin, int expected, int tolerance)
 {
     for (int attempt = 0; attempt < 100 && std::abs (plugin.getLatencySamples() - expected) > tolerance; ++attempt)
@@ -157,6 +157,8 @@ TEST_P (PreviewLatency, ReportedLatencyIsTheDelayOfTheOutputInEveryMonitorAndPit
         host.standStill();
 
         const int measured = host.measureDelay();
+        // A change the host has not learnt before it played waits until it stops again.
+        host.standStill();
         const int tolerance = c.fractionalDelay ? 1 : 0;
         EXPECT_NEAR (hostLatencyNear (*plugin, measured, tolerance), measured, tolerance);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostedTestProcessor.h"
 #include "LatencyLockProbe.h"
 #include "ProcessorListenerLog.h"
 #include "support/FakeHostInfo.h"
@@ -416,61 +417,29 @@ TEST (ParameterDispatch, LatencyWaitsForTheTransportUnlessTheHostTakesItWhilePla
         const auto label = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper) + juce::String (c.reaper ? " REAPER" : "")
                            + (c.logic ? " Logic" : "") + (c.playing ? " playing" : " stopped");
         processor.setLatencyDeferred (512);
-        processor.latencyReport.handleUpdateNowIfNeeded(); // the message loop's turn
+        processor.latencyHoldBack.tellWhatIsDue(); // the message loop's turn
         EXPECT_EQ (processor.getLatencySamples(), c.reportedAtOnce ? 512 : 0) << label;
-        EXPECT_EQ (processor.latencyPending.load(), ! c.reportedAtOnce) << label;
+        EXPECT_EQ (processor.latencyHoldBack.latencyPending(), ! c.reportedAtOnce) << label;
 
         // The same value again changes nothing, the pending mark included.
         processor.setLatencyDeferred (512);
-        EXPECT_EQ (processor.latencyPending.load(), ! c.reportedAtOnce) << label;
+        EXPECT_EQ (processor.latencyHoldBack.latencyPending(), ! c.reportedAtOnce) << label;
 
         // Once the host stops, the value still waiting is reported.
         processor.releaseResources();
         processor.setLatencyDeferred (512);
         EXPECT_EQ (processor.getLatencySamples(), 512) << label;
-        EXPECT_FALSE (processor.latencyPending.load()) << label;
+        EXPECT_FALSE (processor.latencyHoldBack.latencyPending()) << label;
     }
 }
 
 //==============================================================================
-namespace
-{
-// One render call, in which the processor reads the host's play head.
-void render (juce::AudioProcessor& processor)
-{
-    juce::AudioBuffer<float> block (2, 64);
-    block.clear();
-    juce::MidiBuffer midi;
-    processor.processBlock (block, midi);
-}
+using testprocessor::HostedProcessor;
+using testprocessor::render;
 
-struct HostedProcessor
-{
-    explicit HostedProcessor (juce::AudioProcessor::WrapperType wrapper)
-    {
-        auto info = std::make_unique<testsupport::FakeHostInfo>();
-        info->wrapper = wrapper;
-        processor.setHostInfo (std::move (info));
-        processor.setPlayHead (&playHead);
-        processor.prepareToPlay (48000.0, 512);
-    }
-
-    // A report queued while the transport stands still; then the transport starts and a later
-    // change waits for it.
-    void queueThenWaitWhilePlaying (int queued, int waiting)
-    {
-        processor.setLatencyDeferred (queued);
-        playHead.playing = true;
-        render (processor);
-        processor.setLatencyDeferred (waiting);
-    }
-
-    testsupport::FakePlayHead playHead;
-    testprocessor::TestProcessor processor;
-};
-} // namespace
-
-TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
+// The host learns of the change on the next turn of the thread that tells it: the message
+// loop, or the render call in LV2.
+TEST (ParameterDispatch, LatencyReachesTheHostWhileItsPlayHeadSaysStopped)
 {
     using Wrapper = juce::AudioProcessor::WrapperType;
 
@@ -478,7 +447,7 @@ TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
     {
         Wrapper wrapper;
         bool answers, playing;
-        bool reportedAtOnce;
+        bool told;
     };
 
     // Without an answer a VST3 host is taken to play while it keeps the plug-in prepared;
@@ -502,9 +471,10 @@ TEST (ParameterDispatch, LatencyIsReportedAtOnceWhileTheHostPlayHeadSaysStopped)
         const auto label = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper)
                            + (c.answers ? juce::String (c.playing ? " playing" : " stopped") : " no answer");
         host.processor.setLatencyDeferred (512);
-        host.processor.latencyReport.handleUpdateNowIfNeeded();
-        EXPECT_EQ (host.processor.getLatencySamples(), c.reportedAtOnce ? 512 : 0) << label;
-        EXPECT_EQ (host.processor.latencyPending.load(), ! c.reportedAtOnce) << label;
+        host.processor.latencyHoldBack.tellWhatIsDue();
+        render (host.processor);
+        EXPECT_EQ (host.processor.getLatencySamples(), c.told ? 512 : 0) << label;
+        EXPECT_EQ (host.processor.latencyHoldBack.latencyPending(), ! c.told) << label;
     }
 }
 
@@ -523,9 +493,9 @@ TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHo
         host.processor.setLatencyDeferred (512);
         host.processor.setLatencyDeferred (256); // the later value is the one told
     }
-    EXPECT_FALSE (host.processor.latencyPending.load());
+    EXPECT_FALSE (host.processor.latencyHoldBack.latencyPending());
 
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    host.processor.latencyHoldBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 256);
     EXPECT_EQ (probe.lockFreeWhenTold, std::vector<bool> { true });
 
@@ -536,41 +506,44 @@ TEST (ParameterDispatch, ALatencyToldOnTheMessageThreadWhilePreparedReachesTheHo
     host.processor.removeListener (&probe);
 }
 
-// A report queued on the message thread tells the latest request when the loop runs it:
-// a change made meanwhile by a render call, or set directly, is never replaced by an older one.
+// A change told by the message loop tells the latest request when the loop runs: a change
+// made meanwhile by a render call, or set directly, is never replaced by an older one.
 TEST (ParameterDispatch, AQueuedLatencyReportNeverReplacesALaterChange)
 {
     HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
     host.playHead.playing = false;
     render (host.processor);
+    auto& holdBack = host.processor.latencyHoldBack;
 
     host.processor.setLatencyDeferred (512);                                  // queued
     std::thread ([&] { host.processor.setLatencyDeferred (256); }).join(); // a render call's change
-    EXPECT_EQ (host.processor.getLatencySamples(), 256);
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    EXPECT_EQ (host.processor.getLatencySamples(), 0) << "only the message loop tells a VST3 host";
+    holdBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 256);
 
     host.queueThenWaitWhilePlaying (128, 64);
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    holdBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 256) << "nothing is told while the host plays";
     host.playHead.playing = false;
     render (host.processor);
+    holdBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 64);
 
-    // Set directly (the editor's banner, the product's prepareToPlay) after a report was queued.
+    // Set directly (the product's prepareToPlay) after a report was queued.
     host.processor.setLatencyDeferred (32);
     host.processor.setLatencyAtOnce (1024);
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    holdBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 1024);
 
     // Queued while stopped, then the transport starts with no later change: it waits too.
     host.processor.setLatencyDeferred (2048);
     host.playHead.playing = true;
     render (host.processor);
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    holdBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 1024) << "nothing is told while the host plays";
     host.playHead.playing = false;
     render (host.processor);
+    holdBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 2048);
 }
 
@@ -584,9 +557,9 @@ TEST (ParameterDispatch, ReleasingTellsAQueuedLatencyReport)
 
     host.processor.setLatencyDeferred (512);
     host.processor.releaseResources();
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    host.processor.latencyHoldBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 512);
-    EXPECT_EQ (host.processor.requestedLatency.load(), 512);
+    EXPECT_EQ (host.processor.latencyHoldBack.requestedLatency(), 512);
     host.processor.setLatencyDeferred (0);
     EXPECT_EQ (host.processor.getLatencySamples(), 0);
 
@@ -595,44 +568,8 @@ TEST (ParameterDispatch, ReleasingTellsAQueuedLatencyReport)
     render (host.processor);
     host.queueThenWaitWhilePlaying (128, 64);
     host.processor.releaseResources();
-    host.processor.latencyReport.handleUpdateNowIfNeeded();
+    host.processor.latencyHoldBack.tellWhatIsDue();
     EXPECT_EQ (host.processor.getLatencySamples(), 0);
-    EXPECT_EQ (host.processor.requestedLatency.load(), 0);
+    EXPECT_EQ (host.processor.latencyHoldBack.requestedLatency(), 0);
 }
 
-TEST (ParameterDispatch, ALatencyChangeThatWaitedReachesTheHostInTheFirstRenderCallAfterItsTransportStops)
-{
-    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
-    ProcessorListenerLog log;
-    host.processor.addListener (&log);
-    host.playHead.playing = true;
-    render (host.processor);
-    host.processor.setLatencyDeferred (512);
-
-    render (host.processor);
-    EXPECT_EQ (host.processor.getLatencySamples(), 0);
-    EXPECT_EQ (log.processorChanges, 0);
-
-    // An LV2 host answers only when its transport changes: the last answer stands.
-    host.playHead.hasTime = false;
-    render (host.processor);
-    EXPECT_EQ (host.processor.getLatencySamples(), 0);
-
-    host.playHead.hasTime = true;
-    host.playHead.playing = false;
-    render (host.processor);
-    EXPECT_EQ (host.processor.getLatencySamples(), 512);
-    EXPECT_FALSE (host.processor.latencyPending.load());
-    EXPECT_EQ (log.processorChanges, 1);
-
-    render (host.processor);
-    EXPECT_EQ (log.processorChanges, 1);
-
-    // A host that released the plug-in has stopped, whatever its play head said last.
-    host.playHead.playing = true;
-    render (host.processor);
-    host.processor.releaseResources();
-    host.processor.setLatencyDeferred (256);
-    EXPECT_EQ (host.processor.getLatencySamples(), 256);
-    host.processor.removeListener (&log);
-}

@@ -370,14 +370,14 @@ TEST_F (ReaperHooks, TransportStateComesFromReaperWhenItIsThere)
     reaper.audioRunning = 0;
     EXPECT_FALSE (processor.isTransportRunning());
     processor.setLatencyDeferred (100);
-    processor.latencyReport.handleUpdateNowIfNeeded();
+    processor.latencyHoldBack.tellWhatIsDue();
     EXPECT_EQ (processor.getLatencySamples(), 100);
 
     processor.releaseResources();
     reaper.audioRunning = 1;
     EXPECT_TRUE (processor.isTransportRunning());
     processor.setLatencyDeferred (200);
-    EXPECT_TRUE (processor.latencyPending.load());
+    EXPECT_TRUE (processor.latencyHoldBack.latencyPending());
 }
 
 //==============================================================================

@@ -161,7 +161,8 @@ TEST (VeltmoorAudioProcessor, ReleasingStopsRampsAtTheirTarget)
     ramp.increment = 0.01;
     ramp.currentValue = 1.0;
     ramp.targetValue = 7.0;
-    processor.latencyPending = true;
+    processor.setLatencyDeferred (64); // held: a host that tells nothing of its transport plays
+    ASSERT_TRUE (processor.latencyHoldBack.latencyPending());
 
     processor.releaseResources();
 
@@ -170,8 +171,8 @@ TEST (VeltmoorAudioProcessor, ReleasingStopsRampsAtTheirTarget)
     EXPECT_EQ (ramp.stepPosition, 0);
     EXPECT_EQ (ramp.increment, 0.0);
     EXPECT_EQ (ramp.currentValue, 7.0);
-    EXPECT_FALSE (processor.latencyPending);
-    EXPECT_EQ (processor.requestedLatency, processor.getLatencySamples());
+    EXPECT_FALSE (processor.latencyHoldBack.latencyPending());
+    EXPECT_EQ (processor.latencyHoldBack.requestedLatency(), processor.getLatencySamples());
 }
 
 //==============================================================================

@@ -1,9 +1,11 @@
+#include <optional>
 #include <thread>
 
 #include "EditorFixture.h"
 
 #include "framework/overlays/CannotCreatePresetOverlay.h"
 #include "support/SyntheticMouse.h"
+#include "tests/framework/core/HostedTestProcessor.h"
 #include "tests/framework/core/ProcessorListenerLog.h"
 
 using namespace testprocessor;
@@ -281,53 +283,87 @@ TEST_F (VeltmoorEditorTest, PopupClickOpensTheMenuOnlyOnAnEnabledEditor)
     EXPECT_EQ (editor->menus, 1);
 }
 
+// A change made while the host plays waits for its transport to stop in every wrapper, with
+// the editor open or opened meanwhile: the banner says so while it waits, the editor's ticks
+// never tell the host, and once the host has it the banner goes.
 TEST_F (VeltmoorEditorTest, LatencyNoticeBannersPerWrapper)
 {
     using P = juce::AudioProcessor;
-    struct Case { P::WrapperType wrapper; int timeout; bool restartText; bool reported; };
+    struct Case { P::WrapperType wrapper; bool editorOpenAtChange; };
     const Case cases[] = {
-        { P::wrapperType_VST3, 2000, false, true }, { P::wrapperType_VST, 2000, false, true },
-        { P::wrapperType_LV2, 6000, true, false },  { P::wrapperType_Standalone, 6000, true, false },
-        { P::wrapperType_AudioUnit, 6000, true, false },
+        { P::wrapperType_VST3, true }, { P::wrapperType_VST3, false }, { P::wrapperType_VST, true },
+        { P::wrapperType_LV2, true },  { P::wrapperType_LV2, false },  { P::wrapperType_AudioUnit, true },
     };
+    const juce::String notice ("The plugin latency has been changed to 512 samples."
+                               " Please restart playback to refresh DAW latency compensation.");
 
     for (const auto& c : cases)
     {
-        TestProcessor p;
-        auto info = std::make_unique<testsupport::FakeHostInfo>();
-        info->wrapper = c.wrapper;
-        p.setHostInfo (std::move (info));
-        RecordingEditor editor (p);
-        p.requestedLatency = 512;
-        p.latencyPending = true;
-        editor.editorTick();
+        const auto label = juce::String (P::getWrapperTypeDescription (c.wrapper)) + (c.editorOpenAtChange ? " open" : " opened later");
+        testprocessor::HostedProcessor host (c.wrapper);
+        auto& holdBack = host.processor.latencyHoldBack;
+        host.playHead.playing = true;
+        testprocessor::render (host.processor);
+        std::optional<RecordingEditor> editor;
+        if (c.editorOpenAtChange)
+            editor.emplace (host.processor);
+        std::thread ([&] { host.processor.setLatencyDeferred (512); }).join(); // a render call's change
+        if (! editor.has_value())
+            editor.emplace (host.processor);
 
-        ASSERT_NE (editor.infoBanner, nullptr);
-        const juce::String expected = juce::String ("The plugin latency has been changed to 512 samples.")
-                                    + (c.restartText ? " Please restart playback to refresh DAW latency compensation." : "");
-        EXPECT_EQ (editor.infoBanner->text, expected);
-        EXPECT_EQ (editor.infoBanner->getTimerInterval(), c.timeout);
-        EXPECT_EQ (editor.bannerClosesOnPrepare, c.restartText);
-        EXPECT_EQ (editor.infoBanner->colour, juce::Colours::greenyellow.withSaturation (0.5f));
-        EXPECT_EQ (editor.infoBanner->getBounds(), juce::Rectangle<int> (0, 0, editor.getWidth(), editor.toolbarHeight));
-        EXPECT_EQ (p.getLatencySamples(), c.reported ? 512 : 0);
-        EXPECT_FALSE (p.latencyPending);
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            editor->editorTick();
+            testprocessor::render (host.processor);
+            holdBack.tellWhatIsDue();
+        }
+        ASSERT_NE (editor->infoBanner, nullptr) << label;
+        EXPECT_EQ (editor->infoBanner->text, notice) << label;
+        EXPECT_EQ (editor->infoBanner->getTimerInterval(), 6000) << label;
+        EXPECT_TRUE (editor->bannerClosesOnPrepare) << label;
+        EXPECT_EQ (editor->infoBanner->colour, juce::Colours::greenyellow.withSaturation (0.5f)) << label;
+        EXPECT_EQ (editor->infoBanner->getBounds(), juce::Rectangle<int> (0, 0, editor->getWidth(), editor->toolbarHeight));
+        EXPECT_EQ (host.processor.getLatencySamples(), 0) << label << ": told while the host plays";
+        EXPECT_TRUE (holdBack.latencyPending()) << label;
 
-        // A re-preparation removes only a close-on-prepare banner.
-        p.editorOpenAtPrepare = true;
-        editor.editorTick();
-        EXPECT_EQ (editor.infoBanner == nullptr, c.restartText);
+        host.playHead.playing = false;
+        std::thread ([&] { testprocessor::render (host.processor); }).join();
+        holdBack.tellWhatIsDue();
+        EXPECT_EQ (host.processor.getLatencySamples(), 512) << label;
+        editor->editorTick();
+        EXPECT_EQ (editor->infoBanner, nullptr) << label;
     }
 }
 
-TEST_F (VeltmoorEditorTest, PendingLatencyEqualToTheHostsRemovesTheBanner)
+// Changed back while the host plays, the change no longer waits: its banner goes, and a
+// banner of another kind stays. A re-preparation removes the latency banner as well.
+TEST_F (VeltmoorEditorTest, ALatencyBannerGoesWhenNothingWaitsAnyMore)
 {
-    auto editor = makeEditor();
-    editor->showInfoBanner (juce::Colours::red, "old", {}, 0, false);
-    processor.requestedLatency = processor.getLatencySamples();
-    processor.latencyPending = true;
-    editor->editorTick();
-    EXPECT_EQ (editor->infoBanner, nullptr);
+    testprocessor::HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    testprocessor::render (host.processor);
+    RecordingEditor editor (host.processor);
+
+    host.processor.setLatencyDeferred (512);
+    editor.editorTick();
+    ASSERT_NE (editor.infoBanner, nullptr);
+    host.processor.setLatencyDeferred (0);
+    editor.editorTick();
+    EXPECT_EQ (editor.infoBanner, nullptr);
+
+    host.processor.setLatencyDeferred (512);
+    editor.editorTick();
+    editor.showInfoBanner (juce::Colours::red, "other", {}, 0, false);
+    host.processor.setLatencyDeferred (0);
+    editor.editorTick();
+    ASSERT_NE (editor.infoBanner, nullptr);
+    EXPECT_EQ (editor.infoBanner->text, "other");
+
+    host.processor.setLatencyDeferred (256);
+    editor.editorTick();
+    ASSERT_NE (editor.infoBanner, nullptr);
+    host.processor.editorOpenAtPrepare = true;
+    editor.editorTick();
+    EXPECT_EQ (editor.infoBanner, nullptr);
 }
 
 TEST_F (VeltmoorEditorTest, UpdateBannerAtMostOnceADayAndNeverOverAnotherBanner)

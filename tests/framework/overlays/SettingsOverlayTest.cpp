@@ -136,7 +136,7 @@ TEST_F (SettingsOverlayTest, ProcessingAndAboutTextsNameTheRunningFormat)
                    "Plugin Latency: 0 samples (0.000 ms)\n\nI/O Sample-Rate: 0 Hz");
     }
 
-    processor.setLatencySamples (441);
+    processor.setLatencyAtOnce (441);
     processor.setRateAndBufferSizeDetails (44100.0, 512);
     EXPECT_TRUE (open()->processingText.getText().startsWith ("Plugin Latency: 441 samples (10.000 ms)"));
 }

@@ -428,7 +428,7 @@ TEST_F (ReportedLatency, PreviewLatencyAddsTheLookAhead)
 
     // Off again: the host-bypass delay follows the shorter latency at once.
     set (ReportPreviewLatency, 0.0);
-    EXPECT_EQ (processor.requestedLatency, l0);
+    EXPECT_EQ (processor.latencyHoldBack.requestedLatency(), l0);
     EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), l0);
 }
 
@@ -555,7 +555,7 @@ TEST_F (PreviewLatency, SettingsThatMoveTheLookAheadReportIt)
     for (const auto& step : steps)
     {
         set (step.parameter, step.value);
-        EXPECT_EQ (processor.requestedLatency, step.expected) << step.parameter << " = " << step.value;
+        EXPECT_EQ (processor.latencyHoldBack.requestedLatency(), step.expected) << step.parameter << " = " << step.value;
         EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), step.expected) << step.parameter << " = " << step.value;
     }
 }
@@ -567,9 +567,9 @@ TEST_F (ReportedLatency, QualityChangeReportsTheNewLatency)
     processor.releaseResources(); // a stopped transport takes the latency at once
     set (Quality, 0.0);
     EXPECT_EQ (processor.engine.oversamplingMode, 0);
-    EXPECT_EQ (processor.requestedLatency, processor.engine.getLatencySamples (false));
-    EXPECT_NE (processor.requestedLatency, precise);
-    EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), processor.requestedLatency);
+    EXPECT_EQ (processor.latencyHoldBack.requestedLatency(), processor.engine.getLatencySamples (false));
+    EXPECT_NE (processor.latencyHoldBack.requestedLatency(), precise);
+    EXPECT_EQ ((int) processor.hostBypassDelay.getLength(), processor.latencyHoldBack.requestedLatency());
 }
 
 //==============================================================================

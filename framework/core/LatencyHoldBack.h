@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+
+#include <juce_events/juce_events.h>
+
+class VeltmoorAudioProcessor;
+
+// The latency the product asks for, and when the host learns of it. Most hosts take a
+// change only while their transport stands still: one made while it plays is held back,
+// and reaches the host once it stops, whether an editor is open or not.
+//
+// One thread tells the host, the one its wrapper reads the latency on: in LV2 the render
+// call (JUCE's wrapper hands the host the latency at the end of each run), elsewhere the
+// message loop, where no lock of ours is held (JUCE's VST3 wrapper tells the host before
+// it returns, and a host such as Ardour then waits for its render call). Other threads
+// only mark a change as due. Preparing and releasing tell at once: nothing renders then.
+// The editor reads this state and never changes it.
+class LatencyHoldBack : private juce::Timer
+{
+public:
+    explicit LatencyHoldBack (VeltmoorAudioProcessor& owner);
+    ~LatencyHoldBack() override;
+
+    // Any thread: the latency the product now has. The same value again changes nothing.
+    void request (int samples);
+    // Nothing renders (preparing, or not prepared): tells samples now and drops whatever waited.
+    void tellAtOnce (int samples);
+
+    // The base's prepareToPlay and releaseResources. A release tells a change that was due
+    // and drops one that waited for the transport.
+    void prepared();
+    void released();
+
+    // Audio thread: the host's transport as the render call's play head tells it (nothing
+    // when it tells nothing), at the start of the call; and the end of the call.
+    void followTransport (std::optional<bool> playing);
+    void renderCallEnds();
+
+    // The message loop's turn (a timer while prepared): tells a change that is due, unless
+    // the render call tells or the transport has started meanwhile.
+    void tellWhatIsDue();
+
+    // What the editor and the tests read.
+    int requestedLatency() const { return requested; }
+    int toldLatency() const { return told; }
+    // A change waits for the host's transport to stop.
+    bool latencyPending() const { return held; }
+    // The latency that waits for the transport, unless the host has it already.
+    std::optional<int> waitingLatency() const;
+
+private:
+    enum class Transport { unknown, stopped, playing };
+
+    VeltmoorAudioProcessor& processor;
+    std::atomic<int> requested { 0 }, told { 0 };
+    std::atomic<bool> held { false }, due { false };
+    // As the play head last told a render call; unknown until then and after a release.
+    std::atomic<Transport> transport { Transport::unknown };
+
+    bool renderCallTells() const;
+    bool mustWait() const;
+    void dueOnceStopped();
+    void tellIfDue();
+    void tell (int samples);
+    void timerCallback() override { tellWhatIsDue(); }
+
+    JUCE_DECLARE_NON_COPYABLE (LatencyHoldBack)
+};
