@@ -77,6 +77,17 @@ bool VmrGravoraVeAudioProcessorEditor::hostSync()
 //==============================================================================
 void VmrGravoraVeAudioProcessorEditor::editorTick()
 {
+    // Out of sight (a host closed, minimised or hid the window or its tab, or another window
+    // covers it whole) nothing of the editor runs: frames come four times a second only to
+    // see whether it is back, the inspection page's timers stop, and nothing is mirrored,
+    // painted or asked of the audio side. The first frame back catches up on it all, and the
+    // window's expose repaints it.
+    const bool outOfSight = ! windowVisibility.isOnScreen (*this);
+    setOutOfSight (outOfSight);
+    inspectionPage.setInSight (! outOfSight && inspectionPage.isVisible());
+    if (outOfSight)
+        return;
+
     const juce::ScopedNoDenormals noDenormals;
     Frame frame;
 
@@ -99,21 +110,8 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
 
     mirrorImperialDistances (frame);
 
-    // The shell's tick runs in every view and out of sight: the preset box, banners, the
-    // scale chosen in another instance and the settings reload must not stop. Out of
-    // sight (a host closed, minimised or hid the window or its tab, or another window
-    // covers it whole) frames come four times a second, paint nothing and ask the audio
-    // side for nothing, and the inspection page's timers stop; the window's expose
-    // repaints it all when it comes back.
-    const bool outOfSight = ! windowVisibility.isOnScreen (*this);
-    setOutOfSight (outOfSight);
-    inspectionPage.setInSight (! outOfSight && inspectionPage.isVisible());
-    if (outOfSight)
-    {
-        VeltmoorEditor::editorTick();
-        return;
-    }
-
+    // The shell's tick runs in every view: the preset box, banners, the scale chosen in
+    // another instance and the settings reload.
     product.pollDataValues();
     if (! mainPage.isVisible())
     {

@@ -155,6 +155,12 @@ public:
     MicroscopeRenderState renderState;
     // Frames drawn since construction (blank ones included).
     std::atomic<int> framesRendered { 0 };
+    // Message thread: whether the view rests: the last frame asked for no other, and took
+    // the inputs published last.
+    bool isAtRest() const
+    {
+        return lastRestingFrame == framesRendered && restingInputs == inputChannel.publications();
+    }
 
     // The programs by label, and the source text each is built from (set before the
     // context starts to replace an embedded text).
@@ -246,6 +252,9 @@ private:
     // the last frame took.
     double glideFrameDueMs = 0.0;
     std::uint64_t inputsTaken = 0;
+    // The last frame that asked for no other, and the publications of inputs it had taken.
+    std::atomic<int> lastRestingFrame { -1 };
+    std::atomic<std::uint64_t> restingInputs { 0 };
 
     // Last: it stops building before anything it builds into goes.
     std::unique_ptr<MicroscopeMeshBuilder> meshBuilder;

@@ -3,6 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// Reads a run a chunk at a time; asks whether to stop before each chunk once a chunk's
+// points were read since it last asked (sinceAsked counts them across runs).
+bool readInChunks (const MicroscopeGroove::Source& read, const MicroscopeBuildStop& stop, std::size_t first,
+                   std::size_t count, GroovePoint* out, std::size_t& sinceAsked)
+{
+    constexpr auto chunk = MicroscopeBuildStop::chunkPoints;
+    for (std::size_t done = 0; done < count;)
+    {
+        if (sinceAsked >= chunk)
+        {
+            if (stop.now())
+                return false;
+            sinceAsked = 0;
+        }
+        const auto n = std::min (chunk - sinceAsked, count - done);
+        if (! read (first + done, n, out + done))
+            return false;
+        done += n;
+        sinceAsked += n;
+    }
+    return true;
+}
+} // namespace
+
 MicroscopeGroove MicroscopeGroove::blockStartsOf (const GroovePoints& points, std::size_t n)
 {
     MicroscopeGroove groove;
@@ -36,7 +62,7 @@ MicroscopeGroove MicroscopeGroove::bounded (const GroovePoints& points, std::siz
         std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
         return true;
     };
-    groove = *groove.holding (groove.blocksFor (need).needed, fromPoints);
+    groove = *groove.holding (groove.blocksFor (need).needed, fromPoints, {});
     groove.source = std::move (source);
     return groove;
 }
@@ -138,14 +164,16 @@ bool MicroscopeGroove::holdsFocus (const Need& need) const noexcept
     return holds (focus) && (focus == 0 || holds (focus - 1)) && (focus < need.revolution || holds (focus - need.revolution));
 }
 
-std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<bool>& blocks) const
+std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<bool>& blocks,
+                                                           const MicroscopeBuildStop& stop) const
 {
     if (! source)
         return std::nullopt;
-    return holding (blocks, source);
+    return holding (blocks, source, stop);
 }
 
-std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<bool>& blocks, const Source& read) const
+std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<bool>& blocks, const Source& read,
+                                                           const MicroscopeBuildStop& stop) const
 {
     MicroscopeGroove next;
     next.count = count;
@@ -155,7 +183,7 @@ std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<boo
     next.slots.assign (slots.size(), notHeld);
     next.held.resize (blockPoints * (std::size_t) std::count (blocks.begin(), blocks.end(), true));
 
-    std::size_t place = 0;
+    std::size_t place = 0, sinceAsked = 0;
     for (std::size_t b = 0; b < slots.size();)
     {
         if (! blocks[b])
@@ -168,7 +196,7 @@ std::optional<MicroscopeGroove> MicroscopeGroove::holding (const std::vector<boo
         while (end < slots.size() && blocks[end] && (slots[end] == notHeld) == (slots[b] == notHeld))
             ++end;
         const auto first = b * blockPoints, points = std::min (count, end * blockPoints) - first;
-        if (slots[b] == notHeld && ! read (first, points, next.held.data() + place * blockPoints))
+        if (slots[b] == notHeld && ! readInChunks (read, stop, first, points, next.held.data() + place * blockPoints, sinceAsked))
             return std::nullopt;
         for (; b < end; ++b, ++place)
         {

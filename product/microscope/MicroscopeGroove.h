@@ -8,6 +8,7 @@
 
 #include "engine/cutting/GrooveBuffer.h"
 #include "product/microscope/GrooveRibbonDetail.h"
+#include "product/microscope/MicroscopeBuildStop.h"
 
 // The microscope's own copy of the groove, in blocks of blockPoints points: the first point
 // of every block, and every point of the blocks it holds. Holding only what the view shows
@@ -69,8 +70,8 @@ public:
     // Whether blocks not held can be read (a whole groove has nothing more to read).
     bool readsMore() const noexcept { return (bool) source; }
     // This groove holding exactly the blocks asked for, those not held yet read from its
-    // source a run at a time; nothing when a read fails or there is no source.
-    std::optional<MicroscopeGroove> holding (const std::vector<bool>& blocks) const;
+    // source a chunk at a time; nothing when a read fails, there is no source or it stopped.
+    std::optional<MicroscopeGroove> holding (const std::vector<bool>& blocks, const MicroscopeBuildStop& stop = {}) const;
     // The bytes of points held.
     std::size_t bytesHeld() const noexcept { return (held.size() + starts->size()) * sizeof (GroovePoint); }
 
@@ -81,7 +82,8 @@ private:
     // Marks the blocks where a step of view is shorter than a block.
     void markShortSteps (const GrooveRibbonDetail& view, std::vector<bool>& blocks) const;
     void markFocusSpans (const Need& need, std::vector<bool>& blocks) const;
-    std::optional<MicroscopeGroove> holding (const std::vector<bool>& blocks, const Source& read) const;
+    std::optional<MicroscopeGroove> holding (const std::vector<bool>& blocks, const Source& read,
+                                             const MicroscopeBuildStop& stop) const;
 
     std::size_t count = 0;
     std::shared_ptr<const GroovePoints> starts = std::make_shared<const GroovePoints>();

@@ -9,12 +9,18 @@ MicroscopeMeshBuilder::MicroscopeMeshBuilder (MicroscopeMesh& grooveMesh, Micros
 
 MicroscopeMeshBuilder::~MicroscopeMeshBuilder()
 {
+    stop();
+    thread.join();
+}
+
+void MicroscopeMeshBuilder::stop()
+{
+    stopRequested = true;
     {
         const std::lock_guard<std::mutex> guard (lock);
         stopping = true;
     }
     changed.notify_all();
-    thread.join();
 }
 
 void MicroscopeMeshBuilder::request (Request next)
@@ -51,9 +57,9 @@ void MicroscopeMeshBuilder::run()
         if (job.grooveMode)
             buildGroove (job);
         else if (built)
-            buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse);
+            buildDiscModel (*job.coarsePoints, job.geometry, discModel.coarse, buildStop);
         job = {}; // the points go with the last holder
-        if (built)
+        if (built && ! stopped())
             onBuilt();
 
         {
@@ -92,11 +98,13 @@ void MicroscopeMeshBuilder::buildGroove (Request& job)
     const auto& kept = blocks.viewAlone;
     if (! given->holdsAll (blocks.needed))
         hold (job, blocks.needed);
+    if (stopped())
+        return;
     buildRibbon (job);
     // Only a trim: a read that failed is not tried again here.
     if (job.groove->holdsAll (kept) && ! job.groove->holdsOnly (kept))
         hold (job, kept);
-    if (job.groove == given)
+    if (job.groove == given || stopped())
         return;
     lastRead = job.groove;
     lastReadSerial = job.grooveSerial;
@@ -106,7 +114,7 @@ void MicroscopeMeshBuilder::buildGroove (Request& job)
 
 void MicroscopeMeshBuilder::hold (Request& job, const std::vector<bool>& blocks)
 {
-    if (auto next = job.groove->holding (blocks))
+    if (auto next = job.groove->holding (blocks, buildStop))
         job.groove = std::make_shared<const MicroscopeGroove> (std::move (*next));
 }
 
@@ -115,7 +123,7 @@ void MicroscopeMeshBuilder::buildRibbon (const Request& job)
     auto& handOver = groove.standard;
     if (job.groove != nullptr)
     {
-        buildGrooveRibbon (*job.groove, job.detail, handOver);
+        buildGrooveRibbon (*job.groove, job.detail, handOver, buildStop);
     }
     else
     {

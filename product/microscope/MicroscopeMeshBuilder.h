@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     // Any thread: a request replaces one that has not started yet.
     void request (Request next);
 
+    // Any thread: the build in progress ends within a chunk of its work, publishing nothing,
+    // and nothing more is built. The destructor does the same, then waits for the thread.
+    void stop();
+
     // Waits until every request made so far is built (for tests and benchmarks).
     void waitUntilIdle();
 
@@ -53,6 +58,7 @@ private:
     void buildGroove (Request& job);
     void hold (Request& job, const std::vector<bool>& blocks);
     void buildRibbon (const Request& job);
+    bool stopped() const noexcept { return stopRequested.load (std::memory_order_relaxed); }
 
     MicroscopeMesh& groove;
     MicroscopeMesh& discModel;
@@ -63,6 +69,9 @@ private:
     std::condition_variable changed;
     std::optional<Request> pending;
     bool building = false, stopping = false;
+    // Read by the build in progress between chunks, without the lock.
+    std::atomic<bool> stopRequested { false };
+    const MicroscopeBuildStop buildStop { [this] { return stopped(); } };
     // The builder's thread only: the groove it read last, and that groove's serial.
     std::shared_ptr<const MicroscopeGroove> lastRead;
     std::uint64_t lastReadSerial = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "product/processor/DiscGeometry.h"
 
@@ -192,13 +193,17 @@ std::size_t keepBlockStarts (const MicroscopeGroove& groove, std::size_t c, cons
 
 // The walk over the points: the kept points of the ribbon, each a decimation step's
 // average or the end of a straight run; no step reads past the held points it starts in.
-std::vector<KeptPoint> keptPoints (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail)
+// Nothing when stopped.
+std::optional<std::vector<KeptPoint>> keptPoints (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail,
+                                                  const MicroscopeBuildStop& stop)
 {
     const auto n = groove.size();
     std::vector<KeptPoint> kept;
     std::size_t c = 0, held = 0; // held: the end of the held points c lies in
-    while (n > 1 && c < n - 1)
+    for (std::size_t steps = 1; n > 1 && c < n - 1; ++steps)
     {
+        if (stop.at (steps))
+            return std::nullopt;
         if (c >= held && (held = groove.heldEnd (c)) == c)
         {
             c = keepBlockStarts (groove, c, detail, kept);
@@ -233,10 +238,13 @@ std::vector<KeptPoint> keptPoints (const MicroscopeGroove& groove, const GrooveR
 } // namespace
 
 void buildGrooveRibbon (const MicroscopeGroove& groove, const GrooveRibbonDetail& detail,
-                        MeshHandOver<StandardVertex>& out)
+                        MeshHandOver<StandardVertex>& out, const MicroscopeBuildStop& stop)
 {
     const auto n = groove.size();
-    const auto kept = keptPoints (groove, detail.withPointsPerRevolution (groove.measuredPointsPerRevolution()));
+    const auto walked = keptPoints (groove, detail.withPointsPerRevolution (groove.measuredPointsPerRevolution()), stop);
+    if (! walked)
+        return;
+    const auto& kept = *walked;
     const auto limit = (std::size_t) std::numeric_limits<int>::max() / 18;
     const auto keptCount = (int) std::min (kept.size(), limit);
 
@@ -257,7 +265,14 @@ void buildGrooveRibbon (const MicroscopeGroove& groove, const GrooveRibbonDetail
     }
 
     for (int j = 0; j < keptCount; ++j)
+    {
+        if (stop.at ((std::size_t) j))
+        {
+            pair.release();
+            return;
+        }
         appendCrossSection (pair.vertices, kept[(std::size_t) j]);
+    }
     addRibbonIndices (pair.indices, keptCount);
     setRibbonNormals (pair.vertices, keptCount);
     out.publish();
@@ -280,7 +295,7 @@ void addPair (juce::Array<CoarseVertex>& vertices, double innerRadius, double ou
 } // namespace
 
 void buildDiscModel (const std::vector<CoarseModelPoint>& q, const DiscModelGeometry& geometry,
-                     MeshHandOver<CoarseVertex>& out)
+                     MeshHandOver<CoarseVertex>& out, const MicroscopeBuildStop& stop)
 {
     auto& pair = out.writePair();
     pair.vertices.clearQuick();
@@ -323,6 +338,11 @@ void buildDiscModel (const std::vector<CoarseModelPoint>& q, const DiscModelGeom
     std::size_t i = 0;
     for (; i < q.size() && q[i].radius >= geometry.innermostGrooveRadius; ++i)
     {
+        if (stop.at (i))
+        {
+            pair.release();
+            return;
+        }
         const auto& p = q[i];
         const float edv[4] = { (float) std::max (std::abs (p.innerOffset), std::abs (p.outerOffset)), (float) p.width,
                                (float) p.velocity, (float) p.land };

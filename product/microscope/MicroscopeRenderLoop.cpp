@@ -442,4 +442,9 @@ void MicroscopeComponent::drawFrame()
     }
     if (gliding || programsLeft || textures.nextIsReady (*pictures))
         openGLContext.triggerRepaint();
+    else
+    {
+        restingInputs = inputsTaken;
+        lastRestingFrame = framesRendered.load();
+    }
 }

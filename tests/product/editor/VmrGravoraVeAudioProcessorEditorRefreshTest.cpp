@@ -217,8 +217,9 @@ TEST_F (ProductEditorRefreshTest, TheShellTickRunsWhileTheMainPageIsHidden)
 }
 
 // A host embeds the editor's window in its own and hides that when the user closes or
-// minimises it: the frames go on for the shell, four times a second, but paint nothing and
-// ask for no data until the window is back.
+// minimises it, keeping the editor: nothing of it runs until the window is back. Frames
+// come four times a second only to see whether it is; none mirrors a parameter, paints,
+// runs the shell's tick or asks for data. The first frame back catches up.
 TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRequests)
 {
     juce::Component host;
@@ -238,18 +239,23 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     processor.published[Id::OutputLevelsA] = pair (0.05, 0.025);
     processor.published[Id::VelocityMeterValues] = pair (0.3, 0.4);
     processor.fetched.clear();
+    const auto trim = editor->inputTrimSlider.getValue();
+    setParameter (P::InputTrim, 3.0);
     const int before = editor->getTickCount();
     frames (3);
 
-    EXPECT_EQ (editor->getTickCount(), before + 3);
+    EXPECT_EQ (editor->getTickCount(), before);
     EXPECT_EQ (editor->getTickInterval(), 250);
     EXPECT_TRUE (repaints.areas.empty());
-    EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+    EXPECT_TRUE (processor.fetched.empty());
+    EXPECT_EQ (editor->inputTrimSlider.getValue(), trim);
 
     host.setVisible (true);
     EXPECT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
     EXPECT_FALSE (repaints.areas.empty());
     EXPECT_GT (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+    EXPECT_NE (editor->inputTrimSlider.getValue(), trim);
+    EXPECT_GT (editor->getTickCount(), before);
     editor->removeFromDesktop();
 }
 

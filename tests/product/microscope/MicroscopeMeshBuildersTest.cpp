@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -349,4 +353,55 @@ TEST (DiscRim, HasItsBandsAndCounts)
     const auto& b = rim.vertices[(int) rim.indices[1]].position;
     const auto& c = rim.vertices[(int) rim.indices[2]].position;
     EXPECT_GT ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]), 0.0f);
+}
+
+// A builder told to stop (the view closing) ends the build in progress within a chunk of
+// its work, publishing nothing: the stop is asked for as the first chunk is done, and no
+// second chunk is read or built.
+TEST (MicroscopeMeshBuilder, AStopEndsTheBuildInProgressAfterOneChunk)
+{
+    constexpr auto chunk = MicroscopeBuildStop::chunkPoints;
+    const auto n = 10 * chunk;
+    int asked = 0;
+    const MicroscopeBuildStop stopAfterFirstChunk { [&asked] { return ++asked > 0; } };
+
+    MeshHandOver<StandardVertex> ribbon;
+    buildGrooveRibbon (MicroscopeGroove::whole (curvedGroove (n), n), GrooveRibbonDetail::uniform (1), ribbon, stopAfterFirstChunk);
+    EXPECT_EQ (asked, 1);
+    EXPECT_EQ (ribbon.take(), nullptr);
+
+    asked = 0;
+    MeshHandOver<CoarseVertex> disc;
+    std::vector<CoarseModelPoint> side (n, { 0.14, 1e-6, 2e-6, 6e-5, 0.1, 2e-5 });
+    buildDiscModel (side, DiscModelGeometry::forDisc (2, 100.0 / 3.0, 195.0), disc, stopAfterFirstChunk);
+    EXPECT_EQ (asked, 1);
+    EXPECT_EQ (disc.take(), nullptr);
+
+    // The builder's own stop, asked for while it reads the groove the view needs in full.
+    MicroscopeMesh grooveMesh (false, false, false), discModel (false, true, true);
+    std::atomic<int> frames { 0 }, reads { 0 };
+    std::unique_ptr<MicroscopeMeshBuilder> builder;
+    MicroscopeMeshBuilder::Request request;
+    request.need.detail = request.need.before = GrooveRibbonDetail::uniform (1);
+    MicroscopeGroove::Need little;
+    little.detail = little.before = GrooveRibbonDetail::uniform (64);
+    const auto points = curvedGroove (n);
+    request.groove = std::make_shared<const MicroscopeGroove> (MicroscopeGroove::bounded (
+        points, n, little, [&] (std::size_t first, std::size_t count, GroovePoint* out)
+        {
+            ++reads;
+            builder->stop();
+            std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
+            return true;
+        }));
+    ASSERT_FALSE (request.groove->holdsAll (request.groove->blocksFor (request.need).needed));
+    builder = std::make_unique<MicroscopeMeshBuilder> (grooveMesh, discModel, [&] { ++frames; });
+    builder->request (request);
+    // Bounded wait for the read to start; a stop before it would read nothing at all.
+    for (int i = 0; i < 60000 && reads == 0; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    builder.reset();
+    EXPECT_EQ (reads.load(), 1);
+    EXPECT_EQ (frames.load(), 0);
+    EXPECT_EQ (grooveMesh.standard.take(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <atomic>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -60,22 +61,11 @@ struct RenderedMicroscope : ::testing::Test
         return done();
     }
 
-    // Waits until the textures are in and no frame has come for a while after the first: the
-    // view is at rest. A loaded machine can take longer than one pause to attach the context.
-    void settle()
-    {
-        pumpUntil ([&] { return microscope.textures.complete(); }, 20000); // frames come until then
-        int last = -1;
-        pumpUntil ([&]
-        {
-            const auto now = microscope.framesRendered.load();
-            const auto still = now == last && now > 1; // the first frame always asks for a second
-            last = now;
-            if (! still)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-            return still;
-        }, 8000);
-    }
+    // Whether the textures are in and the last frame asked for no other.
+    bool atRest() { return microscope.textures.complete() && microscope.isAtRest(); }
+
+    // Waits until the view is at rest (frames come until the textures are in).
+    bool settle() { return pumpUntil ([this] { return atRest(); }, 20000); }
 
     // 20,000 points of a groove that winds inwards with a small sine on it.
     static GroovePoints wobblingGroove()
@@ -224,11 +214,8 @@ TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
     microscope.discRadius = 0.15f;
     microscope.dataChanged = true;
     microscope.requestFrame();
-    ASSERT_TRUE (pumpUntil ([&] { return microscope.textures.complete(); }, 20000)); // frames come until then
-    settle();
+    ASSERT_TRUE (settle()) << "a frame at rest asked for the next";
     const auto atRest = microscope.framesRendered.load();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    EXPECT_EQ (microscope.framesRendered.load(), atRest);
 
     microscope.viewTilt.target = 0.5; // a tilt glides over several frames
     microscope.requestFrame();
@@ -368,7 +355,11 @@ TEST_F (RenderedMicroscope, OverlayIsPartOfTheFrameAndFramesComeWhileTheMessageT
     const auto before = microscope.framesRendered.load();
     microscope.viewTilt.target = 1.0; // a glide of many frames
     microscope.requestFrame();
-    juce::Thread::sleep (800);
+    // The message thread stays busy here, dispatching nothing, until the frames have come
+    // (a generous bound for a loaded machine).
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    while (microscope.framesRendered < before + 3 && juce::Time::getMillisecondCounter() < end)
+        std::this_thread::yield();
     EXPECT_GE (microscope.framesRendered.load(), before + 3);
     settle();
     EXPECT_EQ (errors, 0);
