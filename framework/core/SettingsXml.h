@@ -8,8 +8,8 @@
 namespace SettingsXml
 {
 // Parses a settings file through ExternalXml; null when it is missing, unreadable or
-// refused. A refused file is set aside (RefusedSettingsFiles), so afterwards it is
-// missing and its reader starts from defaults.
+// refused. A refused file is set aside (RefusedSettingsFiles) where its folder allows,
+// else left unread and told; either way its reader starts from defaults.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
 // A settings file holds a few dozen presets and sections: well below this.
