@@ -156,16 +156,25 @@ void DiscSideList::applySideSettings()
         for (const auto& pair : applyList)
             parameters.getParameter (pair.first).setChangeBits (Parameter::dspChange);
     }
-    showSideStrings (*side);
+    showSide (*side);
 }
 
-void DiscSideList::showSideStrings (const DiscSideEntry& side)
+void DiscSideList::showSide (const DiscSideEntry& side)
 {
     const auto strings = sideToStringStates (side);
     controller.setStringStates (strings, false);
     const juce::ScopedLock lock (controller.getLock());
     auto& manager = controller.getManager();
     for (auto* state : { &manager.stateA, &manager.stateB })
+    {
         for (const auto& [key, value] : strings)
             state->stringStates[key] = value;
+        for (const int k : SideParameterIndices)
+        {
+            // Like the live state, a state keeps its value for one the side holds not finite.
+            const float x = side.values[(std::size_t) k];
+            if (std::isfinite (x) && k < state->count())
+                state->values[(std::size_t) k] = manager.getParameter (k).normalisedToValue (x);
+        }
+    }
 }

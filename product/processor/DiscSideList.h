@@ -52,13 +52,14 @@ public:
     // Copies side values (normalised, in SideParameterIndices order) and the live side
     // strings into side index; an index without a side changes nothing.
     void storeSide (int index, const std::array<float, SideParameterIndices.size()>& values);
-    // Copies the selected side into the live parameters (marking all 15 for the DSP)
-    // and side strings; the caller dispatches the parameters.
+    // Copies the selected side into the live parameters (marking all 15 for the DSP),
+    // side strings and A/B states (showSide); the caller dispatches the parameters.
     void applySideSettings();
-    // The side's span and markers become the live side strings and those of both A/B
-    // states, which hold the strings of the side selected when they were captured: an
-    // A/B switch must never put one side's span and markers on another.
-    void showSideStrings (const DiscSideEntry& side);
+    // The side's span and markers become the live side strings, and they and the side's
+    // parameter values become those of both A/B states, which hold the side selected
+    // when they were captured: an A/B switch must never put one side's span, markers or
+    // settings on another.
+    void showSide (const DiscSideEntry& side);
 
     std::vector<DiscSideEntry> discSides;
     std::atomic<int> selectedSide { 0 }; // the audio thread's side switch writes it

@@ -212,7 +212,7 @@ void VmrGravoraVeAudioProcessor::finishSideSwitch()
         // The side strings still hold the side left.
         sides.storeSide (made->from, made->leftValues);
         if (const auto* entered = sides.getSide (made->to))
-            sides.showSideStrings (*entered);
+            sides.showSide (*entered);
         // The entered side's parameters the render call has not reached go now, while the
         // switched span stands: after it, the span is read from the side strings, which
         // the audio thread must not parse.

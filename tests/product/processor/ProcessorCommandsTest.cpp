@@ -222,6 +222,44 @@ TEST_F (ProcessorCommandsTest, AnAbSwitchKeepsEverySideItsOwnSpanAndMarkers)
     EXPECT_EQ (stringState ("project_end_time_sec"), "0:16:40.000");
 }
 
+// Likewise the side parameters: a state captured on one side hands no other side its
+// disc size or speed, and on one side A and B keep their own.
+TEST_F (ProcessorCommandsTest, AnAbSwitchKeepsEverySideItsOwnSettings)
+{
+    using namespace ProductParameters;
+    ToolbarCommands toolbar (p);
+    makeThreeSides (p);
+    command (p, ProcessorCommandId::SelectSide, 1);
+    setNormalised (p, DiscDiameterType, 0.0f); // 7"
+    setNormalised (p, DiscSpeedRPM, 0.25f);    // 45
+    command (p, ProcessorCommandId::SelectSide, 0);
+    setNormalised (p, DiscDiameterType, 0.5f); // 10"
+    setNormalised (p, DiscSpeedRPM, 1.0f);     // 78
+    toolbar.copyAb (true); // unlinks: A and B hold side A's settings
+    toolbar.switchAb();    // to B
+    command (p, ProcessorCommandId::SelectSide, 1);
+    toolbar.switchAb(); // to A
+    EXPECT_EQ (normalised (p, DiscDiameterType), 0.0f);
+    EXPECT_EQ (normalised (p, DiscSpeedRPM), 0.25f);
+
+    command (p, ProcessorCommandId::SelectSide, 0);
+    EXPECT_EQ (p.sides.discSides[1].values[DiscDiameterType], 0.0f);
+    EXPECT_EQ (p.sides.discSides[1].values[DiscSpeedRPM], 0.25f);
+    EXPECT_EQ (normalised (p, DiscSpeedRPM), 1.0f);
+
+    toolbar.switchAb(); // to B, side A still selected
+    setNormalised (p, DiscSpeedRPM, 0.5f);
+    toolbar.switchAb(); // to A: its own speed of side A
+    EXPECT_EQ (normalised (p, DiscSpeedRPM), 1.0f);
+    toolbar.switchAb();
+    EXPECT_EQ (normalised (p, DiscSpeedRPM), 0.5f);
+    toolbar.undo();
+    EXPECT_EQ (normalised (p, DiscSpeedRPM), 1.0f) << "undoing the switch goes back to A";
+    toolbar.redo();
+    EXPECT_EQ (normalised (p, DiscSpeedRPM), 0.5f);
+    EXPECT_EQ (normalised (p, DiscDiameterType), 0.5f);
+}
+
 TEST_F (ProcessorCommandsTest, SelectAndDeleteIgnoreIndicesWithoutASide)
 {
     makeThreeSides (p);
