@@ -7,6 +7,7 @@
 
 #include "framework/core/ParamController.h"
 #include "framework/editor/AsyncUrl.h"
+#include "framework/editor/ClickFocusKeeper.h"
 #include "framework/editor/EditorTimerThread.h"
 #include "framework/editor/LiveEditorRegistry.h"
 #include "framework/editor/HostWindowFollower.h"
@@ -179,6 +180,7 @@ public:
     };
 
     juce::TooltipWindow tooltipWindow;
+    ClickFocusKeeper clickFocusKeeper { *this };
     Curtain curtain;
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton, stateAButton,
         stateBButton, previousPresetButton, nextPresetButton;
