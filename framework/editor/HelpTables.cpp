@@ -1,5 +1,6 @@
 #include "framework/editor/HelpTables.h"
 
+#include "framework/core/ExternalJson.h"
 #include "platform/RegularFileReader.h"
 #include "resources/EmbeddedResources.h"
 
@@ -9,29 +10,6 @@ juce::var parseJsonOrVoid (const juce::String& text)
 {
     juce::var parsed;
     return text.isNotEmpty() && juce::JSON::parse (text, parsed).wasOk() ? parsed : juce::var();
-}
-
-// The deepest nesting of arrays and objects; JUCE's JSON parser recurses once per level.
-int nestingDepth (const juce::String& json)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (auto p = json.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            inString = escaped || c != '"';
-            escaped = ! escaped && c == '\\';
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max (deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
 }
 
 // An embedded text up to its first NUL byte; empty when the resource is missing.
@@ -70,17 +48,13 @@ juce::String HelpTables::loadOverride (const juce::File& file)
         return {};
 
     juce::String error;
-    setOverrideText (juce::String::createStringFromData (read.bytes.getData(), (int) read.bytes.getSize()), error);
+    setOverrideText ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() }, error);
     return error;
 }
 
-void HelpTables::setOverrideText (const juce::String& json, juce::String& error)
+void HelpTables::setOverrideText (std::string_view json, juce::String& error)
 {
-    juce::var parsed;
-    const auto result = nestingDepth (json) > maxOverrideNesting ? juce::Result::fail ("The file is nested too deeply.")
-                                                                 : juce::JSON::parse (json, parsed);
-    overrideTable = result.wasOk() ? parsed : juce::var();
-    error = result.wasOk() ? juce::String() : result.getErrorMessage();
+    error = ExternalJson::parse (json, maxOverrideNesting, overrideTable).getErrorMessage();
 }
 
 void HelpTables::lookupXml (const juce::XmlElement* root, const juce::String& key, Text& text)

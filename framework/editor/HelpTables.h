@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include <juce_core/juce_core.h>
 
@@ -17,7 +18,7 @@ public:
 
     // The override file is read only up to this size; a larger one is refused.
     static constexpr juce::int64 maxOverrideBytes = 1024 * 1024;
-    // The help table is two levels deep; a deeper file would exhaust the parser's stack.
+    // The help table is two levels deep; a file nested deeper than this is refused.
     static constexpr int maxOverrideNesting = 64;
 
     // Texts of the four embedded sources; one that does not parse is left out silently.
@@ -30,7 +31,8 @@ public:
     // is too large, too deeply nested or does not parse (the file is then left out),
     // else empty.
     juce::String loadOverride (const juce::File& file);
-    void setOverrideText (const juce::String& json, juce::String& error);
+    // The same for the file's bytes, which should be UTF-8 JSON.
+    void setOverrideText (std::string_view json, juce::String& error);
 
     // Empty title and description for a key no source has.
     Text lookup (const juce::String& key) const;

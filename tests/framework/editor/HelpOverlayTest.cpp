@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 
+#include "framework/core/ExternalJson.h"
 #include "framework/editor/DynamicHelpOverlay.h"
 
 using Text = HelpTables::Text;
@@ -59,7 +60,7 @@ TEST (HelpTablesTest, SourcesAreConsultedInOrderAndTheLastWins)
         juce::String error;
 
         if (c.overrideJson.isNotEmpty())
-            tables.setOverrideText (c.overrideJson, error);
+            tables.setOverrideText (c.overrideJson.toStdString(), error);
 
         EXPECT_EQ (tables.lookup (c.key), c.expected) << c.key << " " << c.overrideJson;
     }
@@ -78,6 +79,81 @@ TEST (HelpTablesTest, TheFrameworkTableIsEmbedded)
         EXPECT_TRUE (tables->lookup (key).title.isNotEmpty() && tables->lookup (key).description.isNotEmpty()) << key;
 }
 
+// Hostile and careless override texts: each is refused with a reason and leaves the
+// embedded text in place, or reads as JSON; none crashes.
+TEST (HelpTablesTest, OverrideTextsFromOutsideAreParsedOrRefused)
+{
+    const auto depth = [] (int levels) { return std::string ((size_t) levels, '[') + std::string ((size_t) levels, ']'); };
+    const auto titled = [] (const std::string& title) { return "{\"help\": {\"help\": {\"title\": " + title + "}}}"; };
+
+    const struct
+    {
+        std::string text;
+        const char* title; // empty: refused, the embedded "T" stays
+        const char* error = "";
+    } cases[] {
+        { titled ("\"[[[[{{{{\\\"\""), "[[[[{{{{\"" }, // brackets inside strings are text
+        { "\xef\xbb\xbf" + titled ("\"BOM\""), "BOM" },
+        { titled ("\"\\u00e9t\\u00e9 \xe2\x80\xa2\""), "\xc3\xa9t\xc3\xa9 \xe2\x80\xa2" },
+        { "{\"help\": {\"help\": {\"title\": \"x\"}}, \"n\": [12345678901234567890, 1e300, -9223372036854775808, " + depth (60) + "]}", "x" },
+        { " \n ", "T" }, // nothing to read is no error
+        { "['\"'," + std::string (100000, '['), "", "" }, // a single-quoted string hid this nesting once
+        { depth (64), "T" },
+        { depth (65), "", "The file is nested too deeply." },
+        { std::string (900000, '['), "", "The file is nested too deeply." },
+        { titled ("'single'"), "" },
+        { titled ("\"a\xc0\xaf" "b\""), "" }, // overlong '/'
+        { titled ("\"a\xe2\x80\""), "" }, // a lead byte that swallows the closing quote
+        { titled ("\"\\ud800\""), "" },
+        { titled ("\"a\\u0000b\""), "" },
+        { "{\"\": 1}", "" },
+        { titled ("1e400"), "" },
+        { "42", "" },
+        { titled ("\"x\"") + "}", "" },
+        { "{\"help\": ", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        HelpTables tables ({}, {}, {}, jsonTable ("help", "{\"title\": \"T\", \"description\": \"D\"}"));
+        juce::String error;
+        tables.setOverrideText (c.text, error);
+        const auto refused = *c.title == 0;
+        const auto shown = c.text.substr (0, 80);
+
+        EXPECT_EQ (error.isNotEmpty(), refused) << shown << " " << error;
+        if (refused)
+        {
+            EXPECT_EQ (tables.lookup ("help").title, "T") << shown;
+            if (*c.error != 0)
+            {
+                EXPECT_EQ (error, c.error);
+            }
+        }
+        else
+            EXPECT_EQ (tables.lookup ("help").title, juce::String::fromUTF8 (c.title)) << shown;
+    }
+}
+
+// The reader gives the tree JUCE's parser gives for the same valid text.
+TEST (HelpTablesTest, AValidOverrideReadsAsJuceReadsIt)
+{
+    const auto text = juce::String ("{\"help\": {\"b\": {\"title\": \"B\", \"description\": \"line\\nnext \\\"q\\\" \\/\"},"
+                                    " \"a\": {\"title\": \"A\", \"title\": \"A2\"}},"
+                                    " \"list\": [1, -2, 3000000000, 2.5, -0.125e2, true, false, null, [], {}, \"\"]}");
+    HelpTables tables ({}, {}, {}, {});
+    juce::String error;
+    tables.setOverrideText (text.toStdString(), error);
+    ASSERT_EQ (error, "");
+
+    juce::var ours;
+    ASSERT_TRUE (ExternalJson::parse (text.toStdString(), 64, ours).wasOk());
+    EXPECT_EQ (juce::JSON::toString (ours), juce::JSON::toString (juce::JSON::parse (text)));
+    EXPECT_TRUE (ours["list"][2].isInt64());
+    EXPECT_EQ (tables.lookup ("a").title, "A2");
+    EXPECT_EQ (tables.lookup ("b").description, "line\nnext \"q\" /");
+}
+
 // The user's file is read only up to 1 MiB; a file that does not parse reports the parser's error.
 TEST (HelpTablesTest, OverrideFileIsCappedAndItsErrorsReported)
 {
@@ -94,15 +170,6 @@ TEST (HelpTablesTest, OverrideFileIsCappedAndItsErrorsReported)
     broken.replaceWithText ("{\"help\": ");
     EXPECT_TRUE (tables.loadOverride (broken).isNotEmpty());
     EXPECT_EQ (tables.lookup ("help").title, "T");
-
-    // Nesting that would exhaust the parser's stack; brackets inside strings do not count.
-    const auto deep = folder.getChildFile ("deep.json");
-    deep.replaceWithText (juce::String::repeatedString ("[", 900000));
-    EXPECT_EQ (tables.loadOverride (deep), "The file is nested too deeply.");
-    deep.replaceWithText (jsonTable ("help", "{\"title\": \"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\\\"\", "
-                                             "\"description\": \"D\"}"));
-    EXPECT_EQ (tables.loadOverride (deep), "");
-    EXPECT_TRUE (tables.lookup ("help").title.startsWith ("[[[["));
 
     EXPECT_EQ (tables.loadOverride (folder.getChildFile ("missing.json")), "");
     EXPECT_EQ (tables.loadOverride (folder), ""); // a folder is not read
