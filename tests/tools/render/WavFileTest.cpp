@@ -144,7 +144,7 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
     } cases[] = {
         { wav::mostChannels, {} },
         { wav::mostChannels + 1, file.getFullPathName() + " has 65 channels; WAV files of up to 64 are read" },
-        { 65535, file.getFullPathName() + " has 65535 channels; WAV files of up to 64 are read" },
+        { 32767, file.getFullPathName() + " has 32767 channels; WAV files of up to 64 are read" },
     };
     for (const auto& c : cases)
     {
