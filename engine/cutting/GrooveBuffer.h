@@ -198,7 +198,7 @@ private:
     // words, so that the reader never reads a torn one; the reader leaves out what it finds
     // overwritten.
     template <typename T>
-    static void storeShared (T& to, const T& value) noexcept
+    static void storeShared (T& to, T value) noexcept
     {
         __atomic_store (&to, &value, __ATOMIC_RELAXED);
     }

@@ -198,6 +198,13 @@ private:
         return juce::String::fromUTF8 (value.data(), (int) value.size());
     }
 
+    // JUCE's parser reads names by its own rules beyond ASCII, and nothing of ours writes
+    // such names, so they are refused rather than read as another tree.
+    static bool isAscii (const XML_Char* name)
+    {
+        return std::all_of (name, name + std::strlen (name), [] (char c) { return (unsigned char) c < 0x80; });
+    }
+
     static void XMLCALL onStart (void* userData, const XML_Char* name, const XML_Char** attributes)
     {
         auto& self = of (userData);
@@ -211,6 +218,11 @@ private:
             ++count;
         if (count > self.limits.maxAttributes)
             return self.stop (Verdict::tooLarge);
+        for (int i = 0; i < count; ++i)
+            if (! isAscii (attributes[2 * i]))
+                return self.stop (Verdict::notXml);
+        if (! isAscii (name))
+            return self.stop (Verdict::notXml);
         if (! self.countNodes (1 + count))
             return;
 

@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "framework/core/ExternalXml.h"
 
+#include <string_view>
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzzsupport::initialise();
@@ -18,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (result.root == nullptr)
         return 0;
 
-    const auto juceTree = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+    // The reader skips a byte-order mark, as editors save one; JUCE's parser reads none in a string.
+    constexpr std::string_view mark = "\xef\xbb\xbf";
+    auto text = std::string_view (reinterpret_cast<const char*> (data), size);
+    if (text.substr (0, mark.size()) == mark)
+        text.remove_prefix (mark.size());
+    const auto juceTree = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
     fuzzsupport::require (juceTree != nullptr && juceTree->isEquivalentTo (result.root.get(), false),
                           "an accepted text gives the tree JUCE's parser gives");
     return 0;

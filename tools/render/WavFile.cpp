@@ -152,6 +152,12 @@ std::unique_ptr<Reader> Reader::open (std::unique_ptr<platform::RegularFileStrea
         error = "not a readable WAV file: " + name;
         return nullptr;
     }
+    if (format->numChannels > (unsigned int) mostChannels)
+    {
+        error = name + " has " + juce::String (format->numChannels) + " channels; WAV files of up to "
+                + juce::String (mostChannels) + " are read";
+        return nullptr;
+    }
     const auto frameBytes = (juce::int64) format->numChannels * (format->bitsPerSample / 8);
     const auto framesHeld =
         layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, fileBytes - layout.dataStart) / frameBytes;

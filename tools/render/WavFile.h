@@ -9,6 +9,9 @@ namespace wav
 {
 // The sample rates the tool renders and generates at; a rate outside is a damaged header.
 constexpr double lowestRate = 8000.0, highestRate = 384000.0;
+// The most channels a file may hold: 7th-order ambisonics, the largest layout WAV files
+// carry. A header beyond is damaged, and each channel would take a buffer of its own.
+constexpr int mostChannels = 64;
 
 // A WAV file opened once and read whole, every read checked: JUCE's reader takes a read
 // that fails, or one that finds the file shorter than it was when opened, for the end of

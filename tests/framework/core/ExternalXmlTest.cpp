@@ -162,6 +162,8 @@ TEST (ExternalXmlTest, HostileTextsAreRefused)
         { "too many attributes on one element", distinctAttributes (1025), Verdict::tooLarge },
         { "too many elements", "<r>" + juce::String::repeatedString ("<a/>", 10001) + "</r>", Verdict::tooLarge },
         { "too many texts", "<r>" + juce::String::repeatedString ("x<a/>", 5001) + "</r>", Verdict::tooLarge },
+        { "attribute name beyond ASCII (JUCE read another tree)", bytes ("<r Vel\xd0\xb7ocity=\"Off\" b=\"1\"/>"), Verdict::notXml },
+        { "element name beyond ASCII", bytes ("<Gr\xc3\xb6\xc3\x9f" "e/>"), Verdict::notXml },
         { "duplicate attribute", "<r a=\"1\" a=\"2\"/>", Verdict::notXml },
         { "unquoted value", "<r a=1/>", Verdict::notXml },
         { "unterminated comment", "<r><!-- </r>", Verdict::notXml },
@@ -212,12 +214,6 @@ TEST (ExternalXmlTest, BytesAreReadAsTheyStand)
     const auto result = ExternalXml::parse (valid, sizeof (valid) - 1, { textLimit });
     ASSERT_EQ (result.verdict, Verdict::accepted);
     EXPECT_EQ (result.root->getStringAttribute ("a"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")));
-
-    // Names beyond ASCII are XML names (JUCE's parser read none of them).
-    const char named[] = "<Gr\xc3\xb6\xc3\x9f" "e \xc3\xa9t\xc3\xa9=\"1\"/>";
-    const auto namedResult = ExternalXml::parse (named, sizeof (named) - 1, { textLimit });
-    ASSERT_EQ (namedResult.verdict, Verdict::accepted);
-    EXPECT_EQ (namedResult.root->getTagName(), juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e")));
 
     // A byte-order mark, as editors save it.
     const char marked[] = "\xef\xbb\xbf<r/>";

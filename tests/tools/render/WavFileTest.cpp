@@ -111,3 +111,48 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
         EXPECT_EQ (error, c.error);
     }
 }
+
+// A header may announce up to 65535 channels: the fuzz target found that --inspect then
+// asked for a buffer of 65535 channels. A count beyond what WAV files carry is refused
+// before anything is allocated for it.
+TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
+{
+    juce::TemporaryFile owner (".wav");
+    const auto file = owner.getFile();
+    // one frame of 8-bit samples, so that every count fits the header's frame size
+    const auto writeHeader = [&file] (int channels) {
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (36 + channels);
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort (1);
+        out.writeShort ((short) channels);
+        out.writeInt (8000);
+        out.writeInt (8000 * channels);
+        out.writeShort ((short) channels);
+        out.writeShort (8);
+        out.write ("data", 4);
+        out.writeInt (channels);
+        out.writeRepeatedByte (0x80, (size_t) channels);
+        return file.replaceWithData (out.getData(), out.getDataSize());
+    };
+    const struct
+    {
+        int channels;
+        juce::String error;
+    } cases[] = {
+        { wav::mostChannels, {} },
+        { wav::mostChannels + 1, file.getFullPathName() + " has 65 channels; WAV files of up to 64 are read" },
+        { 32767, file.getFullPathName() + " has 32767 channels; WAV files of up to 64 are read" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.channels);
+        ASSERT_TRUE (writeHeader (c.channels));
+        juce::String error;
+        const auto reader = wav::Reader::open (file, error);
+        EXPECT_EQ (error, c.error);
+        EXPECT_EQ (reader != nullptr, c.error.isEmpty());
+    }
+}
