@@ -6,6 +6,18 @@
 
 #include <string_view>
 
+namespace
+{
+// JUCE's parser hangs on text after an instruction in an element: no "<?" after the root's start goes to it.
+bool juceReadsInBoundedTime (std::string_view text)
+{
+    for (auto at = text.find ('<'); at != std::string_view::npos; at = text.find ('<', at + 1))
+        if (at + 1 < text.size() && text[at + 1] != '?' && text[at + 1] != '!')
+            return text.find ("<?", at) == std::string_view::npos;
+    return true;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzzsupport::initialise();
@@ -25,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto text = std::string_view (reinterpret_cast<const char*> (data), size);
     if (text.substr (0, mark.size()) == mark)
         text.remove_prefix (mark.size());
+    if (! juceReadsInBoundedTime (text))
+        return 0;
     const auto juceTree = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
     fuzzsupport::require (juceTree != nullptr && juceTree->isEquivalentTo (result.root.get(), false),
                           "an accepted text gives the tree JUCE's parser gives");
