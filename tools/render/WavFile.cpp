@@ -16,6 +16,7 @@ struct Layout
     int encoding = 0; // 1 integer, 3 float; WAVE_FORMAT_EXTENSIBLE resolved to its sub-format
     int channels = 0, bits = 0, frameBytes = 0;
     juce::int64 dataStart = -1; // none: -1
+    juce::String damage; // why JUCE must not parse the chunks; empty when it may
 };
 
 void readFormat (juce::InputStream& stream, juce::uint32 size, Layout& layout)
@@ -49,6 +50,15 @@ Layout readLayout (juce::InputStream& stream)
         if (hasId (id, "data"))
         {
             layout.dataStart = stream.getPosition();
+            break;
+        }
+        // JUCE sizes its work on a chunk by the length the chunk announces: a cue chunk
+        // announcing a gigabyte in a small file costs a gigabyte and minutes to parse.
+        if (stream.getPosition() + (juce::int64) size > stream.getTotalLength())
+        {
+            layout.damage = "is cut short: its \"" + juce::String (id, 4) + "\" chunk announces "
+                            + juce::String (size) + " bytes, the file holds "
+                            + juce::String (stream.getTotalLength() - stream.getPosition());
             break;
         }
         if (hasId (id, "fmt ") && size >= 16)
@@ -128,6 +138,11 @@ std::unique_ptr<Reader> Reader::open (std::unique_ptr<platform::RegularFileStrea
 {
     auto input = std::make_unique<CheckedInput> (std::move (file));
     const auto layout = readLayout (*input);
+    if (input->failure().isEmpty() && layout.damage.isNotEmpty())
+    {
+        error = name + " " + layout.damage;
+        return nullptr;
+    }
     if (input->failure().isEmpty() && layout.dataStart >= 0 && layout.channels > 0)
         if (const auto unreadable = describeUnreadableSamples (layout); unreadable.isNotEmpty())
         {

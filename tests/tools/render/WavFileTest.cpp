@@ -156,3 +156,49 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
         EXPECT_EQ (reader != nullptr, c.error.isEmpty());
     }
 }
+
+// JUCE parses every chunk ahead of the samples by the length it announces, so a chunk that
+// announces more than the file holds is refused before JUCE sees it.
+TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
+{
+    juce::TemporaryFile owner (".wav");
+    const auto file = owner.getFile();
+    const auto writeWithCue = [&file] (juce::uint32 cueSize) {
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (4 + 24 + 8 + 28 + 8 + 2);
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort (1);
+        out.writeShort (1);
+        out.writeInt (8000);
+        out.writeInt (16000);
+        out.writeShort (2);
+        out.writeShort (16);
+        out.write ("cue ", 4);
+        out.writeInt ((int) cueSize);
+        out.writeInt (1); // one cue point
+        out.writeRepeatedByte (0, 24);
+        out.write ("data", 4);
+        out.writeInt (2);
+        out.writeShort (0);
+        return file.replaceWithData (out.getData(), out.getDataSize());
+    };
+    const struct
+    {
+        juce::uint32 cueSize;
+        juce::String error;
+    } cases[] = {
+        { 28, {} },
+        { 0x421df8ffu, file.getFullPathName() + " is cut short: its \"cue \" chunk announces 1109260543 bytes, the file holds 38" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.cueSize);
+        ASSERT_TRUE (writeWithCue (c.cueSize));
+        juce::String error;
+        const auto reader = wav::Reader::open (file, error);
+        EXPECT_EQ (error, c.error);
+        EXPECT_EQ (reader != nullptr, c.error.isEmpty());
+    }
+}
