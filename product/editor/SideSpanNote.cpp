@@ -34,13 +34,13 @@ SideSpanNote SideSpanNote::describe (double begin, double end, double usedFracti
 
     if (! isConfirmable (length))
     {
-        result.note = length <= shortest ? "Side too short:\nover 1 s" : "Side too long:\nunder 35:00";
+        result.note = length <= shortest ? "Too short:\nover 1 s" : "Too long:\nunder 35:00";
         result.tip = spanTip (begin, end);
     }
     if (overDisc)
     {
         if (result.note.isEmpty())
-            result.note = "More than the\ndisc holds";
+            result.note = "Too long for\nthe disc";
         result.tip = (result.tip.isEmpty() ? juce::String() : result.tip + "\n") + capacityTip (length, usedFraction, disc);
     }
     return result;

@@ -3,7 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // What the time setup says about a side's span when it cannot be confirmed: a side lasts
-// longer than a second and less than 35 minutes. Beside "Ok" goes the short note; the tip
+// longer than a second and less than 35 minutes. Beside "Ok" goes the short note, two
+// lines of at most 12 characters (the room there is 82 pixels wide at 100 %); the tip
 // of "Ok" and of the disc statistics button says why and which times would be accepted.
 // A side that the disc model finds too long for the disc gets the longest side that fits.
 struct SideSpanNote

@@ -31,8 +31,7 @@ void ThumbnailRulers::paint (juce::Graphics& g)
     const int bandHeight = getHeight() - bottomMargin;
     drawZeroLines (g, bandHeight);
 
-    // In single precision, as the waveform's pixels: the second at the right edge rounds
-    // into the last column rather than past it.
+    // In single precision, as the waveform's pixels.
     const double length = thumbnail.sourceLength();
     const float pixelsPerSecond = (float) (getWidth() - leftMargin)
                                 / (float) ThumbnailComponent::visibleSpan (length, thumbnail.useZoom, zoom);
@@ -58,7 +57,13 @@ void ThumbnailRulers::drawZeroLines (juce::Graphics& g, int bandHeight)
 
 float ThumbnailRulers::xOf (double time, double pixelsPerSecond) const
 {
-    return (float) ((long) ((time - seriesStart - viewOffset) * pixelsPerSecond) + leftMargin) + 0.5f;
+    // A time on the right edge itself, the source's end when it fills the view, belongs to
+    // the last column: whether it lands there or one past it must not hang on rounding.
+    const auto lastColumn = (long) (getWidth() - leftMargin - 1);
+    auto column = (long) ((time - seriesStart - viewOffset) * pixelsPerSecond);
+    if (column == lastColumn + 1)
+        column = lastColumn;
+    return (float) (column + leftMargin) + 0.5f;
 }
 
 void ThumbnailRulers::drawSeconds (juce::Graphics& g, int bandHeight, double pixelsPerSecond)

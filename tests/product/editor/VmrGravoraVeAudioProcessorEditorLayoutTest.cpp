@@ -1,7 +1,9 @@
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "ProductEditorFixture.h"
+#include "product/editor/SideSpanNote.h"
 #include "support/ComponentPainter.h"
 
 namespace
@@ -402,6 +404,26 @@ int doubledInkMiddle (Component& c, juce::String text, const std::function<void 
     EXPECT_FALSE (ink.isEmpty()) << text;
     return 2 * c.getY() + ink.getStart() + ink.getEnd();
 }
+
+// The bands of rows, top to bottom and counted from area's top, that hold pink ink.
+std::vector<juce::Range<int>> pinkLines (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::vector<juce::Range<int>> lines;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        bool pink = false;
+        for (int x = area.getX(); x < area.getRight() && ! pink; ++x)
+            pink = testsupport::coloursClose (image.getPixelAt (x, y), juce::Colour (0xfffe8fb5), 40);
+        if (! pink)
+            continue;
+        const int row = y - area.getY();
+        if (! lines.empty() && lines.back().getEnd() == row)
+            lines.back().setEnd (row + 1);
+        else
+            lines.push_back ({ row, row + 1 });
+    }
+    return lines;
+}
 } // namespace
 
 // "PREPROCESSORS" shares the bar of the "Processors Active" switch: both texts sit on
@@ -423,38 +445,48 @@ TEST_F (ProductEditorLayoutTest, ThePreprocessorTitleSitsOnTheSwitchBarsTextLine
     }
 }
 
-// The note beside "Ok" is painted in pink at every scale, covers none of the setup row's
-// other controls and stays within the row of "Ok", inside the disc area.
+// Every note the time setup gives beside "Ok" is painted in pink at every scale as two
+// whole lines (none wraps into a third that the note's edges cut off), covers none of the
+// setup row's other controls and stays within the row of "Ok", inside the disc area.
 TEST_F (ProductEditorLayoutTest, TheNoteBesideOkStandsClearOfTheSetupRow)
 {
     auto editor = makeEditor();
     editor->discTimeSetupOpen = true;
     editor->applySyncModeVisibility();
-    editor->discTimeNote.setText ("Side too long:\nunder 35:00", juce::dontSendNotification);
-    ASSERT_TRUE (editor->discTimeNote.isVisible());
+    const juce::String notes[] = { SideSpanNote::describe (0.0, 0.5, 0.0, {}).note,
+                                   SideSpanNote::describe (0.0, 2100.0, 0.0, {}).note,
+                                   SideSpanNote::describe (0.0, 600.0, 1.5, "12\", 33 1/3 rpm").note };
+    for (const auto& text : notes)
+        for (const float scale : testsupport::uiScales)
+        {
+            SCOPED_TRACE (text + " at " + juce::String (scale));
+            ASSERT_EQ (text.indexOf ("\n"), text.lastIndexOf ("\n")) << "two lines";
+            editor->discTimeNote.setText (text, juce::dontSendNotification);
+            ASSERT_TRUE (editor->discTimeNote.isVisible());
+            editor->setUIScale (scale);
+            editor->resized();
+            const auto note = editor->discTimeNote.getBounds();
+            for (auto* other : std::initializer_list<juce::Component*> {
+                     &editor->discTimeConfirm, &editor->discEndSetButton, &editor->discEndValue, &editor->positionValue,
+                     &editor->discStartCaption, &editor->discEndCaption, &editor->positionCaption })
+                EXPECT_FALSE (note.intersects (other->getBounds())) << other->getName();
+            EXPECT_NEAR (note.getCentreY(), editor->discTimeConfirm.getBounds().getCentreY(), 1);
 
-    for (const float scale : testsupport::uiScales)
-    {
-        SCOPED_TRACE (scale);
-        editor->setUIScale (scale);
-        editor->resized();
-        const auto note = editor->discTimeNote.getBounds();
-        for (auto* other : std::initializer_list<juce::Component*> {
-                 &editor->discTimeConfirm, &editor->discEndSetButton, &editor->discEndValue, &editor->positionValue,
-                 &editor->discStartCaption, &editor->discEndCaption, &editor->positionCaption })
-            EXPECT_FALSE (note.intersects (other->getBounds())) << other->getName();
-        EXPECT_NEAR (note.getCentreY(), editor->discTimeConfirm.getBounds().getCentreY(), 1);
-        // Both lines are painted: the second line's pink reaches below the middle of "Ok".
-        const auto lower = note.withTrimmedTop (note.getHeight() / 2 + (int) (4 * scale));
-
-        const auto image = testsupport::paintComponent (editor->mainPage);
-        int pink = 0;
-        for (int y = lower.getY(); y < lower.getBottom(); ++y)
-            for (int x = lower.getX(); x < lower.getRight(); ++x)
-                pink += testsupport::coloursClose (image.getPixelAt (x, y), juce::Colour (0xfffe8fb5), 40) ? 1 : 0;
-        EXPECT_GT (pink, (int) (20 * scale * scale));
-        // GRAVORA_TEST_PICTURES names a folder that takes the pictures, to look at.
-        if (const auto* folder = std::getenv ("GRAVORA_TEST_PICTURES"))
-            testsupport::saveImage (image, juce::File (folder).getChildFile ("time-setup-note@" + juce::String (scale) + ".png"));
-    }
+            const auto image = testsupport::paintComponent (editor->mainPage);
+            const auto lines = pinkLines (image, note);
+            ASSERT_EQ (lines.size(), 2u);
+            EXPECT_GT (lines.front().getStart(), 0) << "the first line is cut at the top";
+            EXPECT_LT (lines.back().getEnd(), note.getHeight()) << "the second line is cut at the bottom";
+            // Both lines are painted: the second line's pink reaches below the middle of "Ok".
+            const auto lower = note.withTrimmedTop (note.getHeight() / 2 + (int) (4 * scale));
+            int pink = 0;
+            for (int y = lower.getY(); y < lower.getBottom(); ++y)
+                for (int x = lower.getX(); x < lower.getRight(); ++x)
+                    pink += testsupport::coloursClose (image.getPixelAt (x, y), juce::Colour (0xfffe8fb5), 40) ? 1 : 0;
+            EXPECT_GT (pink, (int) (20 * scale * scale));
+            // GRAVORA_TEST_PICTURES names a folder that takes the pictures, to look at.
+            if (const auto* folder = std::getenv ("GRAVORA_TEST_PICTURES"))
+                testsupport::saveImage (image, juce::File (folder).getChildFile ("time-setup-note-" + juce::String (&text - notes)
+                                                                                 + "@" + juce::String (scale) + ".png"));
+        }
 }

@@ -385,8 +385,8 @@ TEST_F (ProductEditorRefreshTest, ASpanTheSetupCannotTakeIsExplainedBesideOkAndI
     {
         const char *end, *note;
         bool tipped;
-    } cases[] = { { "0:35:00.000", "Side too long:\nunder 35:00", true },
-                  { "0:00:01.000", "Side too short:\nover 1 s", true },
+    } cases[] = { { "0:35:00.000", "Too long:\nunder 35:00", true },
+                  { "0:00:01.000", "Too short:\nover 1 s", true },
                   { "0:20:00.000", "", false } };
     for (const auto& c : cases)
     {

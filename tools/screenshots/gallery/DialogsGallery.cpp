@@ -10,6 +10,7 @@
 #include "framework/overlays/OverwriteUserPresetOverlay.h"
 #include "framework/overlays/RevertDefaultPresetOverlay.h"
 #include "framework/overlays/VMRDialog.h"
+#include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
 namespace
@@ -68,24 +69,24 @@ const GalleryRegistration renameDialog ("dialogs_renameInstance", [] (float scal
     return inDialog (overlay, scale);
 });
 
-// A banner across a toolbar row of 600 pixels at scale 1, without and with a link.
+// A banner as the product editor lays it out: across its width at toolbar height.
 juce::Image banner (juce::Colour colour, const juce::String& text, float scale)
 {
     InfoBanner infoBanner (colour, text, {}, 0);
-    infoBanner.setBounds (0, 0, (int) (600.0f * scale), (int) (28.0f * scale));
+    infoBanner.setBounds (0, 0, (int) ((float) VmrGravoraVeAudioProcessorEditor::contentWidth * scale), (int) (28.0f * scale));
     infoBanner.setScale (scale);
     return gallery::snapshot (infoBanner);
 }
 
 const GalleryRegistration latencyBanner ("dialogs_bannerLatency", [] (float scale) {
-    return banner (juce::Colour (0xffff8800),
+    return banner (juce::Colours::greenyellow.withSaturation (0.5f),
                    "The plugin latency has been changed to 4096 samples. Please restart playback to refresh DAW "
                    "latency compensation.",
                    scale);
 });
 
 const GalleryRegistration updateBanner ("dialogs_bannerUpdate", [] (float scale) {
-    return banner (juce::Colour (0xff0000ff), "Version 1.2.0 now available! Click here to open the product page.",
+    return banner (juce::Colours::yellowgreen, "Version 1.2.0 now available! Click here to open the product page.",
                    scale);
 });
 } // namespace

@@ -12,11 +12,16 @@ namespace
 using Editor = VmrGravoraVeAudioProcessorEditor;
 
 // The editor after prepare, with the window that over gives (a tip, say) where it stands
-// on screen.
+// on screen; the processor's side spans side when given (begin and end time texts).
 juce::Image editorPicture (float scale, const std::function<void (Editor&)>& prepare,
-                           const std::function<juce::Component* (Editor&)>& over = {})
+                           const std::function<juce::Component* (Editor&)>& over = {},
+                           std::pair<juce::String, juce::String> side = {})
 {
     VmrGravoraVeAudioProcessor processor;
+    if (side.second.isNotEmpty())
+        processor.controller.setStringStates ({ { "project_begin_time_sec", side.first },
+                                                { "project_end_time_sec", side.second } },
+                                              false);
     VmrGravoraVeAudioProcessorEditor editor (processor);
     editor.setUIScale (scale);
     editor.addToDesktop (0); // the turntable draws its disc only while showing
@@ -47,6 +52,13 @@ juce::Component* helpTipOver (Editor& editor, juce::Component& control)
     mouse.position = editor.getLocalArea (&control, control.getLocalBounds()).getCentre();
     help->track (mouse);
     return &help->tip;
+}
+
+// The tip the mouse resting on control would show.
+juce::Component* tipOver (Editor& editor, juce::Button& control)
+{
+    editor.tooltipWindow.displayTip (control.getScreenBounds().getCentre(), control.getTooltip());
+    return nullptr;
 }
 
 void openPanel (ModelConfigPanel& panel, juce::Button& owner)
@@ -122,5 +134,16 @@ const GalleryRegistration defects ("editor_playbackDefects", [] (float scale)
 const GalleryRegistration gainTip ("editor_helpTip_latheGain", [] (float scale)
 {
     return editorPicture (scale, {}, [] (auto& e) { return helpTipOver (e, e.latheGainSlider); });
+});
+// A side of 35:00, which the time setup cannot take: the note beside "Ok" and its tip.
+const GalleryRegistration sideTooLong ("editor_timeSetup_sideTooLong", [] (float scale)
+{
+    return editorPicture (scale, [] (auto& e) { e.discTimeSetupOpen = true; e.applySyncModeVisibility(); e.editorTick(); },
+                          [] (auto& e) { return tipOver (e, e.discTimeConfirm); }, { "0:00:00.000", "0:35:00.000" });
+});
+// A side that starts after the play head: "+" is off and the position pink.
+const GalleryRegistration offSide ("editor_playheadOffSide", [] (float scale)
+{
+    return editorPicture (scale, {}, {}, { "0:01:00.000", "0:05:00.000" });
 });
 } // namespace

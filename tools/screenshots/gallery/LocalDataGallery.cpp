@@ -71,6 +71,10 @@ const GalleryRegistration settingsFileLeftInPlace ("localData_settingsFileLeftIn
     return noticePicture (scale, { janesSettingsFile, {}, "is not valid XML", "Permission denied" });
 });
 
+const GalleryRegistration settingsFileIsFolder ("localData_settingsFileIsFolder", [] (float scale) {
+    return noticePicture (scale, { janesSettingsFile, {}, "is a folder, not a file", {} });
+});
+
 const GalleryRegistration backupFailed ("localData_backupFailed", [] (float scale) {
     return messagePicture (scale, LocalDataTexts::backupFailed ("Veltmoor.old"));
 });

@@ -20,6 +20,8 @@ juce::Image shell (float scale, bool toolbarOnly, const std::function<void (VmrG
 
     for (int tick = 0; tick < 4; ++tick)
         editor.editorTick();
+    // The generic list lays itself out anew at the scale in a message of its own.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     auto image = gallery::snapshot (editor);
     return toolbarOnly ? image.getClippedImage ({ 0, 0, image.getWidth(), editor.toolbarHeight }) : image;
