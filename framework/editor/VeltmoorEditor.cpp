@@ -20,7 +20,6 @@ VeltmoorEditor::VeltmoorEditor (VeltmoorAudioProcessor& p, platform::Clock& cloc
     : juce::AudioProcessorEditor (p),
       processor (p),
       commands (p),
-      tooltipWindow (this, 700),
       dialogHost (*this, *this),
       paramController (&p.controller),
       timerThread (clock)
@@ -31,8 +30,7 @@ VeltmoorEditor::VeltmoorEditor (VeltmoorAudioProcessor& p, platform::Clock& cloc
     toolbarHeight = UIScale::toolbarHeight (uiScale);
     readStoredScale();
 
-    tooltipWindow.setLookAndFeel (&toolbarLookAndFeel);
-    tooltipWindow.setOpaque (false);
+    createTooltipWindow();
 
     setUpToolbarButton (undoButton, toolbarSymbolLookAndFeel, glyph (0xf060), {});
     setUpToolbarButton (redoButton, toolbarSymbolLookAndFeel, glyph (0xf061), {});
@@ -85,7 +83,7 @@ VeltmoorEditor::~VeltmoorEditor()
     closeHelpOverlay();
     closeInfoBanner();
     removeKeyListener (this);
-    tooltipWindow.setLookAndFeel (nullptr);
+    tooltipWindow.reset();
 
     for (auto* child : getChildren())
         child->setLookAndFeel (nullptr);
@@ -186,6 +184,18 @@ void VeltmoorEditor::setFrameRate (int framesPerSecond)
 void VeltmoorEditor::setOutOfSight (bool outOfSight)
 {
     timerThread.setInterval (outOfSight ? 250 : TimerThread::intervalForFrameRate (frameRate));
+    if (outOfSight)
+        tooltipWindow.reset();
+    else if (! tooltipWindow)
+        createTooltipWindow();
+}
+
+void VeltmoorEditor::createTooltipWindow()
+{
+    tooltipWindow.emplace (this, 700);
+    tooltipWindow->setLookAndFeel (&toolbarLookAndFeel);
+    tooltipWindow->setOpaque (false);
+    tooltipWindow->setEnabled (fullSizeOverlay == nullptr); // the help overlay explains instead
 }
 
 //==============================================================================

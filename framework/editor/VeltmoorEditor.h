@@ -179,7 +179,9 @@ public:
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff000000)); }
     };
 
-    juce::TooltipWindow tooltipWindow;
+    // A tooltip window polls the mouse as long as it lives (its own timer and, as a global
+    // mouse listener, the desktop's): it lives only while the editor is in sight.
+    std::optional<juce::TooltipWindow> tooltipWindow;
     ClickFocusKeeper clickFocusKeeper { *this };
     Curtain curtain;
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton, stateAButton,
@@ -208,6 +210,7 @@ private:
 
     void bookKeepVersion();
     void readStoredScale();
+    void createTooltipWindow();
     void setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& buttonLook, const juce::String& text,
                              const juce::String& tooltip);
     void fillPresetBox();

@@ -55,7 +55,8 @@ void VeltmoorEditor::toggleHelp (bool on)
     fullSizeOverlay = std::move (overlay);
     addAndMakeVisible (*fullSizeOverlay);
     fullSizeOverlay->toFront (false);
-    tooltipWindow.setEnabled (false);
+    if (tooltipWindow)
+        tooltipWindow->setEnabled (false);
 }
 
 void VeltmoorEditor::closeHelpOverlay()
@@ -65,7 +66,8 @@ void VeltmoorEditor::closeHelpOverlay()
 
     removeChildComponent (fullSizeOverlay.get());
     fullSizeOverlay.reset();
-    tooltipWindow.setEnabled (true);
+    if (tooltipWindow)
+        tooltipWindow->setEnabled (true);
 }
 
 void VeltmoorEditor::registerHelpRegions (AbstractOverlay& overlay)

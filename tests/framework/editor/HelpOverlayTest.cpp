@@ -324,7 +324,13 @@ TEST_F (HelpModeTest, TheToolbarRegionsAndATipBesideSettings)
 
     auto* help = dynamic_cast<DynamicHelpOverlay*> (editor->fullSizeOverlay.get());
     ASSERT_NE (help, nullptr);
-    EXPECT_FALSE (editor->tooltipWindow.isEnabled());
+    ASSERT_TRUE (editor->tooltipWindow.has_value());
+    EXPECT_FALSE (editor->tooltipWindow->isEnabled());
+    // The tooltip window made again when the host shows the window once more stays off too.
+    editor->setOutOfSight (true);
+    editor->setOutOfSight (false);
+    ASSERT_TRUE (editor->tooltipWindow.has_value());
+    EXPECT_FALSE (editor->tooltipWindow->isEnabled());
     EXPECT_EQ (help->getBounds(), editor->getLocalBounds());
 
     const auto& regions = help->getRegions();
@@ -361,7 +367,7 @@ TEST_F (HelpModeTest, TheToolbarRegionsAndATipBesideSettings)
     editor->helpButton.setToggleState (false, juce::dontSendNotification);
     editor->buttonClicked (&editor->helpButton);
     EXPECT_EQ (editor->fullSizeOverlay, nullptr);
-    EXPECT_TRUE (editor->tooltipWindow.isEnabled());
+    EXPECT_TRUE (editor->tooltipWindow->isEnabled());
 }
 
 // The Standalone case: the editor sits inside a larger window, off its origin. The

@@ -434,9 +434,9 @@ TEST_F (VeltmoorEditorTest, TooltipWindowIsTheEditorsChild)
 {
     auto first = makeEditor();
     auto second = makeEditor();
-    EXPECT_EQ (first->tooltipWindow.getParentComponent(), first.get());
-    EXPECT_EQ (second->tooltipWindow.getParentComponent(), second.get());
-    EXPECT_FALSE (first->tooltipWindow.isOnDesktop());
+    EXPECT_EQ (first->tooltipWindow->getParentComponent(), first.get());
+    EXPECT_EQ (second->tooltipWindow->getParentComponent(), second.get());
+    EXPECT_FALSE (first->tooltipWindow->isOnDesktop());
 }
 
 // Closing one of two editors keeps the overlay look as the default for the other;

@@ -219,9 +219,16 @@ TEST_F (ProductEditorRefreshTest, TheShellTickRunsWhileTheMainPageIsHidden)
 // A host embeds the editor's window in its own and hides that when the user closes or
 // minimises it, keeping the editor: nothing of it runs until the window is back. Frames
 // come four times a second only to see whether it is; none mirrors a parameter, paints,
-// runs the shell's tick or asks for data. The first frame back catches up.
+// runs the shell's tick or asks for data, and no tooltip window polls the mouse (Ardour
+// keeps a closed plug-in window's editor). The first frame back catches up.
 TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRequests)
 {
+    const auto tooltipWindows = [this]
+    {
+        const auto& children = editor->getChildren();
+        return std::count_if (children.begin(), children.end(),
+                              [] (auto* child) { return dynamic_cast<juce::TooltipWindow*> (child) != nullptr; });
+    };
     juce::Component host;
     host.setSize (editor->getWidth(), editor->getHeight());
     host.addToDesktop (0);
@@ -249,6 +256,7 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     EXPECT_TRUE (repaints.areas.empty());
     EXPECT_TRUE (processor.fetched.empty());
     EXPECT_EQ (editor->inputTrimSlider.getValue(), trim);
+    EXPECT_EQ (tooltipWindows(), 0);
 
     host.setVisible (true);
     EXPECT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
@@ -256,6 +264,7 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     EXPECT_GT (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
     EXPECT_NE (editor->inputTrimSlider.getValue(), trim);
     EXPECT_GT (editor->getTickCount(), before);
+    EXPECT_EQ (tooltipWindows(), 1);
     editor->removeFromDesktop();
 }
 
