@@ -57,7 +57,7 @@ juce::Component* helpTipOver (Editor& editor, juce::Component& control)
 // The tip the mouse resting on control would show.
 juce::Component* tipOver (Editor& editor, juce::Button& control)
 {
-    editor.tooltipWindow.displayTip (control.getScreenBounds().getCentre(), control.getTooltip());
+    editor.tooltipWindow->displayTip (control.getScreenBounds().getCentre(), control.getTooltip());
     return nullptr;
 }
 
