@@ -60,3 +60,11 @@ void require (bool condition, const char* what)
     __builtin_trap();
 }
 } // namespace fuzzsupport
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::initialise();
+    if (fuzzsupport::prepareTarget != nullptr)
+        fuzzsupport::prepareTarget();
+    return 0;
+}
