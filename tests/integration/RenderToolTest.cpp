@@ -8,6 +8,7 @@
 
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
+#include "support/WavHeader.h"
 
 namespace integration
 {
@@ -87,19 +88,7 @@ juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 4800
 {
     constexpr int frames = 4800;
     juce::MemoryOutputStream wav;
-    wav.write ("RIFF", 4);
-    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
-    wav.write ("WAVEfmt ", 8);
-    wav.writeInt (16);
-    wav.writeShort ((short) encoding);
-    wav.writeShort (2);
-    wav.writeInt (rate);
-    // bytes a second, cut to the field's 32 bits as a damaged header's would be
-    wav.writeInt ((int) (juce::uint32) ((juce::int64) rate * frameBytes));
-    wav.writeShort ((short) frameBytes);
-    wav.writeShort ((short) bits);
-    wav.write ("data", 4);
-    wav.writeInt (frames * frameBytes);
+    wavheader::write (wav, { encoding, 2, bits, frameBytes, rate, frames });
     wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
     return wav.getMemoryBlock();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WavHeader.h"
 #include "tools/render/WavFile.h"
 
 namespace
@@ -122,18 +123,7 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
     // one frame of 8-bit samples, so that every count fits the header's frame size
     const auto writeHeader = [&file] (int channels) {
         juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt (36 + channels);
-        out.write ("WAVEfmt ", 8);
-        out.writeInt (16);
-        out.writeShort (1);
-        out.writeShort ((short) channels);
-        out.writeInt (8000);
-        out.writeInt (8000 * channels);
-        out.writeShort ((short) channels);
-        out.writeShort (8);
-        out.write ("data", 4);
-        out.writeInt (channels);
+        wavheader::write (out, { 1, channels, 8, channels, 8000, 1 });
         out.writeRepeatedByte (0x80, (size_t) channels);
         return file.replaceWithData (out.getData(), out.getDataSize());
     };
