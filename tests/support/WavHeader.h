@@ -12,13 +12,14 @@ struct Layout
     int channels, bits, frameBytes, rate, frames;
 };
 
-// "RIFF", a 16-byte "fmt " chunk and the "data" chunk's head announcing frames of
-// frameBytes each; the caller writes the samples, as many as it likes.
-inline void write (juce::OutputStream& out, const Layout& layout)
+// "RIFF", a 16-byte "fmt " chunk, any further chunks as given and the "data" chunk's
+// head announcing frames of frameBytes each; the caller writes the samples, as many as
+// it likes.
+inline void write (juce::OutputStream& out, const Layout& layout, const juce::MemoryBlock& chunksBeforeData = {})
 {
     const auto dataBytes = layout.frames * layout.frameBytes;
     out.write ("RIFF", 4);
-    out.writeInt (4 + 24 + 8 + dataBytes);
+    out.writeInt (4 + 24 + (int) chunksBeforeData.getSize() + 8 + dataBytes);
     out.write ("WAVEfmt ", 8);
     out.writeInt (16);
     out.writeShort ((short) layout.encoding);
@@ -28,6 +29,7 @@ inline void write (juce::OutputStream& out, const Layout& layout)
     out.writeInt ((int) (juce::uint32) ((juce::int64) layout.rate * layout.frameBytes));
     out.writeShort ((short) layout.frameBytes);
     out.writeShort ((short) layout.bits);
+    out << chunksBeforeData;
     out.write ("data", 4);
     out.writeInt (dataBytes);
 }

@@ -20,6 +20,15 @@ int descriptorOf (const juce::File& file)
     return -1;
 }
 
+// Opens file as the tool does: the error given, none for a file it reads.
+void expectOpenGives (const juce::File& file, const juce::String& expected)
+{
+    juce::String error;
+    const auto reader = wav::Reader::open (file, error);
+    EXPECT_EQ (error, expected);
+    EXPECT_EQ (reader != nullptr, expected.isEmpty());
+}
+
 // A second of stereo float WAV, opened as the tool opens it.
 class WavReaderTest : public ::testing::Test
 {
@@ -106,11 +115,7 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
         { folder.getChildFile ("missing.wav"), "input file not found: " + folder.getFullPathName() + "/missing.wav" },
     };
     for (const auto& c : cases)
-    {
-        juce::String error;
-        EXPECT_EQ (wav::Reader::open (c.file, error), nullptr);
-        EXPECT_EQ (error, c.error);
-    }
+        expectOpenGives (c.file, c.error);
 }
 
 // A header may announce up to 65535 channels: the fuzz target found that --inspect then
@@ -140,10 +145,7 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
     {
         SCOPED_TRACE (c.channels);
         ASSERT_TRUE (writeHeader (c.channels));
-        juce::String error;
-        const auto reader = wav::Reader::open (file, error);
-        EXPECT_EQ (error, c.error);
-        EXPECT_EQ (reader != nullptr, c.error.isEmpty());
+        expectOpenGives (file, c.error);
     }
 }
 
@@ -154,23 +156,13 @@ TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
     juce::TemporaryFile owner (".wav");
     const auto file = owner.getFile();
     const auto writeWithCue = [&file] (juce::uint32 cueSize) {
+        juce::MemoryOutputStream cue;
+        cue.write ("cue ", 4);
+        cue.writeInt ((int) cueSize);
+        cue.writeInt (1); // one cue point
+        cue.writeRepeatedByte (0, 24);
         juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt (4 + 24 + 8 + 28 + 8 + 2);
-        out.write ("WAVEfmt ", 8);
-        out.writeInt (16);
-        out.writeShort (1);
-        out.writeShort (1);
-        out.writeInt (8000);
-        out.writeInt (16000);
-        out.writeShort (2);
-        out.writeShort (16);
-        out.write ("cue ", 4);
-        out.writeInt ((int) cueSize);
-        out.writeInt (1); // one cue point
-        out.writeRepeatedByte (0, 24);
-        out.write ("data", 4);
-        out.writeInt (2);
+        wavheader::write (out, { 1, 1, 16, 2, 8000, 1 }, cue.getMemoryBlock());
         out.writeShort (0);
         return file.replaceWithData (out.getData(), out.getDataSize());
     };
@@ -186,9 +178,6 @@ TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
     {
         SCOPED_TRACE (c.cueSize);
         ASSERT_TRUE (writeWithCue (c.cueSize));
-        juce::String error;
-        const auto reader = wav::Reader::open (file, error);
-        EXPECT_EQ (error, c.error);
-        EXPECT_EQ (reader != nullptr, c.error.isEmpty());
+        expectOpenGives (file, c.error);
     }
 }
