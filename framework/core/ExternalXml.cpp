@@ -148,6 +148,12 @@ private:
 
     void flushText()
     {
+        // Most texts are the indentation between elements: no string is made for them.
+        if (std::all_of (pendingText.begin(), pendingText.end(), isXmlSpace))
+        {
+            pendingText.clear();
+            return;
+        }
         const auto pending = juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size());
         pendingText.clear();
         if (pending.containsNonWhitespaceChars() && countNodes (1))
