@@ -373,8 +373,10 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
 
 void VmrGravoraVeAudioProcessorEditor::showSideSpanNote (double usedFraction)
 {
-    const auto disc = parameterAt (P::DiscDiameterType).getValueText() + "\", "
-                    + parameterAt (P::DiscSpeedRPM).getValueText() + " rpm";
+    // Every frame: the disc is named only for a side it cannot hold.
+    const auto disc = usedFraction > 1.0 ? parameterAt (P::DiscDiameterType).getValueText() + "\", "
+                                               + parameterAt (P::DiscSpeedRPM).getValueText() + " rpm"
+                                         : juce::String();
     const auto said = SideSpanNote::describe (projectBegin, projectEnd, usedFraction, disc);
     setText (discTimeNote, said.note);
     if (said.tip != sideSpanTip)
