@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempConfigDir.h"
 #include "support/WavHeader.h"
 #include "tools/render/WavFile.h"
 
@@ -33,15 +34,14 @@ void expectOpenGives (const juce::File& file, const juce::String& expected)
 class WavReaderTest : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile folderOwner;
-    juce::File folder = folderOwner.getFile();
+    testsupport::TempConfigDir temp;
+    juce::File folder = temp.root();
     juce::File file = folder.getChildFile ("in.wav");
     std::unique_ptr<wav::Reader> reader;
     juce::AudioBuffer<float> buffer { 2, frames };
 
     void SetUp() override
     {
-        ASSERT_TRUE (folder.createDirectory());
         {
             std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
                 file.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
@@ -100,9 +100,8 @@ TEST_F (WavReaderTest, ReadingPastTheEndIsSilenceNotAFailure)
 // nowhere is refused with what it is, on the one descriptor the file is opened with.
 TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
 {
-    juce::TemporaryFile folderOwner;
-    const auto folder = folderOwner.getFile();
-    ASSERT_TRUE (folder.createDirectory());
+    testsupport::TempConfigDir temp;
+    const auto folder = temp.root();
     const auto pipe = folder.getChildFile ("pipe.wav");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const struct
@@ -123,8 +122,8 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
 // before anything is allocated for it.
 TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
 {
-    juce::TemporaryFile owner (".wav");
-    const auto file = owner.getFile();
+    testsupport::TempConfigDir temp;
+    const auto file = temp.root().getChildFile ("in.wav");
     // one frame of 8-bit samples, so that every count fits the header's frame size
     const auto writeHeader = [&file] (int channels) {
         juce::MemoryOutputStream out;
@@ -153,8 +152,8 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
 // announces more than the file holds is refused before JUCE sees it.
 TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
 {
-    juce::TemporaryFile owner (".wav");
-    const auto file = owner.getFile();
+    testsupport::TempConfigDir temp;
+    const auto file = temp.root().getChildFile ("in.wav");
     const auto writeWithCue = [&file] (juce::uint32 cueSize) {
         juce::MemoryOutputStream cue;
         cue.write ("cue ", 4);
