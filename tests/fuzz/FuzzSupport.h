@@ -11,9 +11,9 @@ class VmrGravoraVeAudioProcessor;
 namespace fuzzsupport
 {
 // Starts JUCE's message manager and points HOME and XDG_CONFIG_HOME at a fresh
-// temporary folder, removed at exit, so that nothing a target writes reaches the
-// user's own settings. LLVMFuzzerInitialize, defined here for every target, calls it
-// and then prepareTarget.
+// temporary folder (testsupport::TempConfigDir), removed at exit, so that nothing a
+// target writes reaches the user's own settings. LLVMFuzzerInitialize, defined here
+// for every target, calls it and then prepareTarget.
 void initialise();
 
 // What a target makes before its first input (the product's processor, tables it reads
