@@ -104,14 +104,6 @@ juce::MemoryBlock envelopeOf (const juce::String& text, juce::int64 declared)
     return envelope.getMemoryBlock();
 }
 
-juce::String repeated (const juce::String& text, int times)
-{
-    juce::MemoryOutputStream out;
-    for (int i = 0; i < times; ++i)
-        out << text;
-    return out.toString();
-}
-
 // Waits for what a background tool does, with a bound no healthy run comes near.
 bool waitFor (const std::function<bool()>& happened)
 {
@@ -487,6 +479,7 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
     const auto turtle = savedLv2.loadFileAsString();
     ASSERT_TRUE (turtle.contains ("pset:value 1.0") && turtle.contains ("StateString> \""));
 
+    const auto repeated = juce::String::repeatedString;
     const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
     const auto xml = [&head] (const juce::String& inside) { return head + "<VST3PluginState>" + inside + "</VST3PluginState>"; };
     const auto envelope = [] (const juce::String& text) { return envelopeOf (text, text.getNumBytesAsUTF8()); };
