@@ -312,7 +312,6 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
         const bool usable = isUsable (model);
         const bool inside = o >= 0.0 && o <= d;
         paintLabel (discPositionValue, inside ? white : pink);
-        addMarkerButton.setEnabled (inside);
 
         if (! SideSpanNote::isConfirmable (d))
         {
@@ -463,7 +462,6 @@ void VmrGravoraVeAudioProcessorEditor::refreshManualDisc (Frame& frame)
     turntable.disc.setSections ({}, {});
     colourMarkerRows (-1.0);
     playheadProgressBar.setPlayheadTime (-1.0);
-    addMarkerButton.setEnabled (false);
 }
 
 void VmrGravoraVeAudioProcessorEditor::refreshMicroscopeButton()
