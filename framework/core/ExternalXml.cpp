@@ -65,7 +65,7 @@ public:
 
     Result run()
     {
-        // UTF-8 whatever the text declares: the bytes have been checked as UTF-8.
+        // UTF-8 whatever the text declares; expat refuses bytes that are not.
         std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
         if (owned == nullptr)
             return { nullptr, Verdict::tooLarge };
@@ -315,9 +315,12 @@ Result parse (const void* data, size_t numBytes, const Limits& limits)
     if ((juce::int64) numBytes > limits.maxBytes || numBytes > (size_t) std::numeric_limits<int>::max())
         return { nullptr, Verdict::tooLarge };
     const std::string_view bytes (static_cast<const char*> (data), data == nullptr ? 0 : numBytes);
-    if (! isUtf8 (bytes))
+    auto result = TreeBuilder (withoutByteOrderMark (bytes), limits).run();
+    // expat refuses bytes that are not UTF-8 where it meets them, as it refuses any other
+    // fault there: only a refused text is walked again, to say which it was.
+    if (result.verdict != Verdict::accepted && ! isUtf8 (bytes))
         return { nullptr, Verdict::badEncoding };
-    return TreeBuilder (withoutByteOrderMark (bytes), limits).run();
+    return result;
 }
 
 Result parse (const juce::String& text, const Limits& limits)
