@@ -50,7 +50,8 @@ protected:
                                       logFile.getFullPathName() };
         server.start (arguments, 0);
 
-        for (int i = 0; i < 500 && ! portFile.existsAsFile(); ++i)
+        // A bound no healthy start comes near: on a loaded machine Python alone takes seconds.
+        for (int i = 0; i < 6000 && ! portFile.existsAsFile() && server.isRunning(); ++i)
             juce::Thread::sleep (10);
 
         port = portFile.loadFileAsString().getIntValue();
