@@ -14,22 +14,29 @@ namespace ExternalXml
 {
 namespace
 {
+// The bytes of the UTF-8 character that lead starts; 0 for a byte no character starts with.
+size_t utf8Length (char lead)
+{
+    const auto b = (unsigned char) lead;
+    return b < 0x80 ? 1 : (b & 0xe0) == 0xc0 ? 2 : (b & 0xf0) == 0xe0 ? 3 : (b & 0xf8) == 0xf0 ? 4 : 0;
+}
+
 // Strict UTF-8: no stray or missing continuation bytes, no overlong forms, no
 // surrogates, nothing beyond U+10FFFF.
 bool isUtf8 (std::string_view bytes)
 {
     for (size_t at = 0; at < bytes.size();)
     {
-        const auto lead = (unsigned char) bytes[at];
-        if (lead < 0x80)
+        const auto length = utf8Length (bytes[at]);
+        if (length == 1)
         {
             ++at;
             continue;
         }
-        const size_t extra = (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : 0;
-        if (extra == 0 || bytes.size() - at <= extra)
+        if (length == 0 || bytes.size() - at < length)
             return false;
-        std::uint32_t code = lead & (0x3fu >> extra);
+        const size_t extra = length - 1;
+        std::uint32_t code = (unsigned char) bytes[at] & (0x3fu >> extra);
         for (size_t i = 1; i <= extra; ++i)
         {
             const auto next = (unsigned char) bytes[at + i];
@@ -40,15 +47,9 @@ bool isUtf8 (std::string_view bytes)
         constexpr std::uint32_t smallest[] { 0, 0x80, 0x800, 0x10000 };
         if (code < smallest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
             return false;
-        at += extra + 1;
+        at += length;
     }
     return true;
-}
-
-size_t utf8Length (char lead)
-{
-    const auto b = (unsigned char) lead;
-    return b < 0x80 ? 1 : (b & 0xe0) == 0xc0 ? 2 : (b & 0xf0) == 0xe0 ? 3 : 4;
 }
 
 bool isXmlSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -64,7 +65,7 @@ public:
 
     Result run()
     {
-        // UTF-8 whatever the text declares: the bytes have been checked as UTF-8.
+        // UTF-8 whatever the text declares; expat refuses bytes that are not.
         std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
         if (owned == nullptr)
             return { nullptr, Verdict::tooLarge };
@@ -148,6 +149,12 @@ private:
 
     void flushText()
     {
+        // Most texts are the indentation between elements: no string is made for them.
+        if (std::all_of (pendingText.begin(), pendingText.end(), isXmlSpace))
+        {
+            pendingText.clear();
+            return;
+        }
         const auto pending = juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size());
         pendingText.clear();
         if (pending.containsNonWhitespaceChars() && countNodes (1))
@@ -308,9 +315,12 @@ Result parse (const void* data, size_t numBytes, const Limits& limits)
     if ((juce::int64) numBytes > limits.maxBytes || numBytes > (size_t) std::numeric_limits<int>::max())
         return { nullptr, Verdict::tooLarge };
     const std::string_view bytes (static_cast<const char*> (data), data == nullptr ? 0 : numBytes);
-    if (! isUtf8 (bytes))
+    auto result = TreeBuilder (withoutByteOrderMark (bytes), limits).run();
+    // expat refuses bytes that are not UTF-8 where it meets them, as it refuses any other
+    // fault there: only a refused text is walked again, to say which it was.
+    if (result.verdict != Verdict::accepted && ! isUtf8 (bytes))
         return { nullptr, Verdict::badEncoding };
-    return TreeBuilder (withoutByteOrderMark (bytes), limits).run();
+    return result;
 }
 
 Result parse (const juce::String& text, const Limits& limits)

@@ -1,7 +1,6 @@
 #include "framework/overlays/PackageArchive.h"
 
 #include <fcntl.h>
-#include <string_view>
 #include <unistd.h>
 
 #include "framework/overlays/LocalDataFiles.h"
@@ -32,35 +31,19 @@ juce::String entryNameOf (const juce::ZipFile::ZipEntry& entry)
 
 // Entry names longer or deeper than these are refused: an exported package holds the
 // data folder's own paths, and a check that walks a name's folders must stay cheap.
-constexpr size_t maxNameBytes = 1024;
+constexpr int maxNameBytes = 1024;
 constexpr int maxNameDepth = 32;
 
-// One pass over the name (backslashes already made "/"): relative (no leading "/", no
-// drive letter), no part empty, "." or "..", at most maxNameDepth parts. A trailing "/"
-// names a folder.
+// Relative (no leading "/", no drive letter), no part empty, "." or "..", at most
+// maxNameDepth parts (backslashes already made "/"). A trailing "/" names a folder.
 bool isInsideName (const juce::String& name)
 {
-    const char* const text = name.toRawUTF8();
-    if (juce::CharacterFunctions::isLetter (text[0]) && text[1] == ':')
+    const bool drivePath = name.length() >= 2 && juce::CharacterFunctions::isLetter (name[0]) && name[1] == ':';
+    if (drivePath || name.getNumBytesAsUTF8() > (size_t) maxNameBytes)
         return false;
-    int depth = 0;
-    for (size_t i = 0, partStart = 0;; ++i)
-    {
-        if (i > maxNameBytes)
-            return false;
-        const char c = text[i];
-        if (c != '/' && c != 0)
-            continue;
-        const std::string_view part (text + partStart, i - partStart);
-        const bool trailingSeparator = c == 0 && part.empty() && i > 0;
-        if (part == "." || part == ".." || (part.empty() && ! trailingSeparator)
-            || (! part.empty() && depth == maxNameDepth))
-            return false;
-        if (c == 0)
-            return true;
-        ++depth;
-        partStart = i + 1;
-    }
+    const auto parts = juce::StringArray::fromTokens (name.endsWithChar ('/') ? name.dropLastCharacters (1) : name, "/", {});
+    return ! parts.isEmpty() && parts.size() <= maxNameDepth && ! parts.contains ({}) && ! parts.contains (".")
+           && ! parts.contains ("..");
 }
 
 bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)

@@ -72,7 +72,8 @@ void VmrGravoraVeAudioProcessorEditor::updateControlStates()
     setBright (latheActiveButton, ! bypassed && ! breakerTripped);
     setBright ({ &microscopeButton, &coarseModelButton, &editMarkerButton }, true);
 
-    // Only while a shown play-head position lies on the side, where the marker's strip ends.
+    // Only while a shown play-head position lies on the side, where the marker's strip ends;
+    // set here alone, every tick, whichever disc view refreshed.
     addMarkerButton.setEnabled (markerTimeFromPosition().has_value());
 }
 

@@ -312,7 +312,6 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
         const bool usable = isUsable (model);
         const bool inside = o >= 0.0 && o <= d;
         paintLabel (discPositionValue, inside ? white : pink);
-        addMarkerButton.setEnabled (inside);
 
         if (! SideSpanNote::isConfirmable (d))
         {
@@ -373,8 +372,10 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
 
 void VmrGravoraVeAudioProcessorEditor::showSideSpanNote (double usedFraction)
 {
-    const auto disc = parameterAt (P::DiscDiameterType).getValueText() + "\", "
-                    + parameterAt (P::DiscSpeedRPM).getValueText() + " rpm";
+    // Every frame: the disc is named only for a side it cannot hold.
+    const auto disc = usedFraction > 1.0 ? parameterAt (P::DiscDiameterType).getValueText() + "\", "
+                                               + parameterAt (P::DiscSpeedRPM).getValueText() + " rpm"
+                                         : juce::String();
     const auto said = SideSpanNote::describe (projectBegin, projectEnd, usedFraction, disc);
     setText (discTimeNote, said.note);
     if (said.tip != sideSpanTip)
@@ -461,7 +462,6 @@ void VmrGravoraVeAudioProcessorEditor::refreshManualDisc (Frame& frame)
     turntable.disc.setSections ({}, {});
     colourMarkerRows (-1.0);
     playheadProgressBar.setPlayheadTime (-1.0);
-    addMarkerButton.setEnabled (false);
 }
 
 void VmrGravoraVeAudioProcessorEditor::refreshMicroscopeButton()

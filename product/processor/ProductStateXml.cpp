@@ -1,8 +1,8 @@
 #include "product/processor/ProductStateXml.h"
 
 #include <cmath>
-#include <string_view>
 
+#include "framework/core/BlockText.h"
 #include "product/processor/CoarsePlacementSet.h"
 
 namespace ProductStateXml
@@ -14,8 +14,6 @@ namespace
 const juce::String discSidesTag ("disc_sides"), sideEntryTag ("side_entry");
 const juce::String audioKey ("audio_slots_v1"), levelsKey ("levels_slots_v1");
 const juce::String sideIndexKey ("ActiveDiscSide");
-constexpr std::string_view base64Alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
-constexpr int longestSizePrefix = 10;
 
 juce::String sideTimeKeys[] { SideStringKeys::begin, SideStringKeys::end, SideStringKeys::markers };
 
@@ -63,16 +61,6 @@ void readSide (const juce::XmlElement& element, const ParamList& parameters, Dis
     levels = decodeBlock (element.getStringAttribute (levelsKey));
 }
 
-// Number of characters, all of JUCE's block alphabet; -1 when another one is there.
-int countBlockCharacters (juce::CharPointer_UTF8 p)
-{
-    int n = 0;
-    for (juce::juce_wchar c; (c = p.getAndAdvance()) != 0; ++n)
-        if (c > 127 || base64Alphabet.find ((char) c) == std::string_view::npos)
-            return -1;
-    return n;
-}
-
 int countSideEntries (const juce::XmlElement& discSides)
 {
     const auto entries = discSides.getChildWithTagNameIterator (sideEntryTag);
@@ -107,14 +95,7 @@ juce::String encodeBlock (const juce::MemoryBlock& block)
 
 juce::MemoryBlock decodeBlock (const juce::String& text)
 {
-    const int dot = text.indexOfChar ('.');
-    const auto prefix = text.substring (0, dot);
-    if (dot <= 0 || dot > longestSizePrefix || ! prefix.containsOnly ("0123456789"))
-        return {};
-
-    const auto size = prefix.getLargeIntValue();
-    if (size > std::numeric_limits<int>::max()
-        || (size * 8 + 5) / 6 != countBlockCharacters (text.getCharPointer() + dot + 1))
+    if (! BlockText::isWellFormed ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }))
         return {};
 
     juce::MemoryBlock block;

@@ -18,12 +18,6 @@ bool juceReadsInBoundedTime (std::string_view text)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::initialise();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const auto result = ExternalXml::parse (data, size, { 1024 * 1024 });

@@ -17,6 +17,7 @@
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "resources/EmbeddedResources.h"
 #include "support/HostileXml.h"
+#include "support/WavHeader.h"
 #include "tools/render/DemoSignal.h"
 
 namespace
@@ -203,18 +204,7 @@ void writeHelpSeeds()
 juce::MemoryBlock wavOf (int encoding, int channels, int bits, int frameBytes, int rate, int frames, int cutFrames = 0)
 {
     juce::MemoryOutputStream wav;
-    wav.write ("RIFF", 4);
-    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
-    wav.write ("WAVEfmt ", 8);
-    wav.writeInt (16);
-    wav.writeShort ((short) encoding);
-    wav.writeShort ((short) channels);
-    wav.writeInt (rate);
-    wav.writeInt (rate * frameBytes);
-    wav.writeShort ((short) frameBytes);
-    wav.writeShort ((short) bits);
-    wav.write ("data", 4);
-    wav.writeInt (frames * frameBytes);
+    wavheader::write (wav, { encoding, channels, bits, frameBytes, rate, frames });
     for (int i = 0; i < (frames - cutFrames) * frameBytes; ++i)
         wav.writeByte ((char) (i * 37));
     return wav.getMemoryBlock();

@@ -1,24 +1,22 @@
 #include "FuzzSupport.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
 
 #include <juce_events/juce_events.h>
 
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "support/TempConfigDir.h"
 
 namespace fuzzsupport
 {
 namespace
 {
-juce::File& folder()
+// Removed, and the variables put back, as the process exits.
+testsupport::TempConfigDir& configDir()
 {
-    static juce::File made;
+    static testsupport::TempConfigDir made;
     return made;
 }
-
-void removeTemporaryFolder() { folder().deleteRecursively(); }
 } // namespace
 
 void initialise()
@@ -26,20 +24,10 @@ void initialise()
     // Kept to the end of the process: targets run until libFuzzer exits.
     static auto* juce = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (juce);
-
-    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("gravora-fuzz-XXXXXX").getFullPathName().toStdString();
-    if (mkdtemp (pattern.data()) == nullptr)
-        throw std::runtime_error ("cannot create a temporary folder");
-    folder() = juce::File (pattern);
-    std::atexit (removeTemporaryFolder);
-    for (const auto* name : { "config", "home" })
-        folder().getChildFile (name).createDirectory();
-    setenv ("XDG_CONFIG_HOME", folder().getChildFile ("config").getFullPathName().toRawUTF8(), 1);
-    setenv ("HOME", folder().getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+    configDir();
 }
 
-juce::File temporaryFolder() { return folder(); }
+juce::File temporaryFolder() { return configDir().root(); }
 
 VmrGravoraVeAudioProcessor& processor()
 {
@@ -60,3 +48,11 @@ void require (bool condition, const char* what)
     __builtin_trap();
 }
 } // namespace fuzzsupport
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::initialise();
+    if (fuzzsupport::prepareTarget != nullptr)
+        fuzzsupport::prepareTarget();
+    return 0;
+}

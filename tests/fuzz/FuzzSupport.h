@@ -11,9 +11,14 @@ class VmrGravoraVeAudioProcessor;
 namespace fuzzsupport
 {
 // Starts JUCE's message manager and points HOME and XDG_CONFIG_HOME at a fresh
-// temporary folder, removed at exit, so that nothing a target writes reaches the
-// user's own settings. Call from LLVMFuzzerInitialize.
+// temporary folder (testsupport::TempConfigDir), removed at exit, so that nothing a
+// target writes reaches the user's own settings. LLVMFuzzerInitialize, defined here
+// for every target, calls it and then prepareTarget.
 void initialise();
+
+// What a target makes before its first input (the product's processor, tables it reads
+// against); defined only by a target that needs something made.
+void prepareTarget() __attribute__ ((weak));
 
 // The temporary folder that initialise made.
 juce::File temporaryFolder();

@@ -12,12 +12,7 @@ HelpTables& tables()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::initialise();
-    tables();
-    return 0;
-}
+void fuzzsupport::prepareTarget() { tables(); }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

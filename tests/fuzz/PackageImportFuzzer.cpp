@@ -41,12 +41,7 @@ bool settingsFilesAccepted()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::initialise();
-    fuzzsupport::processor();
-    return 0;
-}
+void fuzzsupport::prepareTarget() { processor(); }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -10,13 +10,12 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv) __attribute__ ((weak));
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 int main (int argc, char** argv)
 {
-    if (LLVMFuzzerInitialize != nullptr)
-        LLVMFuzzerInitialize (&argc, &argv);
+    LLVMFuzzerInitialize (&argc, &argv);
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i)
         if (std::filesystem::is_directory (argv[i]))

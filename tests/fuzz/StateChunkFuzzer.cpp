@@ -5,12 +5,7 @@
 #include "framework/core/StateChunk.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::initialise();
-    fuzzsupport::processor();
-    return 0;
-}
+void fuzzsupport::prepareTarget() { processor(); }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -30,12 +30,7 @@ void shareUnder (const juce::String& name, ParamController& controller)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::initialise();
-    fuzzsupport::processor();
-    return 0;
-}
+void fuzzsupport::prepareTarget() { processor(); }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

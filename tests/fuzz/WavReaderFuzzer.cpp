@@ -3,12 +3,6 @@
 #include "FuzzSupport.h"
 #include "tools/render/DemoSignal.h"
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::initialise();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const auto file = fuzzsupport::temporaryFolder().getChildFile ("input.wav");

@@ -8,6 +8,7 @@
 
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
+#include "support/WavHeader.h"
 
 namespace integration
 {
@@ -87,19 +88,7 @@ juce::MemoryBlock wavOf (int encoding, int bits, int frameBytes, int rate = 4800
 {
     constexpr int frames = 4800;
     juce::MemoryOutputStream wav;
-    wav.write ("RIFF", 4);
-    wav.writeInt (4 + 24 + 8 + frames * frameBytes);
-    wav.write ("WAVEfmt ", 8);
-    wav.writeInt (16);
-    wav.writeShort ((short) encoding);
-    wav.writeShort (2);
-    wav.writeInt (rate);
-    // bytes a second, cut to the field's 32 bits as a damaged header's would be
-    wav.writeInt ((int) (juce::uint32) ((juce::int64) rate * frameBytes));
-    wav.writeShort ((short) frameBytes);
-    wav.writeShort ((short) bits);
-    wav.write ("data", 4);
-    wav.writeInt (frames * frameBytes);
+    wavheader::write (wav, { encoding, 2, bits, frameBytes, rate, frames });
     wav.writeRepeatedByte (0, (size_t) (frames * frameBytes));
     return wav.getMemoryBlock();
 }
@@ -113,14 +102,6 @@ juce::MemoryBlock envelopeOf (const juce::String& text, juce::int64 declared)
     envelope.writeInt ((int) (juce::uint32) declared);
     envelope.writeString (text);
     return envelope.getMemoryBlock();
-}
-
-juce::String repeated (const juce::String& text, int times)
-{
-    juce::MemoryOutputStream out;
-    for (int i = 0; i < times; ++i)
-        out << text;
-    return out.toString();
 }
 
 // Waits for what a background tool does, with a bound no healthy run comes near.
@@ -498,6 +479,7 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
     const auto turtle = savedLv2.loadFileAsString();
     ASSERT_TRUE (turtle.contains ("pset:value 1.0") && turtle.contains ("StateString> \""));
 
+    const auto repeated = juce::String::repeatedString;
     const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
     const auto xml = [&head] (const juce::String& inside) { return head + "<VST3PluginState>" + inside + "</VST3PluginState>"; };
     const auto envelope = [] (const juce::String& text) { return envelopeOf (text, text.getNumBytesAsUTF8()); };

@@ -26,7 +26,9 @@ TEST (ChooserStartFolder, TheLastFolderWhileItExistsElseTheDesktopElseHome)
         const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
         ASSERT_NE (desktop, home);
         if (c.desktopExists)
+        {
             ASSERT_TRUE (desktop.createDirectory().wasOk());
+        }
 
         const auto lastFolder = config.root().getChildFile ("exports");
         juce::String last;

@@ -6,18 +6,15 @@
 
 namespace FilePlace
 {
-namespace
-{
-juce::File placeOf (const juce::File& name)
+juce::File of (const juce::File& name)
 {
     const auto written = platform::writtenPlace (name);
     return written != juce::File() ? written : name;
 }
-} // namespace
 
 bool same (const juce::File& a, const juce::File& b)
 {
-    if (placeOf (a) == placeOf (b))
+    if (of (a) == of (b))
         return true;
     struct stat x {}, y {};
     return ::stat (a.getFullPathName().toRawUTF8(), &x) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &y) == 0

@@ -19,7 +19,7 @@ std::optional<double> decimal (const juce::String& text)
 
 std::optional<int> whole (const juce::String& text, int lowest, int highest)
 {
-    // More digits than this are out of any int range, and would overflow the sum below.
+    // Nine digits always fit an int; more are beyond any range the tool takes.
     if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
         return std::nullopt;
     const auto number = text.getLargeIntValue();

@@ -1,8 +1,7 @@
 #include "SavedState.h"
 
-#include <string_view>
-
 #include "Lv2StateText.h"
+#include "framework/core/BlockText.h"
 #include "framework/core/ExternalXml.h"
 #include "platform/FileStatus.h"
 #include "platform/RegularFileReader.h"
@@ -11,27 +10,6 @@ namespace SavedState
 {
 namespace
 {
-// JUCE's base64 form, "<bytes>.<characters>", which JUCE's hosting and its LV2 wrapper
-// decode after sizing a block by the number in front: it must be the number the
-// characters hold.
-bool isJuceBase64 (std::string_view text)
-{
-    const auto dot = text.find ('.');
-    if (dot == 0 || dot > 9 || dot == std::string_view::npos)
-        return false;
-    juce::int64 bytes = 0;
-    for (const char c : text.substr (0, dot))
-    {
-        if (c < '0' || c > '9')
-            return false;
-        bytes = bytes * 10 + (c - '0');
-    }
-    const auto characters = text.substr (dot + 1);
-    constexpr std::string_view alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
-    return (juce::int64) characters.size() == (bytes * 8 + 5) / 6
-           && characters.find_first_not_of (alphabet) == std::string_view::npos;
-}
-
 // JUCE's VST3 hosting keeps the plug-in's component and controller states, in base64,
 // in an XML element that it writes as JUCE's binary XML: "VC2!", the length of the
 // text, the text and a 0 byte.
@@ -66,7 +44,7 @@ std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file
         if (const auto* element = parsed.root->getChildByName (part))
         {
             const auto encoded = element->getAllSubText();
-            if (! isJuceBase64 (encoded.toStdString()))
+            if (! BlockText::isWellFormed (encoded.toStdString()))
             {
                 why = juce::String ("its ") + part + " is not in JUCE's base64";
                 return std::nullopt;
@@ -90,7 +68,7 @@ std::optional<juce::MemoryBlock> fromLv2State (const juce::MemoryBlock& file, co
     if (state->plugin() != uri)
         why = "it applies to " + juce::String::fromUTF8 (state->plugin().c_str());
     else if (properties.size() != 1 || properties.front().key != uri + ":StateString"
-             || ! isJuceBase64 (properties.front().text))
+             || ! BlockText::isWellFormed (properties.front().text))
         why = "it does not hold the plug-in's state as one string in JUCE's base64";
     if (why.isNotEmpty())
         return std::nullopt;

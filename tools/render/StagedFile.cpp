@@ -4,22 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FilePlace.h"
 #include "platform/FileStatus.h"
 #include "platform/RealPath.h"
 
-namespace
-{
-// Where a write lands, links followed, also to a file not made yet; the name itself where
-// nothing can land (its folder is missing, or its links loop), for canReplace to refuse.
-juce::File writtenOrGiven (const juce::File& name)
-{
-    const auto file = platform::writtenPlace (name);
-    return file != juce::File() ? file : name;
-}
-} // namespace
-
+// Where nothing can land, the name itself, which canReplace refuses.
 StagedFile::StagedFile (const juce::File& targetName)
-    : name (targetName), target (writtenOrGiven (targetName)), temporary (target, juce::TemporaryFile::useHiddenFile)
+    : name (targetName), target (FilePlace::of (targetName)), temporary (target, juce::TemporaryFile::useHiddenFile)
 {
 }
 

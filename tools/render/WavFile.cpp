@@ -126,10 +126,12 @@ std::unique_ptr<Reader> Reader::open (const juce::File& file, juce::String& erro
     using Outcome = platform::RegularFileStream::Outcome;
     if (stream->getOutcome() == Outcome::missing)
         error = "input file not found: " + name;
-    else if (platform::fileStatus (file).kind == platform::FileStatus::Kind::folder)
-        error = name + " is a folder";
     else if (! stream->openedOk())
-        error = name + " " + stream->describeFailure();
+    {
+        // Only for the words: what was opened is judged on its descriptor.
+        const bool folder = platform::fileStatus (file).kind == platform::FileStatus::Kind::folder;
+        error = name + " " + (folder ? juce::String ("is a folder") : stream->describeFailure());
+    }
     return error.isEmpty() ? open (std::move (stream), name, error) : nullptr;
 }
 

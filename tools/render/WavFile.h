@@ -23,8 +23,6 @@ public:
     // is no WAV JUCE reads, or is cut short of the frames its header announces (JUCE
     // would read the missing ones as silence).
     static std::unique_ptr<Reader> open (const juce::File& file, juce::String& error);
-    static std::unique_ptr<Reader> open (std::unique_ptr<platform::RegularFileStream> file, const juce::String& name,
-                                         juce::String& error);
 
     const juce::AudioFormatReader& header() const { return *format; }
 
@@ -34,6 +32,10 @@ public:
 
 private:
     class CheckedInput;
+
+    // The reader of a file opened as a regular file; name is its path, for the errors.
+    static std::unique_ptr<Reader> open (std::unique_ptr<platform::RegularFileStream> file, const juce::String& name,
+                                         juce::String& error);
 
     Reader (std::unique_ptr<juce::AudioFormatReader> format, const CheckedInput& input, const juce::String& name);
 

@@ -8,6 +8,29 @@
 
 namespace
 {
+// A window of another program (host) with the plug-in's window inside it, as an LV2 host
+// embeds the editor; both on the desktop while it lives.
+struct EmbeddedWindow
+{
+    EmbeddedWindow (juce::Rectangle<int> hostBounds, juce::Rectangle<int> pluginBounds)
+    {
+        host.setBounds (hostBounds);
+        host.addToDesktop (0);
+        host.setVisible (true);
+        plugin.setBounds (pluginBounds);
+        plugin.addToDesktop (0, host.getWindowHandle());
+        plugin.setVisible (true);
+    }
+
+    ~EmbeddedWindow()
+    {
+        plugin.removeFromDesktop();
+        host.removeFromDesktop();
+    }
+
+    juce::Component host, plugin;
+};
+
 struct Follower
 {
     Follower()
@@ -55,13 +78,8 @@ TEST (HostWindowFollower, AHostThatFollowedIsLeftAlone)
 // editor, asks that program's top-level window to change by the difference.
 TEST (HostWindow, ResizesTheTopLevelWindowAroundAnEmbeddedWindow)
 {
-    juce::Component host, plugin;
-    host.setBounds (100, 100, 600, 400);
-    host.addToDesktop (0);
-    host.setVisible (true);
-    plugin.setBounds (0, 20, 300, 200);
-    plugin.addToDesktop (0, host.getWindowHandle());
-    plugin.setVisible (true);
+    EmbeddedWindow embedded ({ 100, 100, 600, 400 }, { 0, 20, 300, 200 });
+    auto &host = embedded.host, &plugin = embedded.plugin;
 
     EXPECT_FALSE (platform::HostWindow::resizeBy (host, { -10, -10 })) << "a top-level window has no host";
     ASSERT_TRUE (platform::HostWindow::resizeBy (plugin, { -100, -50 }));
@@ -69,8 +87,6 @@ TEST (HostWindow, ResizesTheTopLevelWindowAroundAnEmbeddedWindow)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (host.getWidth(), 500);
     EXPECT_EQ (host.getHeight(), 350);
-    plugin.removeFromDesktop();
-    host.removeFromDesktop();
 }
 
 // Needs a display: the size hints of an embedded window, which a GTK host (suil) reads
@@ -78,13 +94,8 @@ TEST (HostWindow, ResizesTheTopLevelWindowAroundAnEmbeddedWindow)
 // base size, the size the window first had): after a resize both say the new size.
 TEST (HostWindow, PublishesAnEmbeddedWindowsSizeAsItsMinimumAndBaseSize)
 {
-    juce::Component host, plugin;
-    host.setBounds (100, 100, 1200, 800);
-    host.addToDesktop (0);
-    host.setVisible (true);
-    plugin.setBounds (0, 20, 692, 462);
-    plugin.addToDesktop (0, host.getWindowHandle());
-    plugin.setVisible (true);
+    EmbeddedWindow embedded ({ 100, 100, 1200, 800 }, { 0, 20, 692, 462 });
+    auto& plugin = embedded.plugin;
     plugin.setSize (1038, 693);
 
     const auto window = (Window) (juce::pointer_sized_uint) plugin.getWindowHandle();
@@ -109,6 +120,4 @@ TEST (HostWindow, PublishesAnEmbeddedWindowsSizeAsItsMinimumAndBaseSize)
 
     juce::Component offDesktop;
     EXPECT_FALSE (platform::HostWindow::publishSize (offDesktop));
-    plugin.removeFromDesktop();
-    host.removeFromDesktop();
 }

@@ -2,43 +2,16 @@
 
 #include "framework/overlays/LocalDataDialogs.h"
 #include "OverlayTestSupport.h"
+#include "support/FileChooserDialog.h"
 #include "support/TempConfigDir.h"
 
 namespace
 {
-template <typename Type>
-Type* findIn (juce::Component& root)
-{
-    if (auto* match = dynamic_cast<Type*> (&root))
-        return match;
-    for (auto* child : root.getChildren())
-        if (auto* match = findIn<Type> (*child))
-            return match;
-    return nullptr;
-}
-
 // The browser of the chooser that has opened on the desktop, or null.
 juce::FileBrowserComponent* openBrowser()
 {
-    for (int i = 0; i < 100; ++i)
-    {
-        overlaytest::pump();
-        auto& desktop = juce::Desktop::getInstance();
-        for (int c = 0; c < desktop.getNumComponents(); ++c)
-            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (c)))
-                return findIn<juce::FileBrowserComponent> (*box);
-    }
-    return nullptr;
-}
-
-juce::TextButton* buttonNamed (juce::Component& root, const juce::String& text)
-{
-    if (auto* button = dynamic_cast<juce::TextButton*> (&root); button != nullptr && button->getButtonText() == text)
-        return button;
-    for (auto* child : root.getChildren())
-        if (auto* match = buttonNamed (*child, text))
-            return match;
-    return nullptr;
+    auto* box = testsupport::openChooser();
+    return box != nullptr ? testsupport::findIn<juce::FileBrowserComponent> (*box) : nullptr;
 }
 } // namespace
 
@@ -64,7 +37,7 @@ TEST (DesktopLocalDataDialogsTest, ChoosersStartInTheLastPackagesFolderElseAtHom
     ASSERT_TRUE (backups.createDirectory().wasOk());
     browser->setRoot (backups);
     browser->setFileName ("settings.zip");
-    auto* save = buttonNamed (*browser->getTopLevelComponent(), "Save");
+    auto* save = testsupport::buttonNamed (*browser->getTopLevelComponent(), "Save");
     ASSERT_NE (save, nullptr);
     save->triggerClick();
     for (int i = 0; i < 20 && chosen == juce::File(); ++i)

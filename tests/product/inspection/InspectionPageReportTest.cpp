@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "InspectionPageTestSupport.h"
+#include "support/FileChooserDialog.h"
 
 using inspectiontest::PageFixture;
 
@@ -29,42 +30,18 @@ struct Failures
     juce::StringArray titles;
 };
 
-template <typename Type>
-Type* findIn (juce::Component& root, std::function<bool (Type&)> accept = [] (Type&) { return true; })
-{
-    if (auto* match = dynamic_cast<Type*> (&root); match != nullptr && accept (*match))
-        return match;
-    for (auto* child : root.getChildren())
-        if (auto* match = findIn<Type> (*child, accept))
-            return match;
-    return nullptr;
-}
-
-juce::FileChooserDialogBox* openChooser()
-{
-    for (int i = 0; i < 100; ++i)
-    {
-        inspectiontest::deliverMessages();
-        auto& desktop = juce::Desktop::getInstance();
-        for (int c = 0; c < desktop.getNumComponents(); ++c)
-            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (c)))
-                return box;
-    }
-    return nullptr;
-}
-
 // Types name into the open chooser and presses its button.
 juce::File answerChooser (const juce::String& name, juce::File* shownFolder = nullptr)
 {
-    auto* box = openChooser();
+    auto* box = testsupport::openChooser();
     if (box == nullptr)
         return {};
-    auto* browser = findIn<juce::FileBrowserComponent> (*box);
+    auto* browser = testsupport::findIn<juce::FileBrowserComponent> (*box);
     if (shownFolder != nullptr)
         *shownFolder = browser->getRoot();
     browser->setFileName (name);
     const auto chosen = browser->getRoot().getChildFile (name);
-    if (auto* save = findIn<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; }))
+    if (auto* save = testsupport::buttonNamed (*box, "Save"))
         save->triggerClick();
     for (int i = 0; i < 20; ++i)
         inspectiontest::deliverMessages();
@@ -186,9 +163,10 @@ TEST (InspectionPageReport, TheSaveDialogSuggestsANameAndAddsTheEnding)
     }
 
     f.page.exportReportButton.triggerClick();
-    auto* box = openChooser();
+    auto* box = testsupport::openChooser();
     ASSERT_NE (box, nullptr);
-    EXPECT_EQ (findIn<juce::FileBrowserComponent> (*box)->getSelectedFile (0).getFileName(), "Side A cut 2.html");
+    EXPECT_EQ (testsupport::findIn<juce::FileBrowserComponent> (*box)->getSelectedFile (0).getFileName(),
+               "Side A cut 2.html");
     answerChooser ("master");
     EXPECT_TRUE (folder.getChildFile ("master.html").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("master").exists());

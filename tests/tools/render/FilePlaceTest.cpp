@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempConfigDir.h"
 #include "tools/render/FilePlace.h"
 
 // Every name that leads to the recording is the recording, whether a write would go
@@ -9,9 +10,8 @@
 // place under every name of the folder.
 TEST (FilePlace, EveryNameOfAFileIsThatFile)
 {
-    juce::TemporaryFile folderOwner;
-    const auto folder = folderOwner.getFile();
-    ASSERT_TRUE (folder.createDirectory());
+    testsupport::TempConfigDir temp;
+    const auto folder = temp.root();
     const auto recording = folder.getChildFile ("in.wav"), hardLink = folder.getChildFile ("hard.wav"),
                link = folder.getChildFile ("link.wav"), chain = folder.getChildFile ("chain.wav"),
                linkedFolder = folder.getChildFile ("folder");

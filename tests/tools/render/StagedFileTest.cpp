@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempConfigDir.h"
 #include "tools/render/StagedFile.h"
 
 namespace
@@ -9,8 +10,8 @@ namespace
 class StagedFileTest : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile folderOwner;
-    juce::File folder = folderOwner.getFile();
+    testsupport::TempConfigDir temp;
+    juce::File folder = temp.root().getChildFile ("renders");
     juce::File target = folder.getChildFile ("out.wav");
 
     void SetUp() override

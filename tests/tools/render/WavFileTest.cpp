@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempConfigDir.h"
+#include "support/WavHeader.h"
 #include "tools/render/WavFile.h"
 
 namespace
@@ -19,19 +21,27 @@ int descriptorOf (const juce::File& file)
     return -1;
 }
 
+// Opens file as the tool does: the error given, none for a file it reads.
+void expectOpenGives (const juce::File& file, const juce::String& expected)
+{
+    juce::String error;
+    const auto reader = wav::Reader::open (file, error);
+    EXPECT_EQ (error, expected);
+    EXPECT_EQ (reader != nullptr, expected.isEmpty());
+}
+
 // A second of stereo float WAV, opened as the tool opens it.
 class WavReaderTest : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile folderOwner;
-    juce::File folder = folderOwner.getFile();
+    testsupport::TempConfigDir temp;
+    juce::File folder = temp.root();
     juce::File file = folder.getChildFile ("in.wav");
     std::unique_ptr<wav::Reader> reader;
     juce::AudioBuffer<float> buffer { 2, frames };
 
     void SetUp() override
     {
-        ASSERT_TRUE (folder.createDirectory());
         {
             std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
                 file.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
@@ -90,9 +100,8 @@ TEST_F (WavReaderTest, ReadingPastTheEndIsSilenceNotAFailure)
 // nowhere is refused with what it is, on the one descriptor the file is opened with.
 TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
 {
-    juce::TemporaryFile folderOwner;
-    const auto folder = folderOwner.getFile();
-    ASSERT_TRUE (folder.createDirectory());
+    testsupport::TempConfigDir temp;
+    const auto folder = temp.root();
     const auto pipe = folder.getChildFile ("pipe.wav");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const struct
@@ -105,11 +114,7 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
         { folder.getChildFile ("missing.wav"), "input file not found: " + folder.getFullPathName() + "/missing.wav" },
     };
     for (const auto& c : cases)
-    {
-        juce::String error;
-        EXPECT_EQ (wav::Reader::open (c.file, error), nullptr);
-        EXPECT_EQ (error, c.error);
-    }
+        expectOpenGives (c.file, c.error);
 }
 
 // A header may announce up to 65535 channels: the fuzz target found that --inspect then
@@ -117,23 +122,12 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
 // before anything is allocated for it.
 TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
 {
-    juce::TemporaryFile owner (".wav");
-    const auto file = owner.getFile();
+    testsupport::TempConfigDir temp;
+    const auto file = temp.root().getChildFile ("in.wav");
     // one frame of 8-bit samples, so that every count fits the header's frame size
     const auto writeHeader = [&file] (int channels) {
         juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt (36 + channels);
-        out.write ("WAVEfmt ", 8);
-        out.writeInt (16);
-        out.writeShort (1);
-        out.writeShort ((short) channels);
-        out.writeInt (8000);
-        out.writeInt (8000 * channels);
-        out.writeShort ((short) channels);
-        out.writeShort (8);
-        out.write ("data", 4);
-        out.writeInt (channels);
+        wavheader::write (out, { 1, channels, 8, channels, 8000, 1 });
         out.writeRepeatedByte (0x80, (size_t) channels);
         return file.replaceWithData (out.getData(), out.getDataSize());
     };
@@ -150,10 +144,7 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
     {
         SCOPED_TRACE (c.channels);
         ASSERT_TRUE (writeHeader (c.channels));
-        juce::String error;
-        const auto reader = wav::Reader::open (file, error);
-        EXPECT_EQ (error, c.error);
-        EXPECT_EQ (reader != nullptr, c.error.isEmpty());
+        expectOpenGives (file, c.error);
     }
 }
 
@@ -161,26 +152,16 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
 // announces more than the file holds is refused before JUCE sees it.
 TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
 {
-    juce::TemporaryFile owner (".wav");
-    const auto file = owner.getFile();
+    testsupport::TempConfigDir temp;
+    const auto file = temp.root().getChildFile ("in.wav");
     const auto writeWithCue = [&file] (juce::uint32 cueSize) {
+        juce::MemoryOutputStream cue;
+        cue.write ("cue ", 4);
+        cue.writeInt ((int) cueSize);
+        cue.writeInt (1); // one cue point
+        cue.writeRepeatedByte (0, 24);
         juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt (4 + 24 + 8 + 28 + 8 + 2);
-        out.write ("WAVEfmt ", 8);
-        out.writeInt (16);
-        out.writeShort (1);
-        out.writeShort (1);
-        out.writeInt (8000);
-        out.writeInt (16000);
-        out.writeShort (2);
-        out.writeShort (16);
-        out.write ("cue ", 4);
-        out.writeInt ((int) cueSize);
-        out.writeInt (1); // one cue point
-        out.writeRepeatedByte (0, 24);
-        out.write ("data", 4);
-        out.writeInt (2);
+        wavheader::write (out, { 1, 1, 16, 2, 8000, 1 }, cue.getMemoryBlock());
         out.writeShort (0);
         return file.replaceWithData (out.getData(), out.getDataSize());
     };
@@ -196,9 +177,6 @@ TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
     {
         SCOPED_TRACE (c.cueSize);
         ASSERT_TRUE (writeWithCue (c.cueSize));
-        juce::String error;
-        const auto reader = wav::Reader::open (file, error);
-        EXPECT_EQ (error, c.error);
-        EXPECT_EQ (reader != nullptr, c.error.isEmpty());
+        expectOpenGives (file, c.error);
     }
 }

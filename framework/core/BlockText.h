@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+// JUCE's base64 form of a memory block, "<bytes>.<characters>" (MemoryBlock::
+// toBase64Encoding). JUCE's decoder sizes the block by the number in front before it
+// reads a character, so a text from outside is decoded only when that number is the
+// one its characters hold.
+namespace BlockText
+{
+// 1 to 10 digits of at most INT_MAX bytes, a ".", then exactly the characters that many
+// bytes take, all of JUCE's alphabet.
+bool isWellFormed (std::string_view text);
+} // namespace BlockText
