@@ -1,17 +1,20 @@
 #include "framework/overlays/UpdateStatus.h"
 
+#include <limits>
+
 juce::String UpdateStatus::ageText (juce::int64 ageMs)
 {
     const auto age = (float) ageMs;
+    // Counted in 64 bits: the age of a damaged stored time runs to days beyond int.
     const struct
     {
-        int count;
+        juce::int64 count;
         const char* unit;
     } steps[] = {
-        { (int) (age / 86400000.0f), "day" },
-        { (int) (age / 3600000.0f), "hour" },
-        { (int) (age / 60000.0f), "minute" },
-        { (int) (age / 1000.0f + 0.5f), "second" },
+        { (juce::int64) (age / 86400000.0f), "day" },
+        { (juce::int64) (age / 3600000.0f), "hour" },
+        { (juce::int64) (age / 60000.0f), "minute" },
+        { (juce::int64) (age / 1000.0f + 0.5f), "second" },
     };
 
     for (const auto& step : steps)
@@ -37,5 +40,11 @@ UpdateStatus UpdateStatus::describe (const juce::String& errorText, const juce::
     if (updateAvailable)
         return { "A product update is available!\nPlease download version " + version, true, true };
 
-    return { "Product is up to date.\n" + ageText (nowMs - time.getLargeIntValue()), true, false };
+    // A damaged time whose distance from now does not fit 64 bits gives the farthest age.
+    const auto stored = time.getLargeIntValue();
+    juce::int64 age = 0;
+    if (__builtin_sub_overflow (nowMs, stored, &age))
+        age = stored < 0 ? std::numeric_limits<juce::int64>::max() : std::numeric_limits<juce::int64>::min();
+
+    return { "Product is up to date.\n" + ageText (age), true, false };
 }

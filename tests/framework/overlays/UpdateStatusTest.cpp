@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "framework/overlays/UpdateStatus.h"
@@ -15,6 +17,8 @@ TEST (UpdateStatusTest, AgeTextsFromDaysDownToAMoment)
         { 500, "1 second(s) ago." },
         { 499, "just a moment ago." },
         { -5 * minute, "just a moment ago." }, // a stored time in the future
+        // days beyond the range of int, from a damaged stored time
+        { std::numeric_limits<juce::int64>::max(), "106751991808 day(s) ago." },
     };
 
     for (const auto& [age, ending] : cases)
@@ -41,6 +45,9 @@ TEST (UpdateStatusTest, StatusAndButtonsByWhatIsStored)
         { "", "1.1.1", "1699999999000", false, "Product is up to date.\nSearched for updates 1 second(s) ago.", yes, no },
         // Not a number: the age counts from 1970.
         { "", "1.1.1", "soon", false, "Product is up to date.\nSearched for updates 19675 day(s) ago.", yes, no },
+        // A damaged time whose age does not fit 64 bits counts as the oldest.
+        { "", "1.1.1", "-9223372036854775807", false,
+          "Product is up to date.\nSearched for updates 106751991808 day(s) ago.", yes, no },
     };
 
     for (const auto& c : cases)
