@@ -219,7 +219,7 @@ void VeltmoorEditor::tickUpdateBanner()
     const auto lastShown = readSetting ("last_update_check", "last_popup_time").value_or ("").getLargeIntValue();
     const auto now = wallClockMillis();
 
-    if (now <= lastShown + updateBannerSpacingMs)
+    if (now - updateBannerSpacingMs <= lastShown) // a stored time may be any 64-bit value
         return;
 
     writeSetting ("last_update_check", "last_popup_time", juce::String (now));

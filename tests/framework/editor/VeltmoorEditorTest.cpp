@@ -398,6 +398,20 @@ TEST_F (VeltmoorEditorTest, UpdateBannerAtMostOnceADayAndNeverOverAnotherBanner)
     EXPECT_TRUE (editor->infoBanner->text.startsWith ("Version"));
 }
 
+// A damaged settings file may hold any time: the latest one holds the banner back, no sum
+// of it overflows.
+TEST_F (VeltmoorEditorTest, AStoredTimeAtTheEndOfTheClockHoldsTheUpdateBannerBack)
+{
+    processor.globalSettings.getParameter (GlobalParamList::showUpdateNotifications).setValue (true, 1.0);
+    writeSetting ("last_update_check", "last_popup_time", "9223372036854775807");
+    auto editor = makeEditor();
+    editor->latestVersion = "1.2.0";
+    editor->updateAvailable = true;
+    for (int i = 0; i < 200; ++i)
+        editor->editorTick();
+    EXPECT_EQ (editor->infoBanner, nullptr);
+}
+
 // A banner that closes (its time-out or its cross) leaves the dialog the user works in.
 TEST_F (VeltmoorEditorTest, BannerClosingKeepsTheOpenDialog)
 {
