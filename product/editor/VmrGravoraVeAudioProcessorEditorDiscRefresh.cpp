@@ -351,7 +351,10 @@ void VmrGravoraVeAudioProcessorEditor::refreshHostPosition (Frame& frame)
         setText (discDurationDiameterLabel, usable ? distanceText (2.0 * model.lastRadius * 100.0, imperial) : "-");
 
         const double u = usable ? (model.outerRadius - model.lastRadius) / (model.outerRadius - model.innerRadius) : 0.0;
-        const double remaining = d / u - d;
+        // Extrapolated from the span the model places, which lags a new side range until
+        // the model is placed again and stops at the longest side.
+        const double placed = model.count / pointsPerSecond;
+        const double remaining = placed / u - placed;
         const bool known = usable && std::isfinite (remaining);
         paintLabel (discCapacityValueLabel, known && remaining > 0.0 ? white : pink);
         setText (discCapacityValueLabel, known ? formatMarkerTime (remaining) : juce::String ("-"));

@@ -293,10 +293,12 @@ void VmrGravoraVeAudioProcessorEditor::layoutPanels()
     const auto r = [s = uiScale] (float n) { return UIScale::scaled (n, s); };
     const int panelWidth = r (100) + r (200) + 4 * r (10);
     const int row = r (4) + r (27);
+    // Each panel's height is scaled as one length: summing a dozen rounded rows and gaps
+    // made the defects panel cover the titles of the box meters under it at 125 and 150 %.
     simpleConfigPanel.setBounds (latheModelButton.getRight() - panelWidth, latheModelButton.getBottom(), panelWidth,
-                                 2 * r (16) + 2 * r (10) + 3 * row);
+                                 r (2 * 16 + 2 * 10 + 3 * (4 + 27)));
     defectsPanel.setBounds (r (514) + r (477) - panelWidth, latheActiveButton.getBottom(), panelWidth,
-                            7 * r (10) + 8 * row);
+                            r (7 * 10 + 8 * (4 + 27)));
 
     const auto place = [&] (juce::Component& caption, std::initializer_list<juce::Component*> controls, int index, int gaps)
     {

@@ -17,7 +17,8 @@ struct Row
 };
 
 // Every placed component, with one explicit side and the disc time setup closed. Each
-// length is scaled on its own and the results are added (688 at 150 %, not 687).
+// length is scaled on its own and the results are added (688 at 150 %, not 687); the
+// heights of the two pop-up panels are scaled as one length each.
 const Row rows[] = {
         { "addDiscSideButton", { { 297, 14, 28, 26 }, { 372, 18, 35, 33 }, { 446, 21, 42, 39 } } },
         { "deleteDiscSideButton", { { 297, 35, 28, 26 }, { 372, 44, 35, 33 }, { 446, 52, 42, 39 } } },
@@ -103,8 +104,8 @@ const Row rows[] = {
         { "pickupDeltaButton", { { 1019, 432, 60, 34 }, { 1274, 544, 75, 43 }, { 1529, 651, 90, 51 } } },
         { "defectsActiveButton", { { 1019, 475, 60, 34 }, { 1274, 598, 75, 43 }, { 1529, 716, 90, 51 } } },
         { "defectsEditButton", { { 1019, 504, 60, 34 }, { 1274, 635, 75, 43 }, { 1529, 760, 90, 51 } } },
-        { "simpleConfigPanel", { { 651, 252, 340, 145 }, { 811, 316, 427, 183 }, { 977, 378, 510, 219 } } },
-        { "defectsPanel", { { 651, 252, 340, 318 }, { 812, 316, 427, 403 }, { 977, 378, 510, 481 } } },
+        { "simpleConfigPanel", { { 651, 252, 340, 145 }, { 811, 316, 427, 181 }, { 977, 378, 510, 218 } } },
+        { "defectsPanel", { { 651, 252, 340, 318 }, { 812, 316, 427, 398 }, { 977, 378, 510, 477 } } },
         { "grooveWidthCaption", { { 13, 50, 197, 27 }, { 17, 63, 246, 34 }, { 20, 75, 295, 41 } } },
         { "grooveWidthCombo", { { 220, 50, 100, 27 }, { 276, 63, 125, 34 }, { 330, 75, 150, 41 } } },
         { "pitchModeCaption", { { 13, 91, 197, 27 }, { 17, 115, 246, 34 }, { 20, 137, 295, 41 } } },
@@ -489,4 +490,40 @@ TEST_F (ProductEditorLayoutTest, TheNoteBesideOkStandsClearOfTheSetupRow)
                 testsupport::saveImage (image, juce::File (folder).getChildFile ("time-setup-note-" + juce::String (&text - notes)
                                                                                  + "@" + juce::String (scale) + ".png"));
         }
+}
+
+// The open defects panel reaches down onto the top row of box meters, yet its painted
+// frame never covers the letters of their titles ("Temp", "Current L", "THD", "PPM Cut").
+TEST_F (ProductEditorLayoutTest, TheDefectsPanelEndsAboveTheTitlesOfTheBoxMeters)
+{
+    // The first or last row of an image that holds a pixel of at least the given alpha.
+    const auto edgeRow = [] (const juce::Image& image, juce::uint8 alpha, bool fromTop) {
+        for (int i = 0; i < image.getHeight(); ++i)
+        {
+            const int y = fromTop ? i : image.getHeight() - 1 - i;
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() >= alpha)
+                    return y;
+        }
+        return -1;
+    };
+
+    auto editor = makeEditor();
+    editor->defectsPanel.setVisible (true);
+    for (const float scale : testsupport::uiScales)
+    {
+        editor->setUIScale (scale);
+        editor->resized();
+        auto& panel = editor->defectsPanel;
+        const int frameBottom = panel.getY() + edgeRow (testsupport::paintComponent (panel), 255, false);
+        for (auto* box : std::initializer_list<BoxMeter*> { &editor->latheMeterBoxTemp, &editor->latheMeterBoxCurrentL,
+                                                            &editor->latheMeterBoxTHD, &editor->outputMeterA })
+        {
+            auto& title = box->titleLabel;
+            const int ink = edgeRow (testsupport::paintComponent (title), 128, true);
+            ASSERT_GE (ink, 0) << title.getText();
+            const int inkTop = editor->mainPage.getLocalPoint (&title, juce::Point<int> (0, ink)).y;
+            EXPECT_LT (frameBottom, inkTop) << title.getText() << " at " << scale;
+        }
+    }
 }

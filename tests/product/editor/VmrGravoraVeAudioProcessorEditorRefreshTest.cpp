@@ -582,6 +582,35 @@ TEST_F (ProductEditorRefreshTest, AModelGivesUsageRemainingTimeAndTheDiscPositio
     EXPECT_TRUE (editor->coarseModelButton.isEnabled());
 }
 
+// The remaining time extrapolates the groove the model places over the time it places, also
+// when the model still covers another span than the side (the model for a new range comes
+// frames later; the longest side caps it).
+TEST_F (ProductEditorRefreshTest, TheRemainingTimeExtrapolatesTheSpanTheModelPlaces)
+{
+    struct Case
+    {
+        const char* side;
+        int points;
+        double lastRadius, remaining, tolerance;
+    };
+    // Radii of a 12" side, as the processor places it.
+    const double outer = 0.1463, inner = 0.0532, span = outer - inner;
+    const Case cases[] = {
+        { "0:10:00.000", 195 * 600, outer - span / 4, 1800.0, 0.01 },       // the model covers the side
+        { "0:04:00.000", 195, 0.146257165, 2172.456, 0.01 },                 // one second placed of a silent side
+        { "0:04:00.000", 195 * 60, outer - span * 0.15, 340.0, 0.01 },      // a minute placed of four
+        { "3:00:00.000", 195 * 7200, outer - span * 2 / 3, 3600.0, 0.01 },  // two hours, the longest side
+    };
+    for (const auto& c : cases)
+    {
+        setSide ("0:00:00.000", c.side);
+        processor.published[Id::CoarseModel] = juce::var (makeModel (c.points, outer, inner, c.lastRadius, 33.333333333333336).get());
+        publishPlayhead (10.0);
+        frames();
+        EXPECT_NEAR (parseMarkerTime (editor->discCapacityValueLabel.getText()), c.remaining, c.tolerance) << c.side << " " << c.points;
+    }
+}
+
 // A fresh side serves a model without points, speed or radius span.
 TEST_F (ProductEditorRefreshTest, AnEmptyModelShowsDashes)
 {
