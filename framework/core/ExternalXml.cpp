@@ -8,48 +8,18 @@
 
 #include <expat.h>
 
+#include "framework/core/Utf8Text.h"
 #include "platform/RegularFileReader.h"
 
 namespace ExternalXml
 {
 namespace
 {
-// The bytes of the UTF-8 character that lead starts; 0 for a byte no character starts with.
+// The bytes of the UTF-8 character that lead starts, in text expat has decoded.
 size_t utf8Length (char lead)
 {
     const auto b = (unsigned char) lead;
-    return b < 0x80 ? 1 : (b & 0xe0) == 0xc0 ? 2 : (b & 0xf0) == 0xe0 ? 3 : (b & 0xf8) == 0xf0 ? 4 : 0;
-}
-
-// Strict UTF-8: no stray or missing continuation bytes, no overlong forms, no
-// surrogates, nothing beyond U+10FFFF.
-bool isUtf8 (std::string_view bytes)
-{
-    for (size_t at = 0; at < bytes.size();)
-    {
-        const auto length = utf8Length (bytes[at]);
-        if (length == 1)
-        {
-            ++at;
-            continue;
-        }
-        if (length == 0 || bytes.size() - at < length)
-            return false;
-        const size_t extra = length - 1;
-        std::uint32_t code = (unsigned char) bytes[at] & (0x3fu >> extra);
-        for (size_t i = 1; i <= extra; ++i)
-        {
-            const auto next = (unsigned char) bytes[at + i];
-            if ((next & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3fu);
-        }
-        constexpr std::uint32_t smallest[] { 0, 0x80, 0x800, 0x10000 };
-        if (code < smallest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        at += length;
-    }
-    return true;
+    return b < 0x80 ? 1 : (b & 0xe0) == 0xc0 ? 2 : (b & 0xf0) == 0xe0 ? 3 : 4;
 }
 
 bool isXmlSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -318,7 +288,7 @@ Result parse (const void* data, size_t numBytes, const Limits& limits)
     auto result = TreeBuilder (withoutByteOrderMark (bytes), limits).run();
     // expat refuses bytes that are not UTF-8 where it meets them, as it refuses any other
     // fault there: only a refused text is walked again, to say which it was.
-    if (result.verdict != Verdict::accepted && ! isUtf8 (bytes))
+    if (result.verdict != Verdict::accepted && ! Utf8Text::isValid (bytes))
         return { nullptr, Verdict::badEncoding };
     return result;
 }

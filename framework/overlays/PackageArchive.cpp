@@ -1,8 +1,11 @@
 #include "framework/overlays/PackageArchive.h"
 
 #include <fcntl.h>
+#include <cstring>
+#include <string_view>
 #include <unistd.h>
 
+#include "framework/core/Utf8Text.h"
 #include "framework/overlays/LocalDataFiles.h"
 
 namespace
@@ -46,6 +49,15 @@ bool isInsideName (const juce::String& name)
            && ! parts.contains ("..");
 }
 
+// JUCE takes an entry name's bytes as they stand: one that is not UTF-8 sends its
+// string functions past the name's end.
+bool isUtf8Name (const juce::String& name)
+{
+    const char* const text = name.toRawUTF8();
+    const std::string_view bytes (text, ::strnlen (text, (size_t) maxNameBytes + 1));
+    return bytes.size() <= (size_t) maxNameBytes && Utf8Text::isValid (bytes);
+}
+
 bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)
 {
     if (zip.getNumEntries() > PackageArchive::maxEntries)
@@ -54,7 +66,8 @@ bool entriesAreSafe (juce::ZipFile& zip, juce::int64 maxBytes)
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
-        if (entry == nullptr || entry->isSymbolicLink || ! isInsideName (entryNameOf (*entry))
+        if (entry == nullptr || entry->isSymbolicLink || ! isUtf8Name (entry->filename)
+            || ! isInsideName (entryNameOf (*entry))
             || entry->uncompressedSize < 0)
             return false;
         declared += entry->uncompressedSize;

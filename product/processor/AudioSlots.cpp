@@ -134,10 +134,14 @@ std::array<double, AudioSlotRecord::numFields> AudioSlots::meanRecord() const no
 
 juce::MemoryBlock AudioSlots::toBlock() const
 {
-    juce::MemoryBlock block ((std::size_t) count * recordBytes);
+    // Points after the last filled one are left out: loading reads them as empty.
+    auto written = (std::size_t) count;
+    while (written > 0 && ! filled[written - 1])
+        --written;
+    juce::MemoryBlock block (written * recordBytes);
     auto* bytes = static_cast<char*> (block.getData());
     const AudioSlotRecord emptyMark { { -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f } };
-    for (std::size_t p = 0; p < (std::size_t) count; ++p)
+    for (std::size_t p = 0; p < written; ++p)
         writeRecord (bytes + p * recordBytes, filled[p] ? records[p] : emptyMark);
     return block;
 }

@@ -50,12 +50,12 @@ public:
     // Mean of each field over the filled points; all zero when none is filled.
     std::array<double, AudioSlotRecord::numFields> meanRecord() const noexcept;
 
-    // The "audio_slots_v1" block: 24 bytes per point, six little-endian floats; a point
-    // without played audio is six -1.0 values.
+    // The "audio_slots_v1" block: 24 bytes (six little-endian floats) per point up to the
+    // last filled one; a point without played audio among them is six -1.0 values.
     juce::MemoryBlock toBlock() const;
     // Replaces every record from such a block (records beyond the point count and a
-    // trailing partial record are ignored). A block holding a non-finite value is
-    // refused and changes nothing.
+    // trailing partial record are ignored, points beyond the block are empty). A block
+    // holding a non-finite value is refused and changes nothing.
     bool loadBlock (const juce::MemoryBlock& block);
 
     int pointCount() const noexcept { return count; }

@@ -91,6 +91,7 @@ TEST_F (SubBlockFixture, OfflineLatheInputOutputsTheInputAfterTheLatheGainDelaye
     EXPECT_TRUE (side().hasChanged());
     const auto slots = side().copyInput();
     const int skipped = (int) std::ceil ((double) (engine.model.inputStatisticsDelay + std::ceil (0.3 * rate())) / side().getSamplesPerPoint());
+    ASSERT_GT (slots.getSize(), (std::size_t) (skipped + 3) * 24u);
     EXPECT_NE (static_cast<const float*> (slots.getData())[(skipped + 2) * 6], -1.0f);
 }
 

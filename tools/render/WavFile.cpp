@@ -10,12 +10,14 @@ namespace
 {
 bool hasId (const char (&id)[4], const char* expected) { return std::memcmp (id, expected, 4) == 0; }
 
-// What a RIFF or RF64 stream's header says of its samples, up to the data chunk.
+// What a RIFF or RF64 stream's header says of its samples, from every chunk JUCE's reader
+// walks: those before the data chunk and those after it.
 struct Layout
 {
     int encoding = 0; // 1 integer, 3 float; WAVE_FORMAT_EXTENSIBLE resolved to its sub-format
     int channels = 0, bits = 0, frameBytes = 0;
     juce::int64 dataStart = -1; // none: -1
+    juce::int64 rf64DataBytes = 0; // the data size an RF64 file gives in its ds64 chunk
     juce::String damage; // why JUCE must not parse the chunks; empty when it may
 };
 
@@ -41,28 +43,39 @@ Layout readLayout (juce::InputStream& stream)
     char id[4];
     if (stream.read (id, 4) != 4 || ! (hasId (id, "RIFF") || hasId (id, "RF64")))
         return layout;
+    const bool rf64 = hasId (id, "RF64");
     stream.skipNextBytes (8); // the size and "WAVE"
     while (stream.read (id, 4) == 4)
     {
-        // RF64 gives the data size in its ds64 chunk; only where the data starts matters here.
         const auto size = (juce::uint32) stream.readInt();
-        const auto next = stream.getPosition() + (juce::int64) size + (size & 1);
+        const auto held = stream.getTotalLength() - stream.getPosition();
         if (hasId (id, "data"))
         {
+            // JUCE goes on after the data, which an RF64 file sizes in its ds64 chunk; data
+            // beyond the file's end is told as frames missing, and leaves no chunk after it.
             layout.dataStart = stream.getPosition();
-            break;
+            const juce::int64 bytes = rf64 && layout.rf64DataBytes > 0 ? layout.rf64DataBytes : size;
+            if (bytes > held)
+                break;
+            stream.setPosition (layout.dataStart + bytes + (bytes & 1));
+            continue;
         }
         // JUCE sizes its work on a chunk by the length the chunk announces: a cue chunk
         // announcing a gigabyte in a small file costs a gigabyte and minutes to parse.
-        if (stream.getPosition() + (juce::int64) size > stream.getTotalLength())
+        if ((juce::int64) size > held)
         {
             layout.damage = "is cut short: its \"" + juce::String (id, 4) + "\" chunk announces "
-                            + juce::String (size) + " bytes, the file holds "
-                            + juce::String (stream.getTotalLength() - stream.getPosition());
+                            + juce::String (size) + " bytes, the file holds " + juce::String (held);
             break;
         }
+        const auto next = stream.getPosition() + (juce::int64) size + (size & 1);
         if (hasId (id, "fmt ") && size >= 16)
             readFormat (stream, size, layout);
+        if (hasId (id, "ds64") && size >= 28)
+        {
+            stream.skipNextBytes (8); // the RIFF size
+            layout.rf64DataBytes = stream.readInt64();
+        }
         stream.setPosition (next);
     }
     return layout;

@@ -38,10 +38,12 @@ struct CoarseInputRig
 
     juce::MemoryBlock slots() const { return set.copyInput(); }
 
+    // Points after the last recorded one are not written: they read as empty.
     float record (int point, int field) const
     {
         const auto block = slots();
-        return static_cast<const float*> (block.getData())[point * 6 + field];
+        const auto at = (std::size_t) (point * 6 + field);
+        return at * sizeof (float) < block.getSize() ? static_cast<const float*> (block.getData())[at] : -1.0f;
     }
 
     CoarsePlacementSet set;
@@ -162,6 +164,7 @@ TEST (CoarseInput, BlocksOfAnySizeStoreTheSameRecords)
         single.play (4321, 9000, 1);
         whole.play (4321, 9000, 33);
         const auto expected = single.slots();
+        ASSERT_GT (expected.getSize(), 41u * 24u);
         ASSERT_NE (static_cast<const float*> (expected.getData())[40 * 6], -1.0f);
         EXPECT_EQ (whole.slots(), expected);
     }

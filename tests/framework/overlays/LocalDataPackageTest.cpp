@@ -1,4 +1,6 @@
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 
@@ -199,6 +201,32 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
     EXPECT_EQ (details.refusedFile, "VMR Gravora REF.conf");
     EXPECT_EQ (details.refusedReason, "contains a document type or entity declaration");
     EXPECT_EQ (snapshot (folders.data), before);
+}
+
+// JUCE keeps an entry name's bytes as they stand, and one that is not UTF-8 sent its
+// path functions past the name's end (found by the fuzzer): such a package is refused.
+TEST_F (LocalDataPackageTest, EntryNamesThatAreNotUtf8AreRefused)
+{
+    const auto before = snapshot (folders.data);
+    const char* const names[] { "d/name\xff\xff", "d/\xda\xda/x", "d/\xed\xa0\x80" /* a surrogate */ };
+    for (const char* name : names)
+    {
+        SCOPED_TRACE (juce::String::toHexString (name, (int) std::strlen (name)));
+        // Written with a placeholder of the same length, then given the name's bytes.
+        const juce::String placeholder = juce::String::repeatedString ("p", (int) std::strlen (name));
+        localdatatest::writeZip (packageFile, { { "global.conf", "<Veltmoor/>" }, { placeholder, "x" } });
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (packageFile.loadFileAsData (bytes));
+        auto* data = static_cast<char*> (bytes.getData());
+        const std::string_view all (data, bytes.getSize());
+        for (auto at = all.find (placeholder.toRawUTF8()); at != std::string_view::npos;
+             at = all.find (placeholder.toRawUTF8(), at + 1))
+            std::memcpy (data + at, name, std::strlen (name));
+        ASSERT_TRUE (packageFile.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        EXPECT_EQ (package.importFrom (packageFile), Import::unzipFailed);
+        EXPECT_EQ (snapshot (folders.data), before);
+    }
 }
 
 // Names at the limits of length and depth are unpacked, each where its name says

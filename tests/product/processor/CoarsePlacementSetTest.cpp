@@ -105,10 +105,9 @@ TEST (CoarsePlacementSet, ShorteningDropsLaterPointsAndLengtheningKeepsEarlierOn
     ASSERT_TRUE (set.setRange (0, 441000 / 2, 33.333333333333336, 0.5, rate)); // 975 points
     ASSERT_TRUE (set.setRange (0, 441000, 33.333333333333336, 0.5, rate));
     const auto block = set.copyInput();
-    ASSERT_EQ (block.getSize(), 1950u * 24u);
+    ASSERT_EQ (block.getSize(), 11u * 24u); // point 1500 dropped with the shortened end
     const auto* floats = static_cast<const float*> (block.getData());
     EXPECT_EQ (floats[10 * 6 + 1], 0.5f);      // kept
-    EXPECT_EQ (floats[1500 * 6 + 1], -1.0f);   // dropped with the shortened end
 
     AudioSlots copy;
     CoarsePlacementSettings settings;
@@ -179,16 +178,15 @@ TEST (CoarsePlacementSet, AudioSlotsRoundTripByteForByte)
 {
     CoarsePlacementSet empty;
     configure (empty, 1.0);
-    const auto blank = empty.copyInput();
-    ASSERT_EQ (blank.getSize(), 195u * 24u);
-    for (std::size_t i = 0; i < 195u * 6u; ++i)
-        ASSERT_EQ (static_cast<const float*> (blank.getData())[i], -1.0f);
+    EXPECT_EQ (empty.copyInput().getSize(), 0u) << "no point filled, none written";
 
     CoarsePlacementSet played;
     configure (played, 1.0);
-    for (int p = 0; p < 195; p += 3)
+    for (int p = 0; p < 150; p += 3)
         played.storePoint (p, recordOf (0.01f * (float) p));
     const auto block = played.copyInput();
+    ASSERT_EQ (block.getSize(), 148u * 24u) << "written up to the last filled point";
+    EXPECT_EQ (static_cast<const float*> (block.getData())[6], -1.0f) << "an empty point among them is marked";
 
     CoarsePlacementSet restored;
     configure (restored, 1.0);
@@ -202,6 +200,7 @@ TEST (CoarsePlacementSet, LoadingRefusesNonFiniteRecordsAndIgnoresExtraBytes)
     CoarsePlacementSet source;
     configure (source, 1.0);
     source.storePoint (0, recordOf (0.5f));
+    source.storePoint (194, recordOf (0.25f)); // the last point: the block covers the whole input
     const auto good = source.copyInput();
 
     CoarsePlacementSet target;

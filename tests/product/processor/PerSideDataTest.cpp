@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <limits>
+#include <vector>
 #include <thread>
 
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
@@ -10,11 +11,11 @@ namespace
 {
 constexpr double rate = 44100.0;
 
+// A block with the empty mark (six -1.0 values) for every point, as states once held.
 juce::MemoryBlock emptyRecordsBlock (int points)
 {
-    AudioSlots slots;
-    slots.reset (points);
-    return slots.toBlock();
+    const std::vector<float> marks ((std::size_t) points * AudioSlotRecord::numFields, -1.0f);
+    return { marks.data(), marks.size() * sizeof (float) };
 }
 
 AudioSlotRecord recordFor (int point)
@@ -91,7 +92,7 @@ TEST_F (PerSideDataTest, SnapshotThenRestoreIsTheIdentity)
     processor.snapshotPerSideData (audio, levels);
     ASSERT_EQ (audio.size(), 2u);
     ASSERT_EQ (levels.size(), 2u);
-    EXPECT_EQ (audio[1].getSize(), 30u * 195u * 24u);
+    EXPECT_EQ (audio[1].getSize(), (30u * 195u - 2u) * 24u); // up to the last point played
     EXPECT_EQ (levels[0].getSize(), 20u * 16u);
 
     processor.restorePerSideData (audio, levels);
@@ -115,7 +116,7 @@ TEST_F (PerSideDataTest, AnEmptyBlockEqualsOneOfEmptyRecords)
     processor.restoreSide (emptyRecordsBlock (points), 0);
 
     EXPECT_EQ (processor.getCoarseSet (0).copyInput(), fromEmpty);
-    EXPECT_EQ (fromEmpty, emptyRecordsBlock (points));
+    EXPECT_EQ (fromEmpty.getSize(), 0u);
 }
 
 TEST_F (PerSideDataTest, MissingOrRefusedBlocksLeaveTheirSidesEmpty)
@@ -125,13 +126,11 @@ TEST_F (PerSideDataTest, MissingOrRefusedBlocksLeaveTheirSidesEmpty)
     record (0);
     const auto points = processor.getCoarseSet (0).getPointCount();
 
-    AudioSlots slots;
-    slots.reset (points);
-    auto block = slots.toBlock();
+    auto block = emptyRecordsBlock (points);
     static_cast<float*> (block.getData())[0] = std::numeric_limits<float>::infinity();
     processor.restorePerSideData ({ block }, {});
 
-    EXPECT_EQ (processor.getCoarseSet (0).copyInput(), emptyRecordsBlock (points));
+    EXPECT_EQ (processor.getCoarseSet (0).copyInput().getSize(), 0u);
     for (const auto& slot : processor.engine.levelHistories[0].slots)
         EXPECT_EQ (slot.peakLeft, -1.0);
 }

@@ -250,6 +250,52 @@ TEST_F (ProductStateXmlTest, ProjectTimeIsBounded)
     EXPECT_EQ (total, ProductStateXml::maximumProjectSeconds);
 }
 
+// The fuzzer's slow state: the implicit side (a negative side count) six hours long, of
+// which the side's two hours are held, with nothing played. Every point used to be
+// written as a mark of its own (45 MB of text, 24 s and 475 MB for its round trips).
+TEST_F (ProductStateXmlTest, PointsNothingWasPlayedOverAreNotWritten)
+{
+    command (p, ProcessorCommandId::DeleteSide, 0);
+    auto root = rootOf (saved (p));
+    root->setAttribute ("side_count", "-2147483648");
+    root->setAttribute ("project_end_time_sec", "6:00:01.000");
+    restore (p, chunkOf (*root));
+    ASSERT_TRUE (p.sides.implicitSingleSide);
+    ASSERT_GT (p.getCoarseSet (0).getPointCount(), 1000000);
+
+    const auto state = saved (p);
+    EXPECT_LT (state.getSize(), 100000u);
+    VmrGravoraVeAudioProcessor q;
+    prepareAt (q, fs);
+    restore (q, state);
+    EXPECT_EQ (saved (q), state);
+}
+
+// States written before held a mark for every point up to the side's end: they read as
+// the shorter ones written now.
+TEST_F (ProductStateXmlTest, AStateWithAMarkForEveryPointReadsAsOneWithout)
+{
+    command (p, ProcessorCommandId::SetProjectRange, range (0.0, 30.0));
+    auto& set = p.getCoarseSet (0);
+    for (int point = 0; point < set.getPointCount() / 3; point += 2)
+        set.storePoint (point, { { -0.5f, 0.5f, 0.1f, -0.1f, 0.2f, 0.05f } });
+    const auto state = saved (p);
+
+    auto old = rootOf (state);
+    auto* entry = old->getChildByName ("disc_sides")->getChildElement (0);
+    auto block = ProductStateXml::decodeBlock (entry->getStringAttribute ("audio_slots_v1"));
+    ASSERT_LT (block.getSize(), (std::size_t) set.getPointCount() * 24u / 2u);
+    const std::vector<float> marks ((std::size_t) set.getPointCount() * 6u - block.getSize() / 4u, -1.0f);
+    block.append (marks.data(), marks.size() * sizeof (float));
+    entry->setAttribute ("audio_slots_v1", ProductStateXml::encodeBlock (block));
+
+    VmrGravoraVeAudioProcessor q;
+    prepareAt (q, fs);
+    restore (q, chunkOf (*old));
+    EXPECT_EQ (q.getCoarseSet (0).copyInput(), set.copyInput());
+    EXPECT_EQ (saved (q), state);
+}
+
 TEST_F (ProductStateXmlTest, ARefusedChunkChangesNothing)
 {
     makeProject (p);

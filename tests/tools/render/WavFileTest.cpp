@@ -148,35 +148,71 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
     }
 }
 
-// JUCE parses every chunk ahead of the samples by the length it announces, so a chunk that
-// announces more than the file holds is refused before JUCE sees it.
+// JUCE parses every chunk by the length it announces, those after the samples too (in an
+// RF64 file past the data size its ds64 chunk gives), so a chunk that announces more than
+// the file holds is refused before JUCE sees it.
 TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
 {
     testsupport::TempConfigDir temp;
     const auto file = temp.root().getChildFile ("in.wav");
-    const auto writeWithCue = [&file] (juce::uint32 cueSize) {
-        juce::MemoryOutputStream cue;
+    const auto write = [&file] (juce::uint32 cueSize, bool cueAfterData, bool rf64) {
+        juce::MemoryOutputStream cue, out;
         cue.write ("cue ", 4);
         cue.writeInt ((int) cueSize);
         cue.writeInt (1); // one cue point
         cue.writeRepeatedByte (0, 24);
-        juce::MemoryOutputStream out;
-        wavheader::write (out, { 1, 1, 16, 2, 8000, 1 }, cue.getMemoryBlock());
+        const int riffSize = 4 + (rf64 ? 36 : 0) + 24 + 36 + 10;
+        out.write (rf64 ? "RF64" : "RIFF", 4);
+        out.writeInt (rf64 ? -1 : riffSize);
+        out.write ("WAVE", 4);
+        if (rf64)
+        {
+            out.write ("ds64", 4);
+            out.writeInt (28);
+            out.writeInt64 (riffSize);
+            out.writeInt64 (2); // the data size
+            out.writeInt64 (1); // the frames
+            out.writeInt (0);
+        }
+        out.write ("fmt ", 4);
+        out.writeInt (16);
+        out.writeShort (1);
+        out.writeShort (1);
+        out.writeInt (8000);
+        out.writeInt (16000);
+        out.writeShort (2);
+        out.writeShort (16);
+        if (! cueAfterData)
+            out << cue.getMemoryBlock();
+        out.write ("data", 4);
+        out.writeInt (rf64 ? -1 : 2);
         out.writeShort (0);
+        if (cueAfterData)
+            out << cue.getMemoryBlock();
         return file.replaceWithData (out.getData(), out.getDataSize());
+    };
+    const auto cutShort = [&file] (juce::uint32 size, int held) {
+        return file.getFullPathName() + " is cut short: its \"cue \" chunk announces " + juce::String (size)
+               + " bytes, the file holds " + juce::String (held);
     };
     const struct
     {
         juce::uint32 cueSize;
+        bool cueAfterData, rf64;
         juce::String error;
     } cases[] = {
-        { 28, {} },
-        { 0x421df8ffu, file.getFullPathName() + " is cut short: its \"cue \" chunk announces 1109260543 bytes, the file holds 38" },
+        { 28, false, false, {} },
+        { 0x421df8ffu, false, false, cutShort (1109260543, 38) },
+        { 28, true, false, {} },
+        { 1000, true, false, cutShort (1000, 28) },
+        { 28, true, true, {} },
+        { 1000, true, true, cutShort (1000, 28) },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.cueSize);
-        ASSERT_TRUE (writeWithCue (c.cueSize));
+        SCOPED_TRACE (juce::String (c.cueSize) + (c.cueAfterData ? " after the data" : " before the data")
+                      + (c.rf64 ? ", RF64" : ""));
+        ASSERT_TRUE (write (c.cueSize, c.cueAfterData, c.rf64));
         expectOpenGives (file, c.error);
     }
 }
