@@ -10,6 +10,7 @@
 #include "framework/editor/ClickFocusKeeper.h"
 #include "framework/editor/EditorTimerThread.h"
 #include "framework/editor/LiveEditorRegistry.h"
+#include "framework/editor/QueuedEventWaker.h"
 #include "framework/editor/HostWindowFollower.h"
 #include "framework/editor/SharedDefaultLookAndFeel.h"
 #include "framework/editor/ToolbarCommands.h"
@@ -183,6 +184,7 @@ public:
     // mouse listener, the desktop's): it lives only while the editor is in sight.
     std::optional<juce::TooltipWindow> tooltipWindow;
     ClickFocusKeeper clickFocusKeeper { *this };
+    juce::SharedResourcePointer<QueuedEventWaker> queuedEventWaker; // one for every editor of the process
     Curtain curtain;
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton, stateAButton,
         stateBButton, previousPresetButton, nextPresetButton;
