@@ -243,6 +243,9 @@ bool isMapped (const void* p)
 // over. The points are large enough (over 32 MB) to come from fresh pages rather than the heap.
 TEST (GrooveBuffer, PopulatesTheRingJustAheadOfTheWriter)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's calloc writes its zeros, which maps every page at once";
+#endif
     // With transparent huge pages one write could map 2 MB at once, and the pages told
     // apart here lie closer than that.
     prctl (PR_SET_THP_DISABLE, 1, 0, 0, 0);
