@@ -115,8 +115,9 @@ TEST_F (PerSideDataTest, AnEmptyBlockEqualsOneOfEmptyRecords)
     record (0);
     processor.restoreSide (emptyRecordsBlock (points), 0);
 
-    EXPECT_EQ (processor.getCoarseSet (0).copyInput(), fromEmpty);
+    // Sizes, not the blocks: JUCE compares two empty blocks by handing memcmp null pointers.
     EXPECT_EQ (fromEmpty.getSize(), 0u);
+    EXPECT_EQ (processor.getCoarseSet (0).copyInput().getSize(), 0u);
 }
 
 TEST_F (PerSideDataTest, MissingOrRefusedBlocksLeaveTheirSidesEmpty)
