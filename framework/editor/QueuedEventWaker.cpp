@@ -13,17 +13,7 @@ namespace
 }
 } // namespace
 
-QueuedEventWaker::QueuedEventWaker()
-{
-    auto* display = libraryDisplay();
-    if (display == nullptr)
-        return;
-
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    XSetWindowAttributes none {};
-    wakeWindow = XCreateWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &none);
-    startTimerHz (20);
-}
+QueuedEventWaker::QueuedEventWaker() { startTimerHz (20); }
 
 QueuedEventWaker::~QueuedEventWaker()
 {
@@ -43,6 +33,13 @@ void QueuedEventWaker::timerCallback()
         return;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
+    // The library opens its display with its first window, often after this was made.
+    if (wakeWindow == 0)
+    {
+        XSetWindowAttributes none {};
+        wakeWindow = XCreateWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                    &none);
+    }
     if (XEventsQueued (display, QueuedAlready) == 0)
         return;
 

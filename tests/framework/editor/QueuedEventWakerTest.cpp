@@ -36,6 +36,7 @@ void leaveCloseRequestQueued (juce::Component& window)
 }
 } // namespace
 
+// The waker is made before the library has opened its display, as an editor may be.
 TEST (QueuedEventWaker, AnEventLeftInTheLibrarysQueueReachesItsWindow)
 {
     QueuedEventWaker waker;
