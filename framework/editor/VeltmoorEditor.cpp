@@ -185,9 +185,15 @@ void VeltmoorEditor::setOutOfSight (bool outOfSight)
 {
     timerThread.setInterval (outOfSight ? 250 : TimerThread::intervalForFrameRate (frameRate));
     if (outOfSight)
+    {
         tooltipWindow.reset();
-    else if (! tooltipWindow)
+        queuedEventWaker.reset();
+        return;
+    }
+    if (! tooltipWindow)
         createTooltipWindow();
+    if (! queuedEventWaker)
+        queuedEventWaker.emplace();
 }
 
 void VeltmoorEditor::createTooltipWindow()

@@ -184,7 +184,8 @@ public:
     // mouse listener, the desktop's): it lives only while the editor is in sight.
     std::optional<juce::TooltipWindow> tooltipWindow;
     ClickFocusKeeper clickFocusKeeper { *this };
-    juce::SharedResourcePointer<QueuedEventWaker> queuedEventWaker; // one for every editor of the process
+    // One for every editor of the process; like the tooltip window, held only while in sight.
+    std::optional<juce::SharedResourcePointer<QueuedEventWaker>> queuedEventWaker { std::in_place };
     Curtain curtain;
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton, stateAButton,
         stateBButton, previousPresetButton, nextPresetButton;

@@ -219,7 +219,7 @@ TEST_F (ProductEditorRefreshTest, TheShellTickRunsWhileTheMainPageIsHidden)
 // A host embeds the editor's window in its own and hides that when the user closes or
 // minimises it, keeping the editor: nothing of it runs until the window is back. Frames
 // come four times a second only to see whether it is; none mirrors a parameter, paints,
-// runs the shell's tick or asks for data, and no tooltip window polls the mouse (Ardour
+// runs the shell's tick or asks for data, and no tooltip window or X queue waker polls (Ardour
 // keeps a closed plug-in window's editor). The first frame back catches up.
 TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRequests)
 {
@@ -257,6 +257,7 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     EXPECT_TRUE (processor.fetched.empty());
     EXPECT_EQ (editor->inputTrimSlider.getValue(), trim);
     EXPECT_EQ (tooltipWindows(), 0);
+    EXPECT_FALSE (editor->queuedEventWaker.has_value());
 
     host.setVisible (true);
     EXPECT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
@@ -265,6 +266,7 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     EXPECT_NE (editor->inputTrimSlider.getValue(), trim);
     EXPECT_GT (editor->getTickCount(), before);
     EXPECT_EQ (tooltipWindows(), 1);
+    EXPECT_TRUE (editor->queuedEventWaker.has_value());
     editor->removeFromDesktop();
 }
 
