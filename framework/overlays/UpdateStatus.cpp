@@ -42,9 +42,10 @@ UpdateStatus UpdateStatus::describe (const juce::String& errorText, const juce::
 
     // A damaged time whose distance from now does not fit 64 bits gives the farthest age.
     const auto stored = time.getLargeIntValue();
-    juce::int64 age = 0;
-    if (__builtin_sub_overflow (nowMs, stored, &age))
-        age = stored < 0 ? std::numeric_limits<juce::int64>::max() : std::numeric_limits<juce::int64>::min();
+    constexpr auto most = std::numeric_limits<juce::int64>::max();
+    constexpr auto least = std::numeric_limits<juce::int64>::min();
+    const bool overflows = stored < 0 ? nowMs > most + stored : nowMs < least + stored;
+    const auto age = overflows ? (stored < 0 ? most : least) : nowMs - stored;
 
     return { "Product is up to date.\n" + ageText (age), true, false };
 }
