@@ -126,10 +126,37 @@ private:
     std::unique_ptr<Request> request;
     bool started = false;
 };
+// A numeric address is its own answer: no lookup, and no thread of the C library, for it.
+class KnownAddress : public NameLookup::Pending
+{
+public:
+    explicit KnownAddress (const juce::String& text) : text (text) {}
+    bool wait (int) override { return true; }
+    juce::String address() const override { return text; }
+
+private:
+    juce::String text;
+};
+
+// host in the standard numeric form of IPv4 or IPv6, written back as the lookup writes it;
+// empty for any other name.
+juce::String numericAddress (const juce::String& host)
+{
+    for (const int family : { AF_INET, AF_INET6 })
+    {
+        in6_addr raw {};
+        char text[INET6_ADDRSTRLEN] {};
+        if (inet_pton (family, host.toRawUTF8(), &raw) == 1 && inet_ntop (family, &raw, text, sizeof (text)) != nullptr)
+            return text;
+    }
+    return {};
+}
 } // namespace
 
 std::unique_ptr<NameLookup::Pending> NameLookup::startSystemLookup (const juce::String& host)
 {
+    if (const auto known = numericAddress (host); known.isNotEmpty())
+        return std::make_unique<KnownAddress> (known);
     return std::make_unique<SystemLookup> (host);
 }
 

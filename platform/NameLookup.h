@@ -12,6 +12,7 @@ namespace platform
 // short slices, and a lookup still under way when the caller stops waiting is cancelled.
 // No thread of ours takes part, so none outlives the call or runs this library's code
 // after it unloads.
+// A numeric address is answered as it stands, with no lookup.
 class NameLookup
 {
 public:

@@ -40,12 +40,30 @@ TEST (NameLookup, AHangingLookupIsGivenUpWithinTheTimeOut)
     }
 }
 
-TEST (NameLookup, NumericAndLocalNames)
+// A numeric address is answered at once, with no lookup under way (so this runs in every
+// build); other spellings of one go to the system, which may read them as addresses too.
+TEST (NameLookup, NumericAddressesAreTheirOwnAnswer)
+{
+    const struct
+    {
+        const char* host;
+        const char* address;
+    } cases[] { { "127.0.0.1", "127.0.0.1" }, { "::1", "::1" }, { "0:0:0:0:0:0:0:1", "::1" },
+                { "::ffff:10.0.0.1", "::ffff:10.0.0.1" }, { "2001:DB8::1", "2001:db8::1" } };
+
+    for (const auto& c : cases)
+    {
+        const auto lookup = platform::NameLookup::startSystemLookup (c.host);
+        EXPECT_TRUE (lookup->wait (0)) << c.host;
+        EXPECT_EQ (lookup->address(), c.address) << c.host;
+    }
+}
+
+TEST (NameLookup, LocalNames)
 {
     SKIP_SYSTEM_LOOKUP_UNDER_TSAN();
     const auto always = [] { return true; };
-    EXPECT_EQ (platform::NameLookup::find ("127.0.0.1", 1000, always), "127.0.0.1");
-    EXPECT_EQ (platform::NameLookup::find ("::1", 1000, always), "::1");
+    EXPECT_EQ (platform::NameLookup::find ("127.1", 1000, always), "127.0.0.1");
     EXPECT_TRUE (platform::NameLookup::find ("localhost", 1000, always).isNotEmpty());
     EXPECT_TRUE (platform::NameLookup::find ("", 1000, always).isEmpty());
 }
