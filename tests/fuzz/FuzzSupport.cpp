@@ -29,10 +29,22 @@ void initialise()
 
 juce::File temporaryFolder() { return configDir().root(); }
 
+namespace
+{
+VmrGravoraVeAudioProcessor* instance = nullptr; // deleted by finish, never at exit
+} // namespace
+
 VmrGravoraVeAudioProcessor& processor()
 {
-    static auto* instance = new VmrGravoraVeAudioProcessor();
+    if (instance == nullptr)
+        instance = new VmrGravoraVeAudioProcessor();
     return *instance;
+}
+
+void finish()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 juce::String clipboardText (const std::uint8_t* data, std::size_t size)

@@ -26,6 +26,11 @@ juce::File temporaryFolder();
 // One instance of the product's processor for the whole run.
 VmrGravoraVeAudioProcessor& processor();
 
+// Ends the run: the processor, and the thread it runs, go before the process exits, so
+// that nothing of it runs while static objects are torn down. The replay main calls it;
+// libFuzzer ends the process with the processor left.
+void finish();
+
 // Bytes as the X11 clipboard hands them over: not checked for valid UTF-8.
 juce::String clipboardText (const std::uint8_t* data, std::size_t size);
 

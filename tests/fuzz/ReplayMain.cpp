@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "FuzzSupport.h"
+
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
@@ -31,6 +33,7 @@ int main (int argc, char** argv)
         const std::vector<std::uint8_t> bytes ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput (bytes.data(), bytes.size());
     }
+    fuzzsupport::finish();
     std::cout << inputs.size() << " inputs replayed" << std::endl;
     return inputs.empty() ? 1 : 0;
 }
