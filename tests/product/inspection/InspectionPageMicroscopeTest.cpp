@@ -25,6 +25,7 @@ struct ShownPage : ::testing::Test
             grooveIndices = m.grooveMesh != nullptr ? m.grooveMesh->indexCount : -1;
             discModelIndices = m.discModelMesh != nullptr ? m.discModelMesh->indexCount : -1;
             discTopIndices = m.discTopMesh != nullptr ? m.discTopMesh->indexCount : -1;
+            programsReady = std::all_of (m.programs.begin(), m.programs.end(), [] (const auto& p) { return p.isReady(); });
         };
         m.discRadius = 0.15f;
         m.discSizeIndex = 2;
@@ -78,6 +79,7 @@ struct ShownPage : ::testing::Test
 
     // Written on the OpenGL thread, so they outlive the page.
     std::atomic<int> grooveIndices { -1 }, discModelIndices { -1 }, discTopIndices { -1 };
+    std::atomic<bool> programsReady { false };
     PageFixture f;
 };
 } // namespace
@@ -93,8 +95,7 @@ TEST_F (ShownPage, TheContextFollowsThePageOnAndOffTheScreenAndRedrawsTheDiscEac
         ASSERT_TRUE (pumpUntil ([&] { return m.openGLContext.isAttached(); }));
         ASSERT_TRUE (nextFrame());
         // Every program comes back, those the first frames do not need a frame or so later.
-        EXPECT_TRUE (pumpUntil ([&]
-                                { return std::all_of (m.programs.begin(), m.programs.end(), [] (const auto& p) { return p.isReady(); }); }));
+        EXPECT_TRUE (pumpUntil ([&] { return programsReady.load(); }));
         // A new context has new, empty buffers: the disc comes back without new data.
         EXPECT_TRUE (pumpUntil ([&] { return discTopIndices > 0; }));
 
@@ -102,6 +103,7 @@ TEST_F (ShownPage, TheContextFollowsThePageOnAndOffTheScreenAndRedrawsTheDiscEac
         EXPECT_FALSE (m.openGLContext.isAttached());
         EXPECT_EQ (m.grooveMesh->vertexBuffer, 0u); // its GL objects went with it
         discTopIndices = -1;
+        programsReady = false;
         f.page.setVisible (true);
     }
 }

@@ -389,8 +389,8 @@ TEST (MicroscopeMeshBuilder, AStopEndsTheBuildInProgressAfterOneChunk)
     request.groove = std::make_shared<const MicroscopeGroove> (MicroscopeGroove::bounded (
         points, n, little, [&] (std::size_t first, std::size_t count, GroovePoint* out)
         {
+            builder->stop(); // before the count that lets the test destroy the builder
             ++reads;
-            builder->stop();
             std::copy_n (points.begin() + (std::ptrdiff_t) first, count, out);
             return true;
         }));

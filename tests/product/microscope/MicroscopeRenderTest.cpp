@@ -105,7 +105,7 @@ struct RenderedMicroscope : ::testing::Test
     MicroscopeComponent microscope;
     std::mutex frameLock;
     std::vector<juce::Colour> centres;
-    int errors = 0;
+    std::atomic<int> errors { 0 };
 };
 
 bool close (juce::Colour a, juce::Colour b, int tolerance)
@@ -231,7 +231,7 @@ TEST_F (RenderedMicroscope, DrawsOnlyWhileSomethingMoves)
         return current;
     };
     EXPECT_TRUE (pumpUntil ([&] { return std::abs (tilt() - 0.5) < 1e-4; }, 20000)) << tilt();
-    EXPECT_EQ (errors, 0);
+    EXPECT_EQ (errors.load(), 0);
 }
 
 TEST_F (RenderedMicroscope, GrooveFrameShowsTheGroove)
@@ -248,7 +248,7 @@ TEST_F (RenderedMicroscope, GrooveFrameShowsTheGroove)
     settle();
     const auto centre = lastCentre();
     EXPECT_FALSE (close (centre, clearGrey, 3)) << centre.toDisplayString (false);
-    EXPECT_EQ (errors, 0);
+    EXPECT_EQ (errors.load(), 0);
 }
 
 // The heat map's colour at the centre: mix of the zone's colours, vignette 1, then gamma.
@@ -273,7 +273,7 @@ TEST_F (RenderedMicroscope, DiscModelFrameShowsTheHeatMapColour)
     const juce::Colour cpu (expected (0x10, 0xb9), expected (0x10, 0x8f), expected (0x10, 0xfe));
     const auto centre = lastCentre();
     EXPECT_TRUE (close (centre, cpu, 3)) << centre.toDisplayString (false) << " vs " << cpu.toDisplayString (false);
-    EXPECT_EQ (errors, 0);
+    EXPECT_EQ (errors.load(), 0);
 }
 
 // At whole-disc zoom 300 turns of groove 120 um apart lie within 27 pixels: they read as an
@@ -281,6 +281,7 @@ TEST_F (RenderedMicroscope, DiscModelFrameShowsTheHeatMapColour)
 TEST_F (RenderedMicroscope, DiscModelRingsBlendIntoASheenUntilTheyAreWideEnoughToShow)
 {
     std::vector<int> centreRow; // luminance of the frame's middle row
+    double lensZoom = 0.0;      // the zoom the frame was drawn at
     microscope.frameHook = [&]
     {
         const auto scale = microscope.openGLContext.getRenderingScale();
@@ -288,6 +289,7 @@ TEST_F (RenderedMicroscope, DiscModelRingsBlendIntoASheenUntilTheyAreWideEnoughT
         std::vector<std::uint8_t> rgba ((size_t) width * 4);
         glReadPixels (0, juce::roundToInt (viewHeight * scale / 2), width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         const std::lock_guard<std::mutex> guard (frameLock);
+        lensZoom = microscope.renderState.record (MicroscopeInputs::lensZoom).current;
         centreRow.resize ((size_t) width);
         for (size_t x = 0; x < centreRow.size(); ++x)
             centreRow[x] = (rgba[4 * x] + rgba[4 * x + 1] + rgba[4 * x + 2]) / 3;
@@ -316,8 +318,13 @@ TEST_F (RenderedMicroscope, DiscModelRingsBlendIntoASheenUntilTheyAreWideEnoughT
         microscope.focusOnTime (60.0, 300.0 * 1.8);
         microscope.waitForMeshes();
         // Halfway through the glide the turns would still blend.
-        pumpUntil ([&] { return std::abs (microscope.renderState.record (MicroscopeInputs::lensZoom).current - zoom) < 0.01 * zoom; },
-                   20000);
+        pumpUntil (
+            [&]
+            {
+                const std::lock_guard<std::mutex> guard (frameLock);
+                return std::abs (lensZoom - zoom) < 0.01 * zoom;
+            },
+            20000);
         settle();
         const std::lock_guard<std::mutex> guard (frameLock);
         if (centreRow.size() < (size_t) viewWidth)
@@ -337,7 +344,7 @@ TEST_F (RenderedMicroscope, DiscModelRingsBlendIntoASheenUntilTheyAreWideEnoughT
     const auto [closeSteps, closeRange] = look (700.0f, -30, 30);
     EXPECT_LT (farSteps, 3.0) << "range " << farRange;
     EXPECT_GT (closeRange, 80) << "steps " << closeSteps;
-    EXPECT_EQ (errors, 0);
+    EXPECT_EQ (errors.load(), 0);
 }
 
 // The overlay is drawn in the frame itself (over the centre: the reticle's white mark), and
@@ -362,7 +369,7 @@ TEST_F (RenderedMicroscope, OverlayIsPartOfTheFrameAndFramesComeWhileTheMessageT
         std::this_thread::yield();
     EXPECT_GE (microscope.framesRendered.load(), before + 3);
     settle();
-    EXPECT_EQ (errors, 0);
+    EXPECT_EQ (errors.load(), 0);
 }
 
 // Once the scene is built, a frame allocates nothing on the render thread outside the
