@@ -5,15 +5,7 @@
 
 #include "platform/HttpGet.h"
 #include "support/HangingLookup.h"
-
-// The C library starts the threads of its asynchronous lookup past ThreadSanitizer's
-// thread hooks, and the sanitizer's allocator then fails in them: the system lookup
-// cannot run in that build.
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_SYSTEM_LOOKUP_UNDER_TSAN() GTEST_SKIP() << "ThreadSanitizer cannot follow the C library's lookup threads"
-#else
-#define SKIP_SYSTEM_LOOKUP_UNDER_TSAN()
-#endif
+#include "support/SystemLookup.h"
 
 // A request given up, or out of time, while the lookup hangs gives the lookup up and
 // returns, having waited for it no longer than the connect time-out.
@@ -61,7 +53,8 @@ TEST (NameLookup, NumericAddressesAreTheirOwnAnswer)
 
 TEST (NameLookup, LocalNames)
 {
-    SKIP_SYSTEM_LOOKUP_UNDER_TSAN();
+    if (! testsupport::systemLookupCanRun)
+        GTEST_SKIP() << "ThreadSanitizer cannot follow the C library's lookup threads";
     const auto always = [] { return true; };
     EXPECT_EQ (platform::NameLookup::find ("127.1", 1000, always), "127.0.0.1");
     EXPECT_TRUE (platform::NameLookup::find ("localhost", 1000, always).isNotEmpty());
@@ -72,7 +65,8 @@ TEST (NameLookup, LocalNames)
 // many at a time: each is cancelled or left to finish into memory of its own.
 TEST (NameLookup, SystemLookupsGivenUpAtOnce)
 {
-    SKIP_SYSTEM_LOOKUP_UNDER_TSAN();
+    if (! testsupport::systemLookupCanRun)
+        GTEST_SKIP() << "ThreadSanitizer cannot follow the C library's lookup threads";
     for (int i = 0; i < 50; ++i)
         for (const char* host : { "localhost", "127.0.0.1", "updates.gravora.invalid" })
             platform::NameLookup::startSystemLookup (host).reset();

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "FakeSettingsPanel.h"
 #include "support/HangingLookup.h"
+#include "support/SystemLookup.h"
 
 namespace
 {
@@ -126,6 +127,8 @@ TEST_F (UpdateCheckTest, RepliesOfTheLocalService)
 
     for (const auto& c : cases)
     {
+        if (c.base.contains ("gravora.invalid") && ! testsupport::systemLookupCanRun)
+            continue;
         SCOPED_TRACE (c.base);
         editor.reset();
         writeSetting ("last_update_check", "version", "1.1.1");
