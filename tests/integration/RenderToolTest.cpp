@@ -578,6 +578,11 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
 // than a second would (an hour at 384 kHz took 10.8 GB).
 TEST_F (RenderTool, GeneratesTheProgrammeInBlocks)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer's own event history grows with the run up to its cap (15 MB more for
+    // two minutes than for a second at history_size=7, the same for eight minutes).
+    GTEST_SKIP() << "ThreadSanitizer's memory hides the tool's";
+#endif
     const auto peakOf = [this] (const char* seconds)
     {
         StartedTool tool ({ "--generate", folder.getChildFile ("programme.wav").getFullPathName(), seconds, "48000" },
