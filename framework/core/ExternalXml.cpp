@@ -273,11 +273,6 @@ private:
     }
 };
 
-std::string_view withoutByteOrderMark (std::string_view bytes)
-{
-    constexpr std::string_view mark = "\xef\xbb\xbf";
-    return bytes.substr (0, mark.size()) == mark ? bytes.substr (mark.size()) : bytes;
-}
 } // namespace
 
 Result parse (const void* data, size_t numBytes, const Limits& limits)
@@ -285,7 +280,7 @@ Result parse (const void* data, size_t numBytes, const Limits& limits)
     if ((juce::int64) numBytes > limits.maxBytes || numBytes > (size_t) std::numeric_limits<int>::max())
         return { nullptr, Verdict::tooLarge };
     const std::string_view bytes (static_cast<const char*> (data), data == nullptr ? 0 : numBytes);
-    auto result = TreeBuilder (withoutByteOrderMark (bytes), limits).run();
+    auto result = TreeBuilder (bytes, limits).run();
     // expat refuses bytes that are not UTF-8 where it meets them, as it refuses any other
     // fault there: only a refused text is walked again, to say which it was.
     if (result.verdict != Verdict::accepted && ! Utf8Text::isValid (bytes))

@@ -218,6 +218,9 @@ TEST (ExternalXmlTest, BytesAreReadAsTheyStand)
     // A byte-order mark, as editors save it.
     const char marked[] = "\xef\xbb\xbf<r/>";
     EXPECT_EQ (ExternalXml::parse (marked, sizeof (marked) - 1, { textLimit }).verdict, Verdict::accepted);
+    // A second mark is a character before the root, which JUCE refuses.
+    const char twice[] = "\xef\xbb\xbf\xef\xbb\xbf<r/>";
+    EXPECT_EQ (ExternalXml::parse (twice, sizeof (twice) - 1, { textLimit }).verdict, Verdict::notXml);
 
     // A NUL ends a string but not bytes.
     const char withNul[] = "<r/>\0<x>";
