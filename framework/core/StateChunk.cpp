@@ -8,6 +8,34 @@
 
 namespace StateChunk
 {
+namespace
+{
+bool hasChildElements (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            return true;
+    return false;
+}
+
+// JUCE's one-line writer hands a null line end to the stream for an element written
+// after a text (a crash on the next save), and the product's state holds no text
+// beside elements: such text is dropped.
+void dropTextBesideElements (juce::XmlElement& element)
+{
+    const bool mixed = hasChildElements (element);
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (! child->isTextElement())
+            dropTextBesideElements (*child);
+        else if (mixed)
+            element.removeChildElement (child, true);
+        child = next;
+    }
+}
+} // namespace
+
 void write (const juce::XmlElement& root, juce::MemoryBlock& block)
 {
     juce::AudioProcessor::copyXmlToBinary (root, block);
@@ -31,6 +59,9 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int size)
     // As JUCE reads the block: the text ends at the length, the block's end or a NUL.
     const auto* text = bytes + headerBytes;
     const auto textBytes = ::strnlen (text, (size_t) juce::jmin (size - headerBytes, length));
-    return ExternalXml::parse (text, textBytes, { maxTextBytes }).root;
+    auto root = ExternalXml::parse (text, textBytes, { maxTextBytes }).root;
+    if (root != nullptr)
+        dropTextBesideElements (*root);
+    return root;
 }
 } // namespace StateChunk

@@ -20,6 +20,7 @@ void write (const juce::XmlElement& root, juce::MemoryBlock& block);
 
 // The root element of a chunk, or null when the block is not one: too short, wrong
 // magic, a length of 0 or less, text longer than maxTextBytes, or text that ExternalXml
-// refuses. A length beyond the block reads what is there.
+// refuses. A length beyond the block reads what is there. Text beside child elements is
+// dropped, so that what is read can be written again.
 std::unique_ptr<juce::XmlElement> read (const void* data, int size);
 } // namespace StateChunk

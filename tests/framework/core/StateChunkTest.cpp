@@ -171,6 +171,28 @@ TEST_F (StateChunkTest, SaveRestoreSaveIsByteIdentical)
     EXPECT_EQ (saveState (restored), first) << chunkText (saveState (restored)) << "\n" << chunkText (first);
 }
 
+// Text before a child element made the next save hand JUCE's writer a null line end (a
+// crash). Text beside elements is dropped; text alone in an element is kept.
+TEST_F (StateChunkTest, AChunkWithTextBesideElementsSavesAgain)
+{
+    const auto block = makeChunk ("<TestProduct Tone=\"2.5\">before<kept>only text</kept>"
+                                  "<outer>x<inner><leaf/></inner>y</outer>after</TestProduct>");
+    TestProcessor restored;
+    ASSERT_TRUE (restored.restoreState (block.getData(), (int) block.getSize()));
+    const auto saved = saveState (restored);
+
+    const auto root = StateChunk::read (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildByName ("kept")->getAllSubText(), "only text");
+    EXPECT_EQ (root->getChildByName ("outer")->getNumChildElements(), 1);
+    EXPECT_NE (root->getChildByName ("outer")->getChildByName ("inner")->getChildByName ("leaf"), nullptr);
+    EXPECT_EQ (root->getAllSubText(), "only text");
+
+    TestProcessor again;
+    ASSERT_TRUE (again.restoreState (saved.getData(), (int) saved.getSize()));
+    EXPECT_EQ (saveState (again), saved);
+}
+
 TEST_F (StateChunkTest, UnreadableAndNonFiniteValuesKeepTheirParameter)
 {
     TestProcessor restored;
