@@ -126,6 +126,7 @@ private:
     std::unique_ptr<Request> request;
     bool started = false;
 };
+
 // A numeric address is its own answer: no lookup, and no thread of the C library, for it.
 class KnownAddress : public NameLookup::Pending
 {
