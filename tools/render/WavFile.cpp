@@ -21,6 +21,11 @@ struct Layout
     juce::String damage; // why JUCE must not parse the chunks; empty when it may
 };
 
+juce::String tooManyChannels (int channels)
+{
+    return "has " + juce::String (channels) + " channels; WAV files of up to " + juce::String (mostChannels) + " are read";
+}
+
 void readFormat (juce::InputStream& stream, juce::uint32 size, Layout& layout)
 {
     layout.encoding = (juce::uint16) stream.readShort();
@@ -71,6 +76,13 @@ Layout readLayout (juce::InputStream& stream)
         const auto next = stream.getPosition() + (juce::int64) size + (size & 1);
         if (hasId (id, "fmt ") && size >= 16)
             readFormat (stream, size, layout);
+        // JUCE lays out every format chunk's channels, and past 128 channels it names
+        // speaker types that do not exist.
+        if (layout.channels > mostChannels)
+        {
+            layout.damage = tooManyChannels (layout.channels);
+            break;
+        }
         if (hasId (id, "ds64") && size >= 28)
         {
             stream.skipNextBytes (8); // the RIFF size
@@ -182,10 +194,10 @@ std::unique_ptr<Reader> Reader::open (std::unique_ptr<platform::RegularFileStrea
         error = "not a readable WAV file: " + name;
         return nullptr;
     }
+    // A format chunk JUCE reads and the walk above does not (one shorter than 16 bytes).
     if (format->numChannels > (unsigned int) mostChannels)
     {
-        error = name + " has " + juce::String (format->numChannels) + " channels; WAV files of up to "
-                + juce::String (mostChannels) + " are read";
+        error = name + " " + tooManyChannels ((int) format->numChannels);
         return nullptr;
     }
     const auto frameBytes = (juce::int64) format->numChannels * (format->bitsPerSample / 8);

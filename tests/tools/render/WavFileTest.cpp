@@ -119,31 +119,51 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
 
 // A header may announce up to 65535 channels: the fuzz target found that --inspect then
 // asked for a buffer of 65535 channels. A count beyond what WAV files carry is refused
-// before anything is allocated for it.
+// before anything is allocated for it, and before JUCE lays out the channels of an
+// extensible format chunk (past 128 it named speaker types that do not exist).
 TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
 {
     testsupport::TempConfigDir temp;
     const auto file = temp.root().getChildFile ("in.wav");
     // one frame of 8-bit samples, so that every count fits the header's frame size
-    const auto writeHeader = [&file] (int channels) {
-        juce::MemoryOutputStream out;
-        wavheader::write (out, { 1, channels, 8, channels, 8000, 1 });
+    const auto writeHeader = [&file] (int channels, bool extensible) {
+        juce::MemoryOutputStream chunks, out;
+        if (extensible)
+        {
+            chunks.write ("fmt ", 4);
+            chunks.writeInt (40);
+            chunks.writeShort ((short) 0xfffe);
+            chunks.writeShort ((short) channels);
+            chunks.writeInt (8000);
+            chunks.writeInt (8000 * channels);
+            chunks.writeShort ((short) channels);
+            chunks.writeShort (8);
+            chunks.writeShort (22); // the extension's size
+            chunks.writeShort (8);  // valid bits
+            chunks.writeInt (0);    // no speaker mask: discrete channels
+            const juce::uint8 pcm[16] { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+            chunks.write (pcm, sizeof (pcm));
+        }
+        wavheader::write (out, { 1, channels, 8, channels, 8000, 1 }, chunks.getMemoryBlock());
         out.writeRepeatedByte (0x80, (size_t) channels);
         return file.replaceWithData (out.getData(), out.getDataSize());
     };
     const struct
     {
         int channels;
+        bool extensible;
         juce::String error;
     } cases[] = {
-        { wav::mostChannels, {} },
-        { wav::mostChannels + 1, file.getFullPathName() + " has 65 channels; WAV files of up to 64 are read" },
-        { 32767, file.getFullPathName() + " has 32767 channels; WAV files of up to 64 are read" },
+        { wav::mostChannels, false, {} },
+        { wav::mostChannels, true, {} },
+        { wav::mostChannels + 1, false, file.getFullPathName() + " has 65 channels; WAV files of up to 64 are read" },
+        { 32767, false, file.getFullPathName() + " has 32767 channels; WAV files of up to 64 are read" },
+        { 200, true, file.getFullPathName() + " has 200 channels; WAV files of up to 64 are read" },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.channels);
-        ASSERT_TRUE (writeHeader (c.channels));
+        SCOPED_TRACE (juce::String (c.channels) + (c.extensible ? " extensible" : ""));
+        ASSERT_TRUE (writeHeader (c.channels, c.extensible));
         expectOpenGives (file, c.error);
     }
 }
