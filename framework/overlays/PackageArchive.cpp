@@ -1,5 +1,6 @@
 #include "framework/overlays/PackageArchive.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <cstring>
 #include <string_view>
@@ -37,16 +38,18 @@ juce::String entryNameOf (const juce::ZipFile::ZipEntry& entry)
 constexpr int maxNameBytes = 1024;
 constexpr int maxNameDepth = 32;
 
-// Relative (no leading "/", no drive letter), no part empty, "." or "..", at most
-// maxNameDepth parts (backslashes already made "/"). A trailing "/" names a folder.
+// Relative (no leading "/", no drive letter), no part empty or made of dots only, at
+// most maxNameDepth parts (backslashes already made "/"). A trailing "/" names a folder.
+// Besides "." and "..", JUCE's directory listing skips every name of dots only, so a
+// file named "..." could be neither listed nor deleted once unpacked.
 bool isInsideName (const juce::String& name)
 {
     const bool drivePath = name.length() >= 2 && juce::CharacterFunctions::isLetter (name[0]) && name[1] == ':';
     if (drivePath || name.getNumBytesAsUTF8() > (size_t) maxNameBytes)
         return false;
     const auto parts = juce::StringArray::fromTokens (name.endsWithChar ('/') ? name.dropLastCharacters (1) : name, "/", {});
-    return ! parts.isEmpty() && parts.size() <= maxNameDepth && ! parts.contains ({}) && ! parts.contains (".")
-           && ! parts.contains ("..");
+    const auto dotsOnly = [] (const juce::String& part) { return part.containsOnly ("."); };
+    return ! parts.isEmpty() && parts.size() <= maxNameDepth && std::none_of (parts.begin(), parts.end(), dotsOnly);
 }
 
 // JUCE takes an entry name's bytes as they stand: one that is not UTF-8 sends its

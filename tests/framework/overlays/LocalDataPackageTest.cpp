@@ -171,6 +171,10 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
         { "name of 64 KB", { { "global.conf", "x" }, { juce::String::repeatedString ("a/", 32000) + "x", "x" } },
           Import::unzipFailed },
         { "empty part", { { "global.conf", "x" }, { "a//b", "x" } }, Import::unzipFailed },
+        // JUCE lists no name of dots only: such a file was left behind with the temporary
+        // folder, and every later import failed to empty it.
+        { "name of dots only", { { "global.conf", "x" }, { "...", "x" } }, Import::unzipFailed },
+        { "folder of dots only", { { "global.conf", "x" }, { "a/..../b", "x" } }, Import::unzipFailed },
         { "drive letter", { { "global.conf", "x" }, { "C:\\escaped", "x" } }, Import::unzipFailed },
         { "hostile global.conf", { { "global.conf", hostilexml::entityInAttribute (900) } }, Import::settingsRefused },
         { "deep product settings",
