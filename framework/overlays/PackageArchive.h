@@ -26,11 +26,12 @@ bool writeFolder (const juce::File& folder, const juce::File& target);
 
 // Unpacks archive (a seekable stream of the package) into destination (an existing,
 // empty folder). Refuses, before writing anything, more than maxEntries entries,
-// entries named with ".." or an absolute path, names longer than 1,024 bytes or
-// deeper than 32 folders, symbolic links and a declared total above maxBytes; while
-// writing, stops an entry at one byte beyond its declared size and fails one that
-// unpacks to less. Bytes that are not an archive unpack as one without entries.
-// Fails, between two entries or two reads, once cancel (when given) is set.
+// entries with an absolute path or a part of dots only ("..", "..."), names longer
+// than 1,024 bytes or deeper than 32 folders, symbolic links and a declared total
+// above maxBytes; while writing, stops an entry at one byte beyond its declared size
+// and fails one that unpacks to less. Bytes that are not an archive unpack as one
+// without entries. Fails, between two entries or two reads, once cancel (when given)
+// is set.
 bool extract (juce::InputStream& archive, const juce::File& destination,
               juce::int64 maxBytes = defaultMaxUnpackedBytes, const std::atomic<bool>* cancel = nullptr);
 } // namespace PackageArchive
