@@ -11,8 +11,8 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/dsp/PeakTracker.h"
+#include "engine/dsp/SeqLockCopy.h"
 #include "engine/dsp/ZeroPageAllocator.h"
-#include "framework/core/SeqLockCopy.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint
