@@ -46,7 +46,8 @@ bool GrooveBuffer::setSampleRate (double rate)
     // quality moves the rate back and forth), rather than its touched pages freed and new
     // ones touched; anything new is built outside the lock, so the audio thread never waits
     // for the allocation. An editor that still holds an old snapshot keeps reading valid data.
-    const bool reuse = spareRate == rate && spare != nullptr;
+    // A ring a reader may have copied from is never resized: one of another size gives way.
+    const bool reuse = spareRate == rate && spare != nullptr && (! recordingWanted || spare->size() == n);
     Buffer::Ptr nextRecording = reuse ? spare : Buffer::Ptr (new Buffer());
     if (recordingWanted && nextRecording->size() != n)
         nextRecording->resize (n);
@@ -59,8 +60,11 @@ bool GrooveBuffer::setSampleRate (double rate)
         publishProgress();
         wasTouched = std::exchange (recordingTouched, reuse);
     }
-    // A ring never written to holds no pages: building it again costs nothing.
-    spare = wasTouched ? nextRecording : nullptr;
+    // A ring never written to holds no pages: building it again costs nothing. What is let
+    // go is freed once no reader copies from it.
+    retired.retire (std::exchange (spare, wasTouched ? nextRecording : nullptr));
+    if (! wasTouched)
+        retired.retire (std::move (nextRecording));
     spareRate = sampleRate;
     sampleRate = rate;
     sized = true;
@@ -85,11 +89,14 @@ void GrooveBuffer::allocateRecording()
     // A prepare in the meantime has built the ring at its own rate.
     if (recording->size() != 0 || pointsAt (sampleRate) != n)
         return;
-    const ScopedLock hold (*this);
-    std::swap (recording, ring);
-    restartRecording();
-    publishProgress();
-    recordingTouched = false;
+    {
+        const ScopedLock hold (*this);
+        std::swap (recording, ring);
+        restartRecording();
+        publishProgress();
+        recordingTouched = false;
+    }
+    retired.retire (std::move (ring));
 }
 
 void GrooveBuffer::setMicroscopeActive (bool active)
@@ -177,7 +184,7 @@ GroovePoint GrooveBuffer::loadShared (const GroovePoint& from) noexcept
 
 void GrooveBuffer::publishProgress() noexcept
 {
-    progress.store ({ started.load (std::memory_order_relaxed), restarts.load (std::memory_order_relaxed), writeIndex,
+    progress.store ({ recording.get(), started.load (std::memory_order_relaxed), restarts.load (std::memory_order_relaxed), writeIndex,
                       recording->count, recording->lastPosition, written, syncModeFlag });
 }
 
@@ -195,6 +202,7 @@ bool GrooveBuffer::populateStep()
     const std::unique_lock<std::mutex> serialised (sizing, std::try_to_lock);
     if (! serialised.owns_lock())
         return false;
+    retired.release(); // rings a reader was copying from when they were let go
     auto& ring = *recording;
     const auto now = progress.load();
     // A ring written all round once has all its pages mapped.
@@ -222,27 +230,27 @@ void GrooveBuffer::restartRecording() noexcept
 {
     writeIndex = 0;
     written = 0;
-    restarts.store (restarts.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    // Sequentially consistent: a reader counted in before a ring is retired sees this.
+    restarts.store (restarts.load (std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
 }
 
 GrooveBuffer::Buffer::Ptr GrooveBuffer::takeSnapshot (const SnapshotSettings& settings)
 {
-    std::size_t ringSize = 0;
-    {
-        const std::lock_guard<std::mutex> serialised (sizing);
-        ringSize = recording->size();
-    }
-    // Built outside any lock: the audio thread never waits for the allocation.
-    Buffer::Ptr to (new Buffer());
-    to->resize (ringSize);
     SnapshotSource source;
     Progress now;
     {
-        const std::lock_guard<std::mutex> serialised (sizing);
-        now = progress.load();
-        source.ring = recording.get();
-        source.size = (std::int64_t) std::min (recording->size(), to->size());
+        const RetiredRings<Buffer::Ptr>::Reading reading (retired);
+        // The ring read with the restart count still current is allocated until the
+        // reading ends; a restart between the two is published at once.
+        do
+            now = progress.load();
+        while (restarts.load (std::memory_order_seq_cst) != now.restarts);
+        source.ring = now.ring;
+        source.size = (std::int64_t) now.ring->size();
     }
+    // Built outside any lock: the audio thread never waits for the allocation.
+    Buffer::Ptr to (new Buffer());
+    to->resize ((std::size_t) source.size);
     source.count = std::min (now.count, source.size);
     source.newest = now.newest;
     source.startedBefore = now.started;
@@ -316,8 +324,11 @@ std::int64_t GrooveBuffer::lostSince (const SnapshotSource& source) const noexce
 template <typename Copy>
 bool GrooveBuffer::copyStretch (const SnapshotSource& source, Copy&& copy)
 {
-    const std::lock_guard<std::mutex> serialised (sizing);
-    if (recording.get() != source.ring)
+    const RetiredRings<Buffer::Ptr>::Reading reading (retired);
+    // Not restarted since the source was taken, the recording is still the source's ring,
+    // at the source's size, and stays allocated until the reading ends; the ring at the
+    // source's address may be another one by now.
+    if (restarts.load (std::memory_order_seq_cst) != source.restartsBefore)
         return false;
     copy();
     return true;

@@ -10,9 +10,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/cutting/RetiredRings.h"
 #include "engine/dsp/PeakTracker.h"
+#include "engine/dsp/SeqLockCopy.h"
 #include "engine/dsp/ZeroPageAllocator.h"
-#include "framework/core/SeqLockCopy.h"
 
 // One recorded point of the cut groove, in metres and revolutions.
 struct GroovePoint
@@ -28,9 +29,11 @@ static_assert (sizeof (GroovePoint) == 32, "groove points are four packed double
 // written on the audio thread, and a time-ordered copy of it handed to the editor.
 //
 // The spin lock keeps the writer and whoever replaces or empties the ring apart, each for a
-// few stores. Readers of the points (a snapshot, the microscope reading them again) never
-// take it: they copy beside the writer and then leave out what it may have overwritten
-// meanwhile, so the audio thread never waits for a copy, however long or preempted.
+// few stores. Readers of the points (a snapshot, the microscope reading them again) take
+// no lock: they copy beside the writer and then leave out what it may have overwritten
+// meanwhile, so the audio thread never waits for a copy, however long or preempted. A
+// ring replaced while a reader copies from it stays allocated until the copy ends, and a
+// reader copies from a ring only while it is the one its snapshot was taken from.
 class GrooveBuffer
 {
 public:
@@ -162,6 +165,7 @@ private:
     // The recording's state as the writer last left it, for readers without the lock.
     struct Progress
     {
+        const Buffer* ring = nullptr; // the recording ring
         std::int64_t started = 0;  // points whose writing has begun since the buffer was made
         std::int64_t restarts = 0; // restarts of the ring, which rewrite it from slot 0
         std::int64_t newest = 0;   // the write index
@@ -172,7 +176,8 @@ private:
     };
 
     // Where a snapshot's points lie in the recording: point t of the count (0 the oldest)
-    // in slot newest - count + t, until the writer laps it.
+    // in slot newest - count + t, until the writer laps it. The ring and its size hold
+    // while the restart count is restartsBefore.
     struct SnapshotSource
     {
         const Buffer* ring = nullptr;
@@ -217,8 +222,8 @@ private:
     // After a copy of the source's points from first on: how many of its oldest points the
     // writer may have overwritten meanwhile (all of them once the ring restarted).
     std::int64_t lostSince (const SnapshotSource& source) const noexcept;
-    // Runs copy, a stretch of the source's points at most, under the sizing lock, which
-    // keeps the ring in place; false when the source's ring has gone.
+    // Runs copy, a stretch of the source's points at most, while the source's ring is kept
+    // allocated; false, copying nothing, once the recording has restarted since the source.
     template <typename Copy>
     bool copyStretch (const SnapshotSource& source, Copy&& copy);
     // Copies the source's points [first, first + count) into out, a stretch at a time,
@@ -231,17 +236,20 @@ private:
     static void movePoints (GroovePoint* points, std::int64_t count, double shift);
 
     static constexpr int spinAttemptsBeforeYield = 21;
-    static constexpr std::int64_t snapshotStretch = 8192; // points copied per hold of the sizing lock
+    static constexpr std::int64_t snapshotStretch = 8192; // points copied per check of the ring
     std::int64_t written = 0;  // points recorded since the ring last restarted
-    // Written under the lock; a reader reads them after its copy to see what it overlapped.
+    // Written under the lock; a reader reads them after its copy to see what it overlapped,
+    // and the restarts before it, to see that its ring is still the recording.
     std::atomic<std::int64_t> started { 0 }, restarts { 0 };
     SeqLockCopy<Progress> progress;
     std::atomic<std::int32_t> lock { 0 };
     // Serialises the threads that size the recording ring: a prepare and the microscope's
     // first opening, and keeps the ring in place while the model thread maps a step of its
-    // pages or a reader copies a stretch of its points. Only a prepare allocates while holding it; the audio thread takes it only in a
-    // quality change's re-prepare, which allocates anyway.
+    // pages. Readers never take it. Only a prepare allocates while holding it; the audio
+    // thread takes it only in a quality change's re-prepare, which allocates anyway.
     std::mutex sizing;
+    // Rings let go while a reader may be copying from them; under the sizing lock.
+    RetiredRings<Buffer::Ptr> retired { 4 };
     bool sized = false;
     bool recordingWanted = false; // the microscope has opened: every prepare builds the ring
     Buffer::Ptr spare; // the recording ring of the rate before, when it was written to

@@ -8,8 +8,8 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/cutting/CoarseSet.h"
+#include "engine/dsp/SeqLockCopy.h"
 #include "engine/dsp/StereoBiquadSection.h"
-#include "framework/core/SeqLockCopy.h"
 #include "product/processor/AudioSlots.h"
 #include "product/processor/CoarsePlacementModel.h"
 #include "product/processor/CoarsePlacementSettings.h"

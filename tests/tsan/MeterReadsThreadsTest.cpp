@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/SeqLockCopy.h"
+#include "engine/dsp/SeqLockCopy.h"
 #include "product/processor/LatheReadings.h"
 #include "product/processor/MeterReadWatch.h"
 

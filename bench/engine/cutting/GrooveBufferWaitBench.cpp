@@ -81,6 +81,68 @@ void BM_GrooveBufferWriterBesideReader (benchmark::State& state)
     state.counters["mean_block_us"] = total / (double) std::max<std::int64_t> (blocks, 1) * 1e6;
     state.counters["points_read"] = (double) copied.load();
 }
+
+// A quality change re-prepares the rate on the audio thread while the microscope takes
+// snapshots and reads them again: 2 s rings at 192 and 96 kHz, each rate's ring kept as the
+// spare of the other, so that a re-prepare allocates and frees nothing once both are built.
+// Reports the longest and the mean re-prepare, which wait for a reader only if one holds
+// a lock the re-prepare takes.
+void BM_GrooveBufferReprepareBesideReader (benchmark::State& state)
+{
+    constexpr std::int64_t block = 512;
+    const GrooveBuffer::SnapshotSettings settings { 192000.0, 33.0, 0.0, 0 };
+    GrooveBuffer buffer;
+    buffer.durationSeconds = 2.0;
+    buffer.setMicroscopeActive (true);
+    GrooveBuffer::Sample sample;
+    std::int64_t pos = 0;
+    double longest = 0.0, total = 0.0;
+    std::int64_t prepares = 0;
+    for (auto _ : state)
+    {
+        std::atomic<bool> stop { false };
+        std::thread reader ([&]
+        {
+            std::vector<GroovePoint> out (8192);
+            while (! stop)
+            {
+                const auto shot = buffer.takeSnapshot (settings);
+                for (std::int64_t first = 0; ! stop && first + 8192 <= shot->count; first += 8192)
+                    if (! shot->readAgain (first, 8192, out.data()))
+                        break;
+            }
+        });
+        std::thread audio ([&]
+        {
+            for (int change = 0; change < 400; ++change)
+            {
+                for (int b = 0; b < 64; ++b)
+                    for (std::int64_t i = 0; i < block; ++i, ++pos)
+                        buffer.record (pos, true, sample);
+                const auto start = std::chrono::steady_clock::now();
+                buffer.setSampleRate (change % 2 == 0 ? 192000.0 : 96000.0);
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                if (change >= 2) // the first two build the rings
+                {
+                    longest = std::max (longest, took.count());
+                    total += took.count();
+                    ++prepares;
+                }
+            }
+        });
+        if (state.range (0) == 1)
+        {
+            pinToFirstCore (reader);
+            pinToFirstCore (audio);
+        }
+        audio.join();
+        stop = true;
+        reader.join();
+    }
+    state.counters["longest_prepare_us"] = longest * 1e6;
+    state.counters["mean_prepare_us"] = total / (double) std::max<std::int64_t> (prepares, 1) * 1e6;
+}
 } // namespace
 
 BENCHMARK (BM_GrooveBufferWriterBesideReader)->Arg (0)->Arg (1)->ArgName ("oneCore")->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GrooveBufferReprepareBesideReader)->Arg (0)->Arg (1)->ArgName ("oneCore")->Iterations (3)->Unit (benchmark::kMillisecond);

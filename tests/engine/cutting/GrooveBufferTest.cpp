@@ -469,3 +469,29 @@ TEST (GrooveBuffer, ASnapshotReadsItsPointsAgainWhileTheRecordingHoldsThem)
         EXPECT_FALSE (shot->readAgain (4, 1, again)) << "a restart";
     }
 }
+
+// A snapshot outlives the ring it was taken from: after a few rate changes that ring is
+// freed, and a new, smaller one can take its address. Read again then, the snapshot finds
+// the recording restarted and copies nothing, rather than index that ring at the old size.
+TEST (GrooveBuffer, ASnapshotReadsNothingAgainOnceItsRingIsReplaced)
+{
+    GrooveBuffer buffer;
+    ASSERT_TRUE (buffer.setSampleRate (96000.0));
+    buffer.setMicroscopeActive (true);
+    for (std::int64_t pos = 0; pos < 1000000; ++pos)
+        buffer.record (pos, true, sampleAt (1.0e-7 * (double) pos));
+    const auto shot = buffer.takeSnapshot (buffer.snapshotSettings (0));
+    ASSERT_EQ (shot->count, 1000000);
+    std::vector<GroovePoint> again (8192);
+    ASSERT_TRUE (shot->readAgain (900000, 8192, again.data()));
+    EXPECT_EQ (again.back().centre, shot->points[908191].centre);
+
+    // Here the ring of 8 kHz and its snapshot come to lie where the first ring's spare and
+    // the first ring were, and the ring of 11.025 kHz where the first ring was.
+    for (const double rate : { 44100.0, 8000.0 })
+        ASSERT_TRUE (buffer.setSampleRate (rate));
+    const auto held = buffer.takeSnapshot (buffer.snapshotSettings (0)); // as an editor holds one
+    ASSERT_TRUE (buffer.setSampleRate (11025.0));
+    EXPECT_FALSE (shot->readAgain (900000, 8192, again.data()));
+    EXPECT_EQ (held->size(), 144000u);
+}

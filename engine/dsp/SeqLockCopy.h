@@ -51,6 +51,6 @@ public:
 private:
     static constexpr std::size_t wordCount = (sizeof (T) + sizeof (std::uint64_t) - 1) / sizeof (std::uint64_t);
 
-    std::atomic<std::uint32_t> version { 0 };
+    std::atomic<std::uint64_t> version { 0 }; // 64 bits: never wraps in a run, however often written
     std::array<std::atomic<std::uint64_t>, wordCount> stored {};
 };
