@@ -26,7 +26,13 @@ void LatencyHoldBack::request (int samples)
         due = false;
     }
     else if (! processor.isPrepared)
-        tellAtOnce (samples);
+    {
+        // The caller may hold the audio callback lock (a state restored before the host
+        // prepares): a tell in flight elsewhere leaves this latency to the next prepare.
+        const juce::ScopedTryLock lock (tellLock);
+        if (lock.isLocked())
+            tellAtOnceLocked (samples);
+    }
     else
     {
         held = false;
@@ -35,6 +41,12 @@ void LatencyHoldBack::request (int samples)
 }
 
 void LatencyHoldBack::tellAtOnce (int samples)
+{
+    const juce::ScopedLock lock (tellLock);
+    tellAtOnceLocked (samples);
+}
+
+void LatencyHoldBack::tellAtOnceLocked (int samples)
 {
     requested = samples;
     held = false;
@@ -52,6 +64,8 @@ void LatencyHoldBack::prepared()
 void LatencyHoldBack::released()
 {
     stopTimer();
+    // A turn of the message loop that is telling ends first: the next prepare tells after it.
+    const juce::ScopedLock lock (tellLock);
     if (due.exchange (false) && ! held)
         tell (requested);
     held = false;
@@ -66,14 +80,19 @@ void LatencyHoldBack::followTransport (std::optional<bool> playing)
     dueOnceStopped();
 }
 
+// Never waits on the audio thread: a tell in flight leaves the change due to the next call.
 void LatencyHoldBack::renderCallEnds()
 {
-    if (renderCallTells())
+    if (! renderCallTells())
+        return;
+    const juce::ScopedTryLock lock (tellLock);
+    if (lock.isLocked())
         tellIfDue();
 }
 
 void LatencyHoldBack::tellWhatIsDue()
 {
+    const juce::ScopedLock lock (tellLock);
     if (! processor.isPrepared || renderCallTells())
         return;
     dueOnceStopped();
@@ -141,6 +160,8 @@ void LatencyHoldBack::tellIfDue()
 // from inside that call tells a newer latency, which must stay the last told.
 void LatencyHoldBack::tell (int samples)
 {
+    if (beforeTellHook)
+        beforeTellHook();
     told = samples;
     processor.setLatencySamples (samples);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include <juce_events/juce_events.h>
@@ -17,6 +18,12 @@ class VeltmoorAudioProcessor;
 // it returns, and a host such as Ardour then waits for its render call). Other threads
 // only mark a change as due. Preparing and releasing tell at once: nothing renders then.
 // The editor reads this state and never changes it.
+//
+// A tell checks what is due and tells it under one lock, so that no thread tells a latency
+// another has replaced meanwhile (the message loop's turn against a host's release and
+// prepare). The lock is never waited for on the audio thread, nor with the audio callback
+// lock held: a host that waits in the tell for its render call would wait for that lock.
+// It is recursive, as a host may prepare the plug-in again from inside a tell.
 class LatencyHoldBack : private juce::Timer
 {
 public:
@@ -45,6 +52,9 @@ public:
     // What the editor and the tests read.
     int requestedLatency() const { return requested; }
     int toldLatency() const { return told; }
+    // Tests: runs between reading the latency and telling it, to widen that window.
+    std::function<void()> beforeTellHook;
+
     // A change waits for the host's transport to stop.
     bool latencyPending() const { return held; }
     // The latency that waits for the transport, unless the host has it already.
@@ -58,11 +68,13 @@ private:
     std::atomic<bool> held { false }, due { false };
     // As the play head last told a render call; unknown until then and after a release.
     std::atomic<Transport> transport { Transport::unknown };
+    juce::CriticalSection tellLock;
 
     bool renderCallTells() const;
     bool mustWait() const;
     void dueOnceStopped();
     void tellIfDue();
+    void tellAtOnceLocked (int samples);
     void tell (int samples);
     void timerCallback() override { tellWhatIsDue(); }
 

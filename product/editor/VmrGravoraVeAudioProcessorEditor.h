@@ -343,7 +343,13 @@ private:
     void microscopeClicked();
     void showConfigPanel (ModelConfigPanel& panel, bool visible);
     void setRangeFromPlayhead (bool moveStart);
-    std::optional<double> markerTimeFromPosition() const;
+    // Where a marker added now would start, or why none can be.
+    struct MarkerPlace
+    {
+        std::optional<double> time;
+        juce::String refusal;
+    };
+    MarkerPlace markerPlaceFromPosition() const;
     void addMarkerAtPosition();
     void showQualityMenu();
     void showGrooveBuffer();

@@ -73,8 +73,12 @@ void VmrGravoraVeAudioProcessorEditor::updateControlStates()
     setBright ({ &microscopeButton, &coarseModelButton, &editMarkerButton }, true);
 
     // Only while a shown play-head position lies on the side, where the marker's strip ends;
-    // set here alone, every tick, whichever disc view refreshed.
-    addMarkerButton.setEnabled (markerTimeFromPosition().has_value());
+    // set here alone, every tick, whichever disc view refreshed. Disabled, it is dimmed and
+    // its tip says why.
+    const auto place = markerPlaceFromPosition();
+    addMarkerButton.setEnabled (place.time.has_value());
+    setBright (addMarkerButton, true);
+    addMarkerButton.setTooltip (place.refusal);
 }
 
 //==============================================================================

@@ -290,19 +290,23 @@ void VmrGravoraVeAudioProcessorEditor::setRangeFromPlayhead (bool moveStart)
 }
 
 //==============================================================================
-std::optional<double> VmrGravoraVeAudioProcessorEditor::markerTimeFromPosition() const
+VmrGravoraVeAudioProcessorEditor::MarkerPlace VmrGravoraVeAudioProcessorEditor::markerPlaceFromPosition() const
 {
     // A marker's strip ends at the play head, so the play head must stand on the side.
     const auto shown = ClockText::parse (discPositionValue.getText());
     const auto length = sideLengthInState (product.controller);
-    if (! shown || ! length || *shown < 0.0 || *shown > *length)
-        return std::nullopt;
-    return juce::jmax (0.0, *shown - markerLead);
+    if (! shown || ! length)
+        return { std::nullopt, "No play-head position yet: a marker needs the play head on the side." };
+    if (*shown < 0.0)
+        return { std::nullopt, "The play head is before the side's start: a marker needs it on the side." };
+    if (*shown > *length)
+        return { std::nullopt, "The play head is past the side's end: a marker needs it on the side." };
+    return { juce::jmax (0.0, *shown - markerLead), {} };
 }
 
 void VmrGravoraVeAudioProcessorEditor::addMarkerAtPosition()
 {
-    const auto t = markerTimeFromPosition();
+    const auto t = markerPlaceFromPosition().time;
     if (! t)
         return;
 

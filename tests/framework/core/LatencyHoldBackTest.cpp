@@ -1,3 +1,6 @@
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -132,4 +135,60 @@ TEST (LatencyHoldBack, ReleasedTheHostIsToldAtOnce)
     host.processor.setLatencyDeferred (256);
     EXPECT_EQ (host.processor.getLatencySamples(), 256);
     EXPECT_EQ (host.processor.latencyHoldBack.toldLatency(), 256);
+}
+
+// The message loop's turn reads the latency that is due; the host then releases and prepares
+// the plug-in, which tells a newer one; then the turn tells what it read. Each time the host
+// must keep the newer latency, the one the product has. The hook holds the turn between its
+// read and its tell until the host has begun its release.
+TEST (LatencyHoldBack, AReleaseAndPrepareDuringAMessageLoopTurnKeepTheirLatency)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    auto& processor = host.processor;
+    auto& holdBack = processor.latencyHoldBack;
+
+    std::atomic<bool> stop { false }, turnTelling { false };
+    std::atomic<int> turnsEnded { 0 };
+    const auto hostThread = std::this_thread::get_id();
+    holdBack.beforeTellHook = [&] {
+        if (std::this_thread::get_id() == hostThread)
+            return;
+        turnTelling = true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    };
+    std::thread turns ([&] {
+        while (! stop)
+        {
+            holdBack.tellWhatIsDue();
+            ++turnsEnded;
+            std::this_thread::yield();
+        }
+    });
+    const auto waitFor = [] (const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while (! done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+    };
+
+    int lost = 0;
+    constexpr int rounds = 100;
+    for (int round = 0; round < rounds; ++round)
+    {
+        render (processor); // the transport stands still
+        turnTelling = false;
+        processor.setLatencyDeferred (1000 + round);
+        waitFor ([&] { return turnTelling.load(); });
+        processor.releaseResources();
+        processor.prepareToPlay (48000.0, 512);
+        processor.setLatencyAtOnce (2000 + round); // as the product's prepare tells its latency
+        const int ended = turnsEnded;
+        waitFor ([&] { return turnsEnded > ended + 1; }); // a turn in flight has told
+        lost += processor.getLatencySamples() != holdBack.requestedLatency() ? 1 : 0;
+    }
+    stop = true;
+    turns.join();
+    holdBack.beforeTellHook = nullptr;
+    EXPECT_EQ (lost, 0) << "of " << rounds << " rounds the host kept a latency the product had replaced";
+    EXPECT_EQ (holdBack.toldLatency(), 2000 + rounds - 1);
 }

@@ -2,6 +2,7 @@
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
 #include "product/processor/SideStringStates.h"
+#include "support/ComponentPainter.h"
 
 namespace
 {
@@ -350,17 +351,28 @@ TEST_F (EditorEventsTest, AddMarkerLandsTwoSecondsEarlierStepsPastTakenTimesAndS
 }
 
 // Side B at 2:00-22:00: a play head before its start shows a negative position, one past
-// its end a position beyond its length; neither is a place on the side for a marker.
+// its end a position beyond its length; neither is a place on the side for a marker. The
+// refused "+" is dimmed, and its tip says why.
 TEST_F (EditorEventsTest, AddMarkerIsRefusedWhileThePlayHeadIsOffTheSide)
 {
     auto& e = *editor;
     setStrings ("0:02:00.000", "0:22:00.000");
-    for (const auto* shown : { "-0:01:30.000", "-0:01:00.000", "-0:00:30.000", "-0:00:00.001", "0:20:00.001" })
+    const juce::String before = "The play head is before the side's start: a marker needs it on the side.";
+    const juce::String past = "The play head is past the side's end: a marker needs it on the side.";
+    const struct
     {
-        SCOPED_TRACE (shown);
-        e.discPositionValue.setText (shown, juce::dontSendNotification);
+        const char* shown;
+        juce::String tip;
+    } refused[] = { { "-0:01:30.000", before }, { "-0:00:00.001", before }, { "0:20:00.001", past },
+                    { "", "No play-head position yet: a marker needs the play head on the side." } };
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE (r.shown);
+        e.discPositionValue.setText (r.shown, juce::dontSendNotification);
         e.updateControlStates();
         EXPECT_FALSE (e.addMarkerButton.isEnabled());
+        EXPECT_LT (e.addMarkerButton.getAlpha(), 0.5f);
+        EXPECT_EQ (e.addMarkerButton.getTooltip(), r.tip);
         click (e.addMarkerButton, false); // a click the frame has not caught up with yet
         EXPECT_TRUE (readMarkersFromState (processor.controller).empty());
         EXPECT_TRUE (processor.commands.empty());
@@ -369,8 +381,51 @@ TEST_F (EditorEventsTest, AddMarkerIsRefusedWhileThePlayHeadIsOffTheSide)
     e.discPositionValue.setText ("0:20:00.000", juce::dontSendNotification); // the side's last moment
     e.updateControlStates();
     EXPECT_TRUE (e.addMarkerButton.isEnabled());
+    EXPECT_EQ (e.addMarkerButton.getAlpha(), 1.0f);
+    EXPECT_EQ (e.addMarkerButton.getTooltip(), juce::String());
     click (e.addMarkerButton, false);
     EXPECT_EQ (readMarkersFromState (processor.controller), (MarkerSet { 1198.0 }));
+}
+
+// Painted at every scale, the refused "+" stands out from the page behind it far less than
+// the "+" that adds a marker: it looks disabled, as the editor's other refused buttons do.
+TEST_F (EditorEventsTest, TheRefusedAddMarkerButtonIsPaintedDimmed)
+{
+    auto& e = *editor;
+    setStrings ("0:02:00.000", "0:22:00.000");
+    auto& button = e.addMarkerButton;
+    const auto paintAt = [&] (const char* shown, bool visible)
+    {
+        e.discPositionValue.setText (shown, juce::dontSendNotification);
+        e.updateControlStates();
+        button.setVisible (visible);
+        return testsupport::paintComponent (e.mainPage, juce::Colours::black);
+    };
+    // Summed over the button's area, how far each channel of its pixels lies from the page's.
+    const auto contrast = [&] (const juce::Image& image, const juce::Image& page)
+    {
+        double sum = 0.0;
+        const auto area = button.getBounds();
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto a = image.getPixelAt (x, y), b = page.getPixelAt (x, y);
+                sum += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                     + std::abs (a.getBlue() - b.getBlue());
+            }
+        return sum;
+    };
+
+    for (const float scale : testsupport::uiScales)
+    {
+        SCOPED_TRACE (scale);
+        e.setUIScale (scale);
+        const auto page = paintAt ("0:01:00.000", false);
+        const auto enabled = contrast (paintAt ("0:01:00.000", true), page);
+        const auto refused = contrast (paintAt ("-0:01:00.000", true), page);
+        EXPECT_GT (enabled, 0.0);
+        EXPECT_LT (refused, 0.5 * enabled);
+    }
 }
 
 TEST_F (EditorEventsTest, QualityMenuResults)

@@ -141,9 +141,11 @@ const GalleryRegistration sideTooLong ("editor_timeSetup_sideTooLong", [] (float
     return editorPicture (scale, [] (auto& e) { e.discTimeSetupOpen = true; e.applySyncModeVisibility(); e.editorTick(); },
                           [] (auto& e) { return tipOver (e, e.discTimeConfirm); }, { "0:00:00.000", "0:35:00.000" });
 });
-// A side that starts after the play head: "+" is off and the position pink.
+// A side that starts after the play head: "+" is dimmed, its tip says why, and the
+// position is pink.
 const GalleryRegistration offSide ("editor_playheadOffSide", [] (float scale)
 {
-    return editorPicture (scale, {}, {}, { "0:01:00.000", "0:05:00.000" });
+    return editorPicture (scale, {}, [] (auto& e) { return tipOver (e, e.addMarkerButton); },
+                          { "0:01:00.000", "0:05:00.000" });
 });
 } // namespace
