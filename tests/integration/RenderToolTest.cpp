@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (ba
                           [] (const auto& info) { return std::string (info.param.name); });
 
 // Input that would come out altered without a word (padded with silence, channels lost,
-// nothing at all, samples of a size JUCE reads as noise in frames of another length) is
-// refused with what was found.
+// nothing at all, samples in frames of a size libsndfile reads as noise, encodings the tool does not
+// take) is refused with what was found.
 TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
 {
     const auto truncated = folder.getChildFile ("truncated.wav"), empty = folder.getChildFile ("empty.wav"),
@@ -175,15 +175,17 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { truncated, " is cut short: its header announces 144000 frames, the file holds 72000\n" },
         { empty, " holds no audio: 0 frames\n" },
         { sixChannels, " has 6 channels; the render takes 1 or 2\n" },
-        // 20 bits in 3 bytes, as some recorders write them
-        { encoded ("20bit.wav", 1, 20, 6), " holds 20-bit integer samples" + formats },
-        { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
+        { encoded ("64bit.wav", 3, 64, 16), " holds 64 bit float samples" + formats },
+        // 24-bit samples in frames of 8 bytes, which libsndfile would read as 6 bytes
         { encoded ("padded.wav", 1, 24, 8),
-          " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
+          " holds samples in frames of another size than its channels and bits make, laid out in a way "
+          "libsndfile cannot tell" + formats },
         // opened, it would wait for a writer
         { pipe, " is not a regular file\n" },
         { folder, " is a folder\n" },
-        { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
+        // ADPCM whose format chunk lacks the coder's fields, which libsndfile refuses
+        { encoded ("adpcm.wav", 2, 4, 2), " cannot be read as WAV: Error in WAV/W64/RF64 file. Malformed 'fmt ' chunk\n" },
+        { encoded ("ulaw.wav", 7, 8, 2), " holds U-Law samples" + formats },
         // a damaged header's rate, which the plug-in would be prepared at
         { encoded ("1hz.wav", 1, 16, 4, 1), " has a sample rate of 1 Hz; the render takes 8000 to 384000 Hz\n" },
         { encoded ("2ghz.wav", 1, 16, 4, 2000000000),
