@@ -541,9 +541,10 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
            "cannot read the state " + large.getFullPathName() + ": it is larger than any state of the plug-in (171 MB)");
 }
 
-// SIGINT or SIGTERM while the render writes: the tool stops between blocks with the exit
-// status a shell gives the signal, and leaves no staged output, no folder of JUCE's LV2
-// hosting and the previous output as it was.
+// SIGINT, SIGTERM, SIGHUP (the terminal closed), SIGQUIT or SIGPIPE while the render
+// writes: the tool stops between blocks with the exit status a shell gives the signal,
+// and leaves no staged output, no folder of JUCE's LV2 hosting and the previous output
+// as it was.
 TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
 {
     const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
@@ -558,7 +559,9 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         int number;
         const char* name;
         const char* plugin;
-    } cases[] = { { SIGINT, "SIGINT", GRAVORA_VST3_PATH }, { SIGTERM, "SIGTERM", GRAVORA_LV2_PATH } };
+    } cases[] = { { SIGINT, "SIGINT", GRAVORA_VST3_PATH },   { SIGTERM, "SIGTERM", GRAVORA_LV2_PATH },
+                  { SIGHUP, "SIGHUP", GRAVORA_VST3_PATH },   { SIGQUIT, "SIGQUIT", GRAVORA_LV2_PATH },
+                  { SIGPIPE, "SIGPIPE", GRAVORA_VST3_PATH } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
