@@ -538,7 +538,7 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
     ASSERT_TRUE (large.replaceWithData (start.getData(), start.getSize()));
     ASSERT_EQ (::truncate (large.getFullPathName().toRawUTF8(), 3000000009), 0);
     check (GRAVORA_VST3_PATH, large,
-           "cannot read the state " + large.getFullPathName() + ": it is larger than any state of the plug-in (171 MB)");
+           "cannot read the state " + large.getFullPathName() + ": it is too large: more than any state of the plug-in (171 MB)");
 }
 
 // SIGINT, SIGTERM, SIGHUP (the terminal closed), SIGQUIT or SIGPIPE while the render

@@ -179,7 +179,7 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
 // LV2 state in Turtle that names the plug-in for an LV2. The plug-in would ignore any other.
 bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
-    const auto state = SavedState::read (file, plugin.getPluginDescription(), error);
+    const auto state = SavedState::read (file, plugin.getPluginDescription(), plugin.getParameters().size(), error);
     if (! state.has_value())
         return false;
     // A plug-in keeps its own state when it refuses one (damaged, or of a version it does not read).
