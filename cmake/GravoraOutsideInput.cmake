@@ -1,6 +1,6 @@
 # The readers of what comes from outside the binary: the XML reader (expat), UTF-8 text,
 # regular files opened once, file status, real paths, and the checks of state chunks and
-# block texts. One list, compiled as an object library that the plug-in, the hosts (the
+# block texts; with them the staged write that replaces the files they read. One list, compiled as an object library that the plug-in, the hosts (the
 # render tool and the integration suite) and the fuzz targets link, so every program reads
 # outside bytes with the same code. The objects need only juce_core's headers; the JUCE
 # they call is the one the program that links them compiles.
@@ -12,7 +12,8 @@ set(GRAVORA_OUTSIDE_INPUT_SOURCES
     platform/FileStatus.cpp
     platform/RealPath.cpp
     platform/RegularFileReader.cpp
-    platform/RegularFileStream.cpp)
+    platform/RegularFileStream.cpp
+    platform/StagedFile.cpp)
 list(TRANSFORM GRAVORA_OUTSIDE_INPUT_SOURCES PREPEND "${PROJECT_SOURCE_DIR}/")
 
 # A library of the readers named name, of type OBJECT or STATIC. The plug-in and the hosts

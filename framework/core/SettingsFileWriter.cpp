@@ -1,11 +1,10 @@
 #include "framework/core/SettingsFileWriter.h"
 
-#include <cstdio>
-
 #include "framework/core/LocalDataFile.h"
 #include "framework/core/RefusedSettingsFiles.h"
 #include "platform/FileStatus.h"
 #include "platform/RealPath.h"
+#include "platform/StagedFile.h"
 
 namespace SettingsFileWriter
 {
@@ -23,18 +22,10 @@ bool write (const juce::XmlElement& root, const juce::File& file)
         return false;
     }
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (out.failedToOpen())
-            return false;
-        root.writeTo (out, settingsTextFormat());
-        out.flush();
-        if (! out.getStatus().wasOk())
-            return false;
-    }
-    // rename() replaces a file in one step and never a folder; JUCE's own move falls
-    // back to deleting what is at the target and copying.
-    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    platform::StagedFile staged (target, 16384);
+    if (! staged.open())
+        return false;
+    root.writeTo (staged.stream(), settingsTextFormat());
+    return staged.commit();
 }
 } // namespace SettingsFileWriter

@@ -8,6 +8,7 @@
 
 #include "framework/core/Utf8Text.h"
 #include "framework/overlays/LocalDataFiles.h"
+#include "platform/StagedFile.h"
 
 namespace
 {
@@ -122,19 +123,13 @@ bool writeFolder (const juce::File& folder, const juce::File& target)
     for (const auto& file : files)
         builder.addFile (file, 0, file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-        if (out.failedToOpen() || ! builder.writeToStream (out, nullptr))
-            return false;
-        out.flush();
-        if (! out.getStatus().wasOk())
-            return false;
-    }
-    // A short write or a full disk shows as an archive that does not read back whole.
-    if (juce::ZipFile (temporary.getFile()).getNumEntries() != files.size())
+    platform::StagedFile staged (target);
+    if (! staged.open() || ! builder.writeToStream (staged.stream(), nullptr))
         return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    // A short write or a full disk shows as an archive that does not read back whole.
+    if (juce::ZipFile (staged.temporaryFile()).getNumEntries() != files.size())
+        return false;
+    return staged.commit();
 }
 
 bool extract (juce::InputStream& archive, const juce::File& destination, juce::int64 maxBytes,

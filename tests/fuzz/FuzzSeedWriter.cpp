@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "FuzzSupport.h"
+#include "RenderSeeds.h"
 #include "framework/core/StateChunk.h"
 #include "framework/editor/StateText.h"
 #include "framework/overlays/LocalDataPackage.h"
@@ -240,6 +241,7 @@ void writeWavSeeds()
     write ("WavReaderFuzzer", "hostile-padded.wav", wavOf (1, 2, 24, 8, 8000, 20));
     write ("WavReaderFuzzer", "hostile-adpcm.wav", wavOf (2, 2, 4, 2, 8000, 40));
     write ("WavReaderFuzzer", "hostile-1hz.wav", wavOf (1, 2, 16, 4, 1, 40));
+    renderseeds::writeWav (corpus, corpus.getSiblingFile ("regressions"));
 }
 // A state file for the render tool's --load-state: a first byte that names the format
 // (0 VST3, 1 LV2) and the file's bytes.
@@ -300,6 +302,7 @@ void writeStateFileSeeds (VmrGravoraVeAudioProcessor& processor)
     writeStateFile ("hostile-lv2-nested-blank-nodes.ttl", true, bytesOf (lv2State (chunk.toBase64Encoding(), nested)));
     writeStateFile ("hostile-lv2-other-plugin.ttl", true,
                     bytesOf (juce::String (lv2State ("12.VMjLgn2G...O+")).replace ("appliesTo <urn:veltmoor", "appliesTo <urn:other").toStdString()));
+    renderseeds::writeStateFiles (corpus);
 }
 } // namespace
 

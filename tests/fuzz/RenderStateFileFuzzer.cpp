@@ -19,7 +19,8 @@ std::optional<juce::MemoryBlock> readState (const void* data, size_t size, const
     const auto file = fuzzsupport::temporaryFolder().getChildFile ("state");
     file.replaceWithData (data, size);
     juce::String error;
-    auto state = SavedState::read (file, plugin, error);
+    // the parameters of the plug-in's LV2, as JUCE's hosting makes them
+    auto state = SavedState::read (file, plugin, 49, error);
     fuzzsupport::require (state.has_value() == error.isEmpty(), "a reason exactly when the state is refused");
     return state;
 }

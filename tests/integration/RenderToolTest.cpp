@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P (RenderTool, RenderToolRefuses, ::testing::ValuesIn (ba
                           [] (const auto& info) { return std::string (info.param.name); });
 
 // Input that would come out altered without a word (padded with silence, channels lost,
-// nothing at all, samples of a size JUCE reads as noise in frames of another length) is
-// refused with what was found.
+// nothing at all, samples in frames of a size libsndfile reads as noise, encodings the tool does not
+// take) is refused with what was found.
 TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
 {
     const auto truncated = folder.getChildFile ("truncated.wav"), empty = folder.getChildFile ("empty.wav"),
@@ -175,15 +175,17 @@ TEST_F (RenderTool, RefusesInputItCannotRenderWhole)
         { truncated, " is cut short: its header announces 144000 frames, the file holds 72000\n" },
         { empty, " holds no audio: 0 frames\n" },
         { sixChannels, " has 6 channels; the render takes 1 or 2\n" },
-        // 20 bits in 3 bytes, as some recorders write them
-        { encoded ("20bit.wav", 1, 20, 6), " holds 20-bit integer samples" + formats },
-        { encoded ("64bit.wav", 3, 64, 16), " holds 64-bit float samples" + formats },
+        { encoded ("64bit.wav", 3, 64, 16), " holds 64 bit float samples" + formats },
+        // 24-bit samples in frames of 8 bytes, which libsndfile would read as 6 bytes
         { encoded ("padded.wav", 1, 24, 8),
-          " holds 2 channels of 24-bit integer samples in frames of 8 bytes" + formats },
+          " holds samples in frames of another size than its channels and bits make, laid out in a way "
+          "libsndfile cannot tell" + formats },
         // opened, it would wait for a writer
         { pipe, " is not a regular file\n" },
         { folder, " is a folder\n" },
-        { encoded ("adpcm.wav", 2, 4, 2), " holds samples of WAV encoding 2, neither integer nor float" + formats },
+        // ADPCM whose format chunk lacks the coder's fields, which libsndfile refuses
+        { encoded ("adpcm.wav", 2, 4, 2), " cannot be read as WAV: Error in WAV/W64/RF64 file. Malformed 'fmt ' chunk\n" },
+        { encoded ("ulaw.wav", 7, 8, 2), " holds U-Law samples" + formats },
         // a damaged header's rate, which the plug-in would be prepared at
         { encoded ("1hz.wav", 1, 16, 4, 1), " has a sample rate of 1 Hz; the render takes 8000 to 384000 Hz\n" },
         { encoded ("2ghz.wav", 1, 16, 4, 2000000000),
@@ -536,12 +538,13 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
     ASSERT_TRUE (large.replaceWithData (start.getData(), start.getSize()));
     ASSERT_EQ (::truncate (large.getFullPathName().toRawUTF8(), 3000000009), 0);
     check (GRAVORA_VST3_PATH, large,
-           "cannot read the state " + large.getFullPathName() + ": it is larger than any state of the plug-in (171 MB)");
+           "cannot read the state " + large.getFullPathName() + ": it is too large: more than any state of the plug-in (171 MB)");
 }
 
-// SIGINT or SIGTERM while the render writes: the tool stops between blocks with the exit
-// status a shell gives the signal, and leaves no staged output, no folder of JUCE's LV2
-// hosting and the previous output as it was.
+// SIGINT, SIGTERM, SIGHUP (the terminal closed), SIGQUIT or SIGPIPE while the render
+// writes: the tool stops between blocks with the exit status a shell gives the signal,
+// and leaves no staged output, no folder of JUCE's LV2 hosting and the previous output
+// as it was.
 TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
 {
     const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
@@ -556,7 +559,9 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         int number;
         const char* name;
         const char* plugin;
-    } cases[] = { { SIGINT, "SIGINT", GRAVORA_VST3_PATH }, { SIGTERM, "SIGTERM", GRAVORA_LV2_PATH } };
+    } cases[] = { { SIGINT, "SIGINT", GRAVORA_VST3_PATH },   { SIGTERM, "SIGTERM", GRAVORA_LV2_PATH },
+                  { SIGHUP, "SIGHUP", GRAVORA_VST3_PATH },   { SIGQUIT, "SIGQUIT", GRAVORA_LV2_PATH },
+                  { SIGPIPE, "SIGPIPE", GRAVORA_VST3_PATH } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);

@@ -64,14 +64,14 @@ bool inspect (const juce::File& file, juce::String& error)
         return false;
 
     const auto& header = reader->header();
-    const int channels = (int) header.numChannels;
+    const int channels = header.channels;
     constexpr int block = 8192;
     juce::AudioBuffer<float> buffer (channels, block);
     bool finite = true;
     float peak = 0.0f;
-    for (juce::int64 pos = 0; pos < header.lengthInSamples; pos += block)
+    for (juce::int64 pos = 0; pos < header.frames; pos += block)
     {
-        const int frames = (int) juce::jmin<juce::int64> (block, header.lengthInSamples - pos);
+        const int frames = (int) juce::jmin<juce::int64> (block, header.frames - pos);
         if (Interruption::stop (error) || ! reader->read (buffer, pos, frames, error))
             return false;
         for (int ch = 0; ch < channels; ++ch)
@@ -82,7 +82,7 @@ bool inspect (const juce::File& file, juce::String& error)
                 peak = std::isfinite (x) ? juce::jmax (peak, std::abs (x)) : peak;
             }
     }
-    std::printf ("frames=%lld channels=%d rate=%.0f peak=%.6f finite=%s\n", (long long) header.lengthInSamples,
+    std::printf ("frames=%lld channels=%d rate=%.0f peak=%.6f finite=%s\n", (long long) header.frames,
                  channels, header.sampleRate, peak, finite ? "yes" : "no");
     return true;
 }

@@ -9,21 +9,27 @@ namespace
 volatile std::sig_atomic_t received = 0;
 
 void note (int number) { received = number; }
+
+const struct
+{
+    int number;
+    const char* name;
+} caught[] = { { SIGINT, "SIGINT" }, { SIGTERM, "SIGTERM" }, { SIGHUP, "SIGHUP" }, { SIGQUIT, "SIGQUIT" }, { SIGPIPE, "SIGPIPE" } };
 } // namespace
 
 void catchSignals()
 {
-    for (const int number : { SIGINT, SIGTERM })
+    for (const auto& signal : caught)
     {
         struct sigaction current {};
-        if (::sigaction (number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        if (::sigaction (signal.number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
             continue;
         struct sigaction action {};
         action.sa_handler = note;
         sigemptyset (&action.sa_mask);
         // Calls the signal comes in do not fail for it; the second signal takes the default.
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
-        ::sigaction (number, &action, nullptr);
+        action.sa_flags = SA_RESTART | (signal.number == SIGPIPE ? 0 : SA_RESETHAND);
+        ::sigaction (signal.number, &action, nullptr);
     }
 }
 
@@ -33,7 +39,9 @@ bool stop (juce::String& error)
 {
     if (received == 0)
         return false;
-    error = juce::String ("interrupted by ") + (received == SIGINT ? "SIGINT" : "SIGTERM");
+    for (const auto& signal : caught)
+        if (signal.number == received)
+            error = juce::String ("interrupted by ") + signal.name;
     return true;
 }
 } // namespace Interruption

@@ -2,11 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
-// SIGINT and SIGTERM ask the tool to stop. The handler only notes the signal; the tool
+// SIGINT, SIGTERM, SIGHUP (the terminal closed), SIGQUIT and SIGPIPE (a pipe the tool
+// writes to closed) ask the tool to stop. The handler only notes the signal; the tool
 // looks between blocks and leaves as it leaves on an error, so that the file it was
 // writing is removed, the plug-in released and JUCE's LV2 hosting folder with it. A
-// second signal ends the tool at once. A signal that is ignored when the tool starts
-// (a background job of a shell without job control) stays ignored.
+// second signal ends the tool at once, but for SIGPIPE, which a write to the closed pipe
+// on the way out would send again. A signal that is ignored when the tool starts (a
+// background job of a shell without job control, SIGHUP under nohup) stays ignored.
 namespace Interruption
 {
 void catchSignals();
@@ -14,6 +16,6 @@ void catchSignals();
 // The signal that asked the tool to stop; 0 while none has.
 int signal();
 
-// True with "interrupted by SIGINT" (or SIGTERM) in error once a signal asked to stop.
+// True with "interrupted by SIGINT" (or the signal's name) in error once a signal asked to stop.
 bool stop (juce::String& error);
 } // namespace Interruption

@@ -59,7 +59,7 @@ public:
         return failure.isEmpty() ? taken : std::string();
     }
 
-    void fail (const char* what)
+    void fail (const juce::String& what)
     {
         if (failure.isEmpty())
             failure = "line " + juce::String (line) + ": expected " + what;
@@ -147,9 +147,15 @@ private:
     }
 };
 
-std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, juce::String& why)
+std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mostEntries, juce::String& why)
 {
     Reader in (text);
+    const auto fewerThanTheMost = [&in, mostEntries] (const std::vector<Entry>& entries, const char* what)
+    {
+        if (entries.size() >= mostEntries)
+            in.fail ("at most " + juce::String (mostEntries) + " " + what);
+        return entries.size() < mostEntries;
+    };
     Lv2StateText state;
     state.subject = in.take (Kind::uri, {}, "the state's URI");
     bool typed = false, applies = false, hasPorts = false, hasProperties = false;
@@ -176,6 +182,8 @@ std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, juce::Str
             once (hasPorts);
             do
             {
+                if (! fewerThanTheMost (state.ports, "port values"))
+                    break;
                 // [ lv2:symbol "name" ; pset:value 0.5 ]
                 in.take (Kind::mark, "[", "[ to open a port");
                 in.take (Kind::name, "lv2:symbol", "lv2:symbol");
@@ -196,6 +204,8 @@ std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, juce::Str
             in.take (Kind::mark, "[", "[ to open the state");
             do
             {
+                if (! fewerThanTheMost (state.stateProperties, "state properties"))
+                    break;
                 auto key = in.take (Kind::uri, {}, "a property's URI");
                 auto value = in.take (Kind::string, {}, "a string");
                 state.stateProperties.push_back ({ std::move (key), std::move (value) });

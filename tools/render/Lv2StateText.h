@@ -18,8 +18,9 @@ class Lv2StateText
 {
 public:
     // The state, or nothing with why (the line and what was expected there) when the
-    // text is not of that shape.
-    static std::optional<Lv2StateText> read (std::string_view text, juce::String& why);
+    // text is not of that shape or lists more than mostEntries port values or state
+    // properties: the reading stops there, so that a long list costs no more than a short one.
+    static std::optional<Lv2StateText> read (std::string_view text, size_t mostEntries, juce::String& why);
 
     // A port's symbol and value, or a state property's URI and string.
     struct Entry

@@ -21,8 +21,9 @@ const char* const usage =
     "  gravora_render --list <plugin>                 list parameters and programs\n"
     "  gravora_render --generate <out.wav> [seconds] [rate]\n"
     "  gravora_render --inspect <file.wav>\n"
-    "exit status: 0 done, 1 refused or failed (with the reason on stderr), 130 or 143 stopped by\n"
-    "SIGINT or SIGTERM (nothing half-written is left; a second signal ends the tool at once)\n";
+    "exit status: 0 done, 1 refused or failed (with the reason on stderr), 128 and the signal's number\n"
+    "stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (nothing half-written is left; a second\n"
+    "signal but SIGPIPE ends the tool at once)\n";
 
 // 1, or 128 and the signal's number when a signal stopped the tool, as a shell tells it.
 int fail (const juce::String& message)

@@ -49,10 +49,10 @@ std::unique_ptr<wav::Reader> openInput (const juce::File& file, juce::String& er
         return nullptr;
     const auto name = file.getFullPathName();
     const auto& header = reader->header();
-    if (header.lengthInSamples < 1)
+    if (header.frames < 1)
         error = name + " holds no audio: 0 frames";
-    else if (header.numChannels > 2)
-        error = name + " has " + juce::String (header.numChannels) + " channels; the render takes 1 or 2";
+    else if (header.channels > 2)
+        error = name + " has " + juce::String (header.channels) + " channels; the render takes 1 or 2";
     else if (header.sampleRate < wav::lowestRate || header.sampleRate > wav::highestRate)
         error = name + " has a sample rate of " + juce::String ((juce::int64) header.sampleRate)
                 + " Hz; the render takes " + juce::String (wav::lowestRate, 0) + " to "
@@ -179,7 +179,7 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
 // LV2 state in Turtle that names the plug-in for an LV2. The plug-in would ignore any other.
 bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
-    const auto state = SavedState::read (file, plugin.getPluginDescription(), error);
+    const auto state = SavedState::read (file, plugin.getPluginDescription(), plugin.getParameters().size(), error);
     if (! state.has_value())
         return false;
     // A plug-in keeps its own state when it refuses one (damaged, or of a version it does not read).
@@ -282,7 +282,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
     }
     const int block = options.blockSize;
     const double rate = header.sampleRate;
-    juce::AudioBuffer<float> fileBlock ((int) header.numChannels, block), pluginBlock (channels, block);
+    juce::AudioBuffer<float> fileBlock (header.channels, block), pluginBlock (channels, block);
     juce::MidiBuffer midi;
     RollingPlayHead playHead (rate);
     plugin.setPlayHead (&playHead);
@@ -309,7 +309,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
     if (! writer.open (rate, outputs, error))
         return false;
     // Past the file's end the reader gives silence, which flushes the delay.
-    const auto length = header.lengthInSamples, total = length + latency;
+    const auto length = header.frames, total = length + latency;
     RenderProgress progress (STDERR_FILENO);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     for (juce::int64 done = 0; done < total;)

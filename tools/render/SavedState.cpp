@@ -58,9 +58,10 @@ std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file
 
 // JUCE's LV2 hosting keeps the plug-in's own state in one state property, in base64.
 std::optional<juce::MemoryBlock> fromLv2State (const juce::MemoryBlock& file, const juce::String& pluginUri,
-                                               juce::String& why)
+                                               int parameters, juce::String& why)
 {
-    const auto state = Lv2StateText::read ({ static_cast<const char*> (file.getData()), file.getSize() }, why);
+    const auto state = Lv2StateText::read ({ static_cast<const char*> (file.getData()), file.getSize() },
+                                           (size_t) juce::jmax (0, parameters) + 1, why);
     if (! state.has_value())
         return std::nullopt;
     const auto uri = pluginUri.toStdString();
@@ -80,7 +81,8 @@ juce::String describe (platform::RegularFileRead::Outcome outcome, const juce::F
 {
     using Outcome = platform::RegularFileRead::Outcome;
     if (outcome == Outcome::tooLarge)
-        return "it is larger than any state of the plug-in (" + juce::String (maxFileBytes / (1024 * 1024)) + " MB)";
+        return "it is too large: more than any state of the plug-in ("
+               + juce::String (maxFileBytes / (1024 * 1024)) + " MB)";
     if (outcome == Outcome::unreadable)
         return "it cannot be read";
     const auto kind = platform::fileStatus (file).kind;
@@ -90,7 +92,8 @@ juce::String describe (platform::RegularFileRead::Outcome outcome, const juce::F
 }
 } // namespace
 
-std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::PluginDescription& plugin, juce::String& error)
+std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::PluginDescription& plugin, int parameters,
+                                       juce::String& error)
 {
     const auto name = file.getFullPathName();
     const auto read = platform::readRegularFile (file, maxFileBytes);
@@ -100,7 +103,7 @@ std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::Plugi
         return std::nullopt;
     }
     juce::String why;
-    auto state = plugin.pluginFormatName == "LV2" ? fromLv2State (read.bytes, plugin.fileOrIdentifier, why)
+    auto state = plugin.pluginFormatName == "LV2" ? fromLv2State (read.bytes, plugin.fileOrIdentifier, parameters, why)
                                                   : fromVst3Envelope (read.bytes, why);
     if (! state.has_value())
         error = name + " is no state of this plug-in's " + plugin.pluginFormatName + " (--save-state writes one): "

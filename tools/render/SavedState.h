@@ -17,6 +17,10 @@ namespace SavedState
 constexpr juce::int64 maxFileBytes = StateChunk::maxTextBytes / 3 * 4 + 1024 * 1024;
 
 // The state to hand to setStateInformation, or nothing with a one-line reason in error.
-std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::PluginDescription& plugin,
+// A file beyond maxFileBytes is refused from its size, before it is read. An LV2 state
+// may list a port value for each of the plug-in's parameters (JUCE's LV2 hosting makes
+// one of each control port, the host's bypass port among them) and for the host's
+// free-wheeling port, and no more.
+std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::PluginDescription& plugin, int parameters,
                                        juce::String& error);
 } // namespace SavedState

@@ -1,16 +1,12 @@
 #include "StagedFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "FilePlace.h"
 #include "platform/FileStatus.h"
 #include "platform/RealPath.h"
 
 // Where nothing can land, the name itself, which canReplace refuses.
 StagedFile::StagedFile (const juce::File& targetName)
-    : name (targetName), target (FilePlace::of (targetName)), temporary (target, juce::TemporaryFile::useHiddenFile)
+    : name (targetName), file (FilePlace::of (targetName))
 {
 }
 
@@ -38,37 +34,21 @@ bool StagedFile::open (juce::String& error)
 {
     if (! canReplace (name, error))
         return false;
-    output = std::make_unique<juce::FileOutputStream> (temporary.getFile(), 0);
-    if (output->openedOk())
+    if (file.open())
         return true;
-    error = "cannot write " + name.getFullPathName() + ": " + output->getStatus().getErrorMessage();
-    output.reset();
+    error = "cannot write " + name.getFullPathName() + ": " + file.failure();
     return false;
 }
 
 bool StagedFile::commit (juce::String& error)
 {
-    // flush() syncs the file to the disk; a sync that fails leaves its error in the status.
-    output->flush();
-    const bool synced = output->getStatus().wasOk();
-    if (! synced)
-        error = describeFailure();
-    output.reset();
-    if (! synced)
-        return false;
-    // rename() puts the file in place in one step; JUCE's move falls back to copying.
-    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        error = "could not write " + name.getFullPathName() + ": " + juce::String (std::strerror (errno));
-        return false;
-    }
-    return true;
+    if (file.commit())
+        return true;
+    error = describeFailure();
+    return false;
 }
 
 juce::String StagedFile::describeFailure() const
 {
-    // A write that stops part of the way sets no error of its own: the disk is full.
-    const auto status = output != nullptr ? output->getStatus() : juce::Result::ok();
-    return "could not write " + name.getFullPathName() + ": "
-           + (status.failed() ? status.getErrorMessage() : juce::String ("the disk is full"));
+    return "could not write " + name.getFullPathName() + ": " + file.failure();
 }

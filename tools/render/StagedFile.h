@@ -1,13 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "platform/StagedFile.h"
 
-// A file written under a temporary name beside its target and put in the target's place
-// only once all of it is written, synced and closed, so that a write that fails (a full
-// disk, a lost device) never leaves part of a file under the target's name. Dropped
-// before it is committed, it removes what it wrote; the target stays as it was. A
-// target that is a link is written through: the file it names is replaced (or made),
-// the link stays.
+// An output of the tool, staged beside its target (platform::StagedFile), so that a
+// write that fails (a full disk, a lost device) never leaves part of a file under the
+// target's name. Dropped before it is committed, it removes what it wrote; the target
+// stays as it was. A target that is a link is written through: the file it names is
+// replaced (or made), the link stays. Errors name the target as the user gave it.
 class StagedFile
 {
 public:
@@ -22,17 +21,15 @@ public:
     bool open (juce::String& error);
 
     // Unbuffered, so that every write reaches the file, or fails, when it is made.
-    juce::OutputStream& stream() { return *output; }
+    juce::OutputStream& stream() { return file.stream(); }
 
-    // Syncs and closes the temporary file and renames it to the target; false with a
-    // one-line reason in error.
+    // Puts the file in the target's place; false with a one-line reason in error.
     bool commit (juce::String& error);
 
     // "could not write <target>: <the system's reason>", for a write to stream() that failed.
     juce::String describeFailure() const;
 
 private:
-    juce::File name, target; // as given, and the file it names
-    juce::TemporaryFile temporary;
-    std::unique_ptr<juce::FileOutputStream> output;
+    juce::File name; // as given
+    platform::StagedFile file; // in the place of the file the name leads to
 };

@@ -1,6 +1,9 @@
 #include "WavFile.h"
 
 #include <cstring>
+#include <sndfile.h>
+#include <string_view>
+#include <vector>
 
 #include "platform/FileStatus.h"
 
@@ -8,115 +11,103 @@ namespace wav
 {
 namespace
 {
-bool hasId (const char (&id)[4], const char* expected) { return std::memcmp (id, expected, 4) == 0; }
-
-// What a RIFF or RF64 stream's header says of its samples, from every chunk JUCE's reader
-// walks: those before the data chunk and those after it.
-struct Layout
+// libsndfile's own name of a format or sample encoding ("AIFF (Apple/SGI)", "64 bit float").
+juce::String formatName (int format)
 {
-    int encoding = 0; // 1 integer, 3 float; WAVE_FORMAT_EXTENSIBLE resolved to its sub-format
-    int channels = 0, bits = 0, frameBytes = 0;
-    juce::int64 dataStart = -1; // none: -1
-    juce::int64 rf64DataBytes = 0; // the data size an RF64 file gives in its ds64 chunk
-    juce::String damage; // why JUCE must not parse the chunks; empty when it may
-};
-
-juce::String tooManyChannels (int channels)
-{
-    return "has " + juce::String (channels) + " channels; WAV files of up to " + juce::String (mostChannels) + " are read";
+    SF_FORMAT_INFO info {};
+    info.format = format;
+    const bool known = sf_command (nullptr, SFC_GET_FORMAT_INFO, &info, sizeof (info)) == 0 && info.name != nullptr;
+    return known ? juce::String (info.name) : "format 0x" + juce::String::toHexString (format);
 }
 
-void readFormat (juce::InputStream& stream, juce::uint32 size, Layout& layout)
+// The bytes a sample takes in the encodings the tool reads; 0 for any other.
+int sampleBytes (int format)
 {
-    layout.encoding = (juce::uint16) stream.readShort();
-    layout.channels = (juce::uint16) stream.readShort();
-    stream.skipNextBytes (8); // the rate and the bytes per second
-    layout.frameBytes = (juce::uint16) stream.readShort();
-    layout.bits = (juce::uint16) stream.readShort();
-    if (layout.encoding == 0xfffe && size >= 40)
+    switch (format & SF_FORMAT_SUBMASK)
     {
-        // the extension's size, the valid bits and the channel mask; the sub-format's
-        // GUID starts with its encoding
-        stream.skipNextBytes (8);
-        layout.encoding = (juce::uint16) stream.readShort();
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8: return 1;
+        case SF_FORMAT_PCM_16: return 2;
+        case SF_FORMAT_PCM_24: return 3;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 4;
+        default: return 0;
     }
 }
 
-Layout readLayout (juce::InputStream& stream)
+// What libsndfile noted while it read the header: only there does it tell a frame
+// layout it could not make out, and of an RF64 file a ds64 frame count that differs from
+// the frames the file holds. Its log keeps about 2 KB: a header that logs more (a long
+// list of texts) hides what comes after, and the file is read as libsndfile reads it.
+std::string logOf (SNDFILE* file)
 {
-    Layout layout;
-    char id[4];
-    if (stream.read (id, 4) != 4 || ! (hasId (id, "RIFF") || hasId (id, "RF64")))
-        return layout;
-    const bool rf64 = hasId (id, "RF64");
-    stream.skipNextBytes (8); // the size and "WAVE"
-    while (stream.read (id, 4) == 4)
-    {
-        const auto size = (juce::uint32) stream.readInt();
-        const auto held = stream.getTotalLength() - stream.getPosition();
-        if (hasId (id, "data"))
-        {
-            // JUCE goes on after the data, which an RF64 file sizes in its ds64 chunk; data
-            // beyond the file's end is told as frames missing, and leaves no chunk after it.
-            layout.dataStart = stream.getPosition();
-            const juce::int64 bytes = rf64 && layout.rf64DataBytes > 0 ? layout.rf64DataBytes : size;
-            if (bytes > held)
-                break;
-            stream.setPosition (layout.dataStart + bytes + (bytes & 1));
-            continue;
-        }
-        // JUCE sizes its work on a chunk by the length the chunk announces: a cue chunk
-        // announcing a gigabyte in a small file costs a gigabyte and minutes to parse.
-        if ((juce::int64) size > held)
-        {
-            layout.damage = "is cut short: its \"" + juce::String (id, 4) + "\" chunk announces "
-                            + juce::String (size) + " bytes, the file holds " + juce::String (held);
-            break;
-        }
-        const auto next = stream.getPosition() + (juce::int64) size + (size & 1);
-        if (hasId (id, "fmt ") && size >= 16)
-            readFormat (stream, size, layout);
-        // JUCE lays out every format chunk's channels, and past 128 channels it names
-        // speaker types that do not exist.
-        if (layout.channels > mostChannels)
-        {
-            layout.damage = tooManyChannels (layout.channels);
-            break;
-        }
-        if (hasId (id, "ds64") && size >= 28)
-        {
-            stream.skipNextBytes (8); // the RIFF size
-            layout.rf64DataBytes = stream.readInt64();
-        }
-        stream.setPosition (next);
-    }
-    return layout;
+    std::vector<char> log (8192, 0);
+    sf_command (file, SFC_GET_LOG_INFO, log.data(), (int) log.size() - 1);
+    return log.data();
 }
 
-// JUCE reads 8 to 32-bit integer and 32-bit float samples in frames of exactly their size,
-// and reads any other sample size with a frame size of its own: a file of 20-bit samples
-// in 3 bytes, say, would come out longer and as noise. Empty when JUCE reads the samples.
-juce::String describeUnreadableSamples (const Layout& layout)
+// The frames the header announces, where it announces more than the file holds. libsndfile
+// reads the frames the file holds and tells a header that announces more only beside
+// them: a RIFF file's data chunk keeps its announced size in the chunk list; of an RF64
+// file, whose data size the ds64 chunk gives, the log says that its frame count differs.
+std::optional<juce::int64> framesAnnounced (SNDFILE* file, const SF_INFO& info, std::string_view log)
 {
-    const bool integer = layout.encoding == 1, floating = layout.encoding == 3;
-    if (! integer && ! floating)
-        return "holds samples of WAV encoding " + juce::String (layout.encoding) + ", neither integer nor float";
-    const auto kind = juce::String (layout.bits) + "-bit " + (integer ? "integer" : "float");
-    if (integer ? (layout.bits != 8 && layout.bits != 16 && layout.bits != 24 && layout.bits != 32) : layout.bits != 32)
-        return "holds " + kind + " samples";
-    if (layout.frameBytes != layout.channels * layout.bits / 8)
-        return "holds " + juce::String (layout.channels) + " channels of " + kind + " samples in frames of "
-               + juce::String (layout.frameBytes) + " bytes";
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
+    {
+        const std::string_view said ("does not match value from 'ds64' chunk of ");
+        const auto at = log.find (said);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        return juce::String (std::string (log.substr (at + said.size(), 20)).c_str()).getLargeIntValue();
+    }
+    SF_CHUNK_INFO data {};
+    std::memcpy (data.id, "data", 4);
+    data.id_size = 4;
+    auto* chunk = sf_get_chunk_iterator (file, &data);
+    if (chunk == nullptr || sf_get_chunk_size (chunk, &data) != SF_ERR_NO_ERROR)
+        return std::nullopt;
+    return (juce::int64) data.datalen / ((juce::int64) info.channels * sampleBytes (info.format));
+}
+
+const char* const formatsRead = "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
+
+// Why the tool does not read what libsndfile opened; empty when it does.
+juce::String describeRefusal (SNDFILE* file, const SF_INFO& info)
+{
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX && container != SF_FORMAT_RF64)
+        return "is no WAV file: it holds " + formatName (container);
+    if (info.channels > mostChannels)
+        return "has " + juce::String (info.channels) + " channels; WAV files of up to " + juce::String (mostChannels)
+               + " are read";
+    if (sampleBytes (info.format) == 0)
+        return "holds " + formatName (info.format & SF_FORMAT_SUBMASK) + " samples" + formatsRead;
+    const auto log = logOf (file);
+    // A format chunk whose frame size does not fit its channels and bits (24-bit samples
+    // in frames of 4 bytes each): libsndfile then guesses, and reads noise when it cannot tell.
+    if (log.find ("detection failed") != std::string::npos)
+        return "holds samples in frames of another size than its channels and bits make, laid out in a way "
+               "libsndfile cannot tell" + juce::String (formatsRead);
+    const auto announced = framesAnnounced (file, info, log);
+    if (announced.has_value() && *announced > info.frames)
+        return "is cut short: its header announces " + juce::String (*announced) + " frames, the file holds "
+               + juce::String (info.frames);
     return {};
+}
+
+// libsndfile's reasons end with a full stop, which the tool's one-line errors do not.
+juce::String openFailure()
+{
+    return juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".");
 }
 } // namespace
 
-// The file, noting a read that fails or comes up short before the length the file had
-// when it was opened.
-class Reader::CheckedInput final : public juce::InputStream
+// libsndfile's input: the file opened once, noting a read that fails or comes up short
+// before the length the file had when it was opened.
+class Reader::Input
 {
 public:
-    explicit CheckedInput (std::unique_ptr<platform::RegularFileStream> source) : file (std::move (source)) {}
+    explicit Input (std::unique_ptr<platform::RegularFileStream> source) : file (std::move (source)) {}
 
     // Why the last read did not get what the file held; empty while all did.
     juce::String failure() const
@@ -124,24 +115,40 @@ public:
         return file->readFailed() ? file->describeFailure() : cutShort ? "was cut short while being read" : juce::String();
     }
 
-    juce::int64 getTotalLength() override { return file->getTotalLength(); }
-    bool isExhausted() override { return file->isExhausted(); }
-    juce::int64 getPosition() override { return file->getPosition(); }
-    bool setPosition (juce::int64 position) override { return file->setPosition (position); }
-
-    int read (void* destination, int bytes) override
+    SNDFILE* open (SF_INFO& info)
     {
-        const auto end = file->getPosition() + bytes;
-        int done = 0;
-        for (int count = 1; done < bytes && count > 0; done += count)
-            count = file->read (static_cast<char*> (destination) + done, bytes - done);
-        cutShort = cutShort || (done < bytes && end <= file->getTotalLength());
-        return done;
+        static SF_VIRTUAL_IO calls { length, seek, read, write, tell };
+        return sf_open_virtual (&calls, SFM_READ, &info, this);
     }
 
 private:
     std::unique_ptr<platform::RegularFileStream> file;
     bool cutShort = false;
+
+    static Input& of (void* self) { return *static_cast<Input*> (self); }
+
+    static sf_count_t length (void* self) { return of (self).file->getTotalLength(); }
+    static sf_count_t tell (void* self) { return of (self).file->getPosition(); }
+    static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
+
+    static sf_count_t seek (sf_count_t offset, int whence, void* self)
+    {
+        auto& stream = *of (self).file;
+        const auto base = whence == SEEK_CUR ? stream.getPosition() : whence == SEEK_END ? stream.getTotalLength() : 0;
+        return stream.setPosition (base + offset) ? stream.getPosition() : -1;
+    }
+
+    static sf_count_t read (void* destination, sf_count_t bytes, void* self)
+    {
+        auto& input = of (self);
+        auto& stream = *input.file;
+        const auto end = stream.getPosition() + bytes;
+        sf_count_t done = 0;
+        for (int count = 1; done < bytes && count > 0; done += count)
+            count = stream.read (static_cast<char*> (destination) + done, (int) juce::jmin<sf_count_t> (bytes - done, 1 << 30));
+        input.cutShort = input.cutShort || (done < bytes && end <= stream.getTotalLength());
+        return done;
+    }
 };
 
 std::unique_ptr<Reader> Reader::open (const juce::File& file, juce::String& error)
@@ -157,72 +164,54 @@ std::unique_ptr<Reader> Reader::open (const juce::File& file, juce::String& erro
         const bool folder = platform::fileStatus (file).kind == platform::FileStatus::Kind::folder;
         error = name + " " + (folder ? juce::String ("is a folder") : stream->describeFailure());
     }
-    return error.isEmpty() ? open (std::move (stream), name, error) : nullptr;
+    if (error.isNotEmpty())
+        return nullptr;
+
+    auto input = std::make_unique<Input> (std::move (stream));
+    SF_INFO info {};
+    auto* opened = input->open (info);
+    if (input->failure().isNotEmpty())
+        error = name + " " + input->failure();
+    else if (opened == nullptr)
+        error = name + " cannot be read as WAV: " + openFailure();
+    else if (const auto refusal = describeRefusal (opened, info); refusal.isNotEmpty())
+        error = name + " " + refusal;
+    if (error.isEmpty())
+        return std::unique_ptr<Reader> (
+            new Reader (std::move (input), opened, { info.frames, info.channels, (double) info.samplerate }, name));
+    if (opened != nullptr)
+        sf_close (opened);
+    return nullptr;
 }
 
-std::unique_ptr<Reader> Reader::open (std::unique_ptr<platform::RegularFileStream> file, const juce::String& name,
-                                      juce::String& error)
+Reader::Reader (std::unique_ptr<Input> source, SNDFILE* opened, const Header& header, const juce::String& fileName)
+    : input (std::move (source)), file (opened), head (header), name (fileName)
 {
-    auto input = std::make_unique<CheckedInput> (std::move (file));
-    const auto layout = readLayout (*input);
-    if (input->failure().isEmpty() && layout.damage.isNotEmpty())
-    {
-        error = name + " " + layout.damage;
-        return nullptr;
-    }
-    if (input->failure().isEmpty() && layout.dataStart >= 0 && layout.channels > 0)
-        if (const auto unreadable = describeUnreadableSamples (layout); unreadable.isNotEmpty())
-        {
-            error = name + " " + unreadable
-                    + "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
-            return nullptr;
-        }
-    auto* checked = input.get();
-    const auto fileBytes = checked->getTotalLength();
-    std::unique_ptr<juce::AudioFormatReader> format;
-    if (checked->failure().isEmpty() && checked->setPosition (0))
-        format.reset (juce::WavAudioFormat().createReaderFor (checked, false));
-    if (format != nullptr)
-        input.release(); // the reader owns it now
-    if (checked->failure().isNotEmpty())
-    {
-        error = name + " " + checked->failure();
-        return nullptr;
-    }
-    if (format == nullptr || format->numChannels < 1 || format->sampleRate <= 0.0 || format->bitsPerSample < 8)
-    {
-        error = "not a readable WAV file: " + name;
-        return nullptr;
-    }
-    // A format chunk JUCE reads and the walk above does not (one shorter than 16 bytes).
-    if (format->numChannels > (unsigned int) mostChannels)
-    {
-        error = name + " " + tooManyChannels ((int) format->numChannels);
-        return nullptr;
-    }
-    const auto frameBytes = (juce::int64) format->numChannels * (format->bitsPerSample / 8);
-    const auto framesHeld =
-        layout.dataStart < 0 ? 0 : juce::jmax<juce::int64> (0, fileBytes - layout.dataStart) / frameBytes;
-    if (framesHeld < format->lengthInSamples)
-    {
-        error = name + " is cut short: its header announces " + juce::String (format->lengthInSamples)
-                + " frames, the file holds " + juce::String (framesHeld);
-        return nullptr;
-    }
-    return std::unique_ptr<Reader> (new Reader (std::move (format), *checked, name));
 }
 
-Reader::Reader (std::unique_ptr<juce::AudioFormatReader> formatReader, const CheckedInput& checked,
-                const juce::String& fileName)
-    : format (std::move (formatReader)), input (checked), name (fileName)
-{
-}
+Reader::~Reader() { sf_close (file); }
 
 bool Reader::read (juce::AudioBuffer<float>& buffer, juce::int64 start, int frames, juce::String& error)
 {
     // Past the end the reader gives silence, which the render takes to flush the plug-in's delay.
-    format->read (&buffer, 0, frames, start, true, true);
-    error = input.failure().isEmpty() ? juce::String() : name + " " + input.failure();
-    return error.isEmpty();
+    const int held = (int) juce::jlimit<juce::int64> (0, frames, head.frames - start);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, held, frames - held);
+    if (held == 0)
+        return true;
+    const bool placed = start == position || sf_seek (file, (sf_count_t) start, SEEK_SET) == (sf_count_t) start;
+    interleaved.resize ((size_t) held * (size_t) head.channels);
+    const auto got = placed ? (juce::int64) sf_readf_float (file, interleaved.data(), held) : 0;
+    position = placed ? start + got : -1;
+    if (input->failure().isNotEmpty() || got != held)
+    {
+        const auto failure = input->failure();
+        error = name + " " + (failure.isNotEmpty() ? failure : juce::String ("was cut short while being read"));
+        return false;
+    }
+    for (int ch = 0; ch < juce::jmin (head.channels, buffer.getNumChannels()); ++ch)
+        for (int i = 0; i < held; ++i)
+            buffer.setSample (ch, i, interleaved[(size_t) i * (size_t) head.channels + (size_t) ch]);
+    return true;
 }
 } // namespace wav

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include "platform/RegularFileStream.h"
+
+struct sf_private_tag;
 
 // WAV reading for the render tool.
 namespace wav
@@ -13,34 +15,47 @@ constexpr double lowestRate = 8000.0, highestRate = 384000.0;
 // carry. A header beyond is damaged, and each channel would take a buffer of its own.
 constexpr int mostChannels = 64;
 
-// A WAV file opened once and read whole, every read checked: JUCE's reader takes a read
-// that fails, or one that finds the file shorter than it was when opened, for the end of
-// the data and makes silence of the rest.
+// What a file holds.
+struct Header
+{
+    juce::int64 frames = 0;
+    int channels = 0;
+    double sampleRate = 0.0;
+};
+
+// A WAV file (RIFF or RF64, plain or extensible, integer or float samples) read by
+// libsndfile alone, through the one descriptor the file is opened with, every read
+// checked: a read that fails, or that finds the file shorter than it was when opened,
+// is an error, never silence.
 class Reader
 {
 public:
     // The reader, or null with a one-line reason in error when the file cannot be read,
-    // is no WAV JUCE reads, or is cut short of the frames its header announces (JUCE
-    // would read the missing ones as silence).
+    // libsndfile refuses it (its reason given), or it holds what the tool does not read:
+    // another format than WAV, more than mostChannels channels, samples other than 8 to
+    // 32-bit integer or 32-bit float, or fewer frames than its header announces (cut short).
     static std::unique_ptr<Reader> open (const juce::File& file, juce::String& error);
+    ~Reader();
 
-    const juce::AudioFormatReader& header() const { return *format; }
+    const Header& header() const { return head; }
 
     // Reads frames from start on into the buffer's first frames, silence past the end;
     // false with a one-line reason in error when the file could not be read.
     bool read (juce::AudioBuffer<float>& buffer, juce::int64 start, int frames, juce::String& error);
 
+    Reader (const Reader&) = delete;
+    Reader& operator= (const Reader&) = delete;
+
 private:
-    class CheckedInput;
+    class Input;
 
-    // The reader of a file opened as a regular file; name is its path, for the errors.
-    static std::unique_ptr<Reader> open (std::unique_ptr<platform::RegularFileStream> file, const juce::String& name,
-                                         juce::String& error);
+    Reader (std::unique_ptr<Input> input, sf_private_tag* file, const Header& header, const juce::String& name);
 
-    Reader (std::unique_ptr<juce::AudioFormatReader> format, const CheckedInput& input, const juce::String& name);
-
-    std::unique_ptr<juce::AudioFormatReader> format; // owns the input
-    const CheckedInput& input;
+    std::unique_ptr<Input> input; // outlives the file, which reads through it
+    sf_private_tag* file;
+    Header head;
     juce::String name;
+    juce::int64 position = 0; // the next frame libsndfile reads
+    std::vector<float> interleaved;
 };
 } // namespace wav

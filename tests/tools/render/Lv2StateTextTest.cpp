@@ -19,6 +19,9 @@ const std::string saved = "<urn:veltmoor:vmr-gravora-ref/savedState>\n"
                           "\t\t<urn:veltmoor:vmr-gravora-ref:StateString> \"12.VMjLgn2G...O+\"\n"
                           "\t] .\n\n";
 
+// As many port values and state properties as the plug-in's LV2 has.
+constexpr size_t mostEntries = 50;
+
 std::string replaced (const std::string& what, const std::string& with)
 {
     auto text = saved;
@@ -29,7 +32,7 @@ std::string replaced (const std::string& what, const std::string& with)
 TEST (Lv2StateText, GivesBackWhatLilvWroteToTheByte)
 {
     juce::String why;
-    const auto state = Lv2StateText::read (saved, why);
+    const auto state = Lv2StateText::read (saved, mostEntries, why);
     ASSERT_TRUE (state.has_value()) << why;
     EXPECT_EQ (state->plugin(), "urn:veltmoor:vmr-gravora-ref");
     ASSERT_EQ (state->properties().size(), 1u);
@@ -49,7 +52,7 @@ TEST (Lv2StateText, RefusesNestedBlankNodesWhereTheyStart)
     for (int i = 0; i < depth; ++i)
         nested += " ]";
     juce::String why;
-    EXPECT_FALSE (Lv2StateText::read (replaced ("1.0", nested), why).has_value());
+    EXPECT_FALSE (Lv2StateText::read (replaced ("1.0", nested), mostEntries, why).has_value());
     EXPECT_EQ (why, "line 6: expected a number");
 }
 
@@ -85,7 +88,40 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
     for (const auto& c : cases)
     {
         juce::String why;
-        EXPECT_FALSE (Lv2StateText::read (c.text, why).has_value()) << c.name;
+        EXPECT_FALSE (Lv2StateText::read (c.text, mostEntries, why).has_value()) << c.name;
+        EXPECT_EQ (why, c.why) << c.name;
+    }
+}
+
+// A state may list no more port values, nor state properties, than the plug-in has: the
+// reading stops at the first beyond, so that 4,000,000 port values (a state of 176 MB,
+// which took 72 s and 2.2 GB) cost no more than a few.
+TEST (Lv2StateText, StopsAtMoreEntriesThanThePluginHas)
+{
+    std::string ports, properties;
+    for (int i = 0; i < 4; ++i)
+    {
+        ports += " , [ lv2:symbol \"p" + std::to_string (i) + "\" ; pset:value 0.5 ]";
+        properties += " ;\n\t\t<urn:x" + std::to_string (i) + "> \"y\"";
+    }
+    const auto morePorts = replaced ("\t] ;\n\tstate:state", "\t]" + ports + " ;\n\tstate:state");
+    const auto moreProperties = replaced ("O+\"\n", "O+\"" + properties + "\n");
+    const struct
+    {
+        const char* name;
+        std::string text;
+        size_t most;
+        juce::String why;
+    } cases[] = {
+        { "six ports, six allowed", morePorts, 6, {} },
+        { "six ports, five allowed", morePorts, 5, "line 10: expected at most 5 port values" },
+        { "five properties, five allowed", moreProperties, 5, {} },
+        { "five properties, four allowed", moreProperties, 4, "line 16: expected at most 4 state properties" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String why;
+        EXPECT_EQ (Lv2StateText::read (c.text, c.most, why).has_value(), c.why.isEmpty()) << c.name;
         EXPECT_EQ (why, c.why) << c.name;
     }
 }

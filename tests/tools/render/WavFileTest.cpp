@@ -1,10 +1,14 @@
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "support/TempConfigDir.h"
+#include "support/WavChunks.h"
 #include "support/WavHeader.h"
 #include "tools/render/WavFile.h"
 
@@ -52,7 +56,7 @@ protected:
         juce::String error;
         reader = wav::Reader::open (file, error);
         ASSERT_NE (reader, nullptr) << error;
-        ASSERT_EQ (reader->header().lengthInSamples, frames);
+        ASSERT_EQ (reader->header().frames, frames);
     }
 };
 } // namespace
@@ -117,37 +121,44 @@ TEST (WavReader, OpensOnlyARegularFileAndSaysWhatElseItFound)
         expectOpenGives (c.file, c.error);
 }
 
+namespace
+{
+using wavchunks::Bytes;
+
+// The frames a reader opened on bytes gives, interleaved; the error when it is refused.
+struct Outcome
+{
+    std::vector<float> frames;
+    juce::String error;
+};
+
+Outcome readWhole (const juce::File& file, const Bytes& bytes)
+{
+    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    Outcome outcome;
+    const auto reader = wav::Reader::open (file, outcome.error);
+    if (reader == nullptr)
+        return outcome;
+    const auto& header = reader->header();
+    juce::AudioBuffer<float> buffer (header.channels, (int) header.frames);
+    if (! reader->read (buffer, 0, (int) header.frames, outcome.error))
+        return outcome;
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            outcome.frames.push_back (buffer.getSample (ch, i));
+    return outcome;
+}
+} // namespace
+
 // A header may announce up to 65535 channels: the fuzz target found that --inspect then
 // asked for a buffer of 65535 channels. A count beyond what WAV files carry is refused
-// before anything is allocated for it, and before JUCE lays out the channels of an
-// extensible format chunk (past 128 it named speaker types that do not exist).
+// before anything is allocated for it; libsndfile refuses beyond 1024 with its reason.
 TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
 {
+    using namespace wavchunks;
     testsupport::TempConfigDir temp;
     const auto file = temp.root().getChildFile ("in.wav");
-    // one frame of 8-bit samples, so that every count fits the header's frame size
-    const auto writeHeader = [&file] (int channels, bool extensible) {
-        juce::MemoryOutputStream chunks, out;
-        if (extensible)
-        {
-            chunks.write ("fmt ", 4);
-            chunks.writeInt (40);
-            chunks.writeShort ((short) 0xfffe);
-            chunks.writeShort ((short) channels);
-            chunks.writeInt (8000);
-            chunks.writeInt (8000 * channels);
-            chunks.writeShort ((short) channels);
-            chunks.writeShort (8);
-            chunks.writeShort (22); // the extension's size
-            chunks.writeShort (8);  // valid bits
-            chunks.writeInt (0);    // no speaker mask: discrete channels
-            const juce::uint8 pcm[16] { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
-            chunks.write (pcm, sizeof (pcm));
-        }
-        wavheader::write (out, { 1, channels, 8, channels, 8000, 1 }, chunks.getMemoryBlock());
-        out.writeRepeatedByte (0x80, (size_t) channels);
-        return file.replaceWithData (out.getData(), out.getDataSize());
-    };
+    const auto name = file.getFullPathName();
     const struct
     {
         int channels;
@@ -156,83 +167,120 @@ TEST (WavReader, RefusesMoreChannelsThanWavFilesCarry)
     } cases[] = {
         { wav::mostChannels, false, {} },
         { wav::mostChannels, true, {} },
-        { wav::mostChannels + 1, false, file.getFullPathName() + " has 65 channels; WAV files of up to 64 are read" },
-        { 32767, false, file.getFullPathName() + " has 32767 channels; WAV files of up to 64 are read" },
-        { 200, true, file.getFullPathName() + " has 200 channels; WAV files of up to 64 are read" },
+        { wav::mostChannels + 1, false, name + " has 65 channels; WAV files of up to 64 are read" },
+        { 200, true, name + " has 200 channels; WAV files of up to 64 are read" },
+        { 32767, false, name + " cannot be read as WAV: Too many channels specified" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.channels) + (c.extensible ? " extensible" : ""));
-        ASSERT_TRUE (writeHeader (c.channels, c.extensible));
+        // one frame of 8-bit samples
+        const auto bytes = riff ({ fmt ({ c.extensible ? 0xfffe : 1, c.channels, 8000, 8, c.channels }),
+                                   chunk ("data", samples (std::vector<double> ((size_t) c.channels, 0.5), 8, false)) });
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         expectOpenGives (file, c.error);
     }
 }
 
-// JUCE parses every chunk by the length it announces, those after the samples too (in an
-// RF64 file past the data size its ds64 chunk gives), so a chunk that announces more than
-// the file holds is refused before JUCE sees it.
-TEST (WavReader, RefusesAChunkThatRunsPastTheFilesEnd)
+// Every encoding the tool takes, in RIFF and RF64 files, plain and extensible, gives the
+// samples it holds.
+TEST (WavReader, ReadsEveryEncodingItTakes)
 {
+    using namespace wavchunks;
     testsupport::TempConfigDir temp;
     const auto file = temp.root().getChildFile ("in.wav");
-    const auto write = [&file] (juce::uint32 cueSize, bool cueAfterData, bool rf64) {
-        juce::MemoryOutputStream cue, out;
-        cue.write ("cue ", 4);
-        cue.writeInt ((int) cueSize);
-        cue.writeInt (1); // one cue point
-        cue.writeRepeatedByte (0, 24);
-        const int riffSize = 4 + (rf64 ? 36 : 0) + 24 + 36 + 10;
-        out.write (rf64 ? "RF64" : "RIFF", 4);
-        out.writeInt (rf64 ? -1 : riffSize);
-        out.write ("WAVE", 4);
-        if (rf64)
-        {
-            out.write ("ds64", 4);
-            out.writeInt (28);
-            out.writeInt64 (riffSize);
-            out.writeInt64 (2); // the data size
-            out.writeInt64 (1); // the frames
-            out.writeInt (0);
-        }
-        out.write ("fmt ", 4);
-        out.writeInt (16);
-        out.writeShort (1);
-        out.writeShort (1);
-        out.writeInt (8000);
-        out.writeInt (16000);
-        out.writeShort (2);
-        out.writeShort (16);
-        if (! cueAfterData)
-            out << cue.getMemoryBlock();
-        out.write ("data", 4);
-        out.writeInt (rf64 ? -1 : 2);
-        out.writeShort (0);
-        if (cueAfterData)
-            out << cue.getMemoryBlock();
-        return file.replaceWithData (out.getData(), out.getDataSize());
-    };
-    const auto cutShort = [&file] (juce::uint32 size, int held) {
-        return file.getFullPathName() + " is cut short: its \"cue \" chunk announces " + juce::String (size)
-               + " bytes, the file holds " + juce::String (held);
-    };
+    const std::vector<double> values { 0.5, -0.5, 0.25, -0.25, 0.125, -1.0 };
+    const auto data = [&values] (int bits, bool floating) { return chunk ("data", samples (values, bits, floating)); };
     const struct
     {
-        juce::uint32 cueSize;
-        bool cueAfterData, rf64;
-        juce::String error;
+        const char* name;
+        Bytes bytes;
+        int channels;
     } cases[] = {
-        { 28, false, false, {} },
-        { 0x421df8ffu, false, false, cutShort (1109260543, 38) },
-        { 28, true, false, {} },
-        { 1000, true, false, cutShort (1000, 28) },
-        { 28, true, true, {} },
-        { 1000, true, true, cutShort (1000, 28) },
+        { "8-bit", riff ({ fmt ({ 1, 2, 8000, 8, 2 }), data (8, false) }), 2 },
+        { "16-bit", riff ({ fmt ({}), data (16, false) }), 2 },
+        { "24-bit mono", riff ({ fmt ({ 1, 1, 44100, 24, 3 }), data (24, false) }), 1 },
+        { "32-bit", riff ({ fmt ({ 1, 2, 8000, 32, 8 }), data (32, false) }), 2 },
+        { "float", riff ({ fmt ({ 3, 2, 96000, 32, 8 }), data (32, true) }), 2 },
+        { "extensible 24-bit", riff ({ fmt ({ 0xfffe, 2, 8000, 24, 6, {}, 1 }), data (24, false) }), 2 },
+        { "extensible float", riff ({ fmt ({ 0xfffe, 1, 8000, 32, 4, {}, 3 }), data (32, true) }), 1 },
+        { "chunks around the data",
+          riff ({ chunk ("JUNK", Bytes (3)), fmt ({}), listInfo(), data (16, false), chunk ("fact", Bytes (4)) }), 2 },
+        { "RF64", rf64 ({ ds64 (72, 12, 6), fmt ({ 1, 1, 8000, 16, 2 }), rf64Data (samples (values, 16, false)) }), 1 },
+        { "RF64 extensible float",
+          rf64 ({ ds64 (100, 24, 3), fmt ({ 0xfffe, 2, 8000, 32, 8, {}, 3 }), rf64Data (samples (values, 32, true)) }), 2 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.cueSize) + (c.cueAfterData ? " after the data" : " before the data")
-                      + (c.rf64 ? ", RF64" : ""));
-        ASSERT_TRUE (write (c.cueSize, c.cueAfterData, c.rf64));
-        expectOpenGives (file, c.error);
+        SCOPED_TRACE (c.name);
+        const auto outcome = readWhole (file, c.bytes);
+        EXPECT_EQ (outcome.error, juce::String());
+        ASSERT_EQ (outcome.frames.size(), values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ (outcome.frames[i], (float) values[i]) << i;
+    }
+}
+
+// What libsndfile refuses is refused with its reason; what it reads but the tool does
+// not take, with what was found. The damaged files JUCE's reader crashed or looped on,
+// or read as uninitialised samples or a wrong length, are refused or read whole.
+TEST (WavReader, RefusesWithTheReasonOrReadsWhole)
+{
+    using namespace wavchunks;
+    testsupport::TempConfigDir temp;
+    const auto file = temp.root().getChildFile ("in.wav");
+    const auto name = file.getFullPathName();
+    const auto formats = "; the render reads 8, 16, 24 and 32-bit integer and 32-bit float WAV files";
+    const auto eight = samples ({ 0.5, -0.5, 0.25, -0.25 }, 16, false);
+    juce::MemoryOutputStream aiff;
+    {
+        juce::AudioBuffer<float> silence (1, 4);
+        silence.clear();
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::AiffAudioFormat().createWriterFor (&aiff, 8000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (silence, 0, 4);
+        writer->flush();
+        writer.release(); // leaves the stream to the test
+    }
+    auto files = damagedFiles();
+    files.push_back ({ "64-bit float", riff ({ fmt ({ 3, 2, 8000, 64, 16 }), chunk ("data", Bytes (64)) }) });
+    // 24-bit samples in frames of 4 bytes each, which libsndfile would read as frames of 3
+    files.push_back ({ "padded", riff ({ fmt ({ 1, 2, 8000, 24, 8 }), chunk ("data", samples (std::vector<double> (16, 0.25), 32, false)) }) });
+    files.push_back ({ "u-law", riff ({ fmt ({ 7, 1, 8000, 8, 1 }), chunk ("data", Bytes (8)) }) });
+    files.push_back ({ "AIFF", aiff.getMemoryBlock() });
+    files.push_back ({ "cut short", riff ({ fmt ({}), chunk ("data", eight, 80) }) });
+    std::vector<Bytes> comments { Bytes ("INFO", 4) };
+    for (int i = 0; i < 300; ++i)
+        comments.push_back (chunk ("ICMT", Bytes ("a comment", 9)));
+    files.push_back ({ "cut short behind a long list", riff ({ fmt ({}), chunk ("LIST", join (comments)), chunk ("data", eight, 80) }) });
+    files.push_back ({ "RF64 cut short", rf64 ({ ds64 (100, 80, 20), fmt ({}), rf64Data (eight) }) });
+    files.push_back ({ "not a sound file", Bytes ("RIFF\x04\0\0\0WAVE", 12) });
+    const auto unread = name + " cannot be read as WAV: ";
+    const std::map<juce::String, juce::String> refusals {
+        { "rate-of-all-ones", unread + "Error in WAV file. No 'data' chunk marker" },
+        { "no-channels", unread + "Channel count is zero" },
+        { "rf64-two-ds64-list-in-audio", unread + "Error in RF64 file. No 'data' chunk marker" },
+        { "format-chunk-short", unread + "Error in WAV/W64/RF64 file. Short 'fmt ' chunk" },
+        { "rf64-negative-data-size", unread + "Internal error : SF_INFO struct incomplete" },
+        { "odd-data-without-pad", {} }, // read whole: ten frames and a byte left over
+        { "64-bit float", name + " holds 64 bit float samples" + formats },
+        { "padded", name + " holds samples in frames of another size than its channels and bits make, laid out in a way "
+                    "libsndfile cannot tell" + formats },
+        { "u-law", name + " holds U-Law samples" + formats },
+        { "AIFF", name + " is no WAV file: it holds AIFF (Apple/SGI)" },
+        { "cut short", name + " is cut short: its header announces 20 frames, the file holds 2" },
+        // the data chunk's announced size is kept apart from libsndfile's log, which a
+        // long list fills
+        { "cut short behind a long list", name + " is cut short: its header announces 20 frames, the file holds 2" },
+        { "RF64 cut short", name + " is cut short: its header announces 20 frames, the file holds 2" },
+        { "not a sound file", unread + "Error in WAV file. No 'data' chunk marker" },
+    };
+    ASSERT_EQ (refusals.size(), files.size());
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE (f.name);
+        const auto outcome = readWhole (file, f.bytes);
+        EXPECT_EQ (outcome.error, refusals.at (f.name));
+        EXPECT_EQ (outcome.frames.size(), outcome.error.isEmpty() ? 20u : 0u);
     }
 }
