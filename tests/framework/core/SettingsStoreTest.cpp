@@ -8,6 +8,7 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/SettingsXml.h"
 #include "framework/overlays/LocalDataTestSupport.h"
+#include "support/HostileXml.h"
 #include "TestProduct.h"
 
 namespace
@@ -168,6 +169,23 @@ TEST_F (SettingsStoreTest, RefusedFilesAreSetAsideAndToldOnce)
         EXPECT_TRUE (RefusedSettingsFiles::takeNotices().empty()) << "told once";
         setAside.deleteFile();
     }
+}
+
+// A settings file in UTF-16 without a byte-order mark ended every load of the plug-in
+// (std::out_of_range): it is set aside as any refused file is, with the reason.
+TEST_F (SettingsStoreTest, ASettingsFileInAnotherEncodingIsSetAside)
+{
+    const auto utf16 = hostilexml::settingsInUtf16();
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (utf16.data(), utf16.size()));
+    RefusedSettingsFiles::takeNotices();
+    EXPECT_EQ (get ("rendering", "always_highest_quality"), "<unset>");
+    const auto notices = RefusedSettingsFiles::takeNotices();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (notices[0].reason, "is not in UTF-8, the one text encoding read");
+    juce::MemoryBlock setAside;
+    ASSERT_TRUE (notices[0].setAside.loadFileAsData (setAside));
+    EXPECT_EQ (setAside, juce::MemoryBlock (utf16.data(), utf16.size()));
 }
 
 // An earlier set-aside file is never written over: the next one takes another name.
