@@ -1,9 +1,12 @@
 #include "framework/core/ExternalXml.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <expat.h>
@@ -29,6 +32,66 @@ bool expatLeavesUtf8 (std::string_view text)
     return byteOrderMark || first == 0 || second == 0;
 }
 
+// What expat allocates for one parse, held to a multiple of the text: expat gathers all
+// attributes of a start tag before it reports the element, and millions of them took
+// 15 s and 1.3 GB. An allocation beyond the budget fails, which expat reports as out of
+// memory. Within it: expat's copy of the text and the pool of one tag's values, each
+// rounded up to a power of two.
+class AllocationBudget
+{
+public:
+    explicit AllocationBudget (size_t textBytes)
+        : left (4 * textBytes + 1024 * 1024), previous (std::exchange (current, this))
+    {
+    }
+    ~AllocationBudget() { current = previous; }
+    AllocationBudget (const AllocationBudget&) = delete;
+    AllocationBudget& operator= (const AllocationBudget&) = delete;
+
+    static const XML_Memory_Handling_Suite suite;
+
+private:
+    // expat's allocator takes no context: the budget is that of the parse on this thread.
+    static thread_local AllocationBudget* current;
+    // Each block starts with its size, so that a reallocation or release gives it back.
+    static constexpr size_t header = alignof (std::max_align_t);
+
+    size_t left;
+    AllocationBudget* previous;
+
+    static void* allocate (size_t size) { return reallocate (nullptr, size); }
+
+    static void* reallocate (void* block, size_t size)
+    {
+        auto* start = block == nullptr ? nullptr : static_cast<char*> (block) - header;
+        size_t held = 0;
+        if (start != nullptr)
+            std::memcpy (&held, start, sizeof held);
+        if (size > current->left + held)
+            return nullptr;
+        auto* moved = static_cast<char*> (std::realloc (start, size + header));
+        if (moved == nullptr)
+            return nullptr;
+        current->left = current->left + held - size;
+        std::memcpy (moved, &size, sizeof size);
+        return moved + header;
+    }
+
+    static void release (void* block)
+    {
+        if (block == nullptr)
+            return;
+        auto* start = static_cast<char*> (block) - header;
+        size_t held = 0;
+        std::memcpy (&held, start, sizeof held);
+        current->left += held;
+        std::free (start);
+    }
+};
+
+thread_local AllocationBudget* AllocationBudget::current = nullptr;
+const XML_Memory_Handling_Suite AllocationBudget::suite { &allocate, &reallocate, &release };
+
 // Builds the element tree from expat's events alone, with an explicit stack of open
 // elements, as JUCE's parser builds it from the same text where the two read it alike:
 // whitespace-only text dropped, text running on across comments, CDATA a text of its
@@ -41,8 +104,10 @@ public:
 
     Result run()
     {
+        AllocationBudget budget (text.size());
         // UTF-8, and expat refuses bytes that are not.
-        std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
+        std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (
+            XML_ParserCreate_MM ("UTF-8", &AllocationBudget::suite, nullptr), &XML_ParserFree);
         if (owned == nullptr)
             return { nullptr, Verdict::tooLarge };
         parser = owned.get();

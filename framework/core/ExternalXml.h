@@ -44,7 +44,7 @@ struct Result
 };
 
 // The root element of UTF-8 bytes (a UTF-8 byte-order mark allowed), or null with the
-// reason.
+// reason. What expat allocates is held to a small multiple of the text.
 Result parse (const void* data, size_t numBytes, const Limits& limits);
 
 // The same for the bytes text holds, as they are: a string made from unchecked bytes

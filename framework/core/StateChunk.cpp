@@ -56,9 +56,13 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int size)
     if (length <= 0)
         return nullptr;
 
-    // As JUCE reads the block: the text ends at the length, the block's end or a NUL.
+    // As JUCE reads the block: the text ends at the length, the block's end or a NUL. One
+    // beyond the cap by both sizes is refused before a byte of it is read.
+    const auto held = juce::jmin (size - headerBytes, length);
+    if (held > maxTextBytes)
+        return nullptr;
     const auto* text = bytes + headerBytes;
-    const auto textBytes = ::strnlen (text, (size_t) juce::jmin (size - headerBytes, length));
+    const auto textBytes = ::strnlen (text, (size_t) held);
     auto root = ExternalXml::parse (text, textBytes, { maxTextBytes }).root;
     if (root != nullptr)
         dropTextBesideElements (*root);

@@ -19,8 +19,9 @@ constexpr juce::int64 maxTextBytes = 128 * 1024 * 1024;
 void write (const juce::XmlElement& root, juce::MemoryBlock& block);
 
 // The root element of a chunk, or null when the block is not one: too short, wrong
-// magic, a length of 0 or less, text longer than maxTextBytes, or text that ExternalXml
-// refuses. A length beyond the block reads what is there. Text beside child elements is
+// magic, a length of 0 or less, text longer than maxTextBytes (refused from the length
+// and the block's size before a byte of it is read), or text that ExternalXml refuses. A
+// length beyond the block reads what is there. Text beside child elements is
 // dropped, so that what is read can be written again.
 std::unique_ptr<juce::XmlElement> read (const void* data, int size);
 } // namespace StateChunk

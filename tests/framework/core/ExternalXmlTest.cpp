@@ -292,6 +292,28 @@ TEST (ExternalXmlTest, EveryOtherEncodingIsRefused)
     EXPECT_EQ (result.root->getChildElement (0)->getStringAttribute ("always_highest_quality"), bytes ("\xe2\x99\x81"));
 }
 
+// expat gathers every attribute of a start tag before it reports the element: what it
+// allocates is held to a few times the text, so a million attributes on one element end
+// the parse there (they took 95 MB), while one value the size of the text still reads.
+TEST (ExternalXmlTest, ExpatsMemoryIsHeldToAFewTimesTheText)
+{
+    std::string many ("<r");
+    for (int i = 0; i < 1000000; ++i)
+        many += " a" + std::to_string (i) + "=\"\"";
+    many += "/>";
+    const std::string oneValue = "<r a=\"" + std::string ((4 << 20) + 1, 'x') + "\"/>";
+    const std::pair<const std::string*, Verdict> cases[] { { &many, Verdict::tooLarge },
+                                                           { &oneValue, Verdict::accepted } };
+    for (const auto& [text, expected] : cases)
+    {
+        testsupport::RealtimeGuard guard;
+        const auto result = ExternalXml::parse (text->data(), text->size(), { 64 * 1024 * 1024 });
+        const auto counts = guard.stop();
+        EXPECT_EQ (result.verdict, expected);
+        EXPECT_LT (counts.peakBytes, 6 * (std::int64_t) text->size());
+    }
+}
+
 // Valid texts mutated and spliced with hostile fragments: the reader never crashes, never
 // holds more than a few MiB, and what it accepts stays within its limits.
 TEST (ExternalXmlTest, MutatedTextsStayWithinTheLimits)
