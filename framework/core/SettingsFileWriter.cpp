@@ -2,14 +2,40 @@
 
 #include <cstdio>
 
+#include "framework/core/ExternalXml.h"
 #include "framework/core/LocalDataFile.h"
 #include "framework/core/RefusedSettingsFiles.h"
+#include "framework/core/SettingsXml.h"
 #include "platform/FileStatus.h"
 #include "platform/RealPath.h"
 
 namespace SettingsFileWriter
 {
+// The text, through a temporary file beside the target.
+static bool writeText (const juce::MemoryOutputStream& text, const juce::File& file);
+
+Outcome writeDocument (const juce::XmlElement& root, const juce::File& file)
+{
+    juce::MemoryOutputStream text;
+    root.writeTo (text, settingsTextFormat());
+    const auto verdict = ExternalXml::parse (text.getData(), text.getDataSize(), SettingsXml::limits()).verdict;
+    if (verdict != ExternalXml::Verdict::accepted)
+    {
+        RefusedSettingsFiles::keepUnwritten (file, ExternalXml::describe (verdict));
+        return Outcome::beyondTheReader;
+    }
+    if (! writeText (text, file))
+        return Outcome::failed;
+    RefusedSettingsFiles::writtenAgain (file);
+    return Outcome::written;
+}
+
 bool write (const juce::XmlElement& root, const juce::File& file)
+{
+    return writeDocument (root, file) == Outcome::written;
+}
+
+static bool writeText (const juce::MemoryOutputStream& text, const juce::File& file)
 {
     const auto target = platform::writtenPlace (file);
     if (target == juce::File())
@@ -28,7 +54,7 @@ bool write (const juce::XmlElement& root, const juce::File& file)
         juce::FileOutputStream out (temporary.getFile());
         if (out.failedToOpen())
             return false;
-        root.writeTo (out, settingsTextFormat());
+        out.write (text.getData(), text.getDataSize());
         out.flush();
         if (! out.getStatus().wasOk())
             return false;
