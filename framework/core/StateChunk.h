@@ -15,7 +15,8 @@ constexpr int headerBytes = 8;
 // about 26 MB.
 constexpr juce::int64 maxTextBytes = 128 * 1024 * 1024;
 
-// Replaces block's content with the chunk of root.
+// Replaces block's content with the chunk of root, without the characters XML cannot
+// hold (control characters, U+FFFE, U+FFFF), so that what is written is read again.
 void write (const juce::XmlElement& root, juce::MemoryBlock& block);
 
 // The root element of a chunk, or null when the block is not one: too short, wrong
