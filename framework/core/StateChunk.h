@@ -14,6 +14,8 @@ constexpr int headerBytes = 8;
 // four hours of sides a state restores, is about 90 MB; two full 35-minute sides make
 // about 26 MB.
 constexpr juce::int64 maxTextBytes = 128 * 1024 * 1024;
+// The block of the longest text read: header, text and its closing 0 byte.
+constexpr juce::int64 maxBlockBytes = headerBytes + maxTextBytes + 1;
 
 // Replaces block's content with the chunk of root, without the characters XML cannot
 // hold (control characters, U+FFFE, U+FFFF), so that what is written is read again.
