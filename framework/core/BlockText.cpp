@@ -5,20 +5,28 @@
 
 namespace BlockText
 {
-bool isWellFormed (std::string_view text)
+std::int64_t announcedBytes (std::string_view text)
 {
     constexpr std::size_t longestSizePrefix = 10;
     const auto dot = text.find ('.');
     if (dot == 0 || dot == std::string_view::npos || dot > longestSizePrefix)
-        return false;
+        return -1;
     std::int64_t bytes = 0;
     for (const char c : text.substr (0, dot))
     {
         if (c < '0' || c > '9')
-            return false;
+            return -1;
         bytes = bytes * 10 + (c - '0');
     }
-    const auto characters = text.substr (dot + 1);
+    return bytes;
+}
+
+bool isWellFormed (std::string_view text)
+{
+    const auto bytes = announcedBytes (text);
+    if (bytes < 0)
+        return false;
+    const auto characters = text.substr (text.find ('.') + 1);
     constexpr std::string_view alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
     return bytes <= std::numeric_limits<int>::max() && (std::int64_t) characters.size() == (bytes * 8 + 5) / 6
            && characters.find_first_not_of (alphabet) == std::string_view::npos;

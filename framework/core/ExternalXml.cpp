@@ -1,9 +1,12 @@
 #include "framework/core/ExternalXml.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <expat.h>
@@ -15,19 +18,85 @@ namespace ExternalXml
 {
 namespace
 {
-// The bytes of the UTF-8 character that lead starts, in text expat has decoded.
-size_t utf8Length (char lead)
-{
-    const auto b = (unsigned char) lead;
-    return b < 0x80 ? 1 : (b & 0xe0) == 0xc0 ? 2 : (b & 0xf0) == 0xe0 ? 3 : 4;
-}
-
 bool isXmlSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Builds the element tree from expat's events, with an explicit stack of open elements,
-// as JUCE's parser builds it: whitespace-only text dropped, text running on across
-// comments, CDATA kept as it stands as a text of its own, attribute values with their
-// literal white space kept (expat turns it into spaces).
+// expat reads UTF-16 when the first two bytes hold a zero byte or a UTF-16 byte-order
+// mark, whatever encoding it was asked for (UTF-32 begins so too). No UTF-8 XML begins
+// with such bytes, and no other text makes expat leave UTF-8.
+bool expatLeavesUtf8 (std::string_view text)
+{
+    if (text.size() < 2)
+        return false;
+    const auto first = (unsigned char) text[0], second = (unsigned char) text[1];
+    const bool byteOrderMark = (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe);
+    return byteOrderMark || first == 0 || second == 0;
+}
+
+// What expat allocates for one parse, held to a multiple of the text: expat gathers all
+// attributes of a start tag before it reports the element, and millions of them took
+// 15 s and 1.3 GB. An allocation beyond the budget fails, which expat reports as out of
+// memory. Within it: expat's copy of the text and the pool of one tag's values, each
+// rounded up to a power of two.
+class AllocationBudget
+{
+public:
+    explicit AllocationBudget (size_t textBytes)
+        : left (4 * textBytes + 1024 * 1024), previous (std::exchange (current, this))
+    {
+    }
+    ~AllocationBudget() { current = previous; }
+    AllocationBudget (const AllocationBudget&) = delete;
+    AllocationBudget& operator= (const AllocationBudget&) = delete;
+
+    static const XML_Memory_Handling_Suite suite;
+
+private:
+    // expat's allocator takes no context: the budget is that of the parse on this thread.
+    static thread_local AllocationBudget* current;
+    // Each block starts with its size, so that a reallocation or release gives it back.
+    static constexpr size_t header = alignof (std::max_align_t);
+
+    size_t left;
+    AllocationBudget* previous;
+
+    static void* allocate (size_t size) { return reallocate (nullptr, size); }
+
+    static void* reallocate (void* block, size_t size)
+    {
+        auto* start = block == nullptr ? nullptr : static_cast<char*> (block) - header;
+        size_t held = 0;
+        if (start != nullptr)
+            std::memcpy (&held, start, sizeof held);
+        if (size > current->left + held)
+            return nullptr;
+        auto* moved = static_cast<char*> (std::realloc (start, size + header));
+        if (moved == nullptr)
+            return nullptr;
+        current->left = current->left + held - size;
+        std::memcpy (moved, &size, sizeof size);
+        return moved + header;
+    }
+
+    static void release (void* block)
+    {
+        if (block == nullptr)
+            return;
+        auto* start = static_cast<char*> (block) - header;
+        size_t held = 0;
+        std::memcpy (&held, start, sizeof held);
+        current->left += held;
+        std::free (start);
+    }
+};
+
+thread_local AllocationBudget* AllocationBudget::current = nullptr;
+const XML_Memory_Handling_Suite AllocationBudget::suite { &allocate, &reallocate, &release };
+
+// Builds the element tree from expat's events alone, with an explicit stack of open
+// elements, as JUCE's parser builds it from the same text where the two read it alike:
+// whitespace-only text dropped, text running on across comments, CDATA a text of its
+// own. Values and texts are as expat decoded them (XML's line ends, and white space in
+// attribute values as spaces).
 class TreeBuilder
 {
 public:
@@ -35,12 +104,15 @@ public:
 
     Result run()
     {
-        // UTF-8 whatever the text declares; expat refuses bytes that are not.
-        std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
+        AllocationBudget budget (text.size());
+        // UTF-8, and expat refuses bytes that are not.
+        std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owned (
+            XML_ParserCreate_MM ("UTF-8", &AllocationBudget::suite, nullptr), &XML_ParserFree);
         if (owned == nullptr)
             return { nullptr, Verdict::tooLarge };
         parser = owned.get();
         XML_SetUserData (parser, this);
+        XML_SetXmlDeclHandler (parser, &TreeBuilder::onXmlDeclaration);
         XML_SetElementHandler (parser, &TreeBuilder::onStart, &TreeBuilder::onEnd);
         XML_SetCharacterDataHandler (parser, &TreeBuilder::onText);
         XML_SetCdataSectionHandler (parser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
@@ -70,8 +142,8 @@ private:
     Verdict verdict = Verdict::accepted;
     std::vector<Open> open;
     std::unique_ptr<juce::XmlElement> root;
-    std::string pendingText;
-    juce::int64 cdataStart = -1;
+    std::string pendingText, cdata;
+    bool inCdata = false;
     int nodes = 0;
 
     static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
@@ -110,69 +182,28 @@ private:
             open.back().children.push_back (std::move (child));
     }
 
-    void addText (const char* data, size_t size)
+    void addText (const juce::String& content)
     {
         if (countNodes (1))
-            addChild (std::unique_ptr<juce::XmlElement> (
-                juce::XmlElement::createTextElement (juce::String::fromUTF8 (data, (int) size))));
+            addChild (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (content)));
     }
 
+    static juce::String stringOf (const std::string& bytes)
+    {
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    }
+
+    // A text of white space alone is dropped, as JUCE's parser drops it.
     void flushText()
     {
         // Most texts are the indentation between elements: no string is made for them.
-        if (std::all_of (pendingText.begin(), pendingText.end(), isXmlSpace))
+        if (! std::all_of (pendingText.begin(), pendingText.end(), isXmlSpace))
         {
-            pendingText.clear();
-            return;
+            const auto pending = stringOf (pendingText);
+            if (pending.containsNonWhitespaceChars())
+                addText (pending);
         }
-        const auto pending = juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size());
-        pendingText.clear();
-        if (pending.containsNonWhitespaceChars() && countNodes (1))
-            addChild (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (pending)));
-    }
-
-    // The bytes of the event expat is reporting.
-    std::string_view currentBytes() const
-    {
-        return text.substr ((size_t) XML_GetCurrentByteIndex (parser), (size_t) XML_GetCurrentByteCount (parser));
-    }
-
-    // The quoted value of the next attribute in a start tag that expat has accepted.
-    static std::string_view nextRawValue (std::string_view tag, size_t& at)
-    {
-        at = tag.find ('=', at) + 1;
-        while (isXmlSpace (tag[at]))
-            ++at;
-        const auto end = tag.find (tag[at], at + 1);
-        const auto value = tag.substr (at + 1, end - at - 1);
-        at = end + 1;
-        return value;
-    }
-
-    // JUCE keeps literal white space in a value as it stands; expat replaces it with
-    // spaces (a CR LF with one). References are expat's, one character each.
-    static juce::String valueAsJuceReadsIt (std::string_view raw, std::string_view decoded)
-    {
-        if (raw == decoded) // no references, no white space but spaces: the common case
-            return juce::String::fromUTF8 (decoded.data(), (int) decoded.size());
-        std::string value;
-        size_t d = 0;
-        for (size_t r = 0; r < raw.size();)
-        {
-            if (raw[r] == '&')
-            {
-                const auto length = utf8Length (decoded[d]);
-                value.append (decoded.substr (d, length));
-                d += length;
-                r = raw.find (';', r) + 1;
-                continue;
-            }
-            const size_t rawBytes = raw[r] == '\r' && r + 1 < raw.size() && raw[r + 1] == '\n' ? 2 : 1;
-            value.append (raw.substr (r, rawBytes));
-            r += rawBytes;
-            ++d;
-        }
-        return juce::String::fromUTF8 (value.data(), (int) value.size());
+        std::string().swap (pendingText);
     }
 
     // JUCE's parser reads names by its own rules beyond ASCII, and nothing of ours writes
@@ -204,11 +235,9 @@ private:
             return;
 
         auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
-        const auto tag = self.currentBytes();
-        size_t at = 0;
         for (int i = 0; i < count; ++i)
             element->setAttribute (juce::String::fromUTF8 (attributes[2 * i]),
-                                   valueAsJuceReadsIt (nextRawValue (tag, at), attributes[2 * i + 1]));
+                                   juce::String::fromUTF8 (attributes[2 * i + 1]));
         self.open.push_back ({ std::move (element), {} });
     }
 
@@ -229,18 +258,17 @@ private:
     static void XMLCALL onText (void* userData, const XML_Char* data, int length)
     {
         auto& self = of (userData);
-        if (! self.stopped() && self.cdataStart < 0)
-            self.pendingText.append (data, (size_t) length);
+        if (! self.stopped())
+            (self.inCdata ? self.cdata : self.pendingText).append (data, (size_t) length);
     }
 
-    // JUCE keeps a CDATA section's bytes as they stand, line ends included.
     static void XMLCALL onCdataStart (void* userData)
     {
         auto& self = of (userData);
         if (self.stopped())
             return;
         self.flushText();
-        self.cdataStart = (juce::int64) XML_GetCurrentByteIndex (self.parser) + (juce::int64) std::strlen ("<![CDATA[");
+        self.inCdata = true;
     }
 
     static void XMLCALL onCdataEnd (void* userData)
@@ -248,9 +276,9 @@ private:
         auto& self = of (userData);
         if (self.stopped())
             return;
-        const auto end = (juce::int64) XML_GetCurrentByteIndex (self.parser);
-        self.addText (self.text.data() + self.cdataStart, (size_t) (end - self.cdataStart));
-        self.cdataStart = -1;
+        self.addText (stringOf (self.cdata));
+        std::string().swap (self.cdata);
+        self.inCdata = false;
     }
 
     // A processing instruction ends the text before it, as in JUCE's parser.
@@ -259,6 +287,14 @@ private:
         auto& self = of (userData);
         if (! self.stopped())
             self.flushText();
+    }
+
+    // A declared encoding other than UTF-8 is refused: expat, asked for UTF-8, would read
+    // the text as UTF-8 all the same.
+    static void XMLCALL onXmlDeclaration (void* userData, const XML_Char*, const XML_Char* encoding, int)
+    {
+        if (encoding != nullptr && ! juce::String::fromUTF8 (encoding).equalsIgnoreCase ("UTF-8"))
+            of (userData).stop (Verdict::badEncoding);
     }
 
     static void XMLCALL onDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -280,6 +316,8 @@ Result parse (const void* data, size_t numBytes, const Limits& limits)
     if ((juce::int64) numBytes > limits.maxBytes || numBytes > (size_t) std::numeric_limits<int>::max())
         return { nullptr, Verdict::tooLarge };
     const std::string_view bytes (static_cast<const char*> (data), data == nullptr ? 0 : numBytes);
+    if (expatLeavesUtf8 (bytes))
+        return { nullptr, Verdict::badEncoding };
     auto result = TreeBuilder (bytes, limits).run();
     // expat refuses bytes that are not UTF-8 where it meets them, as it refuses any other
     // fault there: only a refused text is walked again, to say which it was.
@@ -305,12 +343,7 @@ Result parseFile (const juce::File& file, const Limits& limits)
         case Outcome::tooLarge: return { nullptr, Verdict::tooLarge };
         case Outcome::read: break;
     }
-    const auto* bytes = static_cast<const char*> (read.bytes.getData());
-    const auto size = read.bytes.getSize();
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
-                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
-        return parse (juce::String::createStringFromData (bytes, (int) size), limits);
-    return parse (bytes, size, limits);
+    return parse (read.bytes.getData(), read.bytes.getSize(), limits);
 }
 
 bool isRefusal (Verdict verdict)
@@ -328,7 +361,7 @@ juce::String describe (Verdict verdict)
         case Verdict::tooLarge: return "is too large";
         case Verdict::declaration: return "contains a document type or entity declaration";
         case Verdict::badReference: return "refers to an unknown entity or an invalid character";
-        case Verdict::badEncoding: return "is not valid UTF-8 text";
+        case Verdict::badEncoding: return "is not in UTF-8, the one text encoding read";
         case Verdict::tooDeep: return "is nested too deeply";
         case Verdict::notXml: break;
     }

@@ -16,13 +16,15 @@ constexpr int maxAttempts = 1000;
 
 std::mutex noticesMutex;
 std::vector<Notice> pending;
-// Paths left in place that the user has been told about: every read meets them again.
-juce::StringArray toldLeftInPlace;
+// Paths left in place or unwritten that the user has been told about: every read or
+// write meets them again.
+juce::StringArray toldLeftInPlace, toldUnwritten;
 
 void keep (const Notice& notice)
 {
     const std::lock_guard<std::mutex> lock (noticesMutex);
-    if (notice.setAside == juce::File() && ! toldLeftInPlace.addIfNotAlreadyThere (notice.original.getFullPathName()))
+    auto& told = notice.unwritten ? toldUnwritten : toldLeftInPlace;
+    if (notice.setAside == juce::File() && ! told.addIfNotAlreadyThere (notice.original.getFullPathName()))
         return;
     pending.push_back (notice);
 }
@@ -70,6 +72,17 @@ void leaveInPlace (const juce::File& path, const juce::String& reason)
     keep ({ path, {}, reason, {} });
 }
 
+void keepUnwritten (const juce::File& file, const juce::String& reason)
+{
+    keep ({ file, {}, reason, {}, true });
+}
+
+void writtenAgain (const juce::File& file)
+{
+    const std::lock_guard<std::mutex> lock (noticesMutex);
+    toldUnwritten.removeString (file.getFullPathName());
+}
+
 std::vector<Notice> takeNotices()
 {
     const std::lock_guard<std::mutex> lock (noticesMutex);
@@ -78,11 +91,16 @@ std::vector<Notice> takeNotices()
 
 juce::String noticeTitle (const Notice& notice)
 {
+    if (notice.unwritten)
+        return "Settings not saved";
     return notice.setAside != juce::File() ? "Settings file set aside" : "Settings file not used";
 }
 
 juce::String noticeText (const Notice& notice)
 {
+    if (notice.unwritten)
+        return "The settings file \"" + notice.original.getFullPathName() + "\" has been left as it was: with the "
+               "change, it " + notice.reason + " and could not be read again, so the change has not been saved.";
     const auto start = "The settings file \"" + notice.original.getFullPathName() + "\" " + notice.reason + ". ";
     if (notice.setAside != juce::File())
         return start + "It has been moved to \"" + notice.setAside.getFullPathName()

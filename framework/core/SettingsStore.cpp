@@ -43,15 +43,38 @@ void SettingsStore::setGlobalSetting (SettingsFileLocation& location, const juce
     if (settingsDocument == nullptr)
         return;
 
-    auto* element = SettingsXml::findChildIgnoringCase (*settingsDocument, section);
-    if (element == nullptr)
-        element = settingsDocument->createNewChildElement (section);
-    element->setAttribute (key, value);
-
+    const auto undo = setInDocument (section, key, value);
     // The stamp stays as it was, so the next reload reads back the file written here.
-    if (location.settingsFilePath.isNotEmpty())
-        SettingsFileWriter::write (*settingsDocument, juce::File (location.settingsFilePath));
+    if (location.settingsFilePath.isNotEmpty()
+        && SettingsFileWriter::writeDocument (*settingsDocument, juce::File (location.settingsFilePath))
+               == SettingsFileWriter::Outcome::beyondTheReader)
+    {
+        // The file was left as it was, beyond what its reader takes with the change: so is the document.
+        undo();
+        return;
+    }
     ++settingsGeneration;
+}
+
+std::function<void()> SettingsStore::setInDocument (const juce::String& section, const juce::String& key,
+                                                    const juce::String& value)
+{
+    auto& root = *settingsDocument;
+    auto* element = SettingsXml::findChildIgnoringCase (root, section);
+    if (element == nullptr)
+    {
+        element = root.createNewChildElement (section);
+        element->setAttribute (key, value);
+        return [&root, element] { root.removeChildElement (element, true); };
+    }
+    if (! element->hasAttribute (key))
+    {
+        element->setAttribute (key, value);
+        return [element, key] { element->removeAttribute (key); };
+    }
+    const auto previous = element->getStringAttribute (key);
+    element->setAttribute (key, value);
+    return [element, key, previous] { element->setAttribute (key, previous); };
 }
 
 void SettingsStore::reloadGlobalSettings (SettingsFileLocation& location)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <juce_core/juce_core.h>
@@ -40,7 +41,8 @@ public:
 
     // Sets section/key and writes the whole document to the file, reloading it first
     // when it changed on disk. A value that is already there writes nothing; so does
-    // a file that does not parse (it and the presets in it stay untouched).
+    // a file that does not parse (it and the presets in it stay untouched). A change that
+    // would take the file beyond what its reader takes is neither written nor kept.
     void setGlobalSetting (SettingsFileLocation& location, const juce::String& section, const juce::String& key,
                            const juce::String& value);
 
@@ -70,4 +72,7 @@ private:
 
     bool documentMatchesFile (const SettingsFileLocation& location) const;
     bool holdsValue (const juce::String& section, const juce::String& key, const juce::String& value) const;
+    // Sets section/key in the document; the function returned puts it back as it was.
+    std::function<void()> setInDocument (const juce::String& section, const juce::String& key,
+                                         const juce::String& value);
 };

@@ -1,13 +1,14 @@
 #include "framework/core/SettingsXml.h"
 
-#include "framework/core/ExternalXml.h"
 #include "framework/core/RefusedSettingsFiles.h"
 
 namespace SettingsXml
 {
+ExternalXml::Limits limits() { return { maxFileBytes }; }
+
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    auto result = ExternalXml::parseFile (file, { maxFileBytes });
+    auto result = ExternalXml::parseFile (file, limits());
     if (ExternalXml::isRefusal (result.verdict))
         RefusedSettingsFiles::setAside (file, ExternalXml::describe (result.verdict));
     return std::move (result.root);

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "framework/core/ExternalXml.h"
+
 // Lookups in settings documents. Tags are matched ignoring case with explicit
 // comparisons (JUCE's own lookups assert when only the case differs); attribute
 // names are matched exactly.
@@ -14,6 +16,10 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
 // A settings file holds a few dozen presets and sections: well below this.
 constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
+
+// What a settings file may hold to be read (ExternalXml's other limits as they are); the
+// writers write nothing beyond it (SettingsFileWriter).
+ExternalXml::Limits limits();
 
 bool hasTagIgnoringCase (const juce::XmlElement& element, const juce::String& tag);
 

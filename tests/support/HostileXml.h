@@ -39,6 +39,32 @@ inline juce::String unquotedThenDeep (size_t bytes) { return repeatTo ("<r x=y\"
 
 inline juce::String manyAttributes (size_t bytes) { return repeatTo ("<r", " a=\"\"", "/>", bytes); }
 
+// text in code units of unitBytes (2 for UTF-16, 4 for UTF-32), characters up to U+FFFF.
+inline std::string encoded (const juce::String& text, int unitBytes, bool bigEndian, bool byteOrderMark)
+{
+    std::string out;
+    const auto put = [&] (juce::uint32 unit)
+    {
+        for (int i = 0; i < unitBytes; ++i)
+            out += (char) ((unit >> (8 * (bigEndian ? unitBytes - 1 - i : i))) & 0xff);
+    };
+    if (byteOrderMark)
+        put (0xfeff);
+    for (auto c = text.getCharPointer(); ! c.isEmpty();)
+        put ((juce::uint32) c.getAndAdvance());
+    return out;
+}
+
+// A settings text with a character beyond Latin-1 in a value.
+inline juce::String settingsText()
+{
+    return juce::String (juce::CharPointer_UTF8 ("<Veltmoor><rendering always_highest_quality=\"\xe2\x99\x81\"/></Veltmoor>"));
+}
+
+// That text in UTF-16 big-endian without a byte-order mark: the settings file that ended
+// every load of the plug-in, and every import of a package that held it.
+inline std::string settingsInUtf16() { return encoded (settingsText(), 2, true, false); }
+
 // Fragments spliced into valid texts.
 inline const std::vector<std::string>& fragments()
 {

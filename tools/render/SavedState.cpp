@@ -10,6 +10,18 @@ namespace SavedState
 {
 namespace
 {
+// The plug-in reads no state beyond StateChunk::maxBlockBytes: a larger one is refused
+// from the number in front of its base64, before a character of it is decoded.
+bool fitsThePlugin (std::string_view encoded, juce::String& why)
+{
+    const auto bytes = BlockText::announcedBytes (encoded);
+    if (bytes <= StateChunk::maxBlockBytes)
+        return true;
+    why = "its state is too large: " + juce::String (bytes) + " bytes, where the plug-in reads at most "
+          + juce::String (StateChunk::maxBlockBytes);
+    return false;
+}
+
 // JUCE's VST3 hosting keeps the plug-in's component and controller states, in base64,
 // in an XML element that it writes as JUCE's binary XML: "VC2!", the length of the
 // text, the text and a 0 byte.
@@ -44,7 +56,10 @@ std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file
         if (const auto* element = parsed.root->getChildByName (part))
         {
             const auto encoded = element->getAllSubText();
-            if (! BlockText::isWellFormed (encoded.toStdString()))
+            const std::string_view text (encoded.toRawUTF8(), encoded.getNumBytesAsUTF8());
+            if (part == std::string_view ("IComponent") && ! fitsThePlugin (text, why))
+                return std::nullopt;
+            if (! BlockText::isWellFormed (text))
             {
                 why = juce::String ("its ") + part + " is not in JUCE's base64";
                 return std::nullopt;
@@ -68,6 +83,8 @@ std::optional<juce::MemoryBlock> fromLv2State (const juce::MemoryBlock& file, co
     const auto& properties = state->properties();
     if (state->plugin() != uri)
         why = "it applies to " + juce::String::fromUTF8 (state->plugin().c_str());
+    else if (properties.size() == 1 && ! fitsThePlugin (properties.front().text, why))
+        return std::nullopt;
     else if (properties.size() != 1 || properties.front().key != uri + ":StateString"
              || ! BlockText::isWellFormed (properties.front().text))
         why = "it does not hold the plug-in's state as one string in JUCE's base64";

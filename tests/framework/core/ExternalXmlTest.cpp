@@ -52,16 +52,16 @@ std::vector<const char*> hostEditedTexts()
 {
     return {
         "<r/>",
-        "<?xml version='1.0' encoding='ISO-8859-1' standalone='yes'?><r/>",
+        "<?xml version='1.0' encoding='utf-8' standalone='yes'?><r/>",
         "<r z=\"1\" a=\"2\" m='3' b = \"4\"/>",
         "<r a=\"&lt;&gt;&amp;&quot;&apos;\" b=\"&#65;&#x42;&#0000000068;\" c='\"' d=\"'\"/>",
-        "<r a=\"line 1\nline 2\ttab\r\nend\rcr\" b=\"&#10;&#9;&#13;\"/>",
+        "<r a=\"line 1 &#10;&#9;&#13;\" b=\"&#x263A;\"/>",
         "<r>a &amp; b &#x263A; &#128512;</r>",
         "<r>  <a/>  <b/>\n\t</r>",
         "<r>text<a/>more<b>inner</b>tail</r>",
         "<r>before<!-- a comment -->after</r>",
         "<r> <!-- c --> x <!-- d --></r>",
-        "<r><![CDATA[]]><![CDATA[  ]]><![CDATA[a\r\nb\rc]]></r>",
+        "<r><![CDATA[]]><![CDATA[  ]]><![CDATA[a\nb]]></r>",
         "<r>x <![CDATA[<y>&amp;]]> z</r>",
         "<r>line\r\nline\rline</r>",
         "<r>&#32;&#10;</r>",
@@ -233,6 +233,85 @@ TEST (ExternalXmlTest, BytesAreReadAsTheyStand)
     const char stray[] = "<r a=\"\xe2\"/>";
     EXPECT_EQ (ExternalXml::parse (juce::String::fromUTF8 (stray, (int) sizeof (stray) - 1), { textLimit }).verdict,
                Verdict::badEncoding);
+}
+
+// The tree holds what expat decoded, nothing read again from the bytes: literal white
+// space in a value is a space and line ends are XML's, where JUCE's parser keeps them, and
+// a character reference is read whatever its length (JUCE's misreads more than 12 digits).
+TEST (ExternalXmlTest, ValuesAndTextsAreWhatExpatDecoded)
+{
+    const auto result = ExternalXml::parse (bytes ("<r a=\"line 1\nline 2\ttab\r\nend\rcr\" b=\"&#10;&#9;&#13;\">"
+                                                   "&#0000000000065;&#x000000000042;<![CDATA[a\r\nb\rc]]></r>"),
+                                            { textLimit });
+    ASSERT_EQ (result.verdict, Verdict::accepted);
+    EXPECT_EQ (result.root->getStringAttribute ("a"), "line 1 line 2 tab end cr");
+    EXPECT_EQ (result.root->getStringAttribute ("b"), "\n\t\r");
+    ASSERT_EQ (result.root->getNumChildElements(), 2);
+    EXPECT_EQ (result.root->getChildElement (0)->getText(), "AB");
+    EXPECT_EQ (result.root->getChildElement (1)->getText(), "a\nb\nc");
+}
+
+// Outside XML is UTF-8 alone. expat takes UTF-16 from a text's first bytes whatever it was
+// asked for, and the tree was then read again from the bytes as UTF-8: this settings file
+// in UTF-16 without a byte-order mark ended every load of the plug-in (std::out_of_range).
+TEST (ExternalXmlTest, EveryOtherEncodingIsRefused)
+{
+    using hostilexml::encoded;
+    const auto settings = hostilexml::settingsText();
+    const juce::String declaredUtf16 ("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>");
+    const std::pair<const char*, std::string> cases[] {
+        { "UTF-16 big-endian without a mark", hostilexml::settingsInUtf16() },
+        { "UTF-16 little-endian without a mark", encoded (settings, 2, false, false) },
+        { "UTF-16 big-endian", encoded (settings, 2, true, true) },
+        { "UTF-16 little-endian", encoded (settings, 2, false, true) },
+        { "UTF-16 declared in UTF-16", encoded (declaredUtf16, 2, false, true) },
+        { "UTF-32 big-endian without a mark", encoded (settings, 4, true, false) },
+        { "UTF-32 little-endian without a mark", encoded (settings, 4, false, false) },
+        { "UTF-32 big-endian", encoded (settings, 4, true, true) },
+        { "UTF-32 little-endian", encoded (settings, 4, false, true) },
+        { "UTF-16 declared", declaredUtf16.toStdString() },
+        { "Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"x\"/>" },
+        { "ASCII declared", "<?xml version='1.0' encoding='US-ASCII'?><r/>" },
+    };
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (ExternalXml::parse (text.data(), text.size(), { textLimit }).verdict, Verdict::badEncoding);
+    }
+    EXPECT_EQ (ExternalXml::describe (Verdict::badEncoding), "is not in UTF-8, the one text encoding read");
+
+    // A file in UTF-16 with its byte-order mark, once read as its UTF-8 equivalent.
+    const juce::TemporaryFile file;
+    const auto utf16 = encoded (settings, 2, false, true);
+    ASSERT_TRUE (file.getFile().replaceWithData (utf16.data(), utf16.size()));
+    EXPECT_EQ (ExternalXml::parseFile (file.getFile(), { textLimit }).verdict, Verdict::badEncoding);
+
+    const auto utf8 = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + settings.toStdString();
+    const auto result = ExternalXml::parse (utf8.data(), utf8.size(), { textLimit });
+    ASSERT_EQ (result.verdict, Verdict::accepted);
+    EXPECT_EQ (result.root->getChildElement (0)->getStringAttribute ("always_highest_quality"), bytes ("\xe2\x99\x81"));
+}
+
+// expat gathers every attribute of a start tag before it reports the element: what it
+// allocates is held to a few times the text, so a million attributes on one element end
+// the parse there (they took 95 MB), while one value the size of the text still reads.
+TEST (ExternalXmlTest, ExpatsMemoryIsHeldToAFewTimesTheText)
+{
+    std::string many ("<r");
+    for (int i = 0; i < 1000000; ++i)
+        many += " a" + std::to_string (i) + "=\"\"";
+    many += "/>";
+    const std::string oneValue = "<r a=\"" + std::string ((4 << 20) + 1, 'x') + "\"/>";
+    const std::pair<const std::string*, Verdict> cases[] { { &many, Verdict::tooLarge },
+                                                           { &oneValue, Verdict::accepted } };
+    for (const auto& [text, expected] : cases)
+    {
+        testsupport::RealtimeGuard guard;
+        const auto result = ExternalXml::parse (text->data(), text->size(), { 64 * 1024 * 1024 });
+        const auto counts = guard.stop();
+        EXPECT_EQ (result.verdict, expected);
+        EXPECT_LT (counts.peakBytes, 6 * (std::int64_t) text->size());
+    }
 }
 
 // Valid texts mutated and spliced with hostile fragments: the reader never crashes, never

@@ -8,6 +8,7 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/SettingsXml.h"
 #include "framework/overlays/LocalDataTestSupport.h"
+#include "support/HostileXml.h"
 #include "TestProduct.h"
 
 namespace
@@ -167,6 +168,121 @@ TEST_F (SettingsStoreTest, RefusedFilesAreSetAsideAndToldOnce)
         EXPECT_TRUE (RefusedSettingsFiles::noticeText (notices[0]).contains (setAside.getFullPathName()));
         EXPECT_TRUE (RefusedSettingsFiles::takeNotices().empty()) << "told once";
         setAside.deleteFile();
+    }
+}
+
+// A settings file in UTF-16 without a byte-order mark ended every load of the plug-in
+// (std::out_of_range): it is set aside as any refused file is, with the reason.
+TEST_F (SettingsStoreTest, ASettingsFileInAnotherEncodingIsSetAside)
+{
+    const auto utf16 = hostilexml::settingsInUtf16();
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (utf16.data(), utf16.size()));
+    RefusedSettingsFiles::takeNotices();
+    EXPECT_EQ (get ("rendering", "always_highest_quality"), "<unset>");
+    const auto notices = RefusedSettingsFiles::takeNotices();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (notices[0].reason, "is not in UTF-8, the one text encoding read");
+    juce::MemoryBlock setAside;
+    ASSERT_TRUE (notices[0].setAside.loadFileAsData (setAside));
+    EXPECT_EQ (setAside, juce::MemoryBlock (utf16.data(), utf16.size()));
+}
+
+namespace
+{
+// A settings document of root "TestMaker" that grows as the store grows it.
+struct GrowingDocument
+{
+    juce::XmlElement root { "TestMaker" };
+
+    // A section of the given number of attributes, last or (appending walks the list) first.
+    GrowingDocument& section (const juce::String& name, int attributes, bool first = false)
+    {
+        auto* element = new juce::XmlElement (name);
+        for (int i = 0; i < attributes; ++i)
+            element->setAttribute ("k" + juce::String (i), 1);
+        if (first)
+            root.prependChildElement (element);
+        else
+            root.addChildElement (element);
+        return *this;
+    }
+
+    // Sections of one attribute (and one without, for an odd count) up to total nodes.
+    GrowingDocument& withNodes (int total)
+    {
+        int nodes = 1;
+        for (; nodes + 2 <= total; nodes += 2)
+            section ("s", 1, true);
+        return nodes < total ? section ("s", 0, true) : *this;
+    }
+
+    juce::int64 writtenBytes() const { return (juce::int64) root.toString (settingsTextFormat()).getNumBytesAsUTF8(); }
+
+    // A value that makes the document, once section/key is set in it, exactly bytes long as written.
+    GrowingDocument& filledTo (juce::int64 bytes, const juce::String& section, const juce::String& key)
+    {
+        auto* filler = root.createNewChildElement ("filler");
+        const auto value = [filler] (juce::int64 length)
+        { filler->setAttribute ("v", juce::String::repeatedString ("x", (int) length)); };
+        value (1000); // on a line of its own, as any longer value
+        GrowingDocument grown { root };
+        grown.root.createNewChildElement (section)->setAttribute (key, 1);
+        value (1000 + bytes - grown.writtenBytes());
+        return *this;
+    }
+};
+} // namespace
+
+// What the store writes, it reads again: a change that would take the file beyond what its
+// reader takes (1,024 attributes on one element, 100,000 nodes, 4 MiB) is neither written
+// nor kept, and the user is told, once while the file stays so. The file was written,
+// refused at the next read and set aside: the user's settings started afresh.
+TEST_F (SettingsStoreTest, NothingIsWrittenBeyondWhatIsRead)
+{
+    const auto limit = SettingsXml::limits();
+    struct Case
+    {
+        const char* name;
+        GrowingDocument before;
+        const char* section;
+        bool written;
+    };
+    Case cases[] {
+        { "an element's attributes up to the limit", GrowingDocument().section ("ui", limit.maxAttributes - 1), "ui", true },
+        { "an element's attributes beyond it", GrowingDocument().section ("ui", limit.maxAttributes), "ui", false },
+        { "nodes up to the limit", GrowingDocument().withNodes (limit.maxNodes - 2).section ("ui", 0), "ui", true },
+        { "nodes beyond it", GrowingDocument().withNodes (limit.maxNodes - 1), "ui", false },
+        { "bytes up to the limit", GrowingDocument().filledTo (limit.maxBytes, "ui", "new"), "ui", true },
+        { "bytes beyond it", GrowingDocument().filledTo (limit.maxBytes + 1, "ui", "new"), "ui", false },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RefusedSettingsFiles::takeNotices();
+        writeFile (c.before.root.toString (settingsTextFormat()));
+        const auto text = file.loadFileAsString();
+        SettingsStore fresh;
+        juce::String value;
+        ASSERT_FALSE (fresh.getGlobalSetting (location, c.section, "new", {}, value)) << "the file reads";
+
+        fresh.setGlobalSetting (location, c.section, "new", "1");
+        EXPECT_EQ (fresh.getGlobalSetting (location, c.section, "new", {}, value), c.written);
+        SettingsStore again;
+        EXPECT_EQ (again.getGlobalSetting (location, c.section, "new", {}, value), c.written) << "read back";
+        EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".refused").exists());
+        const auto notices = RefusedSettingsFiles::takeNotices();
+        if (c.written)
+        {
+            EXPECT_TRUE (notices.empty());
+            continue;
+        }
+        EXPECT_EQ (file.loadFileAsString(), text);
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_EQ (RefusedSettingsFiles::noticeTitle (notices[0]), "Settings not saved");
+        EXPECT_EQ (RefusedSettingsFiles::noticeText (notices[0]),
+                   "The settings file \"" + file.getFullPathName() + "\" has been left as it was: with the change, it is "
+                   "too large and could not be read again, so the change has not been saved.");
     }
 }
 

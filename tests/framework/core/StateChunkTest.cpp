@@ -115,6 +115,24 @@ TEST_F (StateChunkTest, ChunkIsJuceBinaryXmlOnOneLine)
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
 }
 
+// A name pasted with control characters was written as references XML does not allow, and
+// the state the product had just written was refused when the host restored it: characters
+// XML cannot hold are dropped where they are written, the rest of the text kept.
+TEST_F (StateChunkTest, WhatIsWrittenIsReadAgain)
+{
+    const auto name = juce::String ("Side\x01 A\x0c\x1b") + juce::String::charToString (0xfffe)
+                      + juce::String (juce::CharPointer_UTF8 (" \xe2\x99\x81\t\n\r\xf0\x9f\x8e\xb5"));
+    source.stateProperties.setAttribute ("projectName", name);
+    source.stateProperties.createNewChildElement ("note")->addTextElement (name.removeCharacters ("\n\r"));
+    TestProcessor restored;
+    const auto block = saveState (source);
+    ASSERT_TRUE (restored.restoreState (block.getData(), (int) block.getSize()));
+    const auto kept = juce::String (juce::CharPointer_UTF8 ("Side A \xe2\x99\x81\t\n\r\xf0\x9f\x8e\xb5"));
+    EXPECT_EQ (restored.stateProperties.getStringAttribute ("projectName"), kept);
+    EXPECT_EQ (restored.stateProperties.getChildByName ("note")->getAllSubText(), kept.removeCharacters ("\n\r"));
+    EXPECT_EQ (source.stateProperties.getStringAttribute ("projectName"), name) << "the state itself is left as it is";
+}
+
 TEST_F (StateChunkTest, RootMergesProductStateWithParametersAndStringStates)
 {
     const auto root = StateChunk::read (saveState (source).getData(), (int) saveState (source).getSize());

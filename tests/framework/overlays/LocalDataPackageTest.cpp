@@ -207,6 +207,26 @@ TEST_F (LocalDataPackageTest, RefusedPackagesChangeNothing)
     EXPECT_EQ (snapshot (folders.data), before);
 }
 
+// A product settings file in UTF-16 without a byte-order mark ended the Standalone in an
+// import (std::out_of_range) and left the temporary folder behind: it is refused.
+TEST_F (LocalDataPackageTest, ASettingsFileInAnotherEncodingIsRefused)
+{
+    const auto utf16 = hostilexml::settingsInUtf16();
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream ("<Veltmoor/>", 11, false), 0, "global.conf", {});
+    builder.addEntry (new juce::MemoryInputStream (utf16.data(), utf16.size(), true), 0, "VMR Gravora REF.conf", {});
+    {
+        juce::FileOutputStream out (packageFile);
+        ASSERT_TRUE (builder.writeToStream (out, nullptr));
+    }
+    const auto before = snapshot (folders.data);
+    LocalDataPackage::ImportDetails details;
+    EXPECT_EQ (package.importFrom (packageFile, &details), Import::settingsRefused);
+    EXPECT_EQ (details.refusedReason, "is not in UTF-8, the one text encoding read");
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor");
+}
+
 // JUCE keeps an entry name's bytes as they stand, and one that is not UTF-8 sent its
 // path functions past the name's end (found by the fuzzer): such a package is refused.
 TEST_F (LocalDataPackageTest, EntryNamesThatAreNotUtf8AreRefused)
