@@ -1,11 +1,10 @@
 #include "framework/core/BlockText.h"
 
-#include <cstdint>
-#include <limits>
+#include <algorithm>
 
 namespace BlockText
 {
-bool isWellFormed (std::string_view text)
+bool isWellFormed (std::string_view text, std::int64_t maxBytes)
 {
     constexpr std::size_t longestSizePrefix = 10;
     const auto dot = text.find ('.');
@@ -20,7 +19,7 @@ bool isWellFormed (std::string_view text)
     }
     const auto characters = text.substr (dot + 1);
     constexpr std::string_view alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
-    return bytes <= std::numeric_limits<int>::max() && (std::int64_t) characters.size() == (bytes * 8 + 5) / 6
+    return bytes <= std::min<std::int64_t> (maxBytes, std::numeric_limits<int>::max()) && (std::int64_t) characters.size() == (bytes * 8 + 5) / 6
            && characters.find_first_not_of (alphabet) == std::string_view::npos;
 }
 } // namespace BlockText
