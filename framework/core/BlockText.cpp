@@ -1,7 +1,6 @@
 #include "framework/core/BlockText.h"
 
-#include <cstdint>
-#include <limits>
+#include <algorithm>
 
 namespace BlockText
 {
@@ -21,14 +20,14 @@ std::int64_t announcedBytes (std::string_view text)
     return bytes;
 }
 
-bool isWellFormed (std::string_view text)
+bool isWellFormed (std::string_view text, std::int64_t maxBytes)
 {
     const auto bytes = announcedBytes (text);
     if (bytes < 0)
         return false;
     const auto characters = text.substr (text.find ('.') + 1);
     constexpr std::string_view alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
-    return bytes <= std::numeric_limits<int>::max() && (std::int64_t) characters.size() == (bytes * 8 + 5) / 6
+    return bytes <= std::min<std::int64_t> (maxBytes, std::numeric_limits<int>::max()) && (std::int64_t) characters.size() == (bytes * 8 + 5) / 6
            && characters.find_first_not_of (alphabet) == std::string_view::npos;
 }
 } // namespace BlockText

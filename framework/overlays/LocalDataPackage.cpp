@@ -127,6 +127,12 @@ LocalDataPackage::ImportResult LocalDataPackage::unpackIntoTemporary (const juce
         details.unreadableReason = in.describeFailure();
         return ImportResult::unreadable;
     }
+    if (in.getTotalLength() > PackageArchive::maxArchiveBytes (maxUnpackedBytes))
+    {
+        details.unreadableReason = "is too large for a local data package (more than "
+                                   + juce::File::descriptionOfSizeInBytes (PackageArchive::maxArchiveBytes (maxUnpackedBytes)) + ")";
+        return ImportResult::unreadable;
+    }
     // A folder left by an interrupted import could slip its files into this package.
     if (! LocalDataFiles::removeAll (folders.temporary) || ! folders.temporary.createDirectory())
         return ImportResult::unzipFailed;

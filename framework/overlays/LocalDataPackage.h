@@ -34,7 +34,7 @@ public:
     {
         imported,
         folderNotUsable, // the data folder is not one this operation may replace
-        unreadable,      // the package is missing, no regular file, or cannot be read; nothing changed
+        unreadable,      // the package is missing, no regular file, too large, or cannot be read; nothing changed
         unzipFailed,     // unreadable or unsafe entry, too large, or the package lies in ".temp"; nothing changed
         invalidPackage,  // no "global.conf" file at the package's top level; nothing changed
         settingsRefused, // a settings file of the package is refused by ExternalXml; nothing changed

@@ -135,6 +135,9 @@ bool writeFolder (const juce::File& folder, const juce::File& target)
 bool extract (juce::InputStream& archive, const juce::File& destination, juce::int64 maxBytes,
               const std::atomic<bool>* cancel)
 {
+    const auto length = archive.getTotalLength();
+    if (length < 0 || length > maxArchiveBytes (maxBytes))
+        return false;
     juce::ZipFile zip (archive);
     if (! entriesAreSafe (zip, maxBytes))
         return false;

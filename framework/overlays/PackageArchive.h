@@ -12,6 +12,17 @@ namespace PackageArchive
 inline constexpr juce::int64 defaultMaxUnpackedBytes = 256 * 1024 * 1024;
 // More entries than this are refused before anything is unpacked.
 inline constexpr int maxEntries = 10000;
+// An archive's records beside the bytes it unpacks: maxEntries entries, each named (at
+// most 1,024 bytes) in its local header and in the central directory, take about 21 MB.
+inline constexpr juce::int64 maxRecordBytes = 64 * 1024 * 1024;
+
+// The largest archive that may unpack to maxUnpackedBytes. JUCE's ZipFile reads the file
+// from its central directory to its end into memory, from its start when it finds no end
+// record: a larger file is refused from its size before JUCE opens it.
+inline constexpr juce::int64 maxArchiveBytes (juce::int64 maxUnpackedBytes)
+{
+    return maxUnpackedBytes + maxRecordBytes;
+}
 
 // True once a caller's cancel flag, when there is one, is set.
 inline bool isCancelled (const std::atomic<bool>* cancel)
@@ -25,10 +36,11 @@ inline bool isCancelled (const std::atomic<bool>* cancel)
 bool writeFolder (const juce::File& folder, const juce::File& target);
 
 // Unpacks archive (a seekable stream of the package) into destination (an existing,
-// empty folder). Refuses, before writing anything, more than maxEntries entries,
-// entries with an absolute path or a part of dots only ("..", "..."), names longer
-// than 1,024 bytes or deeper than 32 folders, symbolic links and a declared total
-// above maxBytes; while writing, stops an entry at one byte beyond its declared size
+// empty folder). Refuses, before JUCE reads it, an archive of unknown length or longer
+// than maxArchiveBytes (maxBytes); before writing anything, more than maxEntries
+// entries, entries with an absolute path or a part of dots only ("..", "..."), names
+// longer than 1,024 bytes or deeper than 32 folders, symbolic links and a declared
+// total above maxBytes; while writing, stops an entry at one byte beyond its declared size
 // and fails one that unpacks to less. Bytes that are not an archive unpack as one
 // without entries. Fails, between two entries or two reads, once cancel (when given)
 // is set.

@@ -82,3 +82,38 @@ install_vst3_for_ardour() {
     # Ardour loads a cached scan only when it is newer than the module it describes.
     touch -d "+1 minute" "$XDG_CACHE_HOME"/ardour7/vst/*.v3i
 }
+
+# A sine into JACK from jack_simple_client, with JACK's transport rolling: the disc
+# turns only while the host's transport rolls, and jalv follows JACK's.
+start_sine() {
+    echo play | jack_transport >"$work/transport.log" 2>&1
+    jack_simple_client >"$work/simple.log" 2>&1 &
+    clients+=($!)
+    wait_for_port jack_simple_client:output1 || fail "jack_simple_client did not start"
+}
+
+# Runs the LV2 in console jalv (arguments: a label, then jalv's) fed the sine, and prints
+# the peak of two seconds of its output in dBFS. jalv must run until its command input
+# closes; its exit status after that does not matter (it has aborted on exit under load).
+lv2_peak() {
+    local label=$1 out="$work/jalv-$1.wav" log="$work/jalv-$1.log"
+    shift
+    rm -f "$work/jalv.in" && mkfifo "$work/jalv.in"
+    LV2_PATH="$artefacts/LV2" jalv -x -n gravora "$@" <"$work/jalv.in" >"$log" 2>&1 &
+    local jalv=$!
+    exec 3>"$work/jalv.in"
+    wait_for_port gravora:audio_in_1 || { cat "$log" >&2; fail "jalv did not start the plug-in ($label)"; }
+    jack_connect jack_simple_client:output1 gravora:audio_in_1
+    jack_connect jack_simple_client:output2 gravora:audio_in_2
+    # The pickup plays what was cut about a second earlier.
+    sleep 1.5
+    timeout 20 jack_rec -f "$out" -d 2 gravora:audio_out_1 gravora:audio_out_2 >/dev/null 2>&1
+    running "$jalv" || { cat "$log" >&2; wait "$jalv" || echo "jalv: exit status $?" >&2; fail "jalv ended before its input closed ($label)"; }
+    exec 3>&-
+    local status=0
+    wait "$jalv" || status=$?
+    [ "$status" -eq 0 ] || echo "jalv: exited with status $status after the recording (ignored)" >&2
+    grep -q "Plugin: *$uri" "$log" || { cat "$log" >&2; fail "jalv did not load $uri"; }
+    "$render" --inspect "$out" | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^peak=/) p = substr ($i, 6) + 0 }
+        END { if (p > 0) printf "%.1f\n", 20 * log (p) / log (10); else print "-inf" }'
+}

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,29 @@ TEST_F (LocalDataPackageTest, APackageThatCannotBeReadIsNamedSo)
         EXPECT_EQ (snapshot (folders.data), before);
         EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor");
     }
+}
+
+// JUCE's zip reader reads a file from its central directory to its end into memory, from
+// its start when there is none: a package larger than any the import could unpack is
+// refused from its size, unread (a sparse file here, which costs nothing).
+TEST_F (LocalDataPackageTest, APackageLargerThanAnImportUnpacksIsRefusedUnread)
+{
+    const auto cap = PackageArchive::maxArchiveBytes (PackageArchive::defaultMaxUnpackedBytes);
+    {
+        juce::FileOutputStream out (packageFile);
+        ASSERT_TRUE (out.openedOk());
+    }
+    ASSERT_EQ (::truncate (packageFile.getFullPathName().toRawUTF8(), cap + 1), 0);
+    const auto before = snapshot (folders.data);
+    LocalDataPackage::ImportDetails details;
+    EXPECT_EQ (package.importFrom (packageFile, &details), Import::unreadable);
+    EXPECT_EQ (details.unreadableReason, "is too large for a local data package (more than "
+                                             + juce::File::descriptionOfSizeInBytes (cap) + ")");
+    EXPECT_EQ (snapshot (folders.data), before);
+    EXPECT_EQ (siblings().joinIntoString ("|"), "Veltmoor");
+
+    juce::FileInputStream in (packageFile);
+    EXPECT_FALSE (PackageArchive::extract (in, config.home().getChildFile ("unpacked")));
 }
 
 // Each entry stops one byte past its declared size, and a package of more entries than
