@@ -53,9 +53,9 @@ TEST (SavedStateTest, AStateBeyondThePluginsCapIsRefusedAsTooLarge)
         SCOPED_TRACE (c.format);
         juce::String error;
         ASSERT_TRUE (file.getFile().replaceWithData (c.small.getData(), c.small.getSize()));
-        EXPECT_TRUE (SavedState::read (file.getFile(), plugin (c.format), error).has_value()) << error;
+        EXPECT_TRUE (SavedState::read (file.getFile(), plugin (c.format), 49, error).has_value()) << error;
         ASSERT_TRUE (file.getFile().replaceWithData (c.beyond.getData(), c.beyond.getSize()));
-        EXPECT_FALSE (SavedState::read (file.getFile(), plugin (c.format), error).has_value());
+        EXPECT_FALSE (SavedState::read (file.getFile(), plugin (c.format), 49, error).has_value());
         EXPECT_EQ (error, file.getFile().getFullPathName() + " is no state of this plug-in's " + c.format
                               + " (--save-state writes one): its state is too large: 134217738 bytes, where the "
                                 "plug-in reads at most 134217737");
