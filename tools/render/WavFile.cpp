@@ -1,5 +1,6 @@
 #include "WavFile.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <sndfile.h>
 #include <string_view>
@@ -58,7 +59,7 @@ std::optional<juce::int64> framesAnnounced (SNDFILE* file, const SF_INFO& info, 
         const auto at = log.find (said);
         if (at == std::string_view::npos)
             return std::nullopt;
-        return juce::String (std::string (log.substr (at + said.size(), 20)).c_str()).getLargeIntValue();
+        return (juce::int64) std::strtoll (log.data() + at + said.size(), nullptr, 10);
     }
     SF_CHUNK_INFO data {};
     std::memcpy (data.id, "data", 4);
