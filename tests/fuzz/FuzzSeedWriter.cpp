@@ -83,6 +83,38 @@ const std::vector<std::pair<const char*, juce::String>>& hostileXml()
 // A stray lead byte that announces more bytes than follow, in front of a quote.
 const std::string strayLeadByte = "<r a=\"\xe2\"/><!DOCTYPE r [<!ENTITY e \"x\">]>";
 
+// A start tag of count attributes with distinct names.
+std::string distinctAttributes (int count)
+{
+    std::string text ("<r");
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"\"";
+    return text + "/>";
+}
+
+// Texts in other encodings, declared or begun with, and what XML reads otherwise than JUCE:
+// byte strings, as some hold zero bytes.
+const std::vector<std::pair<std::string, std::string>>& encodedXml()
+{
+    static const auto texts = []
+    {
+        const auto settings = hostilexml::settingsText();
+        auto all = hostilexml::inOtherEncodings (settings);
+        all.insert (all.end(), {
+            { "utf8-with-mark", "\xef\xbb\xbf" + settings.toStdString() },
+            { "declared-utf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + settings.toStdString() },
+            { "declared-latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xe9\"/>" },
+            { "declared-utf8-lower-case", "<?xml version='1.0' encoding='utf-8' standalone='yes'?><r/>" },
+            { "long-character-references", "<r a=\"&#0000000000065;&#x0000000042;\">&#00000000000000009731;&#x10FFFF;</r>" },
+            { "white-space-in-values", "<r a=\"a\tb\r\nc\rd\ne\" b=\"&#9;&#10;&#13;\"><![CDATA[x\r\ny\rz]]>\r\n</r>" },
+            { "attributes-at-the-limit", distinctAttributes (1024) },
+            { "attributes-beyond-the-limit", distinctAttributes (1025) },
+        });
+        return all;
+    }();
+    return texts;
+}
+
 void writeXmlSeeds (VmrGravoraVeAudioProcessor& processor)
 {
     const auto data = LocalDataFolders (gravoraProductInfo()).data;
@@ -96,6 +128,19 @@ void writeXmlSeeds (VmrGravoraVeAudioProcessor& processor)
     for (const auto& [name, text] : hostileXml())
         write ("ExternalXmlFuzzer", juce::String ("hostile-") + name + ".xml", text);
     write ("ExternalXmlFuzzer", "hostile-stray-lead-byte.xml", strayLeadByte);
+    for (const auto& [name, text] : encodedXml())
+        write ("ExternalXmlFuzzer", "encoded-" + name + ".xml", text);
+}
+
+// A chunk of the text as it stands, its length the text's and its closing zero's.
+juce::MemoryBlock chunkOfText (const void* text, size_t size)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) StateChunk::magic);
+    out.writeInt ((int) size + 1);
+    out.write (text, size);
+    out.writeByte (0);
+    return out.getMemoryBlock();
 }
 
 void writeChunkSeeds (VmrGravoraVeAudioProcessor& processor)
@@ -123,17 +168,22 @@ void writeChunkSeeds (VmrGravoraVeAudioProcessor& processor)
         write ("StateChunkFuzzer", juce::String ("hostile-") + attribute + ".chunk", chunkOf (hostile));
     }
     for (const auto& [name, text] : hostileXml())
+        write ("StateChunkFuzzer", juce::String ("hostile-") + name + ".chunk",
+               chunkOfText (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    for (const auto& [name, text] : encodedXml())
+        write ("StateChunkFuzzer", "encoded-" + name + ".chunk", chunkOfText (text.data(), text.size()));
+    const auto stateText = root->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+    for (const auto& [name, encoding] : { std::pair ("utf16le", false), std::pair ("utf16be", true) })
     {
-        juce::MemoryOutputStream out;
-        out.writeInt ((int) StateChunk::magic);
-        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-        out << text;
-        out.writeByte (0);
-        write ("StateChunkFuzzer", juce::String ("hostile-") + name + ".chunk", out.getMemoryBlock());
+        const auto text = hostilexml::encoded (juce::String (stateText), 2, encoding, false);
+        write ("StateChunkFuzzer", juce::String ("encoded-state-") + name + ".chunk", chunkOfText (text.data(), text.size()));
     }
     auto lying = fresh;
     lying[4] = (char) 0xff; // a length far beyond the block
     write ("StateChunkFuzzer", "hostile-length-beyond-block.chunk", lying);
+    const auto beyondTheCap = (juce::uint32) StateChunk::maxTextBytes + 1;
+    lying.copyFrom (&beyondTheCap, 4, 4);
+    write ("StateChunkFuzzer", "hostile-length-beyond-the-cap.chunk", lying);
 }
 
 void writeTextSeeds (VmrGravoraVeAudioProcessor& processor)
@@ -150,6 +200,11 @@ void writeTextSeeds (VmrGravoraVeAudioProcessor& processor)
     write ("StateTextFuzzer", "hostile-other-root.txt", juce::String ("<Other LatheWidth=\"1\"/>"));
     write ("StateTextFuzzer", "hostile-doctype.txt", hostilexml::entityInAttribute (2000));
     write ("StateTextFuzzer", "hostile-stray-lead-byte.txt", strayLeadByte);
+    for (const auto& [name, encoded] : encodedXml())
+        if (encoded.find ('\0') == std::string::npos)
+            write ("StateTextFuzzer", "encoded-" + name + ".txt", encoded);
+    write ("StateTextFuzzer", "encoded-declared-latin1-state.txt",
+           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + text.toStdString());
 }
 
 void writePackageSeeds()

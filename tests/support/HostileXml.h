@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -53,6 +54,20 @@ inline std::string encoded (const juce::String& text, int unitBytes, bool bigEnd
     for (auto c = text.getCharPointer(); ! c.isEmpty();)
         put ((juce::uint32) c.getAndAdvance());
     return out;
+}
+
+// text in UTF-16 and UTF-32, big- and little-endian, with and without a byte-order mark,
+// each named so ("utf16be-without-mark").
+inline std::vector<std::pair<std::string, std::string>> inOtherEncodings (const juce::String& text)
+{
+    std::vector<std::pair<std::string, std::string>> encodings;
+    for (const int unitBytes : { 2, 4 })
+        for (const bool bigEndian : { true, false })
+            for (const bool byteOrderMark : { false, true })
+                encodings.emplace_back ("utf" + std::to_string (8 * unitBytes) + (bigEndian ? "be" : "le")
+                                            + (byteOrderMark ? "" : "-without-mark"),
+                                        encoded (text, unitBytes, bigEndian, byteOrderMark));
+    return encodings;
 }
 
 // A settings text with a character beyond Latin-1 in a value.

@@ -256,23 +256,15 @@ TEST (ExternalXmlTest, ValuesAndTextsAreWhatExpatDecoded)
 // in UTF-16 without a byte-order mark ended every load of the plug-in (std::out_of_range).
 TEST (ExternalXmlTest, EveryOtherEncodingIsRefused)
 {
-    using hostilexml::encoded;
     const auto settings = hostilexml::settingsText();
     const juce::String declaredUtf16 ("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>");
-    const std::pair<const char*, std::string> cases[] {
-        { "UTF-16 big-endian without a mark", hostilexml::settingsInUtf16() },
-        { "UTF-16 little-endian without a mark", encoded (settings, 2, false, false) },
-        { "UTF-16 big-endian", encoded (settings, 2, true, true) },
-        { "UTF-16 little-endian", encoded (settings, 2, false, true) },
-        { "UTF-16 declared in UTF-16", encoded (declaredUtf16, 2, false, true) },
-        { "UTF-32 big-endian without a mark", encoded (settings, 4, true, false) },
-        { "UTF-32 little-endian without a mark", encoded (settings, 4, false, false) },
-        { "UTF-32 big-endian", encoded (settings, 4, true, true) },
-        { "UTF-32 little-endian", encoded (settings, 4, false, true) },
+    auto cases = hostilexml::inOtherEncodings (settings);
+    cases.insert (cases.end(), {
+        { "UTF-16 declared in UTF-16", hostilexml::encoded (declaredUtf16, 2, false, true) },
         { "UTF-16 declared", declaredUtf16.toStdString() },
         { "Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"x\"/>" },
         { "ASCII declared", "<?xml version='1.0' encoding='US-ASCII'?><r/>" },
-    };
+    });
     for (const auto& [name, text] : cases)
     {
         SCOPED_TRACE (name);
@@ -282,7 +274,7 @@ TEST (ExternalXmlTest, EveryOtherEncodingIsRefused)
 
     // A file in UTF-16 with its byte-order mark, once read as its UTF-8 equivalent.
     const juce::TemporaryFile file;
-    const auto utf16 = encoded (settings, 2, false, true);
+    const auto utf16 = hostilexml::encoded (settings, 2, false, true);
     ASSERT_TRUE (file.getFile().replaceWithData (utf16.data(), utf16.size()));
     EXPECT_EQ (ExternalXml::parseFile (file.getFile(), { textLimit }).verdict, Verdict::badEncoding);
 
