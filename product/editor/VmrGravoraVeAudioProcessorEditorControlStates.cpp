@@ -70,7 +70,7 @@ void VmrGravoraVeAudioProcessorEditor::updateControlStates()
                  &previewBufferLabel },
                ! bypassed);
     setBright (latheActiveButton, ! bypassed && ! breakerTripped);
-    setBright ({ &microscopeButton, &coarseModelButton, &editMarkerButton }, true);
+    setBright ({ &microscopeButton, &coarseModelButton, &editMarkerButton, &addDiscSideButton, &deleteDiscSideButton }, true);
 
     // Only while a shown play-head position lies on the side, where the marker's strip ends;
     // set here alone, every tick, whichever disc view refreshed. Disabled, it is dimmed and

@@ -177,7 +177,9 @@ void VmrGravoraVeAudioProcessorEditor::refreshSides()
     discSideButtonB.setToggleState (selected == 1, juce::dontSendNotification);
     setButtonText (discSideButtonB, "B");
     addDiscSideButton.setEnabled (count < 2);
+    addDiscSideButton.setTooltip (count < 2 ? juce::String() : "The disc has both its sides, A and B.");
     deleteDiscSideButton.setEnabled (count > 0);
+    deleteDiscSideButton.setTooltip (count > 0 ? juce::String() : "No side is set up: there is none to delete.");
     setText (discStartCaption, count > 0 ? "Side Start" : "Disc Start");
     setText (discEndCaption, count > 0 ? "Side End" : "Disc End");
     layoutSideButtons();

@@ -655,21 +655,38 @@ TEST_F (ProductEditorRefreshTest, PreviewBufferAndManualCapacityTexts)
     EXPECT_TRUE (editor->playheadProgressBar.isVisible());
 }
 
+// A side button that cannot act is dimmed, and its tip says why.
 TEST_F (ProductEditorRefreshTest, SideButtonsFollowTheProcessorsSides)
 {
     frames (1);
     EXPECT_TRUE (editor->discSideButton.isVisible());
     EXPECT_FALSE (editor->discSideButtonB.isVisible());
     EXPECT_EQ (editor->discSideButton.getButtonText(), "A");
+    for (auto* button : { &editor->addDiscSideButton, &editor->deleteDiscSideButton })
+    {
+        EXPECT_EQ (button->getAlpha(), 1.0f);
+        EXPECT_EQ (button->getTooltip(), juce::String());
+    }
 
     processor.setDataValue (ProcessorCommandId::AddSide, 1300.0);
     frames (1);
     EXPECT_TRUE (editor->discSideButtonB.isVisible());
     EXPECT_FALSE (editor->addDiscSideButton.isEnabled());
+    EXPECT_LT (editor->addDiscSideButton.getAlpha(), 0.5f);
+    EXPECT_EQ (editor->addDiscSideButton.getTooltip(), "The disc has both its sides, A and B.");
+    EXPECT_EQ (editor->deleteDiscSideButton.getAlpha(), 1.0f);
     EXPECT_EQ (editor->discStartCaption.getText(), "Side Start");
     ASSERT_EQ (editor->inspectionPage.discSideCombo.getNumItems(), 2);
     EXPECT_EQ (editor->inspectionPage.discSideCombo.getItemText (1), "Side B");
     EXPECT_EQ (editor->addDiscSideButton.getX(), 324);
+
+    processor.setDataValue (ProcessorCommandId::DeleteSide, 1);
+    processor.setDataValue (ProcessorCommandId::DeleteSide, 0);
+    frames (1);
+    EXPECT_FALSE (editor->deleteDiscSideButton.isEnabled());
+    EXPECT_LT (editor->deleteDiscSideButton.getAlpha(), 0.5f);
+    EXPECT_EQ (editor->deleteDiscSideButton.getTooltip(), "No side is set up: there is none to delete.");
+    EXPECT_EQ (editor->addDiscSideButton.getAlpha(), 1.0f);
 }
 
 TEST_F (ProductEditorRefreshTest, TheBreakerMessageFollowsTheBreakerSetting)

@@ -5,6 +5,7 @@
 #include "MicroscopeCapture.h"
 #include "framework/editor/DynamicHelpOverlay.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
+#include "product/processor/ProcessorDataIds.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
 namespace
@@ -147,5 +148,14 @@ const GalleryRegistration offSide ("editor_playheadOffSide", [] (float scale)
 {
     return editorPicture (scale, {}, [] (auto& e) { return tipOver (e, e.addMarkerButton); },
                           { "0:01:00.000", "0:05:00.000" });
+});
+// Both sides set up: the side "+" is dimmed and its tip says why.
+const GalleryRegistration twoSides ("editor_twoSides", [] (float scale)
+{
+    return editorPicture (scale, [] (auto& e)
+    {
+        e.product.setDataValue (ProcessorCommandId::AddSide, 120.0);
+        e.editorTick();
+    }, [] (auto& e) { return tipOver (e, e.addDiscSideButton); }, { "0:01:00.000", "0:05:00.000" });
 });
 } // namespace
