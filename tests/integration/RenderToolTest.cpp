@@ -504,10 +504,10 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
         { "declared", GRAVORA_VST3_PATH, envelopeOf (xml ({}), 3000000000), 0,
           "it declares 3000000000 bytes of state and holds 75" },
         { "base64", GRAVORA_VST3_PATH, envelope (xml ("<IComponent>" + hugeBase64 + "</IComponent>")), 0,
-          "its IComponent is not in JUCE's base64" },
+          "its state is too large: 3000000000 bytes, where the plug-in reads at most 134217737" },
         { "nested", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0, "line 6: expected a number" },
         { "base64Lv2", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0,
-          "it does not hold the plug-in's state as one string in JUCE's base64" },
+          "its state is too large: 3000000000 bytes, where the plug-in reads at most 134217737" },
     };
     const auto output = folder.getChildFile ("out.wav");
     const auto check = [&] (const char* plugin, const juce::File& state, const juce::String& error)

@@ -113,7 +113,7 @@ TEST_F (StandaloneSettingsFileTest, ABinarySettingsFileIsSetAside)
     writeAsJuceDoes (juce::PropertiesFile::storeAsCompressedBinary);
     EXPECT_EQ (StandaloneSettingsFile::check (file), Outcome::setAside);
     EXPECT_FALSE (file.exists());
-    EXPECT_EQ (refusedReason(), "is not valid UTF-8 text");
+    EXPECT_EQ (refusedReason(), "is not in UTF-8, the one text encoding read");
 }
 
 // A folder (or a pipe, which would hold JUCE's read) stays where it is, unread.
