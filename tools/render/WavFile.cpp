@@ -132,22 +132,26 @@ private:
     static sf_count_t tell (void* self) { return of (self).file->getPosition(); }
     static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
 
+    // libsndfile seeks by offsets it read from the file: one beyond the 64-bit range fails.
     static sf_count_t seek (sf_count_t offset, int whence, void* self)
     {
         auto& stream = *of (self).file;
         const auto base = whence == SEEK_CUR ? stream.getPosition() : whence == SEEK_END ? stream.getTotalLength() : 0;
-        return stream.setPosition (base + offset) ? stream.getPosition() : -1;
+        sf_count_t target = 0;
+        if (__builtin_add_overflow (base, offset, &target))
+            return -1;
+        return stream.setPosition (target) ? stream.getPosition() : -1;
     }
 
     static sf_count_t read (void* destination, sf_count_t bytes, void* self)
     {
         auto& input = of (self);
         auto& stream = *input.file;
-        const auto end = stream.getPosition() + bytes;
+        const auto held = stream.getTotalLength() - stream.getPosition();
         sf_count_t done = 0;
         for (int count = 1; done < bytes && count > 0; done += count)
             count = stream.read (static_cast<char*> (destination) + done, (int) juce::jmin<sf_count_t> (bytes - done, 1 << 30));
-        input.cutShort = input.cutShort || (done < bytes && end <= stream.getTotalLength());
+        input.cutShort = input.cutShort || (done < bytes && bytes <= held);
         return done;
     }
 };
