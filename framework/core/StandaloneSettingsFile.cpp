@@ -31,6 +31,11 @@ juce::String refusedValue (const juce::XmlElement& root)
         if (name == "audioSetup" && value.isNotEmpty()
             && ExternalXml::parse (value, { maxAudioSetupBytes }).verdict != ExternalXml::Verdict::accepted)
             return "holds a damaged audio setup";
+        // JUCE parses every value that begins as an element again, with its recursive
+        // parser, each time it saves the file (at the latest when the application quits).
+        if (value.trimStart().startsWithChar ('<')
+            && ExternalXml::parse (value, { maxFileBytes }).verdict != ExternalXml::Verdict::accepted)
+            return "holds a damaged value \"" + name + "\"";
     }
     return {};
 }

@@ -35,6 +35,7 @@ protected:
         const char state[] = "VC2!\x05\0\0\0<a/>";
         properties.setValue ("filterState", juce::MemoryBlock (state, sizeof (state)).toBase64Encoding());
         properties.setValue ("windowX", 10);
+        properties.setValue ("lastStateFile", "/music/mix <b>.state"); // not an element, kept as text
         ASSERT_TRUE (properties.save());
     }
 
@@ -95,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P (
                       "holds a damaged audio setup" },
         RefusedCase { "AudioSetupWithADeclaration",
                       properties ("<VALUE name=\"audioSetup\" val=\"&lt;!DOCTYPE a [&lt;!ENTITY e 'x'&gt;]&gt;&lt;a/&gt;\"/>"),
-                      "holds a damaged audio setup" }),
+                      "holds a damaged audio setup" },
+        // JUCE's save parses every value that begins as an element, whatever its name.
+        RefusedCase { "DeepElementInAnyValue",
+                      properties ("<VALUE name=\"lastStateFile\" val=\" " + juce::String::repeatedString ("&lt;a&gt;", 100000) + "\"/>"),
+                      "holds a damaged value \"lastStateFile\"" }),
     caseName);
 
 TEST_P (RefusedStandaloneSettings, IsSetAsideWithANoticeBeforeJuceReadsIt)
