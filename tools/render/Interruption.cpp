@@ -1,12 +1,15 @@
 #include "Interruption.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace Interruption
 {
 namespace
 {
-volatile std::sig_atomic_t received = 0;
+// The handler may run on any of the process's threads (the hosted plug-in's among them).
+std::atomic<int> received { 0 };
+static_assert (std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free atomic");
 
 void note (int number) { received = number; }
 

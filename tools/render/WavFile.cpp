@@ -55,11 +55,15 @@ std::optional<juce::int64> framesAnnounced (SNDFILE* file, const SF_INFO& info, 
 {
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
     {
-        const std::string_view said ("does not match value from 'ds64' chunk of ");
-        const auto at = log.find (said);
-        if (at == std::string_view::npos)
+        // The last such line: libsndfile logs it after the chunks, whose texts (a LIST
+        // chunk's) it logs before and which may hold the same words.
+        const std::string_view said ("*** Calculated frame count ");
+        const std::string_view ds64 (" does not match value from 'ds64' chunk of ");
+        const auto at = log.rfind (said);
+        const auto value = at == std::string_view::npos ? at : log.find (ds64, at);
+        if (value == std::string_view::npos || log.find ('\n', at) < value)
             return std::nullopt;
-        return (juce::int64) std::strtoll (log.data() + at + said.size(), nullptr, 10);
+        return (juce::int64) std::strtoll (log.data() + value + ds64.size(), nullptr, 10);
     }
     SF_CHUNK_INFO data {};
     std::memcpy (data.id, "data", 4);
