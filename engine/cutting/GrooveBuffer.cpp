@@ -199,10 +199,11 @@ bool GrooveBuffer::populateStep()
     // Holding the sizing lock keeps the ring from being swapped or resized meanwhile. A step
     // maps at most populateStepPoints, so that a re-prepare on the audio thread waits for
     // one step at most, not for a whole second of a fresh ring.
+    std::vector<Buffer::Ptr> letGo; // freed after the lock, which a re-prepare may wait for
     const std::unique_lock<std::mutex> serialised (sizing, std::try_to_lock);
     if (! serialised.owns_lock())
         return false;
-    retired.release(); // rings a reader was copying from when they were let go
+    retired.release (letGo); // rings a reader was copying from when they were let go
     auto& ring = *recording;
     const auto now = progress.load();
     // A ring written all round once has all its pages mapped.

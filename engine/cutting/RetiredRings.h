@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
         {
             rings.readers.fetch_add (1, std::memory_order_seq_cst);
         }
-        ~Reading() { rings.readers.fetch_sub (1, std::memory_order_release); }
+        ~Reading() { rings.readers.fetch_sub (1, std::memory_order_seq_cst); }
         Reading (const Reading&) = delete;
         Reading& operator= (const Reading&) = delete;
 
@@ -51,6 +52,16 @@ public:
     {
         if (readers.load (std::memory_order_seq_cst) == 0)
             held.clear();
+    }
+
+    // The same, but hands the rings to into, whose owner frees them outside its locks
+    // (freeing a ring unmaps many pages, which takes a while).
+    void release (std::vector<Ptr>& into)
+    {
+        if (readers.load (std::memory_order_seq_cst) != 0)
+            return;
+        std::move (held.begin(), held.end(), std::back_inserter (into));
+        held.clear();
     }
 
 private:
