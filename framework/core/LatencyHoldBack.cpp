@@ -27,11 +27,9 @@ void LatencyHoldBack::request (int samples)
     }
     else if (! processor.isPrepared)
     {
-        // The caller may hold the audio callback lock (a state restored before the host
-        // prepares): a tell in flight elsewhere leaves this latency to the next prepare.
-        const juce::ScopedTryLock lock (tellLock);
-        if (lock.isLocked())
-            tellAtOnceLocked (samples);
+        held = false;
+        due = false;
+        tellRequested();
     }
     else
     {
@@ -42,16 +40,10 @@ void LatencyHoldBack::request (int samples)
 
 void LatencyHoldBack::tellAtOnce (int samples)
 {
-    const juce::ScopedLock lock (tellLock);
-    tellAtOnceLocked (samples);
-}
-
-void LatencyHoldBack::tellAtOnceLocked (int samples)
-{
     requested = samples;
     held = false;
     due = false;
-    tell (samples);
+    tellRequested();
 }
 
 void LatencyHoldBack::prepared()
@@ -64,10 +56,8 @@ void LatencyHoldBack::prepared()
 void LatencyHoldBack::released()
 {
     stopTimer();
-    // A turn of the message loop that is telling ends first: the next prepare tells after it.
-    const juce::ScopedLock lock (tellLock);
     if (due.exchange (false) && ! held)
-        tell (requested);
+        tellRequested();
     held = false;
     requested = told.load();
     transport = Transport::unknown;
@@ -80,19 +70,14 @@ void LatencyHoldBack::followTransport (std::optional<bool> playing)
     dueOnceStopped();
 }
 
-// Never waits on the audio thread: a tell in flight leaves the change due to the next call.
 void LatencyHoldBack::renderCallEnds()
 {
-    if (! renderCallTells())
-        return;
-    const juce::ScopedTryLock lock (tellLock);
-    if (lock.isLocked())
+    if (renderCallTells())
         tellIfDue();
 }
 
 void LatencyHoldBack::tellWhatIsDue()
 {
-    const juce::ScopedLock lock (tellLock);
     if (! processor.isPrepared || renderCallTells())
         return;
     dueOnceStopped();
@@ -153,15 +138,27 @@ void LatencyHoldBack::tellIfDue()
     if (mustWait())
         held = true;
     else
-        tell (requested);
+        tellRequested();
 }
 
-// Told before JUCE's setter, which tells the host: a host that prepares the plug-in again
-// from inside that call tells a newer latency, which must stay the last told.
-void LatencyHoldBack::tell (int samples)
+// The latency told is the one requested when it is told, never one read earlier: a thread
+// that finds another telling returns, and the one telling tells again while the latency
+// requested is not the one it told (also when the host prepares the plug-in again from
+// inside the tell, on the same thread). A change held for the transport is not told.
+void LatencyHoldBack::tellRequested()
 {
-    if (beforeTellHook)
-        beforeTellHook();
-    told = samples;
-    processor.setLatencySamples (samples);
+    while (! telling.exchange (true))
+    {
+        const int samples = requested;
+        if (! held)
+        {
+            if (beforeTellHook)
+                beforeTellHook();
+            told = samples;
+            processor.setLatencySamples (samples);
+        }
+        telling = false;
+        if (held || requested == samples)
+            return;
+    }
 }

@@ -19,11 +19,10 @@ class VeltmoorAudioProcessor;
 // only mark a change as due. Preparing and releasing tell at once: nothing renders then.
 // The editor reads this state and never changes it.
 //
-// A tell checks what is due and tells it under one lock, so that no thread tells a latency
-// another has replaced meanwhile (the message loop's turn against a host's release and
-// prepare). The lock is never waited for on the audio thread, nor with the audio callback
-// lock held: a host that waits in the tell for its render call would wait for that lock.
-// It is recursive, as a host may prepare the plug-in again from inside a tell.
+// One thread tells at a time, and always the latency requested when it tells, so that no
+// thread tells a latency another has replaced meanwhile (the message loop's turn against a
+// host's release and prepare). No thread ever waits for another's tell: the host may wait
+// in a tell for the thread that prepares the plug-in, or for its render call.
 class LatencyHoldBack : private juce::Timer
 {
 public:
@@ -68,14 +67,13 @@ private:
     std::atomic<bool> held { false }, due { false };
     // As the play head last told a render call; unknown until then and after a release.
     std::atomic<Transport> transport { Transport::unknown };
-    juce::CriticalSection tellLock;
+    std::atomic<bool> telling { false };
 
     bool renderCallTells() const;
     bool mustWait() const;
     void dueOnceStopped();
     void tellIfDue();
-    void tellAtOnceLocked (int samples);
-    void tell (int samples);
+    void tellRequested();
     void timerCallback() override { tellWhatIsDue(); }
 
     JUCE_DECLARE_NON_COPYABLE (LatencyHoldBack)

@@ -137,6 +137,44 @@ TEST (LatencyHoldBack, ReleasedTheHostIsToldAtOnce)
     EXPECT_EQ (host.processor.latencyHoldBack.toldLatency(), 256);
 }
 
+// A host may wait inside the tell for another of its threads, which restarts its engine and
+// so releases and prepares the plug-in: that thread must not wait for the tell in turn.
+TEST (LatencyHoldBack, AHostThatPreparesAgainWhileItWaitsInTheTellGoesOn)
+{
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    auto& processor = host.processor;
+    auto& holdBack = processor.latencyHoldBack;
+
+    std::atomic<bool> restarted { false };
+    bool restartedWhileWaiting = false;
+    std::thread engine;
+    holdBack.beforeTellHook = [&] {
+        if (engine.joinable())
+            return;
+        engine = std::thread ([&] {
+            processor.releaseResources();
+            processor.prepareToPlay (48000.0, 512);
+            processor.setLatencyAtOnce (3000);
+            restarted = true;
+        });
+        // As the host waits for its engine; bounded, so that the test ends when it fails.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while (! restarted && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        restartedWhileWaiting = restarted;
+    };
+    render (processor); // the transport stands still
+    processor.setLatencyDeferred (1500);
+    holdBack.tellWhatIsDue();
+    engine.join();
+    holdBack.beforeTellHook = nullptr;
+
+    EXPECT_TRUE (restartedWhileWaiting);
+    EXPECT_EQ (processor.getLatencySamples(), 3000);
+    EXPECT_EQ (holdBack.toldLatency(), 3000);
+}
+
 // The message loop's turn reads the latency that is due; the host then releases and prepares
 // the plug-in, which tells a newer one; then the turn tells what it read. Each time the host
 // must keep the newer latency, the one the product has. The hook holds the turn between its
