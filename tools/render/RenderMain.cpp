@@ -23,7 +23,8 @@ const char* const usage =
     "  gravora_render --inspect <file.wav>\n"
     "exit status: 0 done, 1 refused or failed (with the reason on stderr), 128 and the signal's number\n"
     "stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (nothing half-written is left; a second\n"
-    "signal but SIGPIPE ends the tool at once)\n";
+    "signal but SIGPIPE ends the tool at once)\n"
+    "the full reference: docs/render-tool.md\n";
 
 // 1, or 128 and the signal's number when a signal stopped the tool, as a shell tells it.
 int fail (const juce::String& message)
