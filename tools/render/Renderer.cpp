@@ -306,7 +306,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
     playHead.setPlaying (true);
 
     WavFileWriter writer (options.output);
-    if (! writer.open (rate, outputs, error))
+    if (! writer.open (rate, outputs, header.frames, error))
         return false;
     // Past the file's end the reader gives silence, which flushes the delay.
     const auto length = header.frames, total = length + latency;
