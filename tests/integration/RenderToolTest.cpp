@@ -246,6 +246,58 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
         EXPECT_TRUE (run.output.contains (juce::CharPointer_UTF8 (line))) << line;
 }
 
+// "Report Preview Latency" off leaves the lathe's look-ahead out of the latency the plug-in
+// tells, not out of its output: a render lines the output up whatever the option says (the
+// file it writes from one state is the one it writes with the option on), and the state
+// saved after it keeps the option off. --list with a state lists the state's values.
+TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
+{
+    for (const auto* plugin : { GRAVORA_VST3_PATH, GRAVORA_LV2_PATH })
+    {
+        SCOPED_TRACE (plugin);
+        const auto state = folder.getChildFile ("state"), stateOff = folder.getChildFile ("state-off");
+        const auto on = folder.getChildFile ("on.wav"), off = folder.getChildFile ("off.wav");
+        ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
+                             state.getFullPathName() },
+                           plugin, folder.getChildFile ("first.wav"))
+                       .exitCode,
+                   0);
+        ASSERT_EQ (render ({ "--load-state", state.getFullPathName() }, plugin, on).exitCode, 0);
+        const auto offRun = runTool ({ "--load-state", state.getFullPathName(), "--set", "Report Preview Latency=Off",
+                                       "--save-state", stateOff.getFullPathName(), plugin, input.getFullPathName(),
+                                       off.getFullPathName() },
+                                     juce::ChildProcess::wantStdOut);
+        ASSERT_EQ (offRun.exitCode, 0);
+        EXPECT_TRUE (offRun.output.contains ("(rendered with Report Preview Latency on, which tells the whole delay; "
+                                             "Off again after)"))
+            << offRun.output;
+        const auto renderedOn = readWav (on), renderedOff = readWav (off);
+        ASSERT_EQ (renderedOff.getNumSamples(), renderedOn.getNumSamples());
+        for (int ch = 0; ch < renderedOn.getNumChannels(); ++ch)
+            for (int i = 0; i < renderedOn.getNumSamples(); ++i)
+                ASSERT_EQ (renderedOff.getSample (ch, i), renderedOn.getSample (ch, i)) << "channel " << ch << " frame " << i;
+
+        const struct
+        {
+            juce::File state;
+            const char* report;
+        } lists[] = { { state, ": Report Preview Latency = On" }, { stateOff, ": Report Preview Latency = Off" } };
+        for (const auto& l : lists)
+        {
+            const auto listed = runTool ({ "--load-state", l.state.getFullPathName(), "--list", plugin },
+                                         juce::ChildProcess::wantStdOut);
+            EXPECT_EQ (listed.exitCode, 0);
+            // JUCE's LV2 hosting is not told the values a state sets, and the list says so
+            const auto lines = juce::String (plugin) == GRAVORA_VST3_PATH
+                                   ? juce::StringArray { l.report, ": Input Trim = -24", ": Pickup Type = Pickup: Hifi" }
+                                   : juce::StringArray { "values as JUCE's LV2 hosting knows them, which a state or a "
+                                                         "program given does not change" };
+            for (const auto& line : lines)
+                EXPECT_TRUE (listed.output.contains (line)) << line << " in\n" << listed.output;
+        }
+    }
+}
+
 // JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
 // the plug-in's programs in its order, and a number selects the program listed under it.
 TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
