@@ -362,38 +362,33 @@ TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
     EXPECT_EQ (render ({ "--program", "USER003" }, plugin, output).exitCode, 0);
 }
 
-// JUCE's LV2 hosting loads the folders it searches by default (the user's among them),
-// then those beside the bundle named, and keeps the first bundle of a plug-in it finds:
-// with another copy in either place, the bundle named is refused rather than rendered
-// with the other; installed alone, the copy itself renders.
-TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
+// JUCE's LV2 hosting reads only the bundle named: no other bundle where LV2 hosts look
+// (~/.lv2) or beside it is read (lilv reports a manifest that is no Turtle on stderr), and
+// no other copy of the plug-in stands in for it (one without its library would not load).
+TEST_F (RenderTool, ReadsOnlyTheLv2BundleNamed)
 {
     const juce::File built (GRAVORA_LV2_PATH);
-    const auto installed = config.home().getChildFile (".lv2").getChildFile (built.getFileName());
     const auto beside = folder.getChildFile ("bundles");
-    const struct
+    const auto named = beside.getChildFile (built.getFileName());
+    ASSERT_TRUE (beside.createDirectory() && built.copyDirectoryTo (named));
+    for (const auto& place : { config.home().getChildFile (".lv2"), beside })
     {
-        juce::File named, other;
-    } cases[] = {
-        { beside.getChildFile (built.getFileName()), beside.getChildFile ("Copy.lv2") },
-        { built, installed },
-    };
-    const auto output = folder.getChildFile ("out.wav");
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.other.getFullPathName());
-        for (const auto& copy : { c.named, c.other })
-            ASSERT_TRUE (copy == built || (copy.getParentDirectory().createDirectory() && built.copyDirectoryTo (copy)));
-
-        const auto refused = render ({}, c.named.getFullPathName().toRawUTF8(), output);
-        EXPECT_EQ (refused.exitCode, 1);
-        EXPECT_EQ (refused.output,
-                   "error: " + c.named.getFullPathName()
-                       + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
-                       + c.other.getFullPathName() + " in its place; use that one, or move it away\n");
-        EXPECT_FALSE (output.exists());
+        const auto copy = place.getChildFile ("Copy.lv2"), broken = place.getChildFile ("Broken.lv2");
+        ASSERT_TRUE (built.copyDirectoryTo (copy));
+        for (const auto& library : copy.findChildFiles (juce::File::findFiles, false, "*.so"))
+            ASSERT_TRUE (library.deleteFile());
+        ASSERT_TRUE (broken.createDirectory() && broken.getChildFile ("manifest.ttl").replaceWithText ("no Turtle"));
     }
-    EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
+    const auto output = folder.getChildFile ("out.wav");
+    for (const auto& bundle : { named, built })
+    {
+        SCOPED_TRACE (bundle.getFullPathName());
+        const auto run = render ({}, bundle.getFullPathName().toRawUTF8(), output);
+        EXPECT_EQ (run.exitCode, 0);
+        EXPECT_EQ (run.output, "");
+        EXPECT_TRUE (output.deleteFile());
+    }
+    EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
 }
 
 // JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
