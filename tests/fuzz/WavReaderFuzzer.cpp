@@ -2,6 +2,7 @@
 // frame it announces is read. A file taken never announces more frames than its bytes
 // hold, nor channels beyond what the tool reads; a refused one comes with a reason.
 #include <cerrno>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -626,6 +626,28 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
     }
 }
 
+// A signal while libsndfile loops over a damaged header (an INFO chunk of a huge size in an
+// RF64 file) stops the tool at once with the signal's status, not once the header's five
+// seconds of CPU time are over.
+TEST_F (RenderTool, ASignalStopsTheWaitForAHeaderAtOnce)
+{
+    juce::MemoryOutputStream looping;
+    looping.write ("RF64\xff\xff\xff\xffWAVEINFO4", 17);
+    looping.writeRepeatedByte ((char) 0xff, 15);
+    looping.writeByte ((char) 0xf7);
+    looping.writeRepeatedByte ((char) 0xff, 52);
+    looping.write ("\x2c\x00\x00", 3);
+    const auto damaged = folder.getChildFile ("looping.wav"), errors = config.root().getChildFile ("errors.txt");
+    ASSERT_TRUE (damaged.replaceWithData (looping.getData(), looping.getDataSize()));
+    StartedTool tool ({ "--inspect", damaged.getFullPathName() }, errors);
+    ASSERT_TRUE (tool.started());
+    // the header's reading spins by now, and the tool waits for it
+    ASSERT_TRUE (waitFor ([&tool] { return tool.cpuSeconds() > 0.5; }));
+    tool.signal (SIGTERM);
+    EXPECT_EQ (tool.wait().exitCode, 128 + SIGTERM);
+    EXPECT_EQ (errors.loadFileAsString(), "error: interrupted by SIGTERM\n");
+}
+
 // --generate writes the programme a block at a time: two minutes take no more memory
 // than a second would (an hour at 384 kHz took 10.8 GB).
 TEST_F (RenderTool, GeneratesTheProgrammeInBlocks)
