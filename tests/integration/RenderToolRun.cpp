@@ -65,6 +65,17 @@ void StartedTool::signal (int number) const
         ::kill (pid, number);
 }
 
+double StartedTool::cpuSeconds() const
+{
+    // /proc/PID/stat: the name in parentheses, then fields from the state on; user and
+    // system time are the 14th and 15th fields, in clock ticks.
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+    if (pid <= 0 || fields.size() < 14)
+        return 0.0;
+    return (double) (fields[12].getLargeIntValue() + fields[13].getLargeIntValue()) / (double) sysconf (_SC_CLK_TCK);
+}
+
 StartedTool::Ended StartedTool::wait()
 {
     Ended ended;

@@ -34,6 +34,9 @@ public:
     bool started() const { return pid > 0; }
     void signal (int number) const;
 
+    // The CPU time the tool has used so far, all its threads together; 0 once it has ended.
+    double cpuSeconds() const;
+
     // Waits for the tool to end: its exit status as a shell tells it (128 and the
     // signal's number when a signal ended it), and the most memory it held.
     struct Ended

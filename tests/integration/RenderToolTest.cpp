@@ -246,6 +246,58 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
         EXPECT_TRUE (run.output.contains (juce::CharPointer_UTF8 (line))) << line;
 }
 
+// "Report Preview Latency" off leaves the lathe's look-ahead out of the latency the plug-in
+// tells, not out of its output: a render lines the output up whatever the option says (the
+// file it writes from one state is the one it writes with the option on), and the state
+// saved after it keeps the option off. --list with a state lists the state's values.
+TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
+{
+    for (const auto* plugin : { GRAVORA_VST3_PATH, GRAVORA_LV2_PATH })
+    {
+        SCOPED_TRACE (plugin);
+        const auto state = folder.getChildFile ("state"), stateOff = folder.getChildFile ("state-off");
+        const auto on = folder.getChildFile ("on.wav"), off = folder.getChildFile ("off.wav");
+        ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
+                             state.getFullPathName() },
+                           plugin, folder.getChildFile ("first.wav"))
+                       .exitCode,
+                   0);
+        ASSERT_EQ (render ({ "--load-state", state.getFullPathName() }, plugin, on).exitCode, 0);
+        const auto offRun = runTool ({ "--load-state", state.getFullPathName(), "--set", "Report Preview Latency=Off",
+                                       "--save-state", stateOff.getFullPathName(), plugin, input.getFullPathName(),
+                                       off.getFullPathName() },
+                                     juce::ChildProcess::wantStdOut);
+        ASSERT_EQ (offRun.exitCode, 0);
+        EXPECT_TRUE (offRun.output.contains ("(rendered with Report Preview Latency on, which tells the whole delay; "
+                                             "Off again after)"))
+            << offRun.output;
+        const auto renderedOn = readWav (on), renderedOff = readWav (off);
+        ASSERT_EQ (renderedOff.getNumSamples(), renderedOn.getNumSamples());
+        for (int ch = 0; ch < renderedOn.getNumChannels(); ++ch)
+            for (int i = 0; i < renderedOn.getNumSamples(); ++i)
+                ASSERT_EQ (renderedOff.getSample (ch, i), renderedOn.getSample (ch, i)) << "channel " << ch << " frame " << i;
+
+        const struct
+        {
+            juce::File state;
+            const char* report;
+        } lists[] = { { state, ": Report Preview Latency = On" }, { stateOff, ": Report Preview Latency = Off" } };
+        for (const auto& l : lists)
+        {
+            const auto listed = runTool ({ "--load-state", l.state.getFullPathName(), "--list", plugin },
+                                         juce::ChildProcess::wantStdOut);
+            EXPECT_EQ (listed.exitCode, 0);
+            // JUCE's LV2 hosting is not told the values a state sets, and the list says so
+            const auto lines = juce::String (plugin) == GRAVORA_VST3_PATH
+                                   ? juce::StringArray { l.report, ": Input Trim = -24", ": Pickup Type = Pickup: Hifi" }
+                                   : juce::StringArray { "values as JUCE's LV2 hosting knows them, which a state or a "
+                                                         "program given does not change" };
+            for (const auto& line : lines)
+                EXPECT_TRUE (listed.output.contains (line)) << line << " in\n" << listed.output;
+        }
+    }
+}
+
 // JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
 // the plug-in's programs in its order, and a number selects the program listed under it.
 TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
@@ -310,38 +362,33 @@ TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
     EXPECT_EQ (render ({ "--program", "USER003" }, plugin, output).exitCode, 0);
 }
 
-// JUCE's LV2 hosting loads the folders it searches by default (the user's among them),
-// then those beside the bundle named, and keeps the first bundle of a plug-in it finds:
-// with another copy in either place, the bundle named is refused rather than rendered
-// with the other; installed alone, the copy itself renders.
-TEST_F (RenderTool, RefusesAnLv2BundleAnotherCopyWouldStandIn)
+// JUCE's LV2 hosting reads only the bundle named: no other bundle where LV2 hosts look
+// (~/.lv2) or beside it is read (lilv reports a manifest that is no Turtle on stderr), and
+// no other copy of the plug-in stands in for it (one without its library would not load).
+TEST_F (RenderTool, ReadsOnlyTheLv2BundleNamed)
 {
     const juce::File built (GRAVORA_LV2_PATH);
-    const auto installed = config.home().getChildFile (".lv2").getChildFile (built.getFileName());
     const auto beside = folder.getChildFile ("bundles");
-    const struct
+    const auto named = beside.getChildFile (built.getFileName());
+    ASSERT_TRUE (beside.createDirectory() && built.copyDirectoryTo (named));
+    for (const auto& place : { config.home().getChildFile (".lv2"), beside })
     {
-        juce::File named, other;
-    } cases[] = {
-        { beside.getChildFile (built.getFileName()), beside.getChildFile ("Copy.lv2") },
-        { built, installed },
-    };
-    const auto output = folder.getChildFile ("out.wav");
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.other.getFullPathName());
-        for (const auto& copy : { c.named, c.other })
-            ASSERT_TRUE (copy == built || (copy.getParentDirectory().createDirectory() && built.copyDirectoryTo (copy)));
-
-        const auto refused = render ({}, c.named.getFullPathName().toRawUTF8(), output);
-        EXPECT_EQ (refused.exitCode, 1);
-        EXPECT_EQ (refused.output,
-                   "error: " + c.named.getFullPathName()
-                       + " cannot be loaded: JUCE's LV2 hosting may load urn:veltmoor:vmr-gravora-ref from "
-                       + c.other.getFullPathName() + " in its place; use that one, or move it away\n");
-        EXPECT_FALSE (output.exists());
+        const auto copy = place.getChildFile ("Copy.lv2"), broken = place.getChildFile ("Broken.lv2");
+        ASSERT_TRUE (built.copyDirectoryTo (copy));
+        for (const auto& library : copy.findChildFiles (juce::File::findFiles, false, "*.so"))
+            ASSERT_TRUE (library.deleteFile());
+        ASSERT_TRUE (broken.createDirectory() && broken.getChildFile ("manifest.ttl").replaceWithText ("no Turtle"));
     }
-    EXPECT_EQ (render ({}, installed.getFullPathName().toRawUTF8(), output).exitCode, 0);
+    const auto output = folder.getChildFile ("out.wav");
+    for (const auto& bundle : { named, built })
+    {
+        SCOPED_TRACE (bundle.getFullPathName());
+        const auto run = render ({}, bundle.getFullPathName().toRawUTF8(), output);
+        EXPECT_EQ (run.exitCode, 0);
+        EXPECT_EQ (run.output, "");
+        EXPECT_TRUE (output.deleteFile());
+    }
+    EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
 }
 
 // JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
@@ -577,6 +624,28 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         EXPECT_FALSE (staged());
         EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
     }
+}
+
+// A signal while libsndfile loops over a damaged header (an INFO chunk of a huge size in an
+// RF64 file) stops the tool at once with the signal's status, not once the header's five
+// seconds of CPU time are over.
+TEST_F (RenderTool, ASignalStopsTheWaitForAHeaderAtOnce)
+{
+    juce::MemoryOutputStream looping;
+    looping.write ("RF64\xff\xff\xff\xffWAVEINFO4", 17);
+    looping.writeRepeatedByte ((char) 0xff, 15);
+    looping.writeByte ((char) 0xf7);
+    looping.writeRepeatedByte ((char) 0xff, 52);
+    looping.write ("\x2c\x00\x00", 3);
+    const auto damaged = folder.getChildFile ("looping.wav"), errors = config.root().getChildFile ("errors.txt");
+    ASSERT_TRUE (damaged.replaceWithData (looping.getData(), looping.getDataSize()));
+    StartedTool tool ({ "--inspect", damaged.getFullPathName() }, errors);
+    ASSERT_TRUE (tool.started());
+    // the header's reading spins by now, and the tool waits for it
+    ASSERT_TRUE (waitFor ([&tool] { return tool.cpuSeconds() > 0.5; }));
+    tool.signal (SIGTERM);
+    EXPECT_EQ (tool.wait().exitCode, 128 + SIGTERM);
+    EXPECT_EQ (errors.loadFileAsString(), "error: interrupted by SIGTERM\n");
 }
 
 // --generate writes the programme a block at a time: two minutes take no more memory

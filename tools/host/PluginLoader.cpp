@@ -1,6 +1,7 @@
 #include "PluginLoader.h"
 
-#include "platform/RealPath.h"
+#include <mutex>
+#include <vector>
 
 PluginLoader::PluginLoader()
 {
@@ -24,23 +25,45 @@ juce::String uriFromManifest (const juce::File& bundle)
     return {};
 }
 
-// JUCE's LV2 hosting first loads every bundle in the folders it searches by default,
-// then those beside the bundle named, and of several bundles of one plug-in it keeps the
-// first it finds: another bundle of the same plug-in there would be rendered in place of
-// the one named. Returns that other bundle, if there is one.
-juce::File otherBundleOfPlugin (juce::AudioPluginFormat& lv2, const juce::File& bundle, const juce::String& uri)
+// The links to LV2 bundles, each alone in a temporary folder: JUCE's LV2 hosting reads a
+// bundle's presets through its link while a plug-in from it lives, which may be longer
+// than its loader, so they go when the process ends (the links, never what they lead to).
+class BundleLinks
 {
-    if (uri.isEmpty())
-        return {};
-    auto folders = lv2.getDefaultLocationsToSearch();
-    folders.add (bundle.getParentDirectory());
-    const auto named = platform::realPath (bundle);
-    for (int i = 0; i < folders.getNumPaths(); ++i)
-        for (const auto& other : folders[i].findChildFiles (juce::File::findDirectories, false))
-            if (uriFromManifest (other) == uri && platform::realPath (other) != named)
-                return other;
-    return {};
-}
+public:
+    static BundleLinks& get()
+    {
+        static BundleLinks links;
+        return links;
+    }
+
+    ~BundleLinks()
+    {
+        for (const auto& link : links)
+            if (link.deleteFile())
+                link.getParentDirectory().deleteFile();
+    }
+
+    // The link, or none when no folder or link could be made.
+    juce::File add (const juce::File& bundle)
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("gravora-lv2-bundle", {}, false);
+        const auto link = folder.getChildFile (bundle.getFileName());
+        if (! folder.createDirectory() || ! bundle.createSymbolicLink (link, false))
+        {
+            folder.deleteFile();
+            return {};
+        }
+        const std::lock_guard<std::mutex> hold (lock);
+        links.push_back (link);
+        return link;
+    }
+
+private:
+    std::mutex lock;
+    std::vector<juce::File> links;
+};
 } // namespace
 
 juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::File& path, juce::String& error)
@@ -52,16 +75,20 @@ juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::F
         {
             if (! path.isDirectory() || ! path.getFileName().endsWithIgnoreCase (".lv2"))
                 continue;
-            const auto uri = uriFromManifest (path);
-            if (const auto other = otherBundleOfPlugin (*format, path, uri); other != juce::File())
+            // JUCE's LV2 hosting (patched to read no folder before it is asked: see
+            // cmake/PatchedLv2Host.cmake) loads every bundle in the folders it searches and
+            // names plug-ins by URI: it searches a folder that holds only a link to the
+            // bundle, so that no other bundle is read and no other copy of the plug-in can
+            // stand in for the one named.
+            const auto link = BundleLinks::get().add (path);
+            if (link == juce::File())
             {
-                error = path.getFullPathName() + " cannot be loaded: JUCE's LV2 hosting may load " + uri + " from "
-                        + other.getFullPathName() + " in its place; use that one, or move it away";
+                error = "cannot load " + path.getFullPathName() + ": no link to it could be made in "
+                        + juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName();
                 return {};
             }
-            // JUCE's LV2 host finds bundles by searching folders and names plug-ins by URI.
-            format->searchPathsForPlugins (juce::FileSearchPath (path.getParentDirectory().getFullPathName()), false, false);
-            format->findAllTypesForFile (types, uri);
+            format->searchPathsForPlugins (juce::FileSearchPath (link.getParentDirectory().getFullPathName()), false, false);
+            format->findAllTypesForFile (types, uriFromManifest (path));
         }
         else if (format->fileMightContainThisPluginType (path.getFullPathName()))
         {

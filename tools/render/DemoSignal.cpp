@@ -45,7 +45,7 @@ bool writeProgramme (const juce::File& file, double sampleRate, double seconds, 
     Programme programme (sampleRate, seconds);
     juce::AudioBuffer<float> block (2, 65536);
     WavFileWriter writer (file);
-    if (! writer.open (sampleRate, 2, error))
+    if (! writer.open (sampleRate, 2, programme.length(), error))
         return false;
     for (int frames; (frames = programme.next (block)) > 0;)
         if (Interruption::stop (error) || ! writer.write (block, 0, frames, error))

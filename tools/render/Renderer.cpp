@@ -20,6 +20,8 @@ namespace
 // long with the transport stopped lets it take them all before the programme starts.
 constexpr double standStillSeconds = 1.0;
 
+const char* const reportOptionName = "Report Preview Latency";
+
 // JUCE's LV2 hosting adds a parameter of its own for the host's bypass port, also named
 // "Bypass": a name is the plug-in's own parameter before that one.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -60,14 +62,21 @@ std::unique_ptr<wav::Reader> openInput (const juce::File& file, juce::String& er
     return error.isEmpty() ? std::move (reader) : nullptr;
 }
 
+bool isLv2 (const juce::AudioPluginInstance& plugin) { return plugin.getPluginDescription().pluginFormatName == "LV2"; }
+
+// The plug-in tells an LV2 host of the values it takes from a state or a program only as
+// its own editor changes them: JUCE's LV2 hosting keeps the values it had.
+const char* const lv2ValuesUnknown =
+    "values as JUCE's LV2 hosting knows them, which a state or a program given does not change "
+    "(the plug-in does not tell an LV2 host the values they set); the VST3 lists them";
+
 // The plug-in's programs in its own order, which an LV2 bundle's manifest keeps.
 ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pluginFile)
 {
     juce::StringArray hostNames;
     for (int i = 0; i < plugin.getNumPrograms(); ++i)
         hostNames.add (plugin.getProgramName (i));
-    const bool lv2 = plugin.getPluginDescription().pluginFormatName == "LV2";
-    if (! lv2)
+    if (! isLv2 (plugin))
         return { hostNames, std::nullopt };
     return { hostNames, ProgramOrder::presetLabels (pluginFile.getChildFile ("manifest.ttl").loadFileAsString()) };
 }
@@ -97,6 +106,20 @@ void spreadInput (const juce::AudioBuffer<float>& fileBlock, juce::AudioBuffer<f
         pluginBlock.copyFrom (ch, 0, fileBlock, juce::jmin (ch, fileBlock.getNumChannels() - 1), 0, frames);
 }
 
+// Blocks of silence with the transport stopped, in which the plug-in takes the parameters
+// and tells its latency at once.
+void standStill (juce::AudioPluginInstance& plugin, RollingPlayHead& playHead, juce::AudioBuffer<float>& buffer,
+                 double rate)
+{
+    playHead.setPlaying (false);
+    juce::MidiBuffer midi;
+    for (int done = 0; done < (int) (standStillSeconds * rate) && Interruption::signal() == 0; done += buffer.getNumSamples())
+    {
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+    }
+}
+
 // The latency the host knows, once it has held still for a while: JUCE's LV2 hosting reads
 // it after every block, its VST3 hosting when the plug-in's restart request has passed
 // through the message queue, some messages after the plug-in set it.
@@ -118,7 +141,7 @@ int settledLatency (juce::AudioPluginInstance& plugin)
 bool Renderer::run (const RenderOptions& options, juce::String& error)
 {
     if (options.listOnly)
-        return list (options.plugin, error);
+        return list (options, error);
     // Checked before anything is rendered, so that a render is not lost for want of a place to keep it.
     if (! StagedFile::canReplace (options.output, error)
         || (options.stateOutput != juce::File() && ! StagedFile::canReplace (options.stateOutput, error))
@@ -130,28 +153,36 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
 
     PluginLoader loader;
     auto plugin = loader.load (options.plugin, reader->header().sampleRate, options.blockSize, error);
-    if (plugin == nullptr || Interruption::stop (error))
+    if (plugin == nullptr || ! applySettings (*plugin, options, error))
         return false;
-    plugin->enableAllBuses();
-
-    if ((options.stateInput != juce::File() && ! loadState (*plugin, options.stateInput, error))
-        || ! applyProgram (*plugin, options, error) || ! applyParameters (*plugin, options, error)
-        || Interruption::stop (error))
-        return false;
-    if (! options.keepLatency)
-        reportPreviewLatency (*plugin, options);
-    if (! render (*plugin, *reader, options, error))
+    const auto reportGiven = options.keepLatency ? std::nullopt : reportPreviewLatency (*plugin, options);
+    if (! render (*plugin, *reader, options, reportGiven, error))
         return false;
     return options.stateOutput == juce::File() || saveState (*plugin, options.stateOutput, error);
 }
 
-bool Renderer::list (const juce::File& pluginFile, juce::String& error)
+// The state to load, then the program and the parameters, as the render takes them.
+bool Renderer::applySettings (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error)
+{
+    if (Interruption::stop (error))
+        return false;
+    plugin.enableAllBuses();
+    return (options.stateInput == juce::File() || loadState (plugin, options.stateInput, error))
+           && applyProgram (plugin, options, error) && applyParameters (plugin, options, error)
+           && ! Interruption::stop (error);
+}
+
+// The values a render would start from: the state given, with the program and the
+// parameters given applied.
+bool Renderer::list (const RenderOptions& options, juce::String& error)
 {
     PluginLoader loader;
-    auto plugin = loader.load (pluginFile, 48000.0, 512, error);
-    if (plugin == nullptr)
+    auto plugin = loader.load (options.plugin, 48000.0, 512, error);
+    if (plugin == nullptr || ! applySettings (*plugin, options, error))
         return false;
     std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
+    if (isLv2 (*plugin) && (options.stateInput != juce::File() || options.program.isNotEmpty()))
+        std::printf ("%s\n", lv2ValuesUnknown);
     for (auto* param : plugin->getParameters())
     {
         const auto name = param->getName (1024);
@@ -164,7 +195,7 @@ bool Renderer::list (const juce::File& pluginFile, juce::String& error)
                      (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
                      ParameterDomain::of (*param).describe().toRawUTF8(), hostsBypass.toRawUTF8());
     }
-    const auto programs = programsOf (*plugin, pluginFile);
+    const auto programs = programsOf (*plugin, options.plugin);
     const bool numbered = programs.whyNumbersAreUnknown().isEmpty();
     if (! numbered)
         std::printf ("programs by name only, their numbers are unknown: %s\n",
@@ -234,17 +265,21 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
     return true;
 }
 
-// The host lines the output up only with the delay it is told of: the lathe's look-ahead
-// counts only while this is on. A value the user gives stands.
-void Renderer::reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options)
+// The host lines the output up only with the delay it is told of, and while this is off
+// the plug-in leaves the lathe's look-ahead out of the latency it tells, not out of its
+// output: the render runs with it on. Returns the value --set gives where that is off,
+// which is set again once the programme is rendered, for the state saved.
+std::optional<float> Renderer::reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options)
 {
-    auto* report = findParameter (plugin, "Report Preview Latency");
+    auto* report = findParameter (plugin, reportOptionName);
     if (report == nullptr)
-        return;
+        return std::nullopt;
+    std::optional<float> given;
     for (const auto& assignment : options.parameters)
-        if (findParameter (plugin, assignment.first) == report)
-            return;
+        if (findParameter (plugin, assignment.first) == report && report->getValue() < 0.5f)
+            given = report->getValue();
     report->setValueNotifyingHost (1.0f);
+    return given;
 }
 
 // Saved after rendering: an LV2 plug-in receives parameter changes only while it processes.
@@ -270,7 +305,7 @@ bool Renderer::saveState (juce::AudioPluginInstance& plugin, const juce::File& f
 }
 
 bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, const RenderOptions& options,
-                       juce::String& error)
+                       std::optional<float> reportGiven, juce::String& error)
 {
     const auto& header = input.header();
     const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
@@ -293,20 +328,14 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
                                            plugin.setPlayHead (nullptr);
                                        } };
 
-    // With the transport stopped the plug-in takes the parameters and tells its latency at once.
-    playHead.setPlaying (false);
-    for (int done = 0; done < (int) (standStillSeconds * rate) && Interruption::signal() == 0; done += block)
-    {
-        pluginBlock.clear();
-        plugin.processBlock (pluginBlock, midi);
-    }
+    standStill (plugin, playHead, pluginBlock, rate);
     const int latency = options.keepLatency ? 0 : settledLatency (plugin);
     if (Interruption::stop (error))
         return false;
     playHead.setPlaying (true);
 
     WavFileWriter writer (options.output);
-    if (! writer.open (rate, outputs, error))
+    if (! writer.open (rate, outputs, header.frames, error))
         return false;
     // Past the file's end the reader gives silence, which flushes the delay.
     const auto length = header.frames, total = length + latency;
@@ -329,13 +358,22 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
                          (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
     }
     progress.finish();
+    if (reportGiven.has_value())
+    {
+        findParameter (plugin, reportOptionName)->setValueNotifyingHost (*reportGiven);
+        pluginBlock.setSize (channels, block, false, false, true);
+        standStill (plugin, playHead, pluginBlock, rate);
+    }
     if (! writer.commit (error))
         return false;
 
     const double wallSeconds = juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
     const double audioSeconds = (double) length / rate;
     const auto alignment = options.keepLatency ? juce::String ("raw output, latency kept")
-                                               : "lined up with the input, " + juce::String (latency) + " frames of latency dropped";
+                                               : "lined up with the input, " + juce::String (latency) + " frames of latency dropped"
+                                                     + (reportGiven.has_value() ? " (rendered with " + juce::String (reportOptionName)
+                                                                                      + " on, which tells the whole delay; Off again after)"
+                                                                                : juce::String());
     std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %s; %.2f s of audio in %.2f s (%.1fx real time)\n",
                  options.output.getFullPathName().toRawUTF8(), (long long) length, outputs, rate,
                  alignment.toRawUTF8(), audioSeconds, wallSeconds, audioSeconds / wallSeconds);

@@ -29,12 +29,13 @@ public:
     bool run (const RenderOptions& options, juce::String& error);
 
 private:
-    bool list (const juce::File& pluginFile, juce::String& error);
+    bool list (const RenderOptions& options, juce::String& error);
+    bool applySettings (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     bool loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
     bool applyProgram (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
-    void reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);
+    std::optional<float> reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);
     bool saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
     bool render (juce::AudioPluginInstance& plugin, wav::Reader& input, const RenderOptions& options,
-                 juce::String& error);
+                 std::optional<float> reportGiven, juce::String& error);
 };

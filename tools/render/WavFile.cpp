@@ -1,16 +1,14 @@
 #include "WavFile.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <sndfile.h>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "CpuLimitedTask.h"
+#include "Interruption.h"
 #include "platform/FileStatus.h"
 
 namespace wav
@@ -133,37 +131,27 @@ public:
 
     // libsndfile can loop for ever over a damaged chunk of a header (an INFO chunk of a
     // huge size), calling nothing of ours meanwhile. The header is read on a thread of its
-    // own: one not read within headerSeconds is refused (false), and the thread keeps the
-    // input, which it may read until the process ends.
-    static bool openWithin (std::unique_ptr<Input>& input, SF_INFO& info, SNDFILE*& opened)
+    // own, refused once that thread has used headerSeconds of CPU time (time spent waiting
+    // for the disk counts for nothing), and left at once when a signal asks the tool to
+    // stop. Either way the thread keeps the input, which it may read until the process ends.
+    static CpuLimitedTask::Outcome openWithin (std::unique_ptr<Input>& input, SF_INFO& info, SNDFILE*& opened)
     {
         struct Opening
         {
-            std::mutex lock;
-            std::condition_variable done;
-            bool finished = false;
             SF_INFO info {};
             SNDFILE* file = nullptr;
         };
         const auto opening = std::make_shared<Opening>();
-        std::thread ([opening, reader = input.get()] {
-            SF_INFO read {};
-            auto* file = reader->open (read);
-            const std::lock_guard<std::mutex> hold (opening->lock);
-            opening->info = read;
-            opening->file = file;
-            opening->finished = true;
-            opening->done.notify_one();
-        }).detach();
-        std::unique_lock<std::mutex> hold (opening->lock);
-        if (! opening->done.wait_for (hold, std::chrono::seconds (headerSeconds), [&] { return opening->finished; }))
+        const auto outcome = CpuLimitedTask::run ([opening, reader = input.get()] { opening->file = reader->open (opening->info); },
+                                                  headerSeconds, [] { return Interruption::signal() != 0; });
+        if (outcome != CpuLimitedTask::Outcome::finished)
         {
             input.release(); // still read by the thread
-            return false;
+            return outcome;
         }
         info = opening->info;
         opened = opening->file;
-        return true;
+        return outcome;
     }
 
     static constexpr int headerSeconds = 5;
@@ -221,11 +209,14 @@ std::unique_ptr<Reader> Reader::open (const juce::File& file, juce::String& erro
     auto input = std::make_unique<Input> (std::move (stream));
     SF_INFO info {};
     SNDFILE* opened = nullptr;
-    if (! Input::openWithin (input, info, opened))
+    switch (Input::openWithin (input, info, opened))
     {
-        error = name + " cannot be read as WAV: libsndfile did not finish reading its header within "
-                + juce::String (Input::headerSeconds) + " s (a damaged chunk can hold it there for ever)";
-        return nullptr;
+        case CpuLimitedTask::Outcome::finished: break;
+        case CpuLimitedTask::Outcome::stopped: Interruption::stop (error); return nullptr;
+        case CpuLimitedTask::Outcome::cpuLimitReached:
+            error = name + " cannot be read as WAV: libsndfile did not finish reading its header within "
+                    + juce::String (Input::headerSeconds) + " s of CPU time (a damaged chunk can hold it there for ever)";
+            return nullptr;
     }
     if (input->failure().isNotEmpty())
         error = name + " " + input->failure();

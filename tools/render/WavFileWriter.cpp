@@ -1,10 +1,10 @@
 #include "WavFileWriter.h"
 
-bool WavFileWriter::open (double sampleRate, int channels, juce::String& error)
+bool WavFileWriter::open (double sampleRate, int channels, juce::int64 frames, juce::String& error)
 {
     if (! file.open (error))
         return false;
-    wav = std::make_unique<CheckedWavWriter> (file.stream(), sampleRate, channels);
+    wav = std::make_unique<CheckedWavWriter> (file.stream(), sampleRate, channels, frames);
     if (! wav->opened())
         error = file.describeFailure();
     return wav->opened();

@@ -11,7 +11,8 @@ public:
     explicit WavFileWriter (const juce::File& target) : file (target) {}
 
     // Each returns false with a one-line reason in error.
-    bool open (double sampleRate, int channels, juce::String& error);
+    // frames: how many will be written.
+    bool open (double sampleRate, int channels, juce::int64 frames, juce::String& error);
     bool write (const juce::AudioBuffer<float>& buffer, int start, int frames, juce::String& error);
     bool commit (juce::String& error);
 

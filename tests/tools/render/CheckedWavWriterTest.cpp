@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sndfile.h>
+
+#include "support/WavChunks.h"
 #include "tools/render/CheckedWavWriter.h"
 
 namespace
@@ -39,28 +43,74 @@ juce::AudioBuffer<float> ramp()
             buffer.setSample (ch, i, (float) i / frames);
     return buffer;
 }
+// The chunks of a RIFF or RF64 file, by id.
+std::map<juce::String, juce::MemoryBlock> chunksOf (const juce::MemoryBlock& file)
+{
+    std::map<juce::String, juce::MemoryBlock> chunks;
+    juce::MemoryInputStream in (file, false);
+    in.skipNextBytes (12);
+    while (in.getNumBytesRemaining() >= 8)
+    {
+        char id[4];
+        in.read (id, 4);
+        const auto size = (juce::int64) (juce::uint32) in.readInt();
+        juce::MemoryBlock payload;
+        in.readIntoMemoryBlock (payload, (ssize_t) juce::jmin<juce::int64> (size, in.getNumBytesRemaining()));
+        in.skipNextBytes (size & 1);
+        chunks[juce::String (id, 4)] = payload;
+    }
+    return chunks;
+}
 } // namespace
 
-TEST (CheckedWavWriter, WritesAFloatWavThatReadsBackWhole)
+// Float samples need the format chunk's extension and the frame count (a fact chunk, in
+// an RF64 file the ds64 chunk), which libsndfile writes; audio beyond what 32-bit sizes
+// tell goes to an RF64 file.
+TEST (CheckedWavWriter, WritesAFloatWavAsLibsndfileWritesIt)
 {
-    CrampedStream stream (1 << 20, true);
-    const auto audio = ramp();
+    const struct
     {
-        CheckedWavWriter writer (stream, rate, 2);
-        ASSERT_TRUE (writer.opened());
-        ASSERT_TRUE (writer.write (audio, 0, 600));
-        ASSERT_TRUE (writer.write (audio, 600, frames - 600));
-        ASSERT_TRUE (writer.finish());
+        const char* name;
+        juce::int64 framesAnnounced;
+        int container;
+        const char* countChunk;
+        int countOffset;
+    } cases[] = { { "fits in RIFF", frames, SF_FORMAT_WAVEX, "fact", 0 },
+                  { "beyond 4 GB", 1LL << 30, SF_FORMAT_RF64, "ds64", 16 } };
+    const auto audio = ramp();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CrampedStream stream (1 << 20, true);
+        {
+            CheckedWavWriter writer (stream, rate, 2, c.framesAnnounced);
+            ASSERT_TRUE (writer.opened());
+            ASSERT_TRUE (writer.write (audio, 0, 600));
+            ASSERT_TRUE (writer.write (audio, 600, frames - 600));
+            ASSERT_TRUE (writer.finish());
+        }
+        juce::TemporaryFile written (".wav");
+        ASSERT_TRUE (written.getFile().replaceWithData (stream.getData(), stream.getDataSize()));
+        SF_INFO info {};
+        auto* file = sf_open (written.getFile().getFullPathName().toRawUTF8(), SFM_READ, &info);
+        ASSERT_NE (file, nullptr) << sf_strerror (nullptr);
+        std::vector<float> read ((size_t) frames * 2);
+        EXPECT_EQ (sf_readf_float (file, read.data(), frames), frames);
+        sf_close (file);
+        EXPECT_EQ (info.format, c.container | SF_FORMAT_FLOAT);
+        EXPECT_EQ (info.frames, frames);
+        EXPECT_EQ (info.samplerate, (int) rate);
+        EXPECT_EQ (read.back(), audio.getSample (1, frames - 1));
+
+        const auto chunks = chunksOf (stream.getMemoryBlock());
+        const auto format = wavchunks::fmt ({ 0xfffe, 2, (juce::uint32) rate, 32, 8, {}, 3 });
+        ASSERT_EQ (chunks.count ("fmt "), 1u);
+        EXPECT_EQ (chunks.at ("fmt "), juce::MemoryBlock (format.begin() + 8, format.getSize() - 8)); // past id and size
+        ASSERT_EQ (chunks.count (c.countChunk), 1u);
+        const auto& count = chunks.at (c.countChunk);
+        ASSERT_GE (count.getSize(), (size_t) c.countOffset + 4);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (count.begin() + c.countOffset), (juce::uint32) frames);
     }
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        format.createReaderFor (new juce::MemoryInputStream (stream.getMemoryBlock(), true), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, frames);
-    EXPECT_TRUE (reader->usesFloatingPointData);
-    juce::AudioBuffer<float> read (2, frames);
-    reader->read (&read, 0, frames, 0, true, true);
-    EXPECT_EQ (read.getSample (1, frames - 1), audio.getSample (1, frames - 1));
 }
 
 // Every failing write shows, the one in the header that closing writes included.
@@ -75,14 +125,15 @@ TEST (CheckedWavWriter, ReportsEveryWriteThatFails)
     } cases[] = {
         { "no room for the header", 10, true, false, false },
         { "full in the second block", 100 + 8 * 800, true, true, false },
-        { "no seeking back to the header", 1 << 20, false, true, true },
+        // libsndfile goes back to the header as it opens the file
+        { "no seeking back to the header", 1 << 20, false, false, false },
     };
     const auto audio = ramp();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         CrampedStream stream (c.capacity, c.seekable);
-        CheckedWavWriter writer (stream, rate, 2);
+        CheckedWavWriter writer (stream, rate, 2, frames);
         EXPECT_EQ (writer.opened(), c.opens);
         const bool written = writer.write (audio, 0, 600) && writer.write (audio, 600, frames - 600);
         EXPECT_EQ (written, c.writes);
