@@ -42,7 +42,6 @@ VmrGravoraVeAudioProcessorEditor::VmrGravoraVeAudioProcessorEditor (VmrGravoraVe
 
     messageBubble.setAllowedPlacement (juce::BubbleComponent::above);
     messageBubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colours::white);
-    messageBubble.addToDesktop (0);
 
     buildEditorChildren();
     buildDiscArea();

@@ -352,7 +352,8 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreaker()
 {
     breakerIndicator.setVisible (breakerTripped);
 
-    if (breakerTripped || ! isValid (Id::BreakerTripped))
+    // The message bubble is a window of its own: it waits for a shown editor (below).
+    if (breakerTripped || ! isValid (Id::BreakerTripped) || ! isShowing())
         return;
 
     breakerTripped = (bool) valueOf (Id::BreakerTripped);
@@ -362,7 +363,12 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreaker()
     juce::AttributedString message;
     message.append (breakerMessage (parameterAt (P::CircuitBreaker).getIntValue()), makeRegularFont (18.0f),
                     juce::Colour (0xff000000));
-    // The bubble lives on the desktop: its target is in screen coordinates.
+    // The bubble lives on the desktop: its target is in screen coordinates. It is put there
+    // only now, beside a shown editor: a window made while a host only asks for a view ends
+    // that host on a display without a window manager (JUCE then writes a window property
+    // under the missing atom WM_PROTOCOLS, and the X server's error ends the process).
+    if (! messageBubble.isOnDesktop())
+        messageBubble.addToDesktop (0);
     messageBubble.showAt (breakerIndicator.getScreenBounds(), message, 0, true, false);
 }
 

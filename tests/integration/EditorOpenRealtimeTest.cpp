@@ -75,9 +75,8 @@ TEST_P (EditorOpenRealtime, SteadyStateIsAsRealtimeWithTheEditorOpenAsWithout)
     const auto open = countWhileRendering (*plugin);
     editor.reset();
 
-    const int expected = GRAVORA_REALTIME_GUARD_COUNTS ? measuredBlocks * GetParam().wrapperAllocationsPerBlock : 0;
-    EXPECT_EQ (open.allocations, expected);
-    EXPECT_EQ (open.deallocations, expected);
+    EXPECT_EQ (open.allocations, 0);
+    EXPECT_EQ (open.deallocations, 0);
     EXPECT_EQ (open.mutexLocks, closed.mutexLocks);
 }
 

@@ -7,8 +7,8 @@ namespace integration
 {
 const std::vector<PluginFormat>& builtFormats()
 {
-    static const std::vector<PluginFormat> formats { { "VST3", GRAVORA_VST3_PATH, true, false, 1 },
-                                                        { "LV2", GRAVORA_LV2_PATH, false, true, 0 } };
+    static const std::vector<PluginFormat> formats { { "VST3", GRAVORA_VST3_PATH, true, false },
+                                                        { "LV2", GRAVORA_LV2_PATH, false, true } };
     return formats;
 }
 

@@ -18,9 +18,6 @@ struct PluginFormat
     // VST3 caps a block at the prepared maximum, and JUCE's VST3 wrapper overruns its
     // scratch buffers past it: only the LV2 is given a block twice the prepared size.
     bool takesLargerBlocks;
-    // JUCE 7.0.5's VST3 wrapper copies a channel mapping (one small vector) per block
-    // while mapping the host's buses; whatever comes on top of that is the plug-in's.
-    int wrapperAllocationsPerBlock;
 };
 
 inline void PrintTo (const PluginFormat& format, std::ostream* os) { *os << format.name; }

@@ -206,9 +206,8 @@ TEST_P (PluginValidation, SteadyStateProcessingAllocatesNothing)
     for (int b = 0; b < blocks; ++b)
         plugin->processBlock (buffer, midi);
     const auto counts = guard.stop();
-    const int expected = GRAVORA_REALTIME_GUARD_COUNTS ? blocks * GetParam().wrapperAllocationsPerBlock : 0;
-    EXPECT_EQ (counts.allocations, expected);
-    EXPECT_EQ (counts.deallocations, expected);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.deallocations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, PluginValidation, testing::ValuesIn (builtFormats()),

@@ -149,10 +149,8 @@ TEST_P (SideSwitchRealtime, SeeksAndSideSwitchesAreAsRealtimeAsRollingOn)
     EXPECT_EQ (selectedSide (*plugin), 1);
     plugin->setPlayHead (nullptr);
 
-    const int blocks = (int) (1.0 * sampleRate / blockSize);
-    const int expected = GRAVORA_REALTIME_GUARD_COUNTS ? blocks * GetParam().wrapperAllocationsPerBlock : 0;
-    EXPECT_EQ (jumping.allocations, expected);
-    EXPECT_EQ (jumping.deallocations, expected);
+    EXPECT_EQ (jumping.allocations, 0);
+    EXPECT_EQ (jumping.deallocations, 0);
     EXPECT_EQ (jumping.mutexLocks, steady.mutexLocks);
 }
 

@@ -196,6 +196,29 @@ TEST_F (ProductEditorRefreshTest, ABreakerTripShowsTheIndicatorFromTheNextFrame)
     EXPECT_TRUE (editor->breakerIndicator.isVisible());
 }
 
+// A host may ask for a view and never show it, on a display without a window manager,
+// whose atoms JUCE needs for any window it makes: the editor makes no window of its own
+// before it is shown, not even when a breaker trip is published to it meanwhile.
+TEST_F (ProductEditorRefreshTest, AnEditorNotShownPutsNoWindowOnTheDesktop)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    processor.published[Id::BreakerTripped] = true;
+
+    VmrGravoraVeAudioProcessorEditor unshown (processor, clock);
+    for (int i = 0; i < 3; ++i)
+    {
+        clock.advanceMilliseconds (40);
+        unshown.editorTick();
+    }
+    EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+    EXPECT_FALSE (unshown.messageBubble.isOnDesktop());
+
+    frames (3);
+    EXPECT_TRUE (editor->messageBubble.isOnDesktop());
+    EXPECT_TRUE (editor->messageBubble.isVisible());
+}
+
 TEST_F (ProductEditorRefreshTest, BypassIsAskedForInEveryFrame)
 {
     frames (3);
