@@ -45,10 +45,6 @@ bool LatheEngine::prepare (int seed, double fs)
     const int factor = oversamplingFactor;
     model.prepare (seed, factor * fs);
 
-    // The oversampled path is padded to a whole number of host samples.
-    const int pathLatency = model.getLatency() + (factor > 1 ? activeStage->getLatency() : 0);
-    resizeTo (alignDelay, alignmentFor (pathLatency, factor));
-
     modelFade.setLength (static_cast<std::uint32_t> (std::floor (factor * fs * 0.05 + 0.5)));
     modelFade.rearm();
     resizeTo (modelDryDelay, model.getLatency());
@@ -70,10 +66,13 @@ bool LatheEngine::prepare (int seed, double fs)
 
 int LatheEngine::getEnginePathLatency() const noexcept
 {
-    const int factor = oversamplingFactor;
-    if (factor <= 1)
-        return model.getLatency();
-    return (model.getLatency() + activeStage->getLatency() + static_cast<int> (alignDelay.getLength())) / factor;
+    // The oversampled path is padded to a whole number of host samples.
+    return (getOversampledPathLatency() + alignmentFor (getOversampledPathLatency(), oversamplingFactor)) / oversamplingFactor;
+}
+
+int LatheEngine::getOversampledPathLatency() const noexcept
+{
+    return model.getLatency() + (oversamplingFactor > 1 ? activeStage->getLatency() : 0);
 }
 
 void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept
@@ -120,8 +119,13 @@ void LatheEngine::applyGainAndWidth (StereoFrameBlock& block) const noexcept
 
 void LatheEngine::updateLatencyDelays()
 {
+    // The oversampled path, with the look-ahead where it is reported, is padded to a whole
+    // number of host samples, so that the look-ahead reported is the one heard.
+    const int factor = oversamplingFactor;
     const int preview = usesPreview() ? model.getLookAheadLength() : 0;
-    chain.setPreviewLength (preview / oversamplingFactor);
+    const int previewPadding = alignmentFor (preview, factor);
+    resizeTo (alignDelay, alignmentFor (getOversampledPathLatency(), factor) + previewPadding);
+    chain.setPreviewLength ((preview + previewPadding) / factor);
 }
 
 void LatheEngine::clearState() noexcept

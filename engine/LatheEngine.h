@@ -93,6 +93,8 @@ public:
 
 private:
     int getEnginePathLatency() const noexcept;
+    // Oversampled samples of delay through the resamplers and the model, unpadded.
+    int getOversampledPathLatency() const noexcept;
     void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
 
     CoarseSetFactory makeCoarseSet;

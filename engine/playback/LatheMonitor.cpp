@@ -2,6 +2,7 @@
 
 #include "engine/playback/DiscVariation.h"
 #include "engine/dsp/FilterDesign.h"
+#include "engine/dsp/ImpulsePeak.h"
 #include "engine/dsp/PlaybackEqualiser.h"
 #include "engine/dsp/Random48.h"
 
@@ -12,6 +13,12 @@ namespace
 {
 constexpr int variedEncodeVelocity = 4, variedDecodeVelocity = 5;
 constexpr double variationSpread = 0.01;
+// The head band's low-pass ends below half the rate where the rate cannot carry its
+// corner: the bilinear image of a corner at or above half the rate is the section's gain
+// at DC, which is zero for the band's high-pass sections.
+constexpr double highestBandEdge = 0.45;
+// The feedback filters delay an impulse's peak by microseconds: this long is searched.
+constexpr double peakSearchSeconds = 0.001;
 
 double varied (double value, Random48& random) { return value * (1.0 + variationSpread * drawVariation (random)); }
 
@@ -21,7 +28,7 @@ void designHeadBand (BiquadCascade& cascade, Random48& random, double fs)
 {
     const double r1 = drawVariation (random), r2 = drawVariation (random);
     const double fA = 2.2 * (1.0 + variationSpread * r2), fB = 3.3 * (1.0 + variationSpread * r1);
-    const double fC = varied (23000.0, random);
+    const double fC = std::min (varied (23000.0, random), highestBandEdge * fs);
     // The head's secondary high-pass corners are not part of the feedback path; their
     // draws keep the right channel's values where the generator puts them.
     drawVariation (random);
@@ -60,7 +67,14 @@ void LatheMonitor::prepare (double fs, std::int32_t seed, int delayFrames)
     magnitudeSmoothing = FirstOrderCoefficients::lowPass (39.78873577297383 / fs);
     fade.setLength (static_cast<std::uint32_t> (std::floor (0.05 * fs + 0.5)));
     delay.resize (static_cast<std::uint32_t> (std::max (delayFrames, 0)), 0.0, 0.0, 0.0, 0.0);
+    feedbackAdvance = std::min (feedbackPeakFrame (static_cast<int> (std::ceil (peakSearchSeconds * fs))), delayFrames);
     reset();
+}
+
+int LatheMonitor::feedbackPeakFrame (int frames) noexcept
+{
+    reset();
+    return impulsePeakFrame ([this] (double x) { return feedbackOf (0, x, false); }, frames);
 }
 
 void LatheMonitor::reset() noexcept
@@ -95,7 +109,8 @@ void LatheMonitor::monitor (const StereoFrame* dry, StereoFrame* out, int n, boo
     for (int i = 0; i < n; ++i)
     {
         const StereoFrame x = feedback ? StereoFrame { feedbackOf (0, dry[i].left, limiting), feedbackOf (1, dry[i].right, limiting) } : dry[i];
-        out[i] = delay.process (x);
+        const StereoFrame oldest = delay.process (x);
+        out[i] = feedback && feedbackAdvance > 0 ? delay.atAge (delay.getLength() - static_cast<std::uint32_t> (feedbackAdvance)) : oldest;
     }
 }
 

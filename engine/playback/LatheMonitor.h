@@ -38,10 +38,16 @@ private:
     // The dry signal, or its feedback, through the delay into out.
     void monitor (const StereoFrame* dry, StereoFrame* out, int n, bool feedback, bool limiting) noexcept;
     double feedbackOf (int channel, double x, bool limiting) noexcept;
+    // Frames from an impulse to the peak of the left feedback filters' response, from
+    // cleared state; leaves the state to be cleared.
+    int feedbackPeakFrame (int frames) noexcept;
 
     BiquadSection variedEncode[2], variedDecode[2];
     BiquadCascade feedbackCascade[2] { BiquadCascade (3), BiquadCascade (3) };
     FirstOrderCoefficients magnitudeSmoothing;
     FirstOrderState magnitude[2];
     StereoDelayLine delay;
+    // The feedback is read this much earlier from the delay, so that its filters' peak
+    // lines up with the playback as the input's does.
+    int feedbackAdvance = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,4 +81,47 @@ TEST (LatheMonitor, MonitoringTheInputDelaysIt)
     EXPECT_EQ (block[5].left, 0.0);
     EXPECT_EQ (block[6].left, 1.0);
     EXPECT_EQ (block[31].right, -26.0);
+}
+
+// From twice the lowest host rate to the highest oversampled one, the feedback coil passes a
+// tone of 1 kHz, or a twentieth of a lower rate, at about its level (no corner of its band
+// lands above half the rate), and an impulse's peak comes out after the monitor's delay, as
+// the input's does.
+TEST (LatheMonitor, TheFeedbackSoundsAndLinesUpWithTheInputAtEveryRate)
+{
+    for (const double rate : { 2000.0, 16000.0, 32000.0, 44100.0, 48000.0, 192000.0, 384000.0, 3072000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const int delay = (int) std::ceil (0.0007 * rate); // about the playback's delay
+        const int frames = 32 * (int) std::ceil (0.2 * rate / 32.0);
+        const auto feedbackFor = [&] (auto input)
+        {
+            LatheMonitor monitor;
+            monitor.prepare (rate, 3, delay);
+            monitor.fade.off = true;
+            monitor.fade.rearm();
+            std::vector<double> left ((std::size_t) frames);
+            for (int first = 0; first < frames; first += 32)
+            {
+                StereoFrame dry[32], block[32] {};
+                for (int i = 0; i < 32; ++i)
+                    dry[i] = { input (first + i), input (first + i) };
+                monitor.process (dry, block, 32, true, false);
+                for (int i = 0; i < 32; ++i)
+                    left[(std::size_t) (first + i)] = block[i].left;
+            }
+            return left;
+        };
+
+        const double cycles = std::min (1000.0, rate / 20.0) / rate;
+        const auto tone = feedbackFor ([cycles] (int i) { return 0.5 * std::sin (2.0 * M_PI * cycles * i); });
+        double level = 0.0;
+        for (std::size_t i = tone.size() / 2; i < tone.size(); ++i)
+            level = std::max (level, std::abs (tone[i]));
+        EXPECT_NEAR (level, 0.5, 0.06);
+
+        const auto impulse = feedbackFor ([] (int i) { return i == 0 ? 1.0 : 0.0; });
+        const auto peak = std::max_element (impulse.begin(), impulse.end(), [] (double a, double b) { return std::abs (a) < std::abs (b); });
+        EXPECT_EQ (peak - impulse.begin(), delay);
+    }
 }
