@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,16 +15,23 @@ namespace
 juce::String systemReason() { return juce::String (std::strerror (errno)); }
 
 // A new name in a folder lasts through a power cut only once the folder is synced too.
-bool syncFolder (const juce::File& folder)
+void syncFolder (const juce::File& folder)
 {
     const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool synced = ::fsync (fd) == 0;
-    const int error = errno;
+        return;
+    ::fsync (fd);
     ::close (fd);
-    errno = error;
-    return synced;
+}
+
+// The replaced file's permission bits for the file that takes its place (never a set-id bit,
+// which a written file has no business carrying).
+bool keepMode (const juce::File& target, const juce::File& replacement)
+{
+    struct stat info {};
+    if (::stat (target.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT;
+    return ::chmod (replacement.getFullPathName().toRawUTF8(), info.st_mode & 0777) == 0;
 }
 } // namespace
 
@@ -94,12 +102,29 @@ StagedFile::~StagedFile() = default;
 
 bool StagedFile::open()
 {
+    if (const auto why = refusal (target); why.isNotEmpty())
+        return fail (why);
     output = std::make_unique<Output> (temporary.getFile(), buffer);
-    if (output->openedOk())
+    // The mode is set before anything is written, so a private file's text is never
+    // readable by others, not even under the temporary name.
+    if (output->openedOk() && keepMode (target, temporary.getFile()))
         return true;
-    const auto why = output->status().getErrorMessage();
+    const auto why = output->openedOk() ? systemReason() : output->status().getErrorMessage();
     output.reset();
     return fail (why);
+}
+
+juce::String StagedFile::refusal (const juce::File& target)
+{
+    const auto path = target.getFullPathName().toRawUTF8();
+    struct stat info {};
+    if (::stat (path, &info) != 0)
+        return {};
+    if ((info.st_mode & S_IWUSR) == 0)
+        return "it is read-only";
+    if (::faccessat (AT_FDCWD, path, W_OK, AT_EACCESS) != 0)
+        return systemReason();
+    return {};
 }
 
 juce::OutputStream& StagedFile::stream()
@@ -121,8 +146,8 @@ bool StagedFile::commit()
     // rename() puts the file in place in one step; JUCE's move falls back to copying.
     if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return fail (systemReason());
-    if (! syncFolder (target.getParentDirectory()))
-        return fail (systemReason());
+    // The file is in place and whole: a folder that cannot be synced makes it no failure.
+    syncFolder (target.getParentDirectory());
     return true;
 }
 

@@ -11,6 +11,17 @@ namespace platform
 // rename that fails leaves the target as it was. Dropped before it is committed, it
 // removes what it wrote. The target is the file itself: a caller that writes through
 // links resolves them first (platform::writtenPlace).
+//
+// The new file keeps the permissions of the one it replaces: a file only its owner may
+// read stays so. A file its owner may not write (mode 0444) was made read-only on
+// purpose and is refused, root's writes included, as cp or an editor refuses it; the
+// rename would otherwise go round the file's own permission, since it asks only the
+// folder's. So is a file the user may not write (another user's). A new file gets the
+// usual 0644 less the umask.
+//
+// Once the file is in place the write has succeeded: a folder that cannot be opened
+// for its sync afterwards (one the user may write but not read) leaves the new file
+// where it is, as it would be on any system that keeps names without a folder sync.
 class StagedFile
 {
 public:
@@ -19,8 +30,13 @@ public:
     explicit StagedFile (const juce::File& target, size_t bufferBytes = 0);
     ~StagedFile();
 
-    // Creates the temporary file; false when it cannot (failure() says why).
+    // Creates the temporary file; false when it cannot or the target may not be replaced
+    // (failure() says why).
     bool open();
+
+    // Why a file may not be put in target's place ("it is read-only", the system's reason
+    // for a file the user may not write); empty when it may, or when nothing is there.
+    static juce::String refusal (const juce::File& target);
 
     // A failed write keeps the commit from putting the file in place.
     juce::OutputStream& stream();
@@ -29,7 +45,8 @@ public:
     // the commit.
     juce::File temporaryFile() const { return temporary.getFile(); }
 
-    // Syncs, closes and renames as above; false when any step, or any write before, failed.
+    // Syncs, closes and renames as above; false when any step up to the rename, or any
+    // write before, failed.
     bool commit();
 
     // The system's reason for the failure that open(), a write or commit() met ("the

@@ -3,7 +3,9 @@
 #include "framework/core/ExternalXml.h"
 #include "framework/core/HostStateText.h"
 #include "framework/core/RefusedSettingsFiles.h"
+#include "framework/core/StateChunk.h"
 #include "platform/FileStatus.h"
+#include "platform/RealPath.h"
 
 namespace StandaloneSettingsFile
 {
@@ -18,15 +20,27 @@ juce::String valueOf (const juce::XmlElement& element)
     return element.getStringAttribute ("val");
 }
 
+// Whether the plug-in takes the state as JUCE hands it over: base64 text JUCE decodes
+// safely, of a chunk with the plug-in's root element.
+bool isTakenState (const juce::String& value, const juce::String& stateRootTag)
+{
+    if (! HostStateText::isAcceptable (value.toRawUTF8(), value.getNumBytesAsUTF8()))
+        return false;
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (value))
+        return false;
+    const auto root = StateChunk::read (chunk.getData(), (int) chunk.getSize());
+    return root != nullptr && root->getTagName() == stateRootTag;
+}
+
 // Why one of the values JUCE decodes again is refused, or an empty string.
-juce::String refusedValue (const juce::XmlElement& root)
+juce::String refusedValue (const juce::XmlElement& root, const juce::String& stateRootTag)
 {
     for (const auto* element : root.getChildWithTagNameIterator ("VALUE"))
     {
         const auto name = element->getStringAttribute ("name");
         const auto value = valueOf (*element);
-        if (name == "filterState" && value.isNotEmpty()
-            && ! HostStateText::isAcceptable (value.toRawUTF8(), value.getNumBytesAsUTF8()))
+        if (name == "filterState" && value.isNotEmpty() && ! isTakenState (value, stateRootTag))
             return "holds a damaged plug-in state";
         if (name == "audioSetup" && value.isNotEmpty()
             && ExternalXml::parse (value, { maxAudioSetupBytes }).verdict != ExternalXml::Verdict::accepted)
@@ -40,16 +54,16 @@ juce::String refusedValue (const juce::XmlElement& root)
     return {};
 }
 
-juce::String refusal (const juce::File& file)
+juce::String refusal (const juce::File& file, const juce::String& stateRootTag)
 {
     const auto result = ExternalXml::parseFile (file, { maxFileBytes });
     if (ExternalXml::isRefusal (result.verdict))
         return ExternalXml::describe (result.verdict);
-    return result.root != nullptr ? refusedValue (*result.root) : juce::String();
+    return result.root != nullptr ? refusedValue (*result.root, stateRootTag) : juce::String();
 }
 } // namespace
 
-Outcome check (const juce::File& file)
+Outcome check (const juce::File& file, const juce::String& stateRootTag)
 {
     using Kind = platform::FileStatus::Kind;
     const auto kind = platform::fileStatus (file).kind;
@@ -61,9 +75,26 @@ Outcome check (const juce::File& file)
         return Outcome::leftInPlace;
     }
 
-    const auto reason = refusal (file);
+    const auto reason = refusal (file, stateRootTag);
     if (reason.isEmpty())
         return Outcome::usable;
     return RefusedSettingsFiles::setAside (file, reason) ? Outcome::setAside : Outcome::leftInPlace;
+}
+
+// JUCE saves a settings file by renaming a new one over it, which would put a regular
+// file in the place of a link: it is given the file the link leads to.
+std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options, const juce::String& stateRootTag)
+{
+    const auto given = options.getDefaultFile();
+    // A folder not made yet holds no link; JUCE makes it at the first save.
+    const auto file = given.getParentDirectory().isDirectory() ? platform::writtenPlace (given) : given;
+    if (file == juce::File())
+    {
+        RefusedSettingsFiles::leaveInPlace (given, "is a link that leads nowhere");
+        return nullptr;
+    }
+    if (check (file, stateRootTag) == Outcome::leftInPlace)
+        return nullptr;
+    return std::make_unique<juce::PropertiesFile> (file, options);
 }
 } // namespace StandaloneSettingsFile

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 // The settings file of JUCE's Standalone window ("~/.config/<name>.settings": the
 // window's place, the audio setup, the plug-in's state), which JUCE reads with its own
 // XML parser (PropertiesFile) and decodes again: the audio setup's XML with that parser,
 // the plug-in's state from its base64 text. Each of these is read here first, by the
-// readers of outside text, before JUCE sees the file.
+// readers of outside text, before JUCE sees the file. A plug-in state JUCE would hand
+// to a plug-in that refuses it (not a state chunk, or one of another product) counts as
+// damaged too: the plug-in would start from its defaults and those would be saved over
+// the user's state at quit.
 namespace StandaloneSettingsFile
 {
 // The file holds the plug-in's state as base64 text, a third larger than the state.
@@ -23,6 +26,14 @@ enum class Outcome
 
 // Checks file and, when it is refused, moves it aside with a notice for the first
 // editor to show; what cannot be moved, and a folder, pipe or device at the path, is
-// left where it is with a notice.
-Outcome check (const juce::File& file);
+// left where it is with a notice. stateRootTag names the root element of the states
+// the plug-in takes (StateChunk::rootTagFor).
+Outcome check (const juce::File& file, const juce::String& stateRootTag);
+
+// The settings at options' file, checked, or null when they cannot be used (the run
+// then keeps its settings in memory). A file that is a link (dotfiles kept in a
+// repository) is read and saved through the link: the file it names gets the settings,
+// and the link stays.
+std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options,
+                                            const juce::String& stateRootTag);
 } // namespace StandaloneSettingsFile

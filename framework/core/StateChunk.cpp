@@ -119,6 +119,11 @@ void dropOtherCharacters (juce::XmlElement& root)
 }
 } // namespace
 
+juce::String rootTagFor (const juce::String& productName)
+{
+    return productName.removeCharacters (" ");
+}
+
 void write (const juce::XmlElement& root, juce::MemoryBlock& block)
 {
     if (onlyXmlCharacters (root))

@@ -17,6 +17,9 @@ constexpr juce::int64 maxTextBytes = 128 * 1024 * 1024;
 // The block of the longest text read: header, text and its closing 0 byte.
 constexpr juce::int64 maxBlockBytes = headerBytes + maxTextBytes + 1;
 
+// The state's root element is named after the product: its name without spaces.
+juce::String rootTagFor (const juce::String& productName);
+
 // Replaces block's content with the chunk of root, without the characters XML cannot
 // hold (control characters, U+FFFE, U+FFFF), so that what is written is read again.
 void write (const juce::XmlElement& root, juce::MemoryBlock& block);

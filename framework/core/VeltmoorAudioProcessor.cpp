@@ -320,7 +320,7 @@ void VeltmoorAudioProcessor::changeProgramName (int index, const juce::String& n
 //==============================================================================
 juce::String VeltmoorAudioProcessor::getStateRootTag() const
 {
-    return getName().removeCharacters (" ");
+    return StateChunk::rootTagFor (getName());
 }
 
 // The product's attributes first, then the parameters and string states written

@@ -234,6 +234,7 @@ private:
     // The action messages of the settings panel and of the preset dialogs.
     bool applySettingsMessage (const juce::String& message);
     void applyPresetDecision (const juce::String& message);
+    void tellPresetsFileNotWritten (bool saving);
     void toggleHelp (bool on);
     void closeHelpOverlay();
     // The user's help texts: "<product>_help.json" in the maker's data folder.

@@ -1,3 +1,4 @@
+#include "framework/core/LocalDataFile.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "framework/editor/SettingsPanelControls.h"
 #include "framework/editor/VeltmoorEditor.h"
@@ -93,7 +94,15 @@ bool VeltmoorEditor::applySettingsMessage (const juce::String& message)
 void VeltmoorEditor::applyPresetDecision (const juce::String& message)
 {
     using namespace OverlayMessages;
-    const bool changed = PresetDecisions::perform (message, getDialogOverlay(), *paramController);
+    const auto outcome = PresetDecisions::perform (message, getDialogOverlay(), *paramController);
+    if (outcome == PresetDecisions::Outcome::notWritten)
+    {
+        // The dialog shows again what the user entered, to try again or to cancel.
+        tellPresetsFileNotWritten (message == addUserPreset || message == overwriteUserPreset
+                                   || message == overwriteDefaultPreset);
+        dialogHost.showAgain (uiScale);
+    }
+    const bool changed = outcome == PresetDecisions::Outcome::changed;
     const bool deleting = message == deleteUserPreset && dynamic_cast<DeleteUserPresetOverlay*> (getDialogOverlay()) != nullptr;
 
     if ((! changed && ! deleting) || message == overwriteDefaultPreset)
@@ -101,6 +110,16 @@ void VeltmoorEditor::applyPresetDecision (const juce::String& message)
 
     processor.flushParameterChanges();
     processor.notifyParametersChanged();
+}
+
+// Nothing of a preset operation was kept: the user is told, as a settings file left
+// unwritten is told.
+void VeltmoorEditor::tellPresetsFileNotWritten (bool saving)
+{
+    const juce::String file (getLocalDataFile (paramController->getManager().product, paramController->settingsFile.settingsFileName));
+    desktop->showNotice (saving ? "Preset not saved" : "Presets not changed",
+                         "The presets file \"" + file + "\" could not be written: the disk may be full, or its folder "
+                         "may not be writable for you. Nothing has been changed.");
 }
 
 void VeltmoorEditor::openProductPage()

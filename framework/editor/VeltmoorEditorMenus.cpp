@@ -187,6 +187,11 @@ void VeltmoorEditor::pasteStateText (const juce::String& text)
     processor.flushParameterChanges();
     processor.notifyParametersChanged();
 
-    if (pasted->presetName.isNotEmpty() && PresetDecisions::createUserPreset (*paramController, pasted->presetName))
+    if (pasted->presetName.isEmpty())
+        return;
+    const auto outcome = PresetDecisions::createUserPreset (*paramController, pasted->presetName);
+    if (outcome == PresetDecisions::Outcome::changed)
         processor.notifyParametersChanged();
+    else if (outcome == PresetDecisions::Outcome::notWritten)
+        tellPresetsFileNotWritten (true);
 }

@@ -16,9 +16,23 @@ void OverlayDialogHost::show (std::unique_ptr<WindowOverlay> newOverlay, float s
     dialog.reset();
     overlay = std::move (newOverlay);
 
+    if (overlay != nullptr)
+        openWindow (scale);
+}
+
+void OverlayDialogHost::showAgain (float scale)
+{
     if (overlay == nullptr)
         return;
 
+    // The overlay's own close request may still be on its way: it is done first.
+    overlay->dispatchPendingMessages();
+    if (dialog == nullptr)
+        openWindow (scale);
+}
+
+void OverlayDialogHost::openWindow (float scale)
+{
     dialog = std::make_unique<VMRDialog> (*overlay, scale);
     dialog->centreAroundComponent (&editor, dialog->getWidth(), dialog->getHeight());
     overlay->addChangeListener (this);

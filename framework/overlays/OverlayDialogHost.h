@@ -24,11 +24,15 @@ public:
     void setScale (float scale);
     // Deletes the open window; the overlay stays until the next show or the host's end.
     void closeDialog();
+    // Shows the last overlay again as the user left it (a name typed into it stays), in
+    // a new window once the close it asked for is done; nothing when there is none.
+    void showAgain (float scale);
 
     WindowOverlay* getOverlay() const { return overlay.get(); }
     VMRDialog* getDialog() const { return dialog.get(); }
 
 private:
+    void openWindow (float scale);
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void dialogClosed (VMRDialog*) override { closeDialog(); }
 

@@ -117,18 +117,23 @@ bool storeLiveStateAs (ParamController& controller, int target, const juce::Stri
     return true;
 }
 
+Outcome written (bool ok)
+{
+    return ok ? Outcome::changed : Outcome::notWritten;
+}
+
 bool isCurrentUserPresetInUse (const ParamManager& manager, int slot)
 {
     return slot == manager.currentSlot && manager.isUserSlot (slot) && manager.slots[(size_t) slot].stored;
 }
 } // namespace
 
-bool createUserPreset (ParamController& controller, const juce::String& name)
+Outcome createUserPreset (ParamController& controller, const juce::String& name)
 {
     const Locks locks (controller);
 
     if (! PresetNameRules::canCreate (controller, name))
-        return false;
+        return Outcome::unchanged;
 
     // Another process may take the slot between the search and the write, which reads
     // the file again and refuses a taken slot: then search again.
@@ -137,38 +142,40 @@ bool createUserPreset (ParamController& controller, const juce::String& name)
         const int slot = controller.getManager().findFreeUserPresetSlot (fileNameOf (controller));
 
         if (slot < 0)
-            return false;
+            return Outcome::unchanged;
 
         if (storeLiveStateAs (controller, slot, name.trim(), true))
-            return true;
+            return Outcome::changed;
     }
 
-    return false;
+    return Outcome::notWritten;
 }
 
-bool overwriteUserPreset (ParamController& controller, int slot, const juce::String& name)
+Outcome overwriteUserPreset (ParamController& controller, int slot, const juce::String& name)
 {
     const Locks locks (controller);
     auto& manager = controller.getManager();
 
     if (! isCurrentUserPresetInUse (manager, slot) || ! PresetNameRules::canOverwrite (controller, name))
-        return false;
+        return Outcome::unchanged;
 
     const auto newName = name.trim();
 
     if (newName != manager.currentState().name)
         controller.renamePreset (slot, newName);
 
-    return controller.saveCurrentPresetFile();
+    return written (controller.saveCurrentPresetFile());
 }
 
-bool deleteUserPreset (ParamController& controller, int slot)
+Outcome deleteUserPreset (ParamController& controller, int slot)
 {
     const Locks locks (controller);
     auto& manager = controller.getManager();
 
-    if (! isCurrentUserPresetInUse (manager, slot) || ! manager.markPresetDeleted (fileNameOf (controller), slot))
-        return false;
+    if (! isCurrentUserPresetInUse (manager, slot))
+        return Outcome::unchanged;
+    if (! manager.markPresetDeleted (fileNameOf (controller), slot))
+        return Outcome::notWritten;
 
     // Back to its saved copy first, so the edits made on it go with it.
     manager.revertCurrentPreset();
@@ -184,22 +191,22 @@ bool deleteUserPreset (ParamController& controller, int slot)
     manager.setCurrentSlot (fallback);
     controller.changeReasons |= ParamController::presetSelected;
     refreshFlags (controller);
-    return true;
+    return Outcome::changed;
 }
 
-bool overwriteDefaultPreset (ParamController& controller)
+Outcome overwriteDefaultPreset (ParamController& controller)
 {
     const Locks locks (controller);
-    return storeLiveStateAs (controller, 0, controller.getManager().slots.front().name);
+    return written (storeLiveStateAs (controller, 0, controller.getManager().slots.front().name));
 }
 
-bool revertDefaultPreset (ParamController& controller)
+Outcome revertDefaultPreset (ParamController& controller)
 {
     const Locks locks (controller);
     auto& manager = controller.getManager();
 
     if (fileHoldsLivePreset (controller, 0) && ! manager.markPresetDeleted (fileNameOf (controller), 0))
-        return false;
+        return Outcome::notWritten;
 
     // Undo brings these values back onto the default preset, keeping its name.
     if (controller.historyEnabled)
@@ -222,27 +229,28 @@ bool revertDefaultPreset (ParamController& controller)
     makeCurrent (controller, 0);
     controller.changeReasons |= ParamController::presetReverted;
     refreshFlags (controller);
-    return true;
+    return Outcome::changed;
 }
 
-bool perform (const juce::String& message, WindowOverlay* dialogOverlay, ParamController& controller)
+Outcome perform (const juce::String& message, WindowOverlay* dialogOverlay, ParamController& controller)
 {
     if (message == OverlayMessages::addUserPreset)
     {
         auto* dialog = dynamic_cast<AddUserPresetOverlay*> (dialogOverlay);
-        return dialog != nullptr && createUserPreset (controller, dialog->newPresetName);
+        return dialog != nullptr ? createUserPreset (controller, dialog->newPresetName) : Outcome::unchanged;
     }
 
     if (message == OverlayMessages::overwriteUserPreset)
     {
         auto* dialog = dynamic_cast<OverwriteUserPresetOverlay*> (dialogOverlay);
-        return dialog != nullptr && overwriteUserPreset (controller, dialog->presetSlot, dialog->newPresetName);
+        return dialog != nullptr ? overwriteUserPreset (controller, dialog->presetSlot, dialog->newPresetName)
+                                 : Outcome::unchanged;
     }
 
     if (message == OverlayMessages::deleteUserPreset)
     {
         auto* dialog = dynamic_cast<DeleteUserPresetOverlay*> (dialogOverlay);
-        return dialog != nullptr && deleteUserPreset (controller, dialog->presetSlot);
+        return dialog != nullptr ? deleteUserPreset (controller, dialog->presetSlot) : Outcome::unchanged;
     }
 
     if (message == OverlayMessages::overwriteDefaultPreset)
@@ -251,6 +259,6 @@ bool perform (const juce::String& message, WindowOverlay* dialogOverlay, ParamCo
     if (message == OverlayMessages::revertDefaultPreset)
         return revertDefaultPreset (controller);
 
-    return false;
+    return Outcome::unchanged;
 }
 } // namespace PresetDecisions

@@ -224,6 +224,7 @@ void VmrGravoraVeAudioProcessor::finishSideSwitch()
         publishSides();
     }
     flushParameterChanges();
+    projectChangeNotice.post();
 }
 
 void VmrGravoraVeAudioProcessor::publishSides()

@@ -10,6 +10,7 @@
 #include "engine/dsp/ResponseGrid.h"
 #include "engine/dsp/SeqLockCopy.h"
 #include "engine/dsp/StereoDelayLine.h"
+#include "framework/core/StateChangeNotice.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "platform/Clock.h"
 #include "product/processor/CoarsePlacementSet.h"
@@ -275,6 +276,8 @@ private:
     std::atomic<double> switchedBegin { 0.0 }, switchedEnd { 0.0 };
     // Hosts build the processor on their message thread.
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
+    // Edits of the disc project outside the parameters, and finished side switches.
+    StateChangeNotice projectChangeNotice { *this };
     SideSwitchFinisher sideSwitchFinisher { *this }; // last, so it is cancelled before anything it reaches goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VmrGravoraVeAudioProcessor)

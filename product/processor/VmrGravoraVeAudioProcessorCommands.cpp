@@ -57,18 +57,21 @@ void applySideSpan (Processor& p, double begin, double end)
         p.engine.levelHistories[index].setRange (std::min (last - first, longest), first);
 }
 
-void setProjectRange (Processor& p, const juce::var& range)
+// True when the side's span changed.
+bool setProjectRange (Processor& p, const juce::var& range)
 {
     const juce::ScopedLock lock (p.refreshThread.refreshMutex);
     double begin = 0.0, end = 0.0;
     if (! range.isArray() || (range.size() > 0 && ! readTime (range[0], begin))
         || (range.size() > 1 && ! readTime (range[1], end)) || begin > end)
-        return;
+        return false;
 
     applySideSpan (p, begin, end);
-    p.controller.setStringStates ({ { SideStringKeys::begin, formatMarkerTime (begin) },
-                                    { SideStringKeys::end, formatMarkerTime (end) } },
-                                  true);
+    const auto beginText = formatMarkerTime (begin), endText = formatMarkerTime (end);
+    const bool changed = p.controller.getStringState (SideStringKeys::begin) != beginText
+                         || p.controller.getStringState (SideStringKeys::end) != endText;
+    p.controller.setStringStates ({ { SideStringKeys::begin, beginText }, { SideStringKeys::end, endText } }, true);
+    return changed;
 }
 
 // The range strings changed by an A/B switch, a preset, an undo or a paste: the side's
@@ -82,20 +85,37 @@ void projectRangeChanged (Processor& p)
         applySideSpan (p, begin, end);
 }
 
-void markersChanged (Processor& p)
+// True when the side's markers changed: an editor that opens posts the markers it finds,
+// which the side holds already.
+bool markersChanged (Processor& p)
 {
     const int index = p.engine.model.selectedSide;
-    if (juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
-        p.getCoarseSet (index).setMarkers (readMarkersFromState (p.controller), false);
+    if (! juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
+        return false;
+    auto& set = p.getCoarseSet (index);
+    const auto markers = readMarkersFromState (p.controller);
+    const bool changed = set.getMarkers() != markers;
+    set.setMarkers (markers, false);
+    return changed;
 }
 
-void selectSide (Processor& p, int index)
+bool setProjectName (Processor& p, const juce::String& name)
+{
+    const bool changed = p.projectName != name;
+    p.projectName = name;
+    return changed;
+}
+
+// True when another side became the selected one.
+bool selectSide (Processor& p, int index)
 {
     if (p.sides.getSide (index) == nullptr)
-        return;
+        return false;
+    const bool changed = index != p.sides.selectedSide;
     p.storeSideSettings();
     p.sides.setSelectedSide (index);
     applySelectionAndFlush (p);
+    return changed;
 }
 
 void returnToImplicitSide (Processor& p)
@@ -108,17 +128,19 @@ void returnToImplicitSide (Processor& p)
     p.flushParameterChanges();
 }
 
-void deleteSide (Processor& p, int index)
+// True when a side went (or the only one became the implicit side again).
+bool deleteSide (Processor& p, int index)
 {
     auto& entries = p.sides.discSides;
     const int count = (int) entries.size();
     if (p.sides.implicitSingleSide || count < 2)
     {
+        const bool changed = ! p.sides.implicitSingleSide;
         returnToImplicitSide (p);
-        return;
+        return changed;
     }
     if (! juce::isPositiveAndBelow (index, count))
-        return;
+        return false;
 
     entries.erase (entries.begin() + index);
     {
@@ -134,6 +156,7 @@ void deleteSide (Processor& p, int index)
     }
     p.sides.selectedSide = std::min (index, count - 2);
     applySelectionAndFlush (p);
+    return true;
 }
 
 // Overlapping or touching the span [begin, begin + length] of a new side.
@@ -154,18 +177,19 @@ void makeImplicitSideExplicit (Processor& p)
     p.stateProperties.setAttribute ("side_count", 1);
 }
 
-void addSide (Processor& p, const juce::var& start)
+// True when a side was added (or the implicit side became the first one).
+bool addSide (Processor& p, const juce::var& start)
 {
     if (p.sides.implicitSingleSide)
     {
         makeImplicitSideExplicit (p);
-        return;
+        return true;
     }
     double requested = 0.0;
     auto& entries = p.sides.discSides;
     const int count = (int) entries.size();
     if (! readTime (start, requested) || count >= Processor::maximumSideCount)
-        return;
+        return false;
     requested = juce::jlimit (-maximumMarkerSeconds, maximumMarkerSeconds - Processor::newSideSeconds, requested);
 
     p.storeSideSettings();
@@ -187,6 +211,7 @@ void addSide (Processor& p, const juce::var& start)
     added.end = added.begin + Processor::newSideSeconds;
     p.restoreSide ({}, count);
     p.stateProperties.setAttribute ("side_count", count + 1);
+    return true;
 }
 
 void clearSideModel (Processor& p)
@@ -226,6 +251,9 @@ void VmrGravoraVeAudioProcessor::prepareDataValue (int id, const juce::var& valu
         engine.model.grooveBuffer.allocateRecording();
 }
 
+// An edit of the disc project outside the parameters (sides, their spans, markers, the
+// project name) tells the host that the session changed; the range a preset, an undo or
+// a paste brought, and the markers an editor that opens finds, are none of its own.
 void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
 {
     // The channel holds the lock already; a direct caller gets the same guarantee.
@@ -233,15 +261,16 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
     auto& model = engine.model;
     finishSideSwitch();
 
+    bool projectChanged = false;
     switch (id)
     {
-        case ProcessorCommandId::SetProjectRange: setProjectRange (*this, value); break;
-        case ProcessorCommandId::MarkersChanged: markersChanged (*this); break;
+        case ProcessorCommandId::SetProjectRange: projectChanged = setProjectRange (*this, value); break;
+        case ProcessorCommandId::MarkersChanged: projectChanged = markersChanged (*this); break;
         case ProcessorCommandId::ProjectRangeChanged: projectRangeChanged (*this); break;
-        case ProcessorCommandId::SetProjectName: projectName = value.toString(); break;
-        case ProcessorCommandId::SelectSide: selectSide (*this, readSideIndex (value)); break;
-        case ProcessorCommandId::DeleteSide: deleteSide (*this, readSideIndex (value)); break;
-        case ProcessorCommandId::AddSide: addSide (*this, value); break;
+        case ProcessorCommandId::SetProjectName: projectChanged = setProjectName (*this, value.toString()); break;
+        case ProcessorCommandId::SelectSide: projectChanged = selectSide (*this, readSideIndex (value)); break;
+        case ProcessorCommandId::DeleteSide: projectChanged = deleteSide (*this, readSideIndex (value)); break;
+        case ProcessorCommandId::AddSide: projectChanged = addSide (*this, value); break;
         case ProcessorCommandId::StoreSideSettings: storeSideSettings(); break;
         case ProcessorCommandId::ClearSideModel: clearSideModel (*this); break;
         case ProcessorCommandId::ClearModelOverflow: clearModelOverflow (*this); break;
@@ -256,4 +285,6 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
     }
     publishSides();
     publishReadings();
+    if (projectChanged)
+        projectChangeNotice.post();
 }

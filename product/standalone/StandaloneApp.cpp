@@ -5,24 +5,23 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "framework/core/StandaloneSettingsFile.h"
+#include "framework/core/StateChunk.h"
 
 namespace
 {
 // The Standalone's application: JUCE's own window, title, settings file and quitting,
-// with the settings file checked (StandaloneSettingsFile) before JUCE reads it. A file
-// that stays at its place refused is neither read nor written: this run keeps its
-// settings in memory.
+// with the settings file checked (StandaloneSettingsFile) before JUCE reads it, and
+// written through a link. A file that stays at its place refused is neither read nor
+// written: this run keeps its settings in memory.
 class StandaloneApp final : public juce::JUCEApplication
 {
 public:
     StandaloneApp()
     {
-        juce::PropertiesFile::Options options;
         options.applicationName = getApplicationName();
         options.filenameSuffix = ".settings";
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = "~/.config";
-        appProperties.setStorageParameters (options);
     }
 
     const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
@@ -40,7 +39,8 @@ public:
     void shutdown() override
     {
         mainWindow = nullptr;
-        appProperties.saveIfNeeded();
+        if (savedSettings != nullptr)
+            savedSettings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -64,13 +64,14 @@ public:
 private:
     juce::PropertySet* settings()
     {
-        const auto file = appProperties.getStorageParameters().getDefaultFile();
-        if (StandaloneSettingsFile::check (file) == StandaloneSettingsFile::Outcome::leftInPlace)
+        savedSettings = StandaloneSettingsFile::open (options, StateChunk::rootTagFor (getApplicationName()));
+        if (savedSettings == nullptr)
             return &settingsOfThisRun;
-        return appProperties.getUserSettings();
+        return savedSettings.get();
     }
 
-    juce::ApplicationProperties appProperties;
+    juce::PropertiesFile::Options options;
+    std::unique_ptr<juce::PropertiesFile> savedSettings;
     juce::PropertySet settingsOfThisRun;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };

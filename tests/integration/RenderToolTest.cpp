@@ -483,9 +483,10 @@ TEST_F (RenderTool, SaysWhatCouldNotBeReadAndLeavesTheOutput)
     const auto locked = folder.getChildFile ("locked.wav"), output = folder.getChildFile ("out.wav");
     ASSERT_TRUE (input.copyFileTo (locked));
     ASSERT_TRUE (output.replaceWithText ("the previous render"));
-    // the other user reaches the folder and may write there
+    // the other user reaches the folder and may write there, and the output
     ASSERT_EQ (::chmod (config.root().getFullPathName().toRawUTF8(), 0711), 0);
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0777), 0);
+    ASSERT_EQ (::chmod (output.getFullPathName().toRawUTF8(), 0666), 0);
     ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
     const auto anotherUser = ::geteuid() == 0
                                  ? juce::StringArray { "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" }

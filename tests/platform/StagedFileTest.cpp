@@ -1,8 +1,10 @@
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "framework/overlays/LocalDataTestSupport.h"
 #include "platform/StagedFile.h"
 #include "support/TempConfigDir.h"
 
@@ -106,4 +108,77 @@ TEST_F (PlatformStagedFileTest, ARenameThatFailsSaysWhy)
     EXPECT_FALSE (staged.commit());
     EXPECT_EQ (staged.failure(), "Is a directory");
     EXPECT_EQ (occupied.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+namespace
+{
+mode_t modeOf (const juce::File& file)
+{
+    struct stat info {};
+    ::stat (file.getFullPathName().toRawUTF8(), &info);
+    return info.st_mode & 07777;
+}
+} // namespace
+
+// The new file has the permissions of the one it replaces, also before it is in place;
+// a set-id bit is not carried over.
+TEST_F (PlatformStagedFileTest, KeepsTheReplacedFilesMode)
+{
+    const struct
+    {
+        mode_t before, after;
+    } cases[] = { { 0600, 0600 }, { 0640, 0640 }, { 0755, 0755 }, { 0200, 0200 }, { 04755, 0755 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::toHexString ((int) c.before));
+        ASSERT_TRUE (target.replaceWithText (previous));
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), c.before), 0);
+        platform::StagedFile staged (target);
+        ASSERT_TRUE (staged.open()) << staged.failure();
+        EXPECT_EQ (modeOf (staged.temporaryFile()), c.after);
+        ASSERT_TRUE (staged.stream().writeText ("the new text", false, false, nullptr));
+        ASSERT_TRUE (staged.commit()) << staged.failure();
+        EXPECT_EQ (target.loadFileAsString(), "the new text");
+        EXPECT_EQ (modeOf (target), c.after);
+    }
+}
+
+// A file made read-only stays as it is, root's writes included (these tests may run as
+// root, who may write any file), and nothing is left beside it.
+TEST_F (PlatformStagedFileTest, RefusesToReplaceAReadOnlyFile)
+{
+    for (const mode_t mode : { 0444, 0400, 0000 })
+    {
+        SCOPED_TRACE (mode);
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
+        platform::StagedFile staged (target);
+        EXPECT_FALSE (staged.open());
+        EXPECT_EQ (staged.failure(), "it is read-only");
+        EXPECT_EQ (platform::StagedFile::refusal (target), "it is read-only");
+        EXPECT_FALSE (staged.commit());
+        EXPECT_EQ (modeOf (target), mode);
+        EXPECT_EQ (filesInFolder(), 1);
+    }
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0644), 0);
+    EXPECT_EQ (target.loadFileAsString(), previous);
+    EXPECT_EQ (platform::StagedFile::refusal (target), "");
+    EXPECT_EQ (platform::StagedFile::refusal (folder.getChildFile ("not yet there")), "");
+}
+
+// A folder the user may write but not read cannot be opened for its sync once the file
+// is renamed into it: the file is in place, and that is a success.
+TEST_F (PlatformStagedFileTest, AFolderThatCannotBeSyncedIsNoFailedWrite)
+{
+    const localdatatest::UnprivilegedFileAccess unprivileged (temp.root());
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0300), 0);
+    {
+        platform::StagedFile staged (target);
+        ASSERT_TRUE (staged.open()) << staged.failure();
+        ASSERT_TRUE (staged.stream().writeText ("the new text", false, false, nullptr));
+        EXPECT_TRUE (staged.commit()) << staged.failure();
+        EXPECT_EQ (staged.failure(), "");
+    }
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0700), 0);
+    EXPECT_EQ (target.loadFileAsString(), "the new text");
+    EXPECT_EQ (filesInFolder(), 1);
 }

@@ -27,6 +27,8 @@ bool StagedFile::canReplace (const juce::File& targetName, juce::String& error)
         error = "cannot write " + given + ": it is no regular file";
     else if (! file.getParentDirectory().hasWriteAccess())
         error = "cannot write " + given + ": permission denied";
+    else if (const auto refusal = platform::StagedFile::refusal (file); refusal.isNotEmpty())
+        error = "cannot write " + given + ": " + refusal;
     return error.isEmpty();
 }
 

@@ -3,11 +3,22 @@
 
 #include "framework/core/RefusedSettingsFiles.h"
 #include "framework/core/StandaloneSettingsFile.h"
+#include "framework/core/StateChunk.h"
 #include "support/TempConfigDir.h"
 
 namespace
 {
 using Outcome = StandaloneSettingsFile::Outcome;
+
+const juce::String rootTag = "Product";
+
+// A state as the Standalone saves it: the chunk of an element named tag, in base64.
+juce::String savedState (const juce::String& tag)
+{
+    juce::MemoryBlock chunk;
+    StateChunk::write (juce::XmlElement (tag), chunk);
+    return chunk.toBase64Encoding();
+}
 
 class StandaloneSettingsFileTest : public testing::Test
 {
@@ -32,8 +43,7 @@ protected:
         setup.setAttribute ("deviceType", "ALSA");
         setup.setAttribute ("audioOutputDeviceName", "Out <1> & \"2\"");
         properties.setValue ("audioSetup", &setup);
-        const char state[] = "VC2!\x05\0\0\0<a/>";
-        properties.setValue ("filterState", juce::MemoryBlock (state, sizeof (state)).toBase64Encoding());
+        properties.setValue ("filterState", savedState (rootTag));
         properties.setValue ("windowX", 10);
         properties.setValue ("lastStateFile", "/music/mix <b>.state"); // not an element, kept as text
         ASSERT_TRUE (properties.save());
@@ -48,9 +58,9 @@ protected:
 
 TEST_F (StandaloneSettingsFileTest, AFileJuceWroteIsKeptForJuceToRead)
 {
-    EXPECT_EQ (StandaloneSettingsFile::check (file), Outcome::usable);
+    EXPECT_EQ (StandaloneSettingsFile::check (file, rootTag), Outcome::usable);
     writeAsJuceDoes();
-    EXPECT_EQ (StandaloneSettingsFile::check (file), Outcome::usable);
+    EXPECT_EQ (StandaloneSettingsFile::check (file, rootTag), Outcome::usable);
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_TRUE (RefusedSettingsFiles::takeNotices().empty());
 
@@ -88,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P (
     testing::Values (
         RefusedCase { "MillionNestedElements", "<PROPERTIES>" + juce::String::repeatedString ("<a>", 1000000), "is nested too deeply" },
         RefusedCase { "NegativeStateSize", properties ("<VALUE name=\"filterState\" val=\"-1.AA\"/>\n"), "holds a damaged plug-in state" },
+        // JUCE would hand these to the plug-in, which refuses them and starts afresh.
+        RefusedCase { "StateOfAnotherProduct", properties ("<VALUE name=\"filterState\" val=\"" + savedState ("Other") + "\"/>"),
+                      "holds a damaged plug-in state" },
+        RefusedCase { "StateThatIsNoChunk",
+                      properties ("<VALUE name=\"filterState\" val=\"" + juce::MemoryBlock ("state", 5).toBase64Encoding() + "\"/>"),
+                      "holds a damaged plug-in state" },
         RefusedCase { "StateShorterThanItsSize",
                       properties ("<VALUE name=\"windowX\" val=\"1\"/><VALUE name=\"filterState\" val=\"9.AAAA\"/>"),
                       "holds a damaged plug-in state" },
@@ -106,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_P (RefusedStandaloneSettings, IsSetAsideWithANoticeBeforeJuceReadsIt)
 {
     ASSERT_TRUE (file.replaceWithText (GetParam().text, false, false, "\n"));
-    EXPECT_EQ (StandaloneSettingsFile::check (file), Outcome::setAside);
+    EXPECT_EQ (StandaloneSettingsFile::check (file, rootTag), Outcome::setAside);
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".refused").loadFileAsString(), GetParam().text);
     EXPECT_EQ (refusedReason(), GetParam().reason);
@@ -116,7 +132,7 @@ TEST_P (RefusedStandaloneSettings, IsSetAsideWithANoticeBeforeJuceReadsIt)
 TEST_F (StandaloneSettingsFileTest, ABinarySettingsFileIsSetAside)
 {
     writeAsJuceDoes (juce::PropertiesFile::storeAsCompressedBinary);
-    EXPECT_EQ (StandaloneSettingsFile::check (file), Outcome::setAside);
+    EXPECT_EQ (StandaloneSettingsFile::check (file, rootTag), Outcome::setAside);
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (refusedReason(), "is not in UTF-8, the one text encoding read");
 }
@@ -125,8 +141,53 @@ TEST_F (StandaloneSettingsFileTest, ABinarySettingsFileIsSetAside)
 TEST_F (StandaloneSettingsFileTest, WhatIsNoFileIsLeftInPlaceUnread)
 {
     ASSERT_TRUE (file.createDirectory());
-    EXPECT_EQ (StandaloneSettingsFile::check (file), Outcome::leftInPlace);
+    EXPECT_EQ (StandaloneSettingsFile::check (file, rootTag), Outcome::leftInPlace);
     EXPECT_TRUE (file.isDirectory());
     EXPECT_EQ (refusedReason(), "is a folder, not a file");
+}
+
+// As the Standalone opens its settings: "~/.config/<name>.settings".
+juce::PropertiesFile::Options standaloneOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VMR Gravora REF";
+    options.filenameSuffix = ".settings";
+    options.folderName = "~/.config";
+    return options;
+}
+
+// A settings file kept elsewhere (dotfiles) and linked: the file the link names is read
+// and saved, and the link stays, also when what it held was set aside.
+TEST_F (StandaloneSettingsFileTest, ALinkedFileIsReadAndSavedThroughTheLink)
+{
+    ASSERT_EQ (standaloneOptions().getDefaultFile(), file);
+    const auto kept = config.home().getChildFile ("dotfiles/standalone.settings");
+    ASSERT_TRUE (kept.getParentDirectory().createDirectory());
+    writeAsJuceDoes();
+    ASSERT_TRUE (file.moveFileTo (kept));
+    ASSERT_TRUE (kept.createSymbolicLink (file, true));
+
+    for (const auto& held : { juce::String ("read"), juce::String ("set aside") })
+    {
+        SCOPED_TRACE (held);
+        auto settings = StandaloneSettingsFile::open (standaloneOptions(), rootTag);
+        ASSERT_NE (settings, nullptr);
+        EXPECT_EQ (settings->getIntValue ("windowX"), held == "read" ? 10 : 0);
+        settings->setValue ("windowX", 20);
+        ASSERT_TRUE (settings->save());
+        EXPECT_TRUE (file.isSymbolicLink());
+        EXPECT_EQ (juce::PropertiesFile (kept, {}).getIntValue ("windowX"), 20);
+        ASSERT_TRUE (kept.replaceWithText ("not XML"));
+    }
+    EXPECT_EQ (refusedReason(), "is not valid XML");
+}
+
+// A link that loops is left as it is: the run keeps its settings in memory.
+TEST_F (StandaloneSettingsFileTest, ALinkThatLoopsIsLeftInPlace)
+{
+    ASSERT_TRUE (file.createSymbolicLink (file, true));
+    EXPECT_EQ (StandaloneSettingsFile::open (standaloneOptions(), rootTag), nullptr);
+    EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_EQ (refusedReason(), "is a link that leads nowhere");
 }
 } // namespace

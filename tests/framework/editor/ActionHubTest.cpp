@@ -1,8 +1,13 @@
 #include "EditorFixture.h"
 
 #include "FakeSettingsPanel.h"
+#include "framework/core/LocalDataFile.h"
 #include "framework/overlays/AddUserPresetOverlay.h"
 #include "framework/overlays/DeleteUserPresetOverlay.h"
+#include "framework/overlays/LocalDataTestSupport.h"
+#include "framework/overlays/OverlayTestSupport.h"
+#include "framework/overlays/OverwriteDefaultPresetOverlay.h"
+#include "support/FakeDesktop.h"
 
 namespace
 {
@@ -205,4 +210,58 @@ TEST_F (ActionHubTest, CreatingSearchesTheFileAgainAndKeepsAPresetTakenMeanwhile
     const auto file = juce::File (processor.controller.settingsFile.settingsFilePath).loadFileAsString();
     EXPECT_TRUE (file.contains ("Theirs"));
     EXPECT_TRUE (file.contains ("Mine"));
+}
+
+// The presets file cannot be written (its folder is read-only: permissions bind the test
+// as root too, under an unprivileged file-system user). Saving a new preset or the
+// default state tells the user, keeps the presets as they were and shows the dialog
+// again with what was typed; once the folder takes files, the same dialog saves.
+TEST_F (ActionHubTest, APresetThatCannotBeSavedIsToldAndItsDialogShownAgain)
+{
+    testsupport::FakeDesktop desktop;
+    editor->desktop = &desktop;
+    auto& manager = processor.controller.getManager();
+    const juce::File presets (getLocalDataFile (manager.product, processor.controller.settingsFile.settingsFileName));
+    ASSERT_TRUE (presets.getParentDirectory().createDirectory());
+    setTone (7.0);
+    const int slotBefore = manager.currentSlot;
+    const auto fileBefore = presets.loadFileAsString();
+
+    AddUserPresetOverlay* create = nullptr;
+    {
+        const localdatatest::UnprivilegedFileAccess unprivileged (
+            juce::File::getSpecialLocation (juce::File::userHomeDirectory).getParentDirectory());
+        const localdatatest::ReadOnly readOnly (presets.getParentDirectory());
+
+        auto storeDefault = std::make_unique<OverwriteDefaultPresetOverlay> ("SAVE AS DEFAULT STATE");
+        auto* shownDefault = storeDefault.get();
+        editor->showOverlayInDialog (std::move (storeDefault));
+        overlaytest::click (shownDefault->confirmButton);
+        EXPECT_TRUE (shownDefault->isShowing());
+        EXPECT_FALSE (manager.slots[0].stored);
+
+        auto add = std::make_unique<AddUserPresetOverlay> ("CREATE USER PRESET", &processor.controller);
+        create = add.get();
+        editor->showOverlayInDialog (std::move (add));
+        create->nameEditor.insertTextAtCaret ("Lacquer");
+        overlaytest::pump();
+        overlaytest::click (create->confirmButton);
+        EXPECT_TRUE (create->isShowing());
+        EXPECT_EQ (create->nameEditor.getText(), "Lacquer");
+        EXPECT_EQ (manager.currentSlot, slotBefore);
+        EXPECT_NEAR (tone().getValue(), 7.0, eps);
+    }
+    EXPECT_EQ (presets.loadFileAsString(), fileBefore);
+    ASSERT_EQ (desktop.notices.size(), 2u);
+    for (const auto& notice : desktop.notices)
+    {
+        EXPECT_EQ (notice.title, "Preset not saved");
+        EXPECT_TRUE (notice.text.contains ("\"" + presets.getFullPathName() + "\" could not be written"));
+    }
+
+    overlaytest::click (create->confirmButton);
+    EXPECT_FALSE (create->isShowing());
+    EXPECT_TRUE (manager.isUserSlot (manager.currentSlot));
+    EXPECT_TRUE (presets.loadFileAsString().contains ("Lacquer"));
+    EXPECT_EQ (desktop.notices.size(), 2u);
 }

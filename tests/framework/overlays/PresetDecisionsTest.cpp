@@ -14,6 +14,7 @@ using namespace testproduct;
 using overlaytest::click;
 using overlaytest::pump;
 using Presets = std::vector<std::string>;
+using Outcome = PresetDecisions::Outcome;
 
 namespace
 {
@@ -55,7 +56,7 @@ TEST_F (PresetDecisionsTest, CreatingMovesTheEditsIntoANewUserPresetAndRestoresT
 {
     controller.selectPreset (3);
     setTone (7.5);
-    ASSERT_TRUE (PresetDecisions::createUserPreset (controller, "  Warm  "));
+    ASSERT_EQ (PresetDecisions::createUserPreset (controller, "  Warm  "), Outcome::changed);
 
     EXPECT_EQ (presetsInFile(), Presets { "1000 Warm" });
     EXPECT_EQ (storedTone (1000), "7.5");
@@ -69,7 +70,7 @@ TEST_F (PresetDecisionsTest, CreatingMovesTheEditsIntoANewUserPresetAndRestoresT
 
     // The next one takes the next free slot; the first stays as stored.
     setTone (1.0);
-    ASSERT_TRUE (PresetDecisions::createUserPreset (controller, "Cold"));
+    ASSERT_EQ (PresetDecisions::createUserPreset (controller, "Cold"), Outcome::changed);
     EXPECT_EQ (presetsInFile(), (Presets { "1000 Warm", "1001 Cold" }));
     EXPECT_EQ (manager.currentSlot, 9);
     EXPECT_DOUBLE_EQ (slotTone (8), 7.5);
@@ -79,7 +80,7 @@ TEST_F (PresetDecisionsTest, CreatingRefusesEveryNameTheDialogRefusesAndAFullBan
 {
     for (const char* name : { "", "   ", "default", "USER001", "a/b", "Name with more than 32 characters" })
     {
-        EXPECT_FALSE (PresetDecisions::createUserPreset (controller, name)) << '"' << name << '"';
+        EXPECT_EQ (PresetDecisions::createUserPreset (controller, name), Outcome::unchanged) << '"' << name << '"';
         EXPECT_FALSE (file.exists()) << '"' << name << '"';
         EXPECT_EQ (manager.currentSlot, 0);
     }
@@ -96,7 +97,7 @@ TEST_F (PresetDecisionsTest, CreatingRefusesEveryNameTheDialogRefusesAndAFullBan
     ASSERT_TRUE (root.writeTo (file));
     const auto before = file.loadFileAsString();
 
-    EXPECT_FALSE (PresetDecisions::createUserPreset (controller, "Fresh"));
+    EXPECT_EQ (PresetDecisions::createUserPreset (controller, "Fresh"), Outcome::unchanged);
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_EQ (manager.currentSlot, 0);
 }
@@ -107,22 +108,22 @@ TEST_F (PresetDecisionsTest, OverwritingStoresOnlyTheUserPresetInUseTheDialogWas
     for (int slot : { 3, 0, 9 })
     {
         controller.selectPreset (slot);
-        EXPECT_FALSE (PresetDecisions::overwriteUserPreset (controller, slot, "Mine")) << slot;
+        EXPECT_EQ (PresetDecisions::overwriteUserPreset (controller, slot, "Mine"), Outcome::unchanged) << slot;
         EXPECT_FALSE (file.exists()) << slot;
     }
 
-    ASSERT_TRUE (PresetDecisions::createUserPreset (controller, "Warm"));
+    ASSERT_EQ (PresetDecisions::createUserPreset (controller, "Warm"), Outcome::changed);
     setTone (2.0);
-    EXPECT_FALSE (PresetDecisions::overwriteUserPreset (controller, 9, "Warm")); // opened for another slot
-    EXPECT_FALSE (PresetDecisions::overwriteUserPreset (controller, 8, "PRST002")); // another preset's name
+    EXPECT_EQ (PresetDecisions::overwriteUserPreset (controller, 9, "Warm"), Outcome::unchanged); // opened for another slot
+    EXPECT_EQ (PresetDecisions::overwriteUserPreset (controller, 8, "PRST002"), Outcome::unchanged); // another preset's name
     EXPECT_EQ (storedTone (1000), "5.0");
 
     const int top = controller.getHistory().getTop();
-    ASSERT_TRUE (PresetDecisions::overwriteUserPreset (controller, 8, "Warm"));
+    ASSERT_EQ (PresetDecisions::overwriteUserPreset (controller, 8, "Warm"), Outcome::changed);
     EXPECT_EQ (controller.getHistory().getTop(), top); // an unchanged name records no rename
     EXPECT_EQ (storedTone (1000), "2.0");
 
-    ASSERT_TRUE (PresetDecisions::overwriteUserPreset (controller, 8, " Warmer "));
+    ASSERT_EQ (PresetDecisions::overwriteUserPreset (controller, 8, " Warmer "), Outcome::changed);
     EXPECT_EQ (presetsInFile(), Presets { "1000 Warmer" });
     EXPECT_EQ (manager.slots[8].name, "Warmer");
     EXPECT_FALSE (controller.presetModified);
@@ -131,12 +132,12 @@ TEST_F (PresetDecisionsTest, OverwritingStoresOnlyTheUserPresetInUseTheDialogWas
 TEST_F (PresetDecisionsTest, DeletingMarksThePresetDeletedForgetsItAndReturnsToTheDefault)
 {
     controller.selectPreset (3);
-    ASSERT_TRUE (PresetDecisions::createUserPreset (controller, "Warm"));
+    ASSERT_EQ (PresetDecisions::createUserPreset (controller, "Warm"), Outcome::changed);
     controller.selectPreset (8);
     setTone (9.0);
 
-    EXPECT_FALSE (PresetDecisions::deleteUserPreset (controller, 9)); // not the current preset
-    ASSERT_TRUE (PresetDecisions::deleteUserPreset (controller, 8));
+    EXPECT_EQ (PresetDecisions::deleteUserPreset (controller, 9), Outcome::unchanged); // not the current preset
+    ASSERT_EQ (PresetDecisions::deleteUserPreset (controller, 8), Outcome::changed);
     EXPECT_EQ (presetsInFile(), Presets { "1000 Warm deleted" });
     EXPECT_EQ (manager.currentSlot, 0);
     EXPECT_FALSE (manager.slots[8].stored);
@@ -151,7 +152,7 @@ TEST_F (PresetDecisionsTest, DeletingMarksThePresetDeletedForgetsItAndReturnsToT
 
     // A factory preset is never deleted.
     controller.selectPreset (3);
-    EXPECT_FALSE (PresetDecisions::deleteUserPreset (controller, 3));
+    EXPECT_EQ (PresetDecisions::deleteUserPreset (controller, 3), Outcome::unchanged);
     EXPECT_EQ (presetsInFile(), Presets { "1000 Warm deleted" });
 }
 
@@ -159,13 +160,13 @@ TEST_F (PresetDecisionsTest, TheDefaultPresetIsStoredAndRevertedToItsFactoryValu
 {
     // Without a stored default, reverting changes the values only.
     setTone (4.0);
-    ASSERT_TRUE (PresetDecisions::revertDefaultPreset (controller));
+    ASSERT_EQ (PresetDecisions::revertDefaultPreset (controller), Outcome::changed);
     EXPECT_FALSE (file.exists());
     EXPECT_DOUBLE_EQ (liveTone(), 5.0);
 
     controller.selectPreset (3);
     setTone (6.0);
-    ASSERT_TRUE (PresetDecisions::overwriteDefaultPreset (controller));
+    ASSERT_EQ (PresetDecisions::overwriteDefaultPreset (controller), Outcome::changed);
     EXPECT_EQ (presetsInFile(), Presets { "1 Default" });
     EXPECT_EQ (storedTone (1), "6.0");
     EXPECT_EQ (manager.currentSlot, 0);
@@ -173,7 +174,7 @@ TEST_F (PresetDecisionsTest, TheDefaultPresetIsStoredAndRevertedToItsFactoryValu
     EXPECT_DOUBLE_EQ (slotTone (3), 5.0);
 
     setTone (1.0);
-    ASSERT_TRUE (PresetDecisions::revertDefaultPreset (controller));
+    ASSERT_EQ (PresetDecisions::revertDefaultPreset (controller), Outcome::changed);
     EXPECT_EQ (presetsInFile(), Presets { "1 Default deleted" });
     EXPECT_DOUBLE_EQ (liveTone(), 5.0);
     EXPECT_FALSE (manager.slots[0].stored);
@@ -194,8 +195,8 @@ TEST_F (PresetDecisionsTest, APresetsFileThatCannotBeWrittenChangesNothing)
     controller.selectPreset (3);
     setTone (7.0);
 
-    EXPECT_FALSE (PresetDecisions::createUserPreset (controller, "Warm"));
-    EXPECT_FALSE (PresetDecisions::overwriteDefaultPreset (controller));
+    EXPECT_EQ (PresetDecisions::createUserPreset (controller, "Warm"), Outcome::notWritten);
+    EXPECT_EQ (PresetDecisions::overwriteDefaultPreset (controller), Outcome::notWritten);
     EXPECT_EQ (manager.currentSlot, 3);
     EXPECT_EQ (manager.slots[8].name, "USER001");
     EXPECT_FALSE (manager.slots[8].stored);
@@ -220,7 +221,7 @@ TEST_F (PresetDecisionsTest, AMessageActsOnlyForTheOverlayThatSendsIt)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (PresetDecisions::perform (c.message, c.shown, controller), c.acts) << c.message;
+        EXPECT_EQ (PresetDecisions::perform (c.message, c.shown, controller) == Outcome::changed, c.acts) << c.message;
 
     EXPECT_EQ (presetsInFile(), Presets { "1000 Warm" });
 }

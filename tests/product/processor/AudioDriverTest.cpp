@@ -12,6 +12,7 @@
 #include "tests/framework/core/LatencyLockProbe.h"
 #include "support/HostRender.h"
 #include "support/RealtimeGuard.h"
+#include "support/StateChangeCounter.h"
 
 using namespace ProductParameters;
 using drivertest::FakePlayHead;
@@ -731,6 +732,26 @@ TEST_F (RealtimeSideSwitching, TheMessageLoopFinishesASwitchUnasked)
     for (int i = 0; i < 500 && ! finished(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_TRUE (finished());
+}
+
+// The side the audio thread enters is part of the saved session: the host hears of it once
+// the message thread has finished the switch, never from the audio thread. Playing on
+// within a side tells it nothing.
+TEST_F (RealtimeSideSwitching, TheHostHearsOfASwitchFromTheMessageThreadOnly)
+{
+    testsupport::StateChangeCounter host (processor);
+    juce::AudioBuffer<float> block (2, 64);
+    playHead.seconds = 11.0;
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        for (int b = 0; b < 200; ++b)
+            renderAsHost (block);
+    });
+    EXPECT_EQ (host.take(), 0) << "playing within side A";
+
+    std::vector<int> selected;
+    renderProgramme (selected);
+    EXPECT_GE (host.take(), 1);
+    EXPECT_EQ (host.toldOffMessageThread, 0);
 }
 
 // JUCE 7 wrappers bypass through the bypass parameter: after its 150 ms fade the output is

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
 #include "framework/editor/ToolbarCommands.h"
 #include "product/processor/MarkerTime.h"
+#include "support/StateChangeCounter.h"
 #include "tests/product/processor/ProcessorTestSupport.h"
 
 using namespace processortest;
@@ -478,4 +480,45 @@ TEST_F (ProcessorCommandsTest, AnEditorEditOfThePreprocessingClearsOnlyTheTouche
     trim.setValue (false, -6.0);
     p.updateAllDspParameters();
     EXPECT_FALSE (touched());
+}
+
+// Every edit of the disc project outside the parameters tells the host once, on the
+// message thread; a command that changes nothing of it, and what an editor that opens
+// posts (the range and markers it finds), tell nothing.
+TEST_F (ProcessorCommandsTest, EditsOfTheProjectTellTheHostTheSessionChanged)
+{
+    testsupport::StateChangeCounter host (p);
+    const struct
+    {
+        const char* edit;
+        std::function<void()> make;
+        int told;
+    } cases[] = {
+        { "side times", [&] { command (p, ProcessorCommandId::SetProjectRange, range (5.0, 65.0)); }, 1 },
+        { "the same side times", [&] { command (p, ProcessorCommandId::SetProjectRange, range (5.0, 65.0)); }, 0 },
+        { "the range a preset brought", [&] { command (p, ProcessorCommandId::ProjectRangeChanged); }, 0 },
+        { "project name", [&] { command (p, ProcessorCommandId::SetProjectName, "Master A"); }, 1 },
+        { "the same project name", [&] { command (p, ProcessorCommandId::SetProjectName, "Master A"); }, 0 },
+        { "markers",
+          [&] {
+              p.controller.setStringStates ({ { "markers", "0:00:10.000" } }, true);
+              command (p, ProcessorCommandId::MarkersChanged);
+          },
+          1 },
+        { "the markers the side holds", [&] { command (p, ProcessorCommandId::MarkersChanged); }, 0 },
+        { "the first side", [&] { command (p, ProcessorCommandId::AddSide, 1300.0); }, 1 },
+        { "a second side", [&] { command (p, ProcessorCommandId::AddSide, 1300.0); }, 1 },
+        { "another side selected", [&] { command (p, ProcessorCommandId::SelectSide, 1); }, 1 },
+        { "the selected side selected", [&] { command (p, ProcessorCommandId::SelectSide, 1); }, 0 },
+        { "a side that is not there deleted", [&] { command (p, ProcessorCommandId::DeleteSide, 7); }, 0 },
+        { "a side deleted", [&] { command (p, ProcessorCommandId::DeleteSide, 1); }, 1 },
+        { "the last side deleted", [&] { command (p, ProcessorCommandId::DeleteSide, 0); }, 1 },
+        { "side settings stored for a report", [&] { command (p, ProcessorCommandId::StoreSideSettings); }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        c.make();
+        EXPECT_EQ (host.take(), c.told) << c.edit;
+    }
+    EXPECT_EQ (host.toldOffMessageThread, 0);
 }

@@ -102,11 +102,14 @@ TEST_F (StagedFileTest, WritesThroughALink)
     EXPECT_EQ (namesInFolder(), juce::StringArray ("ahead.wav", "later.wav", "link.wav", "loop.wav", "out.wav"));
 }
 
-// Refused before anything is written: a device or a pipe would be replaced by a file.
+// Refused before anything is written: a device or a pipe would be replaced by a file, a
+// read-only file is kept from change by its owner.
 TEST_F (StagedFileTest, OpensOnlyWhereAFileCanTakeTheTargetsPlace)
 {
-    const auto pipe = folder.getChildFile ("pipe");
+    const auto pipe = folder.getChildFile ("pipe"), readOnly = folder.getChildFile ("kept.wav");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (readOnly.replaceWithText ("kept"));
+    ASSERT_EQ (::chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
     const struct
     {
         juce::File target;
@@ -116,6 +119,7 @@ TEST_F (StagedFileTest, OpensOnlyWhereAFileCanTakeTheTargetsPlace)
         { pipe, "it is no regular file" },
         { juce::File ("/dev/null"), "it is no regular file" },
         { folder.getChildFile ("missing/out.wav"), "its folder does not exist" },
+        { readOnly, "it is read-only" },
     };
     for (const auto& c : cases)
     {
@@ -125,5 +129,6 @@ TEST_F (StagedFileTest, OpensOnlyWhereAFileCanTakeTheTargetsPlace)
         EXPECT_FALSE (staged.open (error));
         EXPECT_EQ (error, "cannot write " + c.target.getFullPathName() + ": " + c.reason);
     }
-    EXPECT_EQ (namesInFolder(), juce::StringArray ("out.wav", "pipe"));
+    EXPECT_EQ (namesInFolder(), juce::StringArray ("kept.wav", "out.wav", "pipe"));
+    EXPECT_EQ (readOnly.loadFileAsString(), "kept");
 }
