@@ -289,6 +289,17 @@ public:
     ModelConfigPanel simpleConfigPanel, defectsPanel;
 
     CoarsePlacementModel::Ptr heldCoarseModel;
+    // The side the disc statistics were last built for, when, and whether a newer model
+    // of it has come since.
+    struct CoarseViewSide
+    {
+        int side = -1;
+        double begin = 0.0, end = 0.0;
+        bool operator== (const CoarseViewSide& o) const { return side == o.side && begin == o.begin && end == o.end; }
+    };
+    CoarseViewSide coarseViewSide;
+    std::uint32_t coarseViewBuiltMs = 0;
+    bool coarseViewBehind = false;
     std::vector<double> contentSections;
     MarkerSet syncedMarkers;
     bool markersPosted = false;
@@ -385,7 +396,8 @@ private:
     void refreshMarkers();
     void rebuildTimelineSections();
     void refreshHostDisc (Frame& frame);
-    void takeCoarseModel();
+    // Holds and shows a new model of the selected side; false when none came.
+    bool takeCoarseModel();
     void refreshHostPosition (Frame& frame);
     void refreshManualDisc (Frame& frame);
     void colourMarkerRows (double position);
@@ -393,6 +405,7 @@ private:
     void refreshMarkerCountdown (double offset, bool positionValid);
     void refreshMicroscopeButton();
     void refreshInspectionFrame();
+    void followCoarseModel();
     void followPlayheadOnPage (double position);
     void refreshStereo();
     void refreshResponseCurve();
