@@ -108,6 +108,9 @@ public:
     static double automaticTrackingAngle (int pickupType, double radius);
     // The bubble's text when the breaker trips, by the CircuitBreaker setting.
     static juce::String breakerMessage (int circuitBreaker);
+    // The banner while a tripped breaker silences the output, and its link, which resets it.
+    static const juce::String breakerBannerText;
+    static constexpr const char* breakerBannerLink = "breakerBanner_reset";
     void applyScaleToControls() override;
 
     // Places the side buttons (at most the two there are) and the add and delete buttons.
@@ -128,6 +131,7 @@ public:
     void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu) override;
     void handleMenuResult (int menuId) override;
     void registerHelpRegions (AbstractOverlay& overlay) override;
+    void actionListenerCallback (const juce::String& message) override;
 
     // The asynchronous result of the quality menu.
     void qualityMenuCallback (int result);
@@ -305,6 +309,8 @@ public:
     bool markersPosted = false;
     juce::StringArray syncedRange;
     bool breakerTripped = false;
+    // The breaker banner was up at the last frame; the user closed it during this trip.
+    bool breakerBannerUp = false, breakerBannerClosed = false;
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
     juce::Array<int> segmentStates;
@@ -415,6 +421,7 @@ private:
     void refreshVelocity (const Frame& frame);
     void refreshBoxes (const Frame& frame);
     void refreshBreaker();
+    void refreshBreakerBanner();
     void refreshTrackingAngleLabel (double radius);
     void requestNextFrame();
     bool reaperAvailable() const;

@@ -873,3 +873,84 @@ TEST_F (ProductEditorRefreshTest, TheDiscStatisticsFollowTheModelWhilePlaying)
     EXPECT_EQ (editor->inspectionPage.microscope.getCoarseModelPoints().size(), (size_t) 195 * 120);
     EXPECT_EQ (editor->coarseSeries.getNumSamples(), 195 * 120);
 }
+
+// The bubble of a trip belongs to its own editor: it goes where the host takes that editor's
+// window and never shows over another instance.
+TEST_F (ProductEditorRefreshTest, ABreakerBubbleStaysInsideItsOwnEditor)
+{
+    FakeDataProcessor otherProcessor;
+    VmrGravoraVeAudioProcessorEditor other (otherProcessor, clock);
+    other.addToDesktop (0);
+    other.setVisible (true);
+
+    processor.published[Id::BreakerTripped] = true;
+    frames();
+    ASSERT_TRUE (editor->messageBubble.isVisible());
+    EXPECT_EQ (editor->messageBubble.getParentComponent(), editor.get());
+    EXPECT_FALSE (editor->messageBubble.isOnDesktop());
+
+    editor->setVisible (false); // the host hides the first instance's window
+    for (int i = 0; i < 3; ++i)
+        other.editorTick();
+    EXPECT_FALSE (editor->messageBubble.isShowing());
+    EXPECT_FALSE (other.messageBubble.isVisible());
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    {
+        auto* c = juce::Desktop::getInstance().getComponent (i);
+        EXPECT_FALSE (dynamic_cast<juce::BubbleComponent*> (c) != nullptr && c->isShowing());
+    }
+    other.removeFromDesktop();
+}
+
+// A trip in "Action" silences every render call until the breaker is reset: the banner row
+// says so in every view, and its link resets the breaker.
+TEST_F (ProductEditorRefreshTest, ASilencingTripShowsABannerInEveryView)
+{
+    const auto bannerText = [this] { return editor->infoBanner != nullptr ? editor->infoBanner->text : juce::String(); };
+    setParameter (P::CircuitBreaker, 1); // "Indication": the output plays on
+    processor.published[Id::BreakerTripped] = true;
+    frames (3);
+    EXPECT_TRUE (editor->breakerIndicator.isVisible());
+    EXPECT_EQ (bannerText(), "");
+
+    processor.published[Id::BreakerTripped] = false;
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    setParameter (P::CircuitBreaker, 2);
+    frames (1);
+    processor.published[Id::BreakerTripped] = true;
+    editor->setViewMode (2);
+    frames (3);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    EXPECT_FALSE (editor->messageBubble.isVisible()); // it points at the hidden main page
+    editor->setViewMode (1);
+    frames (2);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+
+    // Another banner takes the row for its time; the breaker's comes back after it.
+    editor->showInfoBanner (juce::Colours::green, "random seed updated", {}, 3000, false);
+    frames (2);
+    EXPECT_EQ (bannerText(), "random seed updated");
+    editor->closeInfoBanner();
+    frames (1);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+
+    // Closed by the user, it stays closed for this trip.
+    editor->closeInfoBanner();
+    frames (3);
+    EXPECT_EQ (bannerText(), "");
+
+    processor.published[Id::BreakerTripped] = false;
+    processor.commands.clear();
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    ASSERT_EQ (processor.commands.size(), 1u);
+    EXPECT_EQ (processor.commands[0].first, ProcessorCommandId::ResetCircuitBreaker);
+
+    // The next trip shows it again; its link resets the breaker and takes it away.
+    processor.published[Id::BreakerTripped] = true;
+    frames (3);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    processor.published[Id::BreakerTripped] = false;
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    EXPECT_EQ (bannerText(), "");
+    EXPECT_FALSE (editor->breakerTripped);
+}
