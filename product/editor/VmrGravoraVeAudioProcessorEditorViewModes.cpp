@@ -22,6 +22,8 @@ void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
     post (ProcessorCommandId::SetMicroscopeActive, view != 1);
     const bool inspecting = view == 1 || view == 2;
     mainPage.setVisible (view == 0);
+    if (view != 0)
+        messageBubble.setVisible (false); // it points at the main page's breaker indicator
     inspectionPage.setVisible (inspecting);
     background.inspectionView = inspecting;
     if (inspecting)

@@ -888,6 +888,10 @@ TEST_F (ProductEditorRefreshTest, ABreakerBubbleStaysInsideItsOwnEditor)
     ASSERT_TRUE (editor->messageBubble.isVisible());
     EXPECT_EQ (editor->messageBubble.getParentComponent(), editor.get());
     EXPECT_FALSE (editor->messageBubble.isOnDesktop());
+    editor->setViewMode (2); // the indicator it points at is out of sight
+    EXPECT_FALSE (editor->messageBubble.isVisible());
+    editor->setViewMode (0);
+    editor->messageBubble.setVisible (true);
 
     editor->setVisible (false); // the host hides the first instance's window
     for (int i = 0; i < 3; ++i)
