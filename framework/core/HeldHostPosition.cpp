@@ -1,5 +1,14 @@
 #include "framework/core/HeldHostPosition.h"
 
+HeldHostPosition::PositionInfo HeldHostPosition::standingAtStart()
+{
+    PositionInfo info;
+    info.setTimeInSamples (0);
+    info.setTimeInSeconds (0.0);
+    info.setIsPlaying (false);
+    return info;
+}
+
 void HeldHostPosition::startBlock (const juce::Optional<PositionInfo>& told, int frames, double sampleRate)
 {
     if (told.hasValue())

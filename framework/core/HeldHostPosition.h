@@ -11,10 +11,17 @@ class HeldHostPosition
 public:
     using PositionInfo = juce::AudioPlayHead::PositionInfo;
 
+    // untold: the position to assume until the host tells one; none leaves it unknown.
+    explicit HeldHostPosition (juce::Optional<PositionInfo> untold = {}) : held (std::move (untold)) {}
+
+    // A transport that stands at the start: what a host that has not told its position yet
+    // and tells only changes is taken to show.
+    static PositionInfo standingAtStart();
+
     // At the start of a render call of frames frames, with what the host tells in it.
     void startBlock (const juce::Optional<PositionInfo>& told, int frames, double sampleRate);
 
-    // The position at the start of the current render call; none until the host told one.
+    // The position at the start of the current render call.
     const juce::Optional<PositionInfo>& get() const { return held; }
 
 private:

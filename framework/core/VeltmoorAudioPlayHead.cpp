@@ -1,8 +1,22 @@
 #include "framework/core/VeltmoorAudioPlayHead.h"
 
+namespace
+{
+// JUCE's LV2 wrapper tells a position only in a render call that brings a time:Position
+// event, and hosts send one on a change only: until the first change the transport stands
+// where a new LV2 transport stands, at the start. Other hosts that tell nothing leave the
+// position unknown, and the processor counts its own samples.
+juce::Optional<juce::AudioPlayHead::PositionInfo> untoldPosition (const VeltmoorAudioProcessor& owner)
+{
+    if (owner.getHostInfo().wrapperType() == juce::AudioProcessor::wrapperType_LV2)
+        return HeldHostPosition::standingAtStart();
+    return {};
+}
+} // namespace
+
 VeltmoorAudioProcessor::VeltmoorAudioPlayHead::VeltmoorAudioPlayHead (VeltmoorAudioProcessor& owner,
                                                                       juce::AudioPlayHead* host)
-    : processor (owner), hostPlayHead (host)
+    : processor (owner), hostPlayHead (host), held (untoldPosition (owner))
 {
 }
 

@@ -42,6 +42,9 @@ VmrGravoraVeAudioProcessorEditor::VmrGravoraVeAudioProcessorEditor (VmrGravoraVe
 
     messageBubble.setAllowedPlacement (juce::BubbleComponent::above);
     messageBubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colours::white);
+    // Inside the editor, not a window of its own on the desktop: a bubble window stayed on
+    // screen where a host had hidden or moved this editor's window, over another instance.
+    addChildComponent (messageBubble);
 
     buildEditorChildren();
     buildDiscArea();
@@ -70,7 +73,6 @@ VmrGravoraVeAudioProcessorEditor::~VmrGravoraVeAudioProcessorEditor()
 {
     heldCoarseModel = nullptr;
     product.postDataValue (ProcessorCommandId::SetMicroscopeActive, false);
-    messageBubble.removeFromDesktop();
 }
 
 //==============================================================================

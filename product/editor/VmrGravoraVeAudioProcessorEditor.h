@@ -108,6 +108,9 @@ public:
     static double automaticTrackingAngle (int pickupType, double radius);
     // The bubble's text when the breaker trips, by the CircuitBreaker setting.
     static juce::String breakerMessage (int circuitBreaker);
+    // The banner while a tripped breaker silences the output, and its link, which resets it.
+    static const juce::String breakerBannerText;
+    static constexpr const char* breakerBannerLink = "breakerBanner_reset";
     void applyScaleToControls() override;
 
     // Places the side buttons (at most the two there are) and the add and delete buttons.
@@ -128,6 +131,7 @@ public:
     void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu) override;
     void handleMenuResult (int menuId) override;
     void registerHelpRegions (AbstractOverlay& overlay) override;
+    void actionListenerCallback (const juce::String& message) override;
 
     // The asynchronous result of the quality menu.
     void qualityMenuCallback (int result);
@@ -289,11 +293,24 @@ public:
     ModelConfigPanel simpleConfigPanel, defectsPanel;
 
     CoarsePlacementModel::Ptr heldCoarseModel;
+    // The side the disc statistics were last built for, when, and whether a newer model
+    // of it has come since.
+    struct CoarseViewSide
+    {
+        int side = -1;
+        double begin = 0.0, end = 0.0;
+        bool operator== (const CoarseViewSide& o) const { return side == o.side && begin == o.begin && end == o.end; }
+    };
+    CoarseViewSide coarseViewSide;
+    std::uint32_t coarseViewBuiltMs = 0;
+    bool coarseViewBehind = false;
     std::vector<double> contentSections;
     MarkerSet syncedMarkers;
     bool markersPosted = false;
     juce::StringArray syncedRange;
     bool breakerTripped = false;
+    // The breaker banner was up at the last frame; the user closed it during this trip.
+    bool breakerBannerUp = false, breakerBannerClosed = false;
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
     juce::Array<int> segmentStates;
@@ -385,7 +402,8 @@ private:
     void refreshMarkers();
     void rebuildTimelineSections();
     void refreshHostDisc (Frame& frame);
-    void takeCoarseModel();
+    // Holds and shows a new model of the selected side; false when none came.
+    bool takeCoarseModel();
     void refreshHostPosition (Frame& frame);
     void refreshManualDisc (Frame& frame);
     void colourMarkerRows (double position);
@@ -393,6 +411,7 @@ private:
     void refreshMarkerCountdown (double offset, bool positionValid);
     void refreshMicroscopeButton();
     void refreshInspectionFrame();
+    void followCoarseModel();
     void followPlayheadOnPage (double position);
     void refreshStereo();
     void refreshResponseCurve();
@@ -402,6 +421,7 @@ private:
     void refreshVelocity (const Frame& frame);
     void refreshBoxes (const Frame& frame);
     void refreshBreaker();
+    void refreshBreakerBanner();
     void refreshTrackingAngleLabel (double radius);
     void requestNextFrame();
     bool reaperAvailable() const;

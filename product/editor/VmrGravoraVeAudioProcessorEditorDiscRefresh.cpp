@@ -239,14 +239,16 @@ void VmrGravoraVeAudioProcessorEditor::rebuildTimelineSections()
 }
 
 //==============================================================================
-void VmrGravoraVeAudioProcessorEditor::takeCoarseModel()
+bool VmrGravoraVeAudioProcessorEditor::takeCoarseModel()
 {
     if (! isValid (Id::CoarseModel) || ! valueOf (Id::CoarseModel).isObject())
-        return;
+        return false;
 
     heldCoarseModel = dynamic_cast<CoarsePlacementModel*> (valueOf (Id::CoarseModel).getObject());
-    if (heldCoarseModel != nullptr)
-        showModel (*heldCoarseModel);
+    if (heldCoarseModel == nullptr)
+        return false;
+    showModel (*heldCoarseModel);
+    return true;
 }
 
 void VmrGravoraVeAudioProcessorEditor::showModel (const CoarsePlacementModel& model)
@@ -477,8 +479,9 @@ void VmrGravoraVeAudioProcessorEditor::refreshMicroscopeButton()
     microscopeButton.setEnabled (v > 0.5);
 }
 
-// Views 1 and 2: only the page's play-head follows the host. The play position is asked
-// for in every such frame, so that one answer missing never stops the following.
+// Views 1 and 2: the page's play-head follows the host, and the disc statistics the side
+// as it is cut. The play position is asked for in every such frame, so that one answer
+// missing never stops the following.
 void VmrGravoraVeAudioProcessorEditor::refreshInspectionFrame()
 {
     if (! hostSync())
@@ -487,6 +490,20 @@ void VmrGravoraVeAudioProcessorEditor::refreshInspectionFrame()
     if (isValid (Id::PlayheadInfo))
         followPlayheadOnPage (element (Id::PlayheadInfo, 0));
     product.markDataRequest (Id::PlayheadInfo);
+    if (! inspectionPage.grooveMode)
+        followCoarseModel();
+}
+
+// While the side is cut its model changes every few frames; the statistics are rebuilt
+// from the newest one at most once a second, and at once for another side or range.
+void VmrGravoraVeAudioProcessorEditor::followCoarseModel()
+{
+    constexpr std::uint32_t rebuildIntervalMs = 1000;
+    coarseViewBehind = takeCoarseModel() || coarseViewBehind;
+    const CoarseViewSide side { product.sides.selectedSide.load(), projectBegin, projectEnd };
+    if ((coarseViewBehind && frameClock.milliseconds() - coarseViewBuiltMs >= rebuildIntervalMs) || ! (side == coarseViewSide))
+        updateCoarseModelView (true);
+    product.markDataRequest (Id::CoarseModel);
 }
 
 void VmrGravoraVeAudioProcessorEditor::followPlayheadOnPage (double p)

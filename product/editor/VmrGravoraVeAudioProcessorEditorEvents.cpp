@@ -202,8 +202,7 @@ void VmrGravoraVeAudioProcessorEditor::latheActiveClicked (bool on)
     setParameterToggle (P::LatheActive, on);
     if (breakerTripped)
     {
-        post (ProcessorCommandId::ResetCircuitBreaker);
-        breakerTripped = false;
+        resetBreaker();
         post (ProcessorCommandId::NewSeed);
     }
     for (auto* meter : std::initializer_list<GenericMeter*> { &latheMeterPitch, &latheMeterWidth, &latheMeterVelocity,
@@ -217,6 +216,15 @@ void VmrGravoraVeAudioProcessorEditor::resetBreaker()
     post (ProcessorCommandId::ResetCircuitBreaker);
     breakerTripped = false;
     breakerIndicator.setVisible (false);
+    messageBubble.setVisible (false); // it told of the trip just cleared
+}
+
+void VmrGravoraVeAudioProcessorEditor::actionListenerCallback (const juce::String& message)
+{
+    if (message != breakerBannerLink)
+        return VeltmoorEditor::actionListenerCallback (message);
+    resetBreaker();
+    refreshBreakerBanner();
 }
 
 void VmrGravoraVeAudioProcessorEditor::microscopeClicked()

@@ -116,6 +116,9 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
     if (! mainPage.isVisible())
     {
         refreshInspectionFrame();
+        refreshBreaker();
+        refreshBreakerBanner();
+        product.markDataRequest (Id::BreakerTripped);
         VeltmoorEditor::editorTick();
         return;
     }
@@ -136,6 +139,7 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
     refreshVelocity (frame);
     refreshBoxes (frame);
     refreshBreaker();
+    refreshBreakerBanner();
     refreshTrackingAngleLabel (frame.discRadius);
     refreshReaperRegions();
     modelProgressBar.setEnabled (coarseModelButton.isEnabled() && mainPage.isEnabled());
@@ -352,24 +356,48 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreaker()
 {
     breakerIndicator.setVisible (breakerTripped);
 
-    // The message bubble is a window of its own: it waits for a shown editor (below).
-    if (breakerTripped || ! isValid (Id::BreakerTripped) || ! isShowing())
+    if (breakerTripped || ! isValid (Id::BreakerTripped))
         return;
 
     breakerTripped = (bool) valueOf (Id::BreakerTripped);
-    if (! breakerTripped)
+    // The bubble points at the main page's indicator; the inspection views have the banner.
+    if (! breakerTripped || ! mainPage.isVisible())
         return;
 
     juce::AttributedString message;
     message.append (breakerMessage (parameterAt (P::CircuitBreaker).getIntValue()), makeRegularFont (18.0f),
                     juce::Colour (0xff000000));
-    // The bubble lives on the desktop: its target is in screen coordinates. It is put there
-    // only now, beside a shown editor: a window made while a host only asks for a view ends
-    // that host on a display without a window manager (JUCE then writes a window property
-    // under the missing atom WM_PROTOCOLS, and the X server's error ends the process).
-    if (! messageBubble.isOnDesktop())
-        messageBubble.addToDesktop (0);
-    messageBubble.showAt (breakerIndicator.getScreenBounds(), message, 0, true, false);
+    messageBubble.showAt (&breakerIndicator, message, 0, true, false);
+    messageBubble.toFront (false);
+}
+
+const juce::String VmrGravoraVeAudioProcessorEditor::breakerBannerText {
+    "Circuit breaker tripped: the output is silent until it is reset. Click here to reset it."
+};
+
+// A breaker tripped in "Action" lifts the cutter: playback and offline exports alike are
+// silence until it is reset. The banner row says so in every view. A banner the user closed
+// stays closed until the next trip; one that another banner replaced comes back after it.
+void VmrGravoraVeAudioProcessorEditor::refreshBreakerBanner()
+{
+    const bool silent = breakerTripped && parameterAt (P::CircuitBreaker).getIntValue() > 1;
+    const bool up = infoBanner != nullptr && infoBanner->text == breakerBannerText;
+    if (! silent)
+    {
+        if (up)
+            closeInfoBanner();
+        breakerBannerUp = breakerBannerClosed = false;
+        return;
+    }
+
+    if (breakerBannerUp && infoBanner == nullptr)
+        breakerBannerClosed = true;
+    breakerBannerUp = up;
+    if (infoBanner == nullptr && ! breakerBannerClosed)
+    {
+        showInfoBanner (juce::Colours::red, breakerBannerText, breakerBannerLink, 0, false);
+        breakerBannerUp = true;
+    }
 }
 
 juce::String VmrGravoraVeAudioProcessorEditor::breakerMessage (int circuitBreaker)

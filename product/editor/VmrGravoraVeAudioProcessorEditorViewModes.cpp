@@ -22,6 +22,8 @@ void VmrGravoraVeAudioProcessorEditor::setViewMode (int view)
     post (ProcessorCommandId::SetMicroscopeActive, view != 1);
     const bool inspecting = view == 1 || view == 2;
     mainPage.setVisible (view == 0);
+    if (view != 0)
+        messageBubble.setVisible (false); // it points at the main page's breaker indicator
     inspectionPage.setVisible (inspecting);
     background.inspectionView = inspecting;
     if (inspecting)
@@ -113,6 +115,13 @@ void VmrGravoraVeAudioProcessorEditor::releaseGroove()
 
 void VmrGravoraVeAudioProcessorEditor::updateCoarseModelView (bool keepPlayhead)
 {
+    // The play head stays only on the side it was on; another side starts where the host is.
+    const CoarseViewSide side { product.sides.selectedSide.load(), projectBegin, projectEnd };
+    keepPlayhead = keepPlayhead && side == coarseViewSide;
+    coarseViewSide = side;
+    coarseViewBehind = false;
+    coarseViewBuiltMs = frameClock.milliseconds();
+
     const auto saved = inspectionPage.playHeadOverlay.position;
     inspectionPage.clearStatistics();
     if (! parameterAt (P::HostPlayHeadSync).getBoolValue() || heldCoarseModel == nullptr)
@@ -133,7 +142,7 @@ void VmrGravoraVeAudioProcessorEditor::updateCoarseModelView (bool keepPlayhead)
     auto& microscope = inspectionPage.microscope;
     microscope.pointsPerSecond = CoarseModelView::pointRate;
     microscope.setCoarseModelPoints (coarseModelPoints);
-    inspectionPage.setSeriesData (coarseSeries, CoarseModelView::pointRate, projectBegin);
+    inspectionPage.setSeriesData (coarseSeries, CoarseModelView::pointRate, projectBegin, projectEnd - projectBegin);
     inspectionPage.playHeadOverlay.setPositionSec (keepPlayhead ? saved : playheadOffset, false, PositionOrigin::EditorUpdate);
     inspectionPage.setStatistics (model.land, model.excursion, model.narrowestWidth, model.widestWidth, model.velocity,
                                   CoarseModelView::pointRate);

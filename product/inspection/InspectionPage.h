@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,11 @@ public:
     // values at the play head.
     void updateVisibleRange (bool fromTimer, double seconds);
 
-    void setSeriesData (const juce::AudioBuffer<float>& series, double pointsPerSecond, double startSec);
+    // The series starts at startSec on the host's timeline and lasts lengthSec when given
+    // (a disc side's own length, which its points cover in whole steps), else as long as
+    // its points.
+    void setSeriesData (const juce::AudioBuffer<float>& series, double pointsPerSecond, double startSec,
+                        std::optional<double> lengthSec = std::nullopt);
     void setStatistics (const PeakTracker& landMin, const PeakTracker& excursionMax, const PeakTracker& widthMin,
                         const PeakTracker& widthMax, const PeakTracker& velocityMax, double pointsPerSecond);
     void clearStatistics();
@@ -231,6 +236,7 @@ public:
     std::array<juce::Slider*, 4> zoneThresholdControls { nullptr, nullptr, nullptr, nullptr }; // not owned
     double startDiameter = 0.0, endDiameter = 0.0, currentDiameter = 0.0;
     double seriesStartSec = 0.0;
+    double seriesLength = 0.0; // seconds, as the last series was given
     // Written by the editor with each groove: the points the readouts show. The groove's
     // ends narrow to nothing for the view; at a play-head there the readouts show the
     // nearest point inside, as the statistics leave the ends out. Empty: every point.
@@ -296,7 +302,7 @@ private:
     void centreWindowOnPlayhead();
     void resetMicroscopeView();
 
-    // The thumbnail's length in seconds (0 without a positive rate).
+    // The series' length in seconds, within what the thumbnail holds (0 without a positive rate).
     double thumbnailLength() const;
     // The threshold of a series in the series' SI unit, from its parameter.
     double seriesThreshold (int series) const;

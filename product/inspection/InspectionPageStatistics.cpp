@@ -38,11 +38,12 @@ void addDrawable (juce::AudioThumbnail& thumbnail, const juce::AudioBuffer<float
 
 double InspectionPage::thumbnailLength() const
 {
-    const double length = waveform.thumbnail.getTotalLength();
+    const double length = juce::jmin (waveform.thumbnail.getTotalLength(), seriesLength);
     return std::isfinite (length) && length > 0.0 ? length : 0.0;
 }
 
-void InspectionPage::setSeriesData (const juce::AudioBuffer<float>& series, double pointsPerSecond, double startSec)
+void InspectionPage::setSeriesData (const juce::AudioBuffer<float>& series, double pointsPerSecond, double startSec,
+                                    std::optional<double> lengthSec)
 {
     seriesStartSec = startSec;
 
@@ -54,7 +55,9 @@ void InspectionPage::setSeriesData (const juce::AudioBuffer<float>& series, doub
         waveform.thumbnail.reset (series.getNumChannels(), pointsPerSecond, series.getNumSamples());
         addDrawable (waveform.thumbnail, series);
     }
-    const double length = drawable ? series.getNumSamples() / pointsPerSecond : 0.0;
+    const bool lengthGiven = lengthSec.has_value() && std::isfinite (*lengthSec) && *lengthSec > 0.0;
+    const double length = drawable ? (lengthGiven ? *lengthSec : series.getNumSamples() / pointsPerSecond) : 0.0;
+    seriesLength = length;
 
     if (length != playHeadOverlay.length)
     {

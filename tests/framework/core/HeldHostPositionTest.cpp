@@ -51,3 +51,18 @@ TEST (HeldHostPosition, PlayingMovesOnByTheFramesRenderedSinceAndStoppedStands)
     EXPECT_DOUBLE_EQ (*info.getPpqPosition(), 4.0);
     EXPECT_FALSE (info.getIsPlaying());
 }
+
+// An LV2 host that has told nothing yet: the transport stands at the start until it tells.
+TEST (HeldHostPosition, AnAssumedPositionStandsUntilTheHostTellsOne)
+{
+    HeldHostPosition position (HeldHostPosition::standingAtStart());
+    for (int i = 0; i < 3; ++i)
+        position.startBlock ({}, 512, 48000.0);
+    ASSERT_TRUE (position.get().hasValue());
+    EXPECT_EQ (*position.get()->getTimeInSamples(), 0);
+    EXPECT_FALSE (position.get()->getIsPlaying());
+
+    position.startBlock (toldAt (96000, true), 512, 48000.0);
+    position.startBlock ({}, 512, 48000.0);
+    EXPECT_EQ (*position.get()->getTimeInSamples(), 96000 + 512);
+}

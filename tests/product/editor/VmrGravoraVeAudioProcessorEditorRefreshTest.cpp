@@ -197,8 +197,8 @@ TEST_F (ProductEditorRefreshTest, ABreakerTripShowsTheIndicatorFromTheNextFrame)
 }
 
 // A host may ask for a view and never show it, on a display without a window manager,
-// whose atoms JUCE needs for any window it makes: the editor makes no window of its own
-// before it is shown, not even when a breaker trip is published to it meanwhile.
+// whose atoms JUCE needs for any window it makes: the editor makes no window of its own,
+// not even when a breaker trip is published to it meanwhile (its bubble is a child).
 TEST_F (ProductEditorRefreshTest, AnEditorNotShownPutsNoWindowOnTheDesktop)
 {
     auto& desktop = juce::Desktop::getInstance();
@@ -214,9 +214,8 @@ TEST_F (ProductEditorRefreshTest, AnEditorNotShownPutsNoWindowOnTheDesktop)
     EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
     EXPECT_FALSE (unshown.messageBubble.isOnDesktop());
 
-    frames (3);
-    EXPECT_TRUE (editor->messageBubble.isOnDesktop());
-    EXPECT_TRUE (editor->messageBubble.isVisible());
+    EXPECT_EQ (unshown.messageBubble.getParentComponent(), &unshown);
+    EXPECT_TRUE (unshown.messageBubble.isVisible());
 }
 
 TEST_F (ProductEditorRefreshTest, BypassIsAskedForInEveryFrame)
@@ -805,9 +804,7 @@ TEST_F (ProductEditorRefreshTest, TheStatisticsViewFollowsThePlayHeadWithItsPreR
 {
     setSide ("0:01:00.000", "0:11:00.000");
     setParameter (P::DiscSpeedRPM, 1); // 45 rpm: 4/3 s a revolution
-    editor->mainPage.setVisible (false);
-    editor->inspectionPage.setVisible (true);
-    editor->inspectionPage.setMicroscopeMode (false);
+    editor->setViewMode (2);
     editor->inspectionPage.playheadReadCoarseButton.setToggleState (true, juce::dontSendNotification);
     editor->inspectionPage.prerollRevolutions[0] = 3.0;
     // A ten-minute series, so that the play head has room to move.
@@ -820,4 +817,166 @@ TEST_F (ProductEditorRefreshTest, TheStatisticsViewFollowsThePlayHeadWithItsPreR
 
     EXPECT_NEAR (editor->inspectionPage.playHeadOverlay.position, 15.0 + 4.0, 1e-9);
     EXPECT_EQ (std::count (processor.fetched.begin(), processor.fetched.end(), (int) Id::OutputLevelsA), 0);
+}
+
+namespace
+{
+// Two disc sides, A [0, 60.011] and B [60, 120.011], each with its own model of 11,703
+// points, shown in the disc-statistics view.
+struct TwoSides
+{
+    static void select (FakeDataProcessor& processor, int side)
+    {
+        processor.sides.selectedSide = side;
+        processor.controller.setStringStates ({ { "project_begin_time_sec", side == 0 ? "0:00:00.000" : "0:01:00.000" },
+                                                { "project_end_time_sec", side == 0 ? "0:01:00.011" : "0:02:00.011" } },
+                                              false);
+        processor.published[Id::CoarseModel] =
+            juce::var (makeModel (11703, 0.1463, 0.0532, side == 0 ? 0.144 : 0.142, 33.333333333333336).get());
+    }
+
+    explicit TwoSides (FakeDataProcessor& p)
+    {
+        p.sides.implicitSingleSide = false;
+        p.sides.discSides.assign (2, DiscSideEntry {});
+        p.sides.discSides[0].end = 60.011;
+        p.sides.discSides[1].begin = 60.0;
+        p.sides.discSides[1].end = 120.011;
+    }
+};
+} // namespace
+
+// Choosing another side in the page's menu shows that side's series on that side's time
+// axis, its end as everywhere else, and the play head where the host is on it; a play head
+// the user moved on one side stays there when the same side's model is refreshed.
+TEST_F (ProductEditorRefreshTest, TheDiscStatisticsShowTheSideChosenInTheirMenu)
+{
+    TwoSides sides (processor);
+    TwoSides::select (processor, 1);
+    publishPlayhead (90.0, false);
+    frames();
+    editor->setViewMode (2);
+    frames();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    auto& page = editor->inspectionPage;
+    EXPECT_EQ (page.lengthLabel.getText(), "/  02:00.011");
+    EXPECT_EQ (page.positionValueLabel.getText(), "01:30.000");
+    page.playHeadOverlay.setPositionSec (40.0, true, PositionOrigin::OverlayMouseDown);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    editor->coarseModelRefreshClicked();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (page.positionValueLabel.getText(), "01:40.000");
+
+    TwoSides::select (processor, 0);
+    frames();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (page.seriesStartSec, 0.0);
+    EXPECT_EQ (page.waveformRulers.seriesStart, 0.0);
+    EXPECT_EQ (page.lengthLabel.getText(), "/  01:00.011");
+    // The host stands at 1:30, past side A's end: the play head stands at the end.
+    EXPECT_EQ (page.positionValueLabel.getText(), "01:00.011");
+    EXPECT_DOUBLE_EQ (page.playHeadOverlay.length, 60.011);
+}
+
+// While the side is cut its model grows; the statistics view shows each newer model within
+// a second, without a click on its refresh button.
+TEST_F (ProductEditorRefreshTest, TheDiscStatisticsFollowTheModelWhilePlaying)
+{
+    setSide ("0:00:00.000", "0:02:00.000");
+    processor.published[Id::CoarseModel] = juce::var (makeModel (195 * 60, 0.1463, 0.0532, 0.145, 33.333333333333336).get());
+    publishPlayhead (30.0);
+    frames();
+    editor->setViewMode (2);
+    frames();
+    EXPECT_EQ (editor->inspectionPage.microscope.getCoarseModelPoints().size(), (size_t) 195 * 60);
+
+    processor.published[Id::CoarseModel] = juce::var (makeModel (195 * 120, 0.1463, 0.0532, 0.144, 33.333333333333336).get());
+    frames (30); // 1.2 s
+    EXPECT_EQ (editor->inspectionPage.microscope.getCoarseModelPoints().size(), (size_t) 195 * 120);
+    EXPECT_EQ (editor->coarseSeries.getNumSamples(), 195 * 120);
+}
+
+// The bubble of a trip belongs to its own editor: it goes where the host takes that editor's
+// window and never shows over another instance.
+TEST_F (ProductEditorRefreshTest, ABreakerBubbleStaysInsideItsOwnEditor)
+{
+    FakeDataProcessor otherProcessor;
+    VmrGravoraVeAudioProcessorEditor other (otherProcessor, clock);
+    other.addToDesktop (0);
+    other.setVisible (true);
+
+    processor.published[Id::BreakerTripped] = true;
+    frames();
+    ASSERT_TRUE (editor->messageBubble.isVisible());
+    EXPECT_EQ (editor->messageBubble.getParentComponent(), editor.get());
+    EXPECT_FALSE (editor->messageBubble.isOnDesktop());
+    editor->setViewMode (2); // the indicator it points at is out of sight
+    EXPECT_FALSE (editor->messageBubble.isVisible());
+    editor->setViewMode (0);
+    editor->messageBubble.setVisible (true);
+
+    editor->setVisible (false); // the host hides the first instance's window
+    for (int i = 0; i < 3; ++i)
+        other.editorTick();
+    EXPECT_FALSE (editor->messageBubble.isShowing());
+    EXPECT_FALSE (other.messageBubble.isVisible());
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    {
+        auto* c = juce::Desktop::getInstance().getComponent (i);
+        EXPECT_FALSE (dynamic_cast<juce::BubbleComponent*> (c) != nullptr && c->isShowing());
+    }
+    other.removeFromDesktop();
+}
+
+// A trip in "Action" silences every render call until the breaker is reset: the banner row
+// says so in every view, and its link resets the breaker.
+TEST_F (ProductEditorRefreshTest, ASilencingTripShowsABannerInEveryView)
+{
+    const auto bannerText = [this] { return editor->infoBanner != nullptr ? editor->infoBanner->text : juce::String(); };
+    setParameter (P::CircuitBreaker, 1); // "Indication": the output plays on
+    processor.published[Id::BreakerTripped] = true;
+    frames (3);
+    EXPECT_TRUE (editor->breakerIndicator.isVisible());
+    EXPECT_EQ (bannerText(), "");
+
+    processor.published[Id::BreakerTripped] = false;
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    setParameter (P::CircuitBreaker, 2);
+    frames (1);
+    processor.published[Id::BreakerTripped] = true;
+    editor->setViewMode (2);
+    frames (3);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    EXPECT_FALSE (editor->messageBubble.isVisible()); // it points at the hidden main page
+    editor->setViewMode (1);
+    frames (2);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+
+    // Another banner takes the row for its time; the breaker's comes back after it.
+    editor->showInfoBanner (juce::Colours::green, "random seed updated", {}, 3000, false);
+    frames (2);
+    EXPECT_EQ (bannerText(), "random seed updated");
+    editor->closeInfoBanner();
+    frames (1);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+
+    // Closed by the user, it stays closed for this trip.
+    editor->closeInfoBanner();
+    frames (3);
+    EXPECT_EQ (bannerText(), "");
+
+    processor.published[Id::BreakerTripped] = false;
+    processor.commands.clear();
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    ASSERT_EQ (processor.commands.size(), 1u);
+    EXPECT_EQ (processor.commands[0].first, ProcessorCommandId::ResetCircuitBreaker);
+
+    // The next trip shows it again; its link resets the breaker and takes it away.
+    processor.published[Id::BreakerTripped] = true;
+    frames (3);
+    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    processor.published[Id::BreakerTripped] = false;
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    EXPECT_EQ (bannerText(), "");
+    EXPECT_FALSE (editor->breakerTripped);
 }

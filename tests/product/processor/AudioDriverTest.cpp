@@ -9,6 +9,7 @@
 #include "DriverTestSupport.h"
 #include "framework/core/SettingsStore.h"
 #include "support/AudioThread.h"
+#include "support/FakeHostInfo.h"
 #include "tests/framework/core/LatencyLockProbe.h"
 #include "support/HostRender.h"
 #include "support/RealtimeGuard.h"
@@ -283,6 +284,40 @@ TEST_F (AudioDriver, HostThatTellsOnlyChangesIsFollowedBetweenThem)
         EXPECT_EQ (processor.playheadPlaying, step.playing);
         EXPECT_DOUBLE_EQ (processor.playheadSeconds, step.expected);
     }
+}
+
+// A new LV2 instance while the host's transport stands: jalv tells a position only when the
+// transport changes, so the instance hears none until then. The disc stands with it.
+TEST_F (AudioDriver, AnLv2HostThatHasToldNoPositionYetStandsAtTheStart)
+{
+    auto info = std::make_unique<testsupport::FakeHostInfo>();
+    info->wrapper = juce::AudioProcessor::wrapperType_LV2;
+    processor.setHostInfo (std::move (info));
+    ChangesOnlyPlayHead host;
+    processor.setPlayHead (&host);
+    set (HostPlayHeadSync, 1.0);
+    prepare (48000.0);
+    processor.postDataValue (ProcessorCommandId::SetMicroscopeActive, true);
+    const auto position = processor.engine.model.position.modelPosition;
+    for (int i = 0; i < 400; ++i)
+        run (512, 0.3);
+
+    EXPECT_TRUE (processor.playheadValid);
+    EXPECT_FALSE (processor.playheadPlaying);
+    EXPECT_EQ (processor.playheadSeconds, 0.0);
+    EXPECT_EQ (processor.engine.model.position.modelPosition, position);
+    // Nothing to inspect: a groove that stands is no stretch of groove.
+    EXPECT_LE (processor.engine.model.grooveBuffer.recordedPoints(), 1);
+
+    // The first change the host tells is followed as before.
+    host.seconds = 2.0;
+    host.playing = true;
+    host.changed = true;
+    run (512);
+    host.changed = false;
+    run (512);
+    EXPECT_TRUE (processor.playheadPlaying);
+    EXPECT_DOUBLE_EQ (processor.playheadSeconds, 2.0 + 512 / 48000.0);
 }
 
 TEST_F (AudioDriver, WithoutAPositionTheDriverCountsItsOwnSamples)

@@ -68,12 +68,24 @@ void openPanel (ModelConfigPanel& panel, juce::Button& owner)
     panel.setVisible (true);
 }
 
+// A processor whose circuit breaker has tripped (in "Action", the default): the output is
+// silent until it is reset.
+class TrippedProcessor : public VmrGravoraVeAudioProcessor
+{
+public:
+    juce::var getDataValue (int id) override
+    {
+        return id == ProcessorDataId::BreakerTripped ? juce::var (true) : VmrGravoraVeAudioProcessor::getDataValue (id);
+    }
+};
+
 // Eight seconds of a programme (a swept tone over a slow beat), rendered in blocks with an
 // editor frame every 40 ms, so meters, disc and timeline show a cut in progress; then the
 // view to show (0 main page, 1 groove microscope, 2 disc statistics).
-juce::Image playingPicture (float scale, int view)
+juce::Image playingPicture (float scale, int view, bool tripped = false)
 {
-    VmrGravoraVeAudioProcessor processor;
+    auto owned = tripped ? std::make_unique<TrippedProcessor>() : std::make_unique<VmrGravoraVeAudioProcessor>();
+    auto& processor = *owned;
     processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" },
                                             { "project_end_time_sec", "0:12:00.000" },
                                             { "markers", "0:00:04.000 0:00:30.000" } },
@@ -123,6 +135,11 @@ juce::Image playingPicture (float scale, int view)
 const GalleryRegistration playing ("editor_playing", [] (float scale) { return playingPicture (scale, 0); });
 const GalleryRegistration grooveView ("editor_grooveMicroscope", [] (float scale) { return playingPicture (scale, 1); });
 const GalleryRegistration discView ("editor_discStatistics", [] (float scale) { return playingPicture (scale, 2); });
+// A tripped breaker: the bubble beside the indicator and the banner on the main page, the
+// banner alone in the inspection views.
+const GalleryRegistration tripped ("editor_breakerTripped", [] (float scale) { return playingPicture (scale, 0, true); });
+const GalleryRegistration trippedDisc ("editor_breakerTripped_discStatistics",
+                                       [] (float scale) { return playingPicture (scale, 2, true); });
 const GalleryRegistration main ("editor_main", [] (float scale) { return editorPicture (scale, {}); });
 const GalleryRegistration latheSettings ("editor_latheSettings", [] (float scale)
 {
