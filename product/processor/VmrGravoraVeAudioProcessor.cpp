@@ -191,7 +191,6 @@ void VmrGravoraVeAudioProcessor::prepareQualityMode (int mode)
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
     markSampleRateParameters();
-    reserveHostBypassDelay();
     reportLatency();
 }
 
@@ -267,7 +266,6 @@ bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)
         markSampleRateParameters();
     applyRange();
     applyGeometry();
-    reserveHostBypassDelay();
     reportLatency();
     return true;
 }

@@ -269,8 +269,8 @@ private:
     // reports it when asked to.
     void updatePreviewLatency();
     void resizeHostBypassDelay (int latency);
-    // Room for every latency the look-ahead can add to the engine's, so that resizing the
-    // host-bypass delay while audio runs allocates nothing.
+    // Room for every latency of the engine in any quality mode with any look-ahead, so that
+    // resizing the host-bypass delay while audio runs or at a hand-over allocates nothing.
     void reserveHostBypassDelay();
 
     Parameter& parameter (int index) { return controller.getManager().getParameter (index); }

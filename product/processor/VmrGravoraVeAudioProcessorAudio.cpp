@@ -142,7 +142,9 @@ void VmrGravoraVeAudioProcessor::reportLatency()
 
 void VmrGravoraVeAudioProcessor::reserveHostBypassDelay()
 {
-    hostBypassDelay.reserve ((std::uint32_t) engine.getLatencySamples (false)
+    // The oversampled path's own latency stays far below a tenth of a second in every mode.
+    const auto pathRoom = (std::uint32_t) std::ceil (0.1 * preparedSampleRate);
+    hostBypassDelay.reserve ((std::uint32_t) engine.chain.getFftLatency() + pathRoom
                              + HostRateChain::getPreviewCapacity (preparedSampleRate));
 }
 
