@@ -8,10 +8,22 @@
 #include <array>
 #include <cmath>
 
+namespace
+{
+// The 24 dB/Oct prototype, made once in the process and before any design between blocks
+// needs it (its first use allocates and takes the static guard's lock).
+const AnalogSections& fourthOrderPrototype()
+{
+    static const AnalogSections fourthOrder = copySections (designChebyshev2Prototype (2));
+    return fourthOrder;
+}
+} // namespace
+
 ExcursionHighPass::ExcursionHighPass()
 {
     cascade.sections.reserve (2);
     analog.reserve (2);
+    fourthOrderPrototype();
 }
 
 void ExcursionHighPass::prepare (double fs, std::uint32_t fadeLength)
@@ -37,12 +49,8 @@ bool ExcursionHighPass::design (double fcNorm, int slope)
                             { firstOrderHighPass (k, omega), secondOrderHighPass (k, omega, 0.9794319294809012) });
             break;
         default:
-        {
-            // Made once, so that redesigning between blocks allocates nothing.
-            static const AnalogSections fourthOrder = copySections (designChebyshev2Prototype (2));
-            designDigitalCascade (fourthOrder, cascade, analog, fcNorm, sampleRate);
+            designDigitalCascade (fourthOrderPrototype(), cascade, analog, fcNorm, sampleRate);
             break;
-        }
     }
     return true;
 }

@@ -36,6 +36,13 @@ void HostRateChain::prepare (double fs)
     fftLatency = ellipticalHighPass.getLatency() + velocityLowPass.getLatency();
     prepareFade (bypassFade, fadeLength);
     resizeTo (preprocessorDryDelay, fftLatency);
+    // A change of monitor, pitch mode or lathe activity moves the look-ahead while audio runs.
+    previewDelay.reserve (getPreviewCapacity (fs));
+}
+
+std::uint32_t HostRateChain::getPreviewCapacity (double fs)
+{
+    return static_cast<std::uint32_t> (std::ceil (longestPreviewSeconds * fs)) + 1;
 }
 
 void HostRateChain::setEnginePathLatency (int hostSamples)

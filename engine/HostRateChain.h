@@ -24,6 +24,10 @@ public:
     // latency (host samples); the preview delay carries the look-ahead.
     void setEnginePathLatency (int hostSamples);
     void setPreviewLength (int hostSamples);
+    // Host samples the look-ahead reaches at most: half a revolution at 16 2/3 rpm, which a
+    // change of preview length while audio runs stays within without allocating.
+    static constexpr double longestPreviewSeconds = 1.8;
+    static std::uint32_t getPreviewCapacity (double fs);
 
     // Latency of the two FFT filters in host samples.
     int getFftLatency() const noexcept { return fftLatency; }

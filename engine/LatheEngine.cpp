@@ -19,9 +19,10 @@ std::int64_t rescaled (std::int64_t sample, double fromRate, double toRate)
 }
 } // namespace
 
-LatheEngine::LatheEngine (CoarseSetFactory factory) : makeCoarseSet (std::move (factory))
+LatheEngine::LatheEngine (CoarseSetFactory factory)
+    : model (std::make_unique<LatheModel> (disc)), makeCoarseSet (std::move (factory))
 {
-    model.sides.push_back (makeCoarseSet());
+    disc.sides.push_back (makeCoarseSet());
     stages.reserve (stageFactors.size());
     for (std::size_t i = 0; i < stageFactors.size(); ++i)
         stages.emplace_back (stageFactors[i], firLengths[i], firWindowType);
@@ -42,25 +43,93 @@ bool LatheEngine::prepare (int seed, double fs)
         if (choice->stage >= 0)
             activeStage = &stages[static_cast<std::size_t> (choice->stage)];
     }
-    const int factor = oversamplingFactor;
-    model.prepare (seed, factor * fs);
-
-    modelFade.setLength (static_cast<std::uint32_t> (std::floor (factor * fs * 0.05 + 0.5)));
-    modelFade.rearm();
-    resizeTo (modelDryDelay, model.getLatency());
-    chain.setEnginePathLatency (getEnginePathLatency());
-
-    const int upsamplerDelay = factor > 1 ? static_cast<int> (activeStage->upsampler.getKernelLength() / 2) : 0;
-    model.warmupBase = model.inputStatisticsDelay = upsamplerDelay + static_cast<std::int64_t> (factor) * chain.getFftLatency();
-    // The pre-emphasis of the coarse input settles for 0.3 s after the pre-roll.
-    model.coarseInput.prepare (model.inputStatisticsDelay, static_cast<std::int64_t> (std::ceil (0.3 * factor * fs)));
+    model->prepare (seed, oversamplingFactor * fs);
+    ++prepares;
+    prepareCoarseInput (*model, oversamplingFactor, *activeStage, fs, chain.getFftLatency());
+    fitToModel();
 
     outputPeakWindow = static_cast<std::int32_t> (std::ceil (0.15 * fs));
     for (auto& history : levelHistories)
         history.slotLength = static_cast<std::int32_t> (3.0 * fs);
+    return true;
+}
 
-    // The look-ahead is measured at the oversampled rate, so it follows every prepare.
+void LatheEngine::prepareCoarseInput (LatheModel& target, int factor, const OversamplingStage& stage, double fs,
+                                      int fftLatency)
+{
+    const int upsamplerDelay = factor > 1 ? static_cast<int> (stage.upsampler.getKernelLength() / 2) : 0;
+    target.warmupBase = target.inputStatisticsDelay = upsamplerDelay + static_cast<std::int64_t> (factor) * fftLatency;
+    // The pre-emphasis of the coarse input settles for 0.3 s after the pre-roll.
+    target.coarseInput.prepare (target.inputStatisticsDelay, static_cast<std::int64_t> (std::ceil (0.3 * factor * fs)));
+}
+
+void LatheEngine::fitToModel()
+{
+    const int factor = oversamplingFactor;
+    modelFade.setLength (static_cast<std::uint32_t> (std::floor (factor * hostSampleRate * 0.05 + 0.5)));
+    modelFade.rearm();
+    resizeTo (modelDryDelay, model->getLatency());
+    chain.setEnginePathLatency (getEnginePathLatency());
+
+    // The look-ahead is measured at the oversampled rate, so it follows every prepare; the
+    // padding of the path (below a sample at the host rate, each for the path and the
+    // look-ahead) changes within the room kept here.
+    alignDelay.reserve (static_cast<std::uint32_t> (2 * factor));
     updateLatencyDelays();
+}
+
+LatheEngine::Standby LatheEngine::makeStandby (int mode, double rpm)
+{
+    Standby standby;
+    standby.model = std::make_unique<LatheModel> (disc);
+    standby.model->takeSettings (*model);
+    standby.model->rpm = rpm;
+    standby.model->revolutionFraction = 0.5;
+    standby.model->seed = model->seed;
+    standby.oversamplingMode = oversamplingMode;
+    standby.factor = oversamplingFactor;
+    standby.stage = activeStage;
+    standby.hostRate = hostSampleRate;
+    standby.fftLatency = chain.getFftLatency();
+    standby.preparesBefore = prepares;
+    if (const auto choice = chooseOversampling (mode, hostSampleRate))
+    {
+        standby.oversamplingMode = mode;
+        standby.factor = choice->factor;
+        if (choice->stage >= 0)
+            standby.stage = &stages[static_cast<std::size_t> (choice->stage)];
+    }
+    return standby;
+}
+
+void LatheEngine::prepareStandby (Standby& standby)
+{
+    auto& next = *standby.model;
+    next.prepareStages (next.seed, standby.factor * standby.hostRate);
+    next.applyDiscSpeedToStages (next.rpm);
+    prepareCoarseInput (next, standby.factor, *standby.stage, standby.hostRate, standby.fftLatency);
+}
+
+bool LatheEngine::adopt (Standby& standby)
+{
+    if (standby.preparesBefore != prepares || standby.hostRate != hostSampleRate)
+        return false;
+    standby.model->takeSettings (*model);
+    std::swap (model, standby.model);
+    model->attachToDisc();
+    model->applyDiscSpeedToRecording (model->rpm);
+
+    if (standby.oversamplingMode == oversamplingMode)
+    {
+        model->reset();
+        updateLatencyDelays();
+        return true;
+    }
+    oversamplingMode = standby.oversamplingMode;
+    oversamplingFactor = standby.factor;
+    activeStage = standby.stage;
+    fitToModel();
+    clearState();
     return true;
 }
 
@@ -72,14 +141,14 @@ int LatheEngine::getEnginePathLatency() const noexcept
 
 int LatheEngine::getOversampledPathLatency() const noexcept
 {
-    return model.getLatency() + (oversamplingFactor > 1 ? activeStage->getLatency() : 0);
+    return model->getLatency() + (oversamplingFactor > 1 ? activeStage->getLatency() : 0);
 }
 
 void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept
 {
-    const auto side = static_cast<std::size_t> (model.selectedSide);
-    if (model.manualMode == 0 && advance && block.count > 0 && side < model.sides.size())
-        model.coarseInput.process (*model.sides[side], block, position);
+    const auto side = static_cast<std::size_t> (model->selectedSide);
+    if (model->manualMode == 0 && advance && block.count > 0 && side < model->sides.size())
+        model->coarseInput.process (*model->sides[side], block, position);
 
     applyGainAndWidth (block);
     StereoFrameBlock dry = block;
@@ -89,13 +158,13 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
     {
         // The input meters keep moving while the groove simulation is skipped. The high-pass
         // runs even when they do not: its state is the cut's when the model comes back.
-        model.cutInput.highPass (block.frames.data(), block.count);
-        if (model.metersLive)
-            model.inputMeters.process (block.frames.data(), block.count);
+        model->cutInput.highPass (block.frames.data(), block.count);
+        if (model->metersLive)
+            model->inputMeters.process (block.frames.data(), block.count);
         block = dry;
         return;
     }
-    model.processBlock (block.frames.data(), block.count, position, advance);
+    model->processBlock (block.frames.data(), block.count, position, advance);
     modelFade.mix (block.frames.data(), dry.frames.data(), block.count);
 }
 
@@ -122,7 +191,7 @@ void LatheEngine::updateLatencyDelays()
     // The oversampled path, with the look-ahead where it is reported, is padded to a whole
     // number of host samples, so that the look-ahead reported is the one heard.
     const int factor = oversamplingFactor;
-    const int preview = usesPreview() ? model.getLookAheadLength() : 0;
+    const int preview = usesPreview() ? model->getLookAheadLength() : 0;
     const int previewPadding = alignmentFor (preview, factor);
     resizeTo (alignDelay, alignmentFor (getOversampledPathLatency(), factor) + previewPadding);
     chain.setPreviewLength ((preview + previewPadding) / factor);
@@ -131,7 +200,7 @@ void LatheEngine::updateLatencyDelays()
 void LatheEngine::clearState() noexcept
 {
     chain.clearState();
-    model.reset();
+    model->reset();
     modelDryDelay.clear();
     modelFade.rearm();
     activeStage->clearState();
@@ -144,37 +213,38 @@ void LatheEngine::clearState() noexcept
 
 bool LatheEngine::setProjectRange (std::int64_t beginSample, std::int64_t endSample, double rpm, double hostRate)
 {
-    if (model.selectedSide < 0 || model.selectedSide >= static_cast<int> (model.sides.size()))
+    if (model->selectedSide < 0 || model->selectedSide >= static_cast<int> (model->sides.size()))
         return false;
     const int k = oversamplingFactor;
-    if (! model.sides[static_cast<std::size_t> (model.selectedSide)]->setRange (beginSample * k, endSample * k, rpm,
+    if (! model->sides[static_cast<std::size_t> (model->selectedSide)]->setRange (beginSample * k, endSample * k, rpm,
                                                                                   0.5, k * hostRate))
         return false;
 
-    if (rpm != model.rpm || model.revolutionFraction != 0.5)
+    if (rpm != model->rpm || model->revolutionFraction != 0.5)
     {
-        model.rpm = rpm;
-        model.revolutionFraction = 0.5;
-        model.prepare (model.seed, k * hostRate);
-        model.reset();
+        model->rpm = rpm;
+        model->revolutionFraction = 0.5;
+        model->prepare (model->seed, k * hostRate);
+        ++prepares;
+        model->reset();
         updateLatencyDelays();
     }
-    model.applyDiscSpeed (rpm);
+    model->applyDiscSpeed (rpm);
     return true;
 }
 
 void LatheEngine::setSideCount (int n)
 {
     const auto count = static_cast<std::size_t> (std::max (n, 1));
-    model.sides.resize (count);
-    for (auto& side : model.sides)
+    disc.sides.resize (count);
+    for (auto& side : disc.sides)
     {
         if (side == nullptr)
             side = makeCoarseSet();
         const double rate = side->getSampleRate();
-        side->setRange (rescaled (side->getBeginSample(), rate, model.sampleRate),
-                        rescaled (side->getEndSample(), rate, model.sampleRate), side->getRpm(),
-                        side->getRevolutionFraction(), model.sampleRate);
+        side->setRange (rescaled (side->getBeginSample(), rate, model->sampleRate),
+                        rescaled (side->getEndSample(), rate, model->sampleRate), side->getRpm(),
+                        side->getRevolutionFraction(), model->sampleRate);
     }
 
     const auto oldCount = levelHistories.size();
@@ -187,8 +257,8 @@ std::vector<std::pair<double, double>> LatheEngine::getSectionTimes() const
 {
     const double rate = oversamplingFactor * hostSampleRate;
     std::vector<std::pair<double, double>> times;
-    times.reserve (model.sides.size());
-    for (const auto& side : model.sides)
+    times.reserve (disc.sides.size());
+    for (const auto& side : disc.sides)
         times.emplace_back (static_cast<double> (side->getBeginSample()) / rate,
                             static_cast<double> (side->getEndSample()) / rate);
     return times;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,31 @@ public:
     // are rebuilt only when fs changes. A rate outside 1 kHz .. 3.072 MHz or not finite is
     // refused (false, nothing changed). Allocates.
     bool prepare (int seed, double fs);
+
+    // A model prepared off the audio thread for another quality mode or disc speed, which
+    // takes over from the playing one in one step: a re-prepare costs the audio thread nothing.
+    struct Standby
+    {
+        std::unique_ptr<LatheModel> model;
+        int oversamplingMode = 1;
+        int factor = 1;
+        OversamplingStage* stage = nullptr;
+        double hostRate = 0.0;
+        int fftLatency = 0;
+        std::uint32_t preparesBefore = 0;
+    };
+
+    // Under the audio callback lock: a standby for quality mode and disc speed rpm with the
+    // playing model's settings. Allocates.
+    Standby makeStandby (int mode, double rpm);
+    // Off every lock, while the playing model runs: prepares standby for its rate and speed.
+    static void prepareStandby (Standby& standby);
+    // Under the audio callback lock: standby takes over with the playing model's latest
+    // settings, and the model it replaced is left in standby for the caller to free outside
+    // the lock. A new quality mode starts the engine afresh (as prepare and clearState do), a
+    // new speed the model (as setProjectRange does). False, and nothing changed, when the
+    // engine was prepared since the standby was made.
+    bool adopt (Standby& standby);
 
     // Runs an oversampled sub-block of at most 32 frames through the lathe, or around it
     // while the lathe is off or an offline render only monitors its input, in place; feeds
@@ -47,18 +73,18 @@ public:
     // delayed input every monitor plays, unless an offline render only monitors the input.
     bool outputCarriesPreview() const noexcept
     {
-        return ! modelFade.off && model.fixedPitch == 0.0 && ! skipsGroove (rendersOffline);
+        return ! modelFade.off && model->fixedPitch == 0.0 && ! skipsGroove (rendersOffline);
     }
 
     // Whether the reference path carries the look-ahead as the output does: always for the
     // feedback monitor and the pickups, for the input monitor only while it is reported.
     bool usesPreview() const noexcept
     {
-        return outputCarriesPreview() && (model.pickupType != 0 || reportPreviewLatency);
+        return outputCarriesPreview() && (model->pickupType != 0 || reportPreviewLatency);
     }
 
     // Whether a block goes around the groove simulation: an offline render monitoring the input.
-    bool skipsGroove (bool offline) const noexcept { return offline && model.pickupType == 0; }
+    bool skipsGroove (bool offline) const noexcept { return offline && model->pickupType == 0; }
 
     // The selected side's span (host samples) and the disc speed; a new speed re-prepares and
     // resets the model. False when the side's set refuses the range (nothing changed).
@@ -73,7 +99,8 @@ public:
     double latheGain = 1.0;
     double latheWidth = 1.0;
     HostRateChain chain;
-    LatheModel model;
+    LatheModelDisc disc; // outlives every model
+    std::unique_ptr<LatheModel> model;
     Crossfade modelFade;
     StereoDelayLine modelDryDelay;
     double hostSampleRate = 44100.0;
@@ -95,9 +122,15 @@ private:
     int getEnginePathLatency() const noexcept;
     // Oversampled samples of delay through the resamplers and the model, unpadded.
     int getOversampledPathLatency() const noexcept;
+    // The coarse input's warm-up for the model's oversampled path through stage.
+    static void prepareCoarseInput (LatheModel& target, int factor, const OversamplingStage& stage, double fs,
+                                    int fftLatency);
+    // The alignment, dry path and fade around a newly prepared model, and the latencies.
+    void fitToModel();
     void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
 
     CoarseSetFactory makeCoarseSet;
+    std::uint32_t prepares = 0; // of the model in place
 
     LatheEngine (const LatheEngine&) = delete;
     LatheEngine& operator= (const LatheEngine&) = delete;

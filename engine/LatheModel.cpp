@@ -10,17 +10,33 @@ namespace
 constexpr double slowestRpm = 16.666666666666668;
 } // namespace
 
-LatheModel::LatheModel()
+LatheModel::LatheModel() : ownDisc (std::make_unique<LatheModelDisc>()), sides (ownDisc->sides), grooveBuffer (ownDisc->grooveBuffer)
+{
+    pickupFilterBank.connectGenerators (crackleL, crackleR, clicksL, clicksR);
+}
+
+LatheModel::LatheModel (LatheModelDisc& disc) : sides (disc.sides), grooveBuffer (disc.grooveBuffer)
 {
     pickupFilterBank.connectGenerators (crackleL, crackleR, clicksL, clicksR);
 }
 
 void LatheModel::prepare (int newSeed, double rate)
 {
+    prepareStages (newSeed, rate);
+    attachToDisc();
+}
+
+void LatheModel::attachToDisc()
+{
+    prepareSides();
+    grooveBuffer.setSampleRate (sampleRate);
+    readSelectedSide();
+}
+
+void LatheModel::prepareStages (int newSeed, double rate)
+{
     sampleRate = rate;
     seed = newSeed;
-    prepareSides();
-
     cutInput.prepare (rate);
     inputMeters.prepare (rate);
     groovePitch.prepare (rate, rpm, revolutionFraction);
@@ -30,11 +46,49 @@ void LatheModel::prepare (int newSeed, double rate)
     grooveFootprint.setDiscSpeed (rpm);
     cutAlignment.prepare (grooveFootprint.getLineLength(), groovePitch.lookAheadLength);
     cutMeters.prepare (rate, rpm);
-    grooveBuffer.setSampleRate (rate);
-    readSelectedSide();
     playback.prepare (rate, seed, pickupType);
     playbackMeters.prepare (rate);
     latency = playback.latency() + static_cast<int> (grooveFootprint.getLineLength());
+}
+
+void LatheModel::takeSettings (const LatheModel& other)
+{
+    selectedSide = other.selectedSide;
+    seekedSide = other.seekedSide;
+    manualMode = other.manualMode;
+    pickupType = other.pickupType;
+    manualRadius = other.manualRadius;
+    fixedPitch = other.fixedPitch;
+    metersLive = other.metersLive;
+    position = other.position;
+
+    crackleL.amount = other.crackleL.amount;
+    crackleR.amount = other.crackleR.amount;
+    clicksL.amount = other.clicksL.amount;
+    clicksR.amount = other.clicksR.amount;
+    groovePitch.lateralScale = other.groovePitch.lateralScale;
+    groovePitch.verticalScale = other.groovePitch.verticalScale;
+    inputMeters.inputMeterGain = other.inputMeters.inputMeterGain;
+    cutInput.excursionScale = other.cutInput.excursionScale;
+    playbackMeters.playbackScale = other.playbackMeters.playbackScale;
+    cutterHead.setBreakerMode (other.cutterHead.getBreakerMode());
+
+    auto& tracer = pickupFilterBank.tracer;
+    if (other.pickupFilterBank.tracer.isAngleAutomatic())
+        tracer.setAutomaticAngle();
+    else
+        tracer.setManualAngle (other.pickupFilterBank.tracer.angleDegrees());
+
+    playback.pickupDelta = other.playback.pickupDelta;
+    playback.output.riaaDecodeMode = other.playback.output.riaaDecodeMode;
+    auto& defects = playback.defects;
+    const auto& from = other.playback.defects;
+    defects.wearActive = from.wearActive;
+    defects.dustActive = from.dustActive;
+    defects.noiseActive = from.noiseActive;
+    defects.dustGain = from.dustGain;
+    defects.noiseGain = from.noiseGain;
+    defects.wear.amount = from.wear.amount;
 }
 
 void LatheModel::prepareSides()
@@ -238,6 +292,22 @@ int LatheModel::getLookAheadLength() const noexcept
 
 void LatheModel::applyDiscSpeed (double discRpm)
 {
+    applyDiscSpeedToStages (discRpm);
+    applyDiscSpeedToRecording (discRpm);
+}
+
+void LatheModel::applyDiscSpeedToRecording (double discRpm)
+{
+    if (discRpm != grooveBuffer.rpm)
+    {
+        grooveBuffer.rpm = discRpm;
+        grooveBuffer.setSampleRate (grooveBuffer.sampleRate);
+        grooveBuffer.emptyRecording();
+    }
+}
+
+void LatheModel::applyDiscSpeedToStages (double discRpm)
+{
     const double floored = std::max (slowestRpm, discRpm);
     pickupFilterBank.tracer.setRpm (floored);
 
@@ -253,11 +323,4 @@ void LatheModel::applyDiscSpeed (double discRpm)
     pickupFilterBank.design();
 
     grooveFootprint.setDiscSpeed (discRpm);
-
-    if (discRpm != grooveBuffer.rpm)
-    {
-        grooveBuffer.rpm = discRpm;
-        grooveBuffer.setSampleRate (grooveBuffer.sampleRate);
-        grooveBuffer.emptyRecording();
-    }
 }

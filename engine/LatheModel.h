@@ -26,18 +26,38 @@
 #include <memory>
 #include <vector>
 
-// The oversampled cutting, pickup and defect simulation: the disc sides' coarse sets, the
-// cutting and playback stages and the latency they add. Members are released in the reverse
-// order of their declaration: every stage before the blocks it refers to, the side list last.
+// What outlives a lathe model that an engine replaces: the disc sides' coarse sets and the
+// groove recording, which other threads reach without going through the model.
+struct LatheModelDisc
+{
+    std::vector<std::unique_ptr<CoarseSet>> sides; // one per disc side
+    GrooveBuffer grooveBuffer;
+};
+
+// The oversampled cutting, pickup and defect simulation: the cutting and playback stages over
+// the disc sides' coarse sets and the latency they add. Members are released in the reverse
+// order of their declaration: every stage before the blocks it refers to.
 class LatheModel
 {
 public:
+    // A model with a disc of its own.
     LatheModel();
+    // A model over disc, which outlives it.
+    explicit LatheModel (LatheModelDisc& disc);
 
     // Designs every filter and sizes every window and delay for the oversampled rate, the
     // disc speed and the seed, and moves every side's span to the rate; running state is
     // kept except in re-sized buffers (callers follow with reset). Allocates.
     void prepare (int newSeed, double rate);
+
+    // prepare's share that touches this model alone, so that a model can be prepared while
+    // another plays over the same disc; attachToDisc then does the rest. Allocates.
+    void prepareStages (int newSeed, double rate);
+    void attachToDisc();
+
+    // The settings the processor and the engine gave other, for a model that takes over from
+    // it: everything but the rate, the speed and the seed, which the caller prepares for.
+    void takeSettings (const LatheModel& other);
 
     // Clears all running state; in sync mode places the model at the model position, in
     // manual mode starts a blank groove. Allocates nothing.
@@ -78,8 +98,16 @@ public:
     // Gives the disc speed to every speed-dependent block: the tracer and the footprint
     // no slower than 16 2/3 rpm, the others as given. A new speed empties the groove recording.
     void applyDiscSpeed (double discRpm);
+    // applyDiscSpeed's share that touches this model alone, and the rest.
+    void applyDiscSpeedToStages (double discRpm);
+    void applyDiscSpeedToRecording (double discRpm);
 
-    std::vector<std::unique_ptr<CoarseSet>> sides; // one per disc side
+private:
+    std::unique_ptr<LatheModelDisc> ownDisc; // only for a model without an engine's disc
+
+public:
+    std::vector<std::unique_ptr<CoarseSet>>& sides; // one per disc side
+    GrooveBuffer& grooveBuffer;
     int selectedSide = 0;
     int seekedSide = -1;
     double rpm = 33.333333333333336;
@@ -102,7 +130,6 @@ public:
     UnevennessProfiles unevenness;
     PickupFilterBank pickupFilterBank; // with the stylus tracer
     GrooveFootprint grooveFootprint;
-    GrooveBuffer grooveBuffer;
 
     // The cutting half of every block, stage by stage.
     CutPosition position;

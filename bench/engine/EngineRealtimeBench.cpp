@@ -71,17 +71,17 @@ void BM_EngineRealtime (benchmark::State& state)
     engine.oversamplingMode = static_cast<int> (state.range (1));
     engine.prepare (1, fs);
     engine.setProjectRange (0, static_cast<std::int64_t> (fs * 600.0), rpm, fs);
-    auto& side = static_cast<EmptyCoarseSet&> (*engine.model.sides[0]).side;
-    side.samplesPerRevolution = 60.0 / rpm * engine.model.sampleRate;
-    side.samplesPerPoint = engine.model.sampleRate / 195.0;
+    auto& side = static_cast<EmptyCoarseSet&> (*engine.disc.sides[0]).side;
+    side.samplesPerRevolution = 60.0 / rpm * engine.model->sampleRate;
+    side.samplesPerPoint = engine.model->sampleRate / 195.0;
     side.outerRadius = 0.1463;
     side.innerRadius = 0.06;
     side.grooveWidth = 65e-6;
     side.land = 12.5e-6;
-    engine.model.manualMode = 1;
-    engine.model.manualRadius = slowInner ? 0.06 : 0.1;
-    engine.model.grooveBuffer.setMicroscopeActive (state.range (4) != 0);
-    engine.model.setPickupType (static_cast<int> (state.range (2)));
+    engine.model->manualMode = 1;
+    engine.model->manualRadius = slowInner ? 0.06 : 0.1;
+    engine.disc.grooveBuffer.setMicroscopeActive (state.range (4) != 0);
+    engine.model->setPickupType (static_cast<int> (state.range (2)));
     engine.modelFade.off = false;
     engine.clearState();
 

@@ -33,6 +33,10 @@ public:
     void resetBreaker() noexcept;
 
     void setBreakerMode (BreakerMode mode) noexcept;
+    BreakerMode getBreakerMode() const noexcept
+    {
+        return breakerAction ? BreakerMode::action : breakerEnabled ? BreakerMode::indication : BreakerMode::off;
+    }
 
     // Runs over n drive frames (groove excursion in metres).
     void process (const StereoFrame* drive, int n) noexcept;

@@ -142,10 +142,26 @@ public:
         laid = length;
     }
 
+    // Room for lengths up to samples, so that a resize within it allocates nothing: the line
+    // then keeps two blocks of that size and writes each resize into the other. Allocates.
+    void reserve (std::uint32_t samples)
+    {
+        reserved = roundedUp (samples);
+        if (cells.size() < reserved)
+        {
+            layTo (length);
+            AlignedBuffer<Element, 16> fresh (reserved);
+            moveInto (fresh, length, Element {});
+        }
+        if (spare.size() < reserved)
+            spare.allocate (reserved);
+    }
+
 protected:
     // New length samples + ceil(seconds * rate), keeping the newest samples (newest at the
-    // end, write index 0); cells older than the kept ones get fill. Throws std::bad_alloc and
-    // keeps the line as it was when memory runs out.
+    // end, write index 0); cells older than the kept ones get fill. Within the reserved room
+    // nothing is allocated or freed. Throws std::bad_alloc and keeps the line as it was when
+    // memory runs out.
     void resizeTo (std::uint32_t samples, double seconds, double rate, Element fill)
     {
         const double extra = seconds * rate;
@@ -154,7 +170,31 @@ protected:
             return;
 
         layTo (length); // the kept cells are read below
-        AlignedBuffer<Element, 16> fresh (roundedUp (newLength));
+        AlignedBuffer<Element, 16> fresh;
+        if (spare.size() >= roundedUp (newLength))
+            fresh.swap (spare);
+        else
+            fresh.allocate (roundedUp (newLength));
+        moveInto (fresh, newLength, fill);
+        // The block let go serves the next resize.
+        if (reserved > 0 && spare.size() == 0 && fresh.size() >= reserved)
+            spare.swap (fresh);
+    }
+
+private:
+    // The samples never lie in the line's own cells: told so, the compiler moves several
+    // at once.
+    static void exchange (Element* __restrict samples, Element* __restrict cells, std::uint32_t run) noexcept
+    {
+#pragma GCC unroll 4
+        for (std::uint32_t i = 0; i < run; ++i)
+            std::swap (samples[i], cells[i]);
+    }
+
+    // The newest min(newLength, length) cells into fresh, newest at the end, the older cells
+    // fill; fresh becomes the cells and gets the old ones.
+    void moveInto (AlignedBuffer<Element, 16>& fresh, std::uint32_t newLength, Element fill) noexcept
+    {
         const std::uint32_t kept = std::min (newLength, length);
         std::uint32_t source = writeIndex == 0 ? length - 1 : writeIndex - 1;
         for (std::uint32_t i = 0; i < newLength; ++i)
@@ -170,19 +210,9 @@ protected:
                 fresh[destination] = fill;
             }
         }
-        cells = std::move (fresh);
+        cells.swap (fresh);
         length = laid = newLength;
         writeIndex = 0;
-    }
-
-private:
-    // The samples never lie in the line's own cells: told so, the compiler moves several
-    // at once.
-    static void exchange (Element* __restrict samples, Element* __restrict cells, std::uint32_t run) noexcept
-    {
-#pragma GCC unroll 4
-        for (std::uint32_t i = 0; i < run; ++i)
-            std::swap (samples[i], cells[i]);
     }
 
     void layTo (std::uint32_t end) noexcept
@@ -193,7 +223,8 @@ private:
 
     static std::size_t roundedUp (std::uint32_t n) { return (static_cast<std::size_t> (n) + 7) / 8 * 8; }
 
-    AlignedBuffer<Element, 16> cells;
+    AlignedBuffer<Element, 16> cells, spare;
+    std::size_t reserved = 0; // the room reserve made, 0 without one
     std::uint32_t length = 0;
     std::uint32_t writeIndex = 0;
     std::uint32_t laid = 0; // cells before this are zero or newer; the rest wait for layAhead

@@ -64,6 +64,7 @@ public:
 
     const StylusGeometry& getGeometry() const { return geometry; }
     double angleDegrees() const { return angleDeg; }
+    bool isAngleAutomatic() const { return autoAngle; }
     // Whether the tip on wall side 0 (left) or 1 (right) touches its wall.
     bool isInContact (int side) const { return follower.contact[side] != 0.0; }
     double getRpm() const { return rpm; }

@@ -118,7 +118,8 @@ void CoarsePlacementSet::applyMarkerGaps()
 
 bool CoarsePlacementSet::setDiscParameters (double outerRadius, double innerRadius, double rpm, double grooveWidth,
                                             double land, double fixedPitch, double lateralGain, double verticalGain,
-                                            double excursionScale, double lateralWeight, double verticalWeight)
+                                            double excursionScale, double lateralWeight, double verticalWeight,
+                                            Wait wait)
 {
     for (const double v : { outerRadius, innerRadius, grooveWidth, land, fixedPitch, lateralGain, verticalGain,
                             excursionScale, lateralWeight, verticalWeight })
@@ -149,21 +150,30 @@ bool CoarsePlacementSet::setDiscParameters (double outerRadius, double innerRadi
     if (const auto current = placement.load().settings; rpm == current.rpm && withParameters (current) == current)
         return true;
 
-    const juce::ScopedLock lock (inputMutex);
-    if (rpm != settings.rpm)
-        setRange (beginSample, endSample, rpm, 0.5, sampleRate);
+    // Under the input mutex.
+    const auto store = [&] {
+        if (rpm != settings.rpm)
+            setRange (beginSample, endSample, rpm, 0.5, sampleRate);
 
-    const CoarsePlacementSettings next = withParameters (settings);
-    if (next == settings)
+        const CoarsePlacementSettings next = withParameters (settings);
+        if (next == settings)
+            return true;
+
+        const bool gapLengthChanged = settings.markerGapSeconds != next.markerGapSeconds;
+        settings = next;
+        if (gapLengthChanged)
+            setMarkers (markers, true);
+        input.changed.exchange (true);
+        sharePlacement();
         return true;
-
-    const bool gapLengthChanged = settings.markerGapSeconds != next.markerGapSeconds;
-    settings = next;
-    if (gapLengthChanged)
-        setMarkers (markers, true);
-    input.changed.exchange (true);
-    sharePlacement();
-    return true;
+    };
+    if (wait == Wait::no)
+    {
+        const juce::ScopedTryLock lock (inputMutex);
+        return lock.isLocked() && store();
+    }
+    const juce::ScopedLock lock (inputMutex);
+    return store();
 }
 
 void CoarsePlacementSet::storePoint (int point, const AudioSlotRecord& record)

@@ -37,10 +37,16 @@ public:
     void setMarkers (const MarkerSet& newMarkers, bool force);
 
     // Stores the disc and cutting settings; refused (false, nothing changed) when a
-    // value is not finite or the speed is out of range.
+    // value is not finite or the speed is out of range, and, unless told to wait, while
+    // another thread holds the input mutex (the render call may not wait for it).
+    enum class Wait
+    {
+        yes,
+        no
+    };
     bool setDiscParameters (double outerRadius, double innerRadius, double rpm, double grooveWidth, double land,
                             double fixedPitch, double lateralGain, double verticalGain, double excursionScale,
-                            double lateralWeight, double verticalWeight);
+                            double lateralWeight, double verticalWeight, Wait wait = Wait::yes);
 
     // Stores the statistics of one completed point (audio thread).
     void storePoint (int point, const AudioSlotRecord& record);

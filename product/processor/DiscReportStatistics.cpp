@@ -114,7 +114,7 @@ DiscReportValues VmrGravoraVeAudioProcessor::buildSideReportValues (int sideInde
         const juce::ScopedLock lock (getCallbackLock());
         const auto* side = sides.getSide (sideIndex);
         if ((side == nullptr && ! (sides.implicitSingleSide && sideIndex == 0))
-            || ! juce::isPositiveAndBelow (sideIndex, (int) engine.model.sides.size()))
+            || ! juce::isPositiveAndBelow (sideIndex, (int) engine.disc.sides.size()))
             return {};
         copy.explicitSide = side != nullptr;
         if (side != nullptr)

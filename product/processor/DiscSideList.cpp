@@ -89,6 +89,22 @@ double DiscSideList::getSideProcessingValue (const DiscSideEntry* side, int inde
     return isLevel ? std::exp (plain * DecibelParameter::decibelsToGainExponent) : plain;
 }
 
+bool DiscSideList::tryReadLiveSpan (double& begin, double& end)
+{
+    const juce::ScopedTryLock lock (controller.getLock());
+    if (! lock.isLocked())
+        return false;
+    // Looked up by the keys' own strings and parsed where they lie: nothing is copied.
+    const auto& strings = controller.getManager().currentStrings;
+    const auto timeAt = [&strings] (const juce::String& key) {
+        const auto found = strings.find (key);
+        return found != strings.end() ? parseMarkerTime (found->second) : 0.0;
+    };
+    begin = timeAt (SideStringKeys::begin);
+    end = timeAt (SideStringKeys::end);
+    return true;
+}
+
 SideDiscSettings DiscSideList::getSideDiscSettings (const DiscSideEntry* side)
 {
     SideDiscSettings settings;

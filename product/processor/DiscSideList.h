@@ -40,6 +40,9 @@ public:
 
     double getSideBeginTime (const DiscSideEntry* side);
     double getSideEndTime (const DiscSideEntry* side);
+    // The live side strings' span (seconds) as the render call may read it: without
+    // allocating, and false, with nothing read, when the parameter lock is taken.
+    bool tryReadLiveSpan (double& begin, double& end);
     SideDiscSettings getSideDiscSettings (const DiscSideEntry* side);
     // The plain value of side parameter index rounded to the nearest integer.
     int getSideIntValue (const DiscSideEntry* side, int index);

@@ -50,8 +50,8 @@ const juce::MemoryBlock& blockOrEmpty (const std::vector<juce::MemoryBlock>& blo
 
 //==============================================================================
 VmrGravoraVeAudioProcessor::RefreshThread::RefreshThread (LatheEngine& e, const SideSwitchHandOver& s,
-                                                          juce::AsyncUpdater& finish)
-    : juce::Thread ("model"), engine (e), switches (s), finishSwitch (finish)
+                                                          juce::AsyncUpdater& finish, std::function<void()> rebuild)
+    : juce::Thread ("model"), engine (e), switches (s), finishSwitch (finish), rebuildModel (std::move (rebuild))
 {
 }
 
@@ -61,13 +61,15 @@ void VmrGravoraVeAudioProcessor::RefreshThread::run()
     for (;;)
     {
         const int intervalMs = waitMs();
-        // Only the stop request signals the thread, so a signal ends it.
-        if (wait (intervalMs) || threadShouldExit())
+        // A stop request or a model asked for on the message thread signals the thread.
+        wait (intervalMs);
+        if (threadShouldExit())
             return;
+        rebuildModel();
         // A switch the message thread could not finish yet (its lock was busy) is asked for again.
         if (switches.isSwitchWaiting())
             finishSwitch.triggerAsyncUpdate();
-        engine.model.grooveBuffer.populateAhead();
+        engine.disc.grooveBuffer.populateAhead();
         sinceRefreshMs += intervalMs;
         if (sinceRefreshMs >= refreshIntervalMs)
         {
@@ -88,8 +90,8 @@ void VmrGravoraVeAudioProcessor::RefreshThread::refreshModels()
     const juce::ScopedNoDenormals noDenormals;
     const juce::ScopedLock lock (refreshMutex);
     // The side count is read again after every set.
-    for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
-        static_cast<CoarsePlacementSet&> (*engine.model.sides[i]).updateCoarsePlacement();
+    for (std::size_t i = 0; i < engine.disc.sides.size(); ++i)
+        static_cast<CoarsePlacementSet&> (*engine.disc.sides[i]).updateCoarsePlacement();
 }
 
 //==============================================================================
@@ -101,7 +103,7 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
                               {}, ProcessorDataId::count),
       engine ([] { return std::make_unique<CoarsePlacementSet>(); }),
       sides (controller),
-      refreshThread (engine, sideSwitches, sideSwitchFinisher)
+      refreshThread (engine, sideSwitches, sideSwitchFinisher, [this] { rebuildModel(); })
 {
     seedGenerator.setSeedRandomly();
     seed = seedGenerator.nextInt (seedLimit);
@@ -171,6 +173,16 @@ void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
 {
     if (mode == engine.oversamplingMode || ! juce::isPositiveAndNotGreaterThan (mode, 2))
         return;
+    if (rebuildsInBackground())
+        requestModelRebuild();
+    else
+        prepareQualityMode (mode);
+}
+
+void VmrGravoraVeAudioProcessor::prepareQualityMode (int mode)
+{
+    if (mode == engine.oversamplingMode || ! juce::isPositiveAndNotGreaterThan (mode, 2))
+        return;
 
     // The audio thread must not run the engine while it is rebuilt.
     const juce::ScopedLock audioLock (getCallbackLock());
@@ -178,13 +190,84 @@ void VmrGravoraVeAudioProcessor::setQualityMode (int mode)
     engine.oversamplingMode = mode;
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
+    markSampleRateParameters();
+    reportLatency();
+}
 
+void VmrGravoraVeAudioProcessor::markSampleRateParameters()
+{
     auto& parameters = controller.getManager();
     for (int i = 0; i < parameters.size(); ++i)
         if ((parameters.getParameter (i).getFlags() & Parameter::dependsOnSampleRate) != 0)
             parameters.getParameter (i).setChangeBits (Parameter::allChanges);
+}
 
+// The audio thread only counts the request: waking the refresh thread would take a mutex.
+void VmrGravoraVeAudioProcessor::requestModelRebuild()
+{
+    modelRequests.fetch_add (1);
+    if (juce::Thread::getCurrentThreadId() == messageThread)
+        refreshThread.notify();
+}
+
+int VmrGravoraVeAudioProcessor::wantedQualityMode()
+{
+    const int mode = parameter (ProductParameters::Quality).getIntValue();
+    return juce::isPositiveAndNotGreaterThan (mode, 2) ? mode : engine.oversamplingMode;
+}
+
+double VmrGravoraVeAudioProcessor::wantedRpm()
+{
+    return DiscGeometry::lookup (DiscGeometry::rpmTable, parameter (ProductParameters::DiscSpeedRPM).getIntValue());
+}
+
+void VmrGravoraVeAudioProcessor::rebuildModel()
+{
+    for (auto request = modelRequests.load(); request != modelRequestsDone.load(); request = modelRequests.load())
+    {
+        auto standby = makeWantedStandby();
+        if (standby.model != nullptr)
+        {
+            engine.prepareStandby (standby);
+            // A stale one is made again for what is wanted now; the model replaced goes here.
+            if (! handOver (standby))
+                continue;
+        }
+        modelRequestsDone = request;
+    }
+}
+
+LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
+{
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const int mode = wantedQualityMode();
+    const double rpm = wantedRpm();
+    if (mode == engine.oversamplingMode && rpm == engine.model->rpm)
+        return {};
+    if (! rebuildsInBackground())
+    {
+        // Without a real-time render the next dispatch makes the change in place.
+        markForDsp ({ ProductParameters::Quality, ProductParameters::DiscSpeedRPM });
+        return {};
+    }
+    return engine.makeStandby (mode, rpm);
+}
+
+bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)
+{
+    const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock lock (refreshThread.refreshMutex);
+    const bool newMode = standby.oversamplingMode != engine.oversamplingMode;
+    if (! rebuildsInBackground() || standby.oversamplingMode != wantedQualityMode() || standby.model->rpm != wantedRpm()
+        || ! engine.adopt (standby))
+        return false;
+
+    if (newMode)
+        markSampleRateParameters();
+    applyRange();
+    applyGeometry();
     reportLatency();
+    return true;
 }
 
 //==============================================================================
@@ -248,7 +331,7 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
     // Before the parameter lock that apply takes; the audio thread holds it already.
     const juce::ScopedLock lock (getCallbackLock());
     sides.applySideSettings();
-    engine.model.selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
+    engine.model->selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
     updateAllDspParameters();
     publishSides();
 }
@@ -256,7 +339,7 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
 //==============================================================================
 CoarsePlacementSet& VmrGravoraVeAudioProcessor::getCoarseSet (int index)
 {
-    return static_cast<CoarsePlacementSet&> (*engine.model.sides[(std::size_t) index]);
+    return static_cast<CoarsePlacementSet&> (*engine.disc.sides[(std::size_t) index]);
 }
 
 void VmrGravoraVeAudioProcessor::snapshotPerSideData (std::vector<juce::MemoryBlock>& audio,
@@ -268,7 +351,7 @@ void VmrGravoraVeAudioProcessor::snapshotPerSideData (std::vector<juce::MemoryBl
 
     for (std::size_t i = 0; i < count; ++i)
     {
-        const bool hasSet = i < engine.model.sides.size();
+        const bool hasSet = i < engine.disc.sides.size();
         audio[i] = hasSet ? getCoarseSet ((int) i).copyInput() : juce::MemoryBlock();
         // The audio thread writes the histories under the callback lock.
         const juce::ScopedLock lock (getCallbackLock());
@@ -318,7 +401,7 @@ void VmrGravoraVeAudioProcessor::restoreSide (const juce::MemoryBlock& block, in
 void VmrGravoraVeAudioProcessor::computeModels (int end, int first)
 {
     const juce::ScopedLock lock (refreshThread.refreshMutex);
-    for (int i = first; i < std::min (end, (int) engine.model.sides.size()); ++i)
+    for (int i = first; i < std::min (end, (int) engine.disc.sides.size()); ++i)
         getCoarseSet (i).updateCoarsePlacement();
 }
 
@@ -328,7 +411,7 @@ bool VmrGravoraVeAudioProcessor::configureSide (const juce::MemoryBlock& block, 
     const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
     const auto* side = sides.getSide (index);
-    if (! juce::isPositiveAndBelow (index, (int) engine.model.sides.size())
+    if (! juce::isPositiveAndBelow (index, (int) engine.disc.sides.size())
         || (side == nullptr && ! sides.implicitSingleSide))
         return false;
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/dsp/Crossfade.h"
@@ -39,7 +41,9 @@ public:
     class RefreshThread : public juce::Thread
     {
     public:
-        RefreshThread (LatheEngine& engine, const SideSwitchHandOver& switches, juce::AsyncUpdater& finishSwitch);
+        // rebuildModel runs on this thread whenever it looks.
+        RefreshThread (LatheEngine& engine, const SideSwitchHandOver& switches, juce::AsyncUpdater& finishSwitch,
+                       std::function<void()> rebuildModel);
         void run() override;
         // How long the thread sleeps before it looks again.
         int waitMs() const noexcept;
@@ -52,6 +56,7 @@ public:
         LatheEngine& engine;
         const SideSwitchHandOver& switches;
         juce::AsyncUpdater& finishSwitch;
+        std::function<void()> rebuildModel;
     };
 
     // Seeds are drawn below this.
@@ -69,8 +74,16 @@ public:
 
     // Re-prepares the engine for quality mode 0 "Eco", 1 "Precise" or 2 highest and
     // reports the new latency; the mode it has already, or any other value, changes
-    // nothing and takes no lock.
+    // nothing and takes no lock. While the host renders in real time the refresh thread
+    // prepares the new model and hands it over (rebuildModel): the call itself costs nothing.
     void setQualityMode (int mode);
+
+    // Refresh thread: prepares a model for the quality mode and disc speed of the parameters
+    // when a change asked for one, outside every lock, and hands it over under the audio
+    // callback lock and the refresh mutex in one step; the model replaced is freed after.
+    void rebuildModel();
+    // Whether a quality or speed change waits for its model to be handed over.
+    bool isModelRebuildPending() const noexcept { return modelRequests.load() != modelRequestsDone.load(); }
 
     // The live side settings into the selected side, and back (pointing the engine at
     // the selected side and dispatching every pending parameter, the 15 side
@@ -234,12 +247,32 @@ private:
     // prepareToPlay's engine rebuild under the audio callback lock and the refresh mutex;
     // returns the latency to report.
     int rebuildEngine();
+    // setQualityMode at once, under both locks.
+    void prepareQualityMode (int mode);
+    // Every parameter whose value depends on the sample rate is dispatched again.
+    void markSampleRateParameters();
+    // Whether a quality or speed change is prepared on the refresh thread: while the host
+    // renders in real time. Otherwise the change is made at once.
+    bool rebuildsInBackground() const { return isPrepared && ! isNonRealtime(); }
+    void requestModelRebuild();
+    // The quality mode and the disc speed the parameters ask for.
+    int wantedQualityMode();
+    double wantedRpm();
+    // Under the audio callback lock: a standby for them when they differ from the engine's
+    // and the host renders in real time.
+    LatheEngine::Standby makeWantedStandby();
+    // Under both locks: standby takes over, and the range and the latency follow; false, and
+    // nothing changed, when it is stale (the engine prepared or the parameters moved on).
+    bool handOver (LatheEngine::Standby& standby);
     // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
     void reportLatency();
     // Re-sizes the look-ahead after a change of monitor, pitch mode or lathe activity and
     // reports it when asked to.
     void updatePreviewLatency();
     void resizeHostBypassDelay (int latency);
+    // Room for every latency of the engine in any quality mode with any look-ahead, so that
+    // resizing the host-bypass delay while audio runs or at a hand-over allocates nothing.
+    void reserveHostBypassDelay();
 
     Parameter& parameter (int index) { return controller.getManager().getParameter (index); }
     void clearDspBits (std::initializer_list<int> indices);
@@ -248,7 +281,8 @@ private:
     CoarsePlacementSet* findSelectedSet();
     void applyPlayheadSync();
     void applyManualRadius();
-    void applyRange();
+    // False when a new disc speed is left to rebuildModel, which applies the range then.
+    bool applyRange();
     void applyGeometry();
     void applyFixedPitch (double fixedPitch);
     void applyEdit();
@@ -270,10 +304,13 @@ private:
     std::array<StereoFrame, maxSubBlockFrames * 8> oversampledFrames;
 
     SideSwitchHandOver sideSwitches;
+    // Quality and speed changes asked for, and those rebuildModel has answered.
+    std::atomic<std::uint32_t> modelRequests { 0 }, modelRequestsDone { 0 };
     std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; under the callback lock
     // The entered side's span, which applyRange takes until the side strings follow the switch.
     std::atomic<bool> useSwitchedSpan { false };
     std::atomic<double> switchedBegin { 0.0 }, switchedEnd { 0.0 };
+    std::pair<double, double> stringSpan { 0.0, 1.0 }; // the side strings' span as applyRange read it last
     // Hosts build the processor on their message thread.
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     // Edits of the disc project outside the parameters, and finished side switches.

@@ -90,9 +90,13 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
     processedSamples = 0;
+    // A speed change left to the refresh thread is made here instead.
+    if (wantedRpm() != engine.model->rpm)
+        markForDsp ({ ProductParameters::DiscSpeedRPM });
     updateAllDspParameters();
 
     const int latency = getReportedLatency();
+    reserveHostBypassDelay();
     resizeHostBypassDelay (latency);
     hostBypassDelay.clear();
     hostBypassFade.setLength ((std::uint32_t) std::floor (hostBypassFadeSeconds * preparedSampleRate + 0.5));
@@ -101,8 +105,8 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
 
     if (auto* set = findSelectedSet())
         set->setOffline (false);
-    if (engine.model.manualMode == 0)
-        for (std::size_t i = 0; i < engine.model.sides.size(); ++i)
+    if (engine.model->manualMode == 0)
+        for (std::size_t i = 0; i < engine.disc.sides.size(); ++i)
             getCoarseSet ((int) i).updateCoarsePlacement();
     lastAutoSide = -1;
     pendingSideParameters = 0;
@@ -113,8 +117,8 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
 
 CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
 {
-    const int side = engine.model.selectedSide;
-    return juce::isPositiveAndBelow (side, (int) engine.model.sides.size()) ? &getCoarseSet (side) : nullptr;
+    const int side = engine.model->selectedSide;
+    return juce::isPositiveAndBelow (side, (int) engine.disc.sides.size()) ? &getCoarseSet (side) : nullptr;
 }
 
 int VmrGravoraVeAudioProcessor::getReportedLatency() const
@@ -136,6 +140,14 @@ void VmrGravoraVeAudioProcessor::reportLatency()
     setLatencyDeferred (latency);
 }
 
+void VmrGravoraVeAudioProcessor::reserveHostBypassDelay()
+{
+    // The oversampled path's own latency stays far below a tenth of a second in every mode.
+    const auto pathRoom = (std::uint32_t) std::ceil (0.1 * preparedSampleRate);
+    hostBypassDelay.reserve ((std::uint32_t) engine.chain.getFftLatency() + pathRoom
+                             + HostRateChain::getPreviewCapacity (preparedSampleRate));
+}
+
 void VmrGravoraVeAudioProcessor::resizeHostBypassDelay (int latency)
 {
     hostBypassDelay.resize ((std::uint32_t) std::max (latency, 0), 0.0, 0.0, 0.0, 0.0);
@@ -149,15 +161,15 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     hostBypassFade.off = bypassed;
 
     const bool offline = isNonRealtime();
-    if (auto* set = findSelectedSet(); set != nullptr && engine.model.manualMode == 0)
+    if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 
     const bool automationWasStalled = lastBlockAutomatedPosition == automatedPosition;
     lastBlockMs = nowMilliseconds();
     const auto meters = meterReads.advance (lastBlockMs);
     if (meters.clear)
-        engine.model.clearMeters();
-    engine.model.metersLive = meters.live;
+        engine.model->clearMeters();
+    engine.model->metersLive = meters.live;
     std::int64_t p = resolvePlayhead (automationWasStalled);
     if (playheadValid)
         selectSideAt (playheadSeconds, offline);
@@ -260,7 +272,7 @@ int findSideAt (double seconds, int count, SpanOf&& spanOf)
 // A side chosen by hand stays until the play head enters another side's span.
 void VmrGravoraVeAudioProcessor::selectSideAt (double seconds, bool offline)
 {
-    if (engine.model.manualMode != 0)
+    if (engine.model->manualMode != 0)
         return;
     // An offline render needs the side's settings at once, and a render call on the message
     // thread is no real-time one: both switch as the message thread switches by hand.
@@ -317,7 +329,7 @@ void VmrGravoraVeAudioProcessor::switchSideInRealtime (double seconds)
     switchedEnd = entered.end;
     useSwitchedSpan = true;
     sides.selectedSide = side;
-    engine.model.selectedSide = side;
+    engine.model->selectedSide = side;
     pendingSideParameters = (1u << SideParameterIndices.size()) - 1u;
     responseCurveDirty = true;
     sideSwitches.markMade();
@@ -365,7 +377,7 @@ void VmrGravoraVeAudioProcessor::processFrames (StereoFrame* x, int c, std::int6
     engine.chain.processInput (x, c, inputTrimGain, engine.usesPreview());
     runOversampledEngine (x, c, position, advance, offline);
     trackOutputPeak (x, c);
-    if (engine.model.manualMode == 0 && advance)
+    if (engine.model->manualMode == 0 && advance)
         addToLevelHistory (x, c, position);
     engine.chain.processBypass (x, c);
 }
@@ -428,7 +440,7 @@ void VmrGravoraVeAudioProcessor::trackOutputPeak (const StereoFrame* x, int c)
 // Frames are placed where they leave the plug-in: the play head minus the engine latency.
 void VmrGravoraVeAudioProcessor::addToLevelHistory (const StereoFrame* x, int c, std::int64_t position)
 {
-    const auto side = (std::size_t) engine.model.selectedSide;
+    const auto side = (std::size_t) engine.model->selectedSide;
     if (side >= engine.levelHistories.size())
         return;
 

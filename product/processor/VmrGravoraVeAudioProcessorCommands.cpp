@@ -51,7 +51,7 @@ void applySideSpan (Processor& p, double begin, double end)
     p.engine.setProjectRange (first, last, DiscGeometry::lookup (DiscGeometry::rpmTable, speed), fs);
     // The side's level history covers the new span at once, not only after the next
     // restore, as far as the side's coarse input reaches.
-    const auto index = (std::size_t) p.engine.model.selectedSide;
+    const auto index = (std::size_t) p.engine.model->selectedSide;
     const auto longest = (std::int64_t) (fs * CoarsePlacementSet::maximumPointCount / discmodel::pointsPerSecond);
     if (index < p.engine.levelHistories.size())
         p.engine.levelHistories[index].setRange (std::min (last - first, longest), first);
@@ -89,8 +89,8 @@ void projectRangeChanged (Processor& p)
 // which the side holds already.
 bool markersChanged (Processor& p)
 {
-    const int index = p.engine.model.selectedSide;
-    if (! juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
+    const int index = p.engine.model->selectedSide;
+    if (! juce::isPositiveAndBelow (index, (int) p.engine.disc.sides.size()))
         return false;
     auto& set = p.getCoarseSet (index);
     const auto markers = readMarkersFromState (p.controller);
@@ -123,7 +123,7 @@ void returnToImplicitSide (Processor& p)
     p.sides.discSides.clear();
     p.sides.selectedSide = 0;
     p.sides.implicitSingleSide = true;
-    p.engine.model.selectedSide = 0;
+    p.engine.model->selectedSide = 0;
     setSelectionAttributes (p);
     p.flushParameterChanges();
 }
@@ -145,14 +145,14 @@ bool deleteSide (Processor& p, int index)
     entries.erase (entries.begin() + index);
     {
         const juce::ScopedLock lock (p.refreshThread.refreshMutex);
-        auto& sets = p.engine.model.sides;
+        auto& sets = p.engine.disc.sides;
         if (sets.size() >= 2 && index < (int) sets.size())
         {
             sets.erase (sets.begin() + index);
             p.engine.levelHistories.erase (p.engine.levelHistories.begin() + index);
         }
         // The side now at the selected index is another one: the model places itself anew.
-        p.engine.model.seekedSide = -1;
+        p.engine.model->seekedSide = -1;
     }
     p.sides.selectedSide = std::min (index, count - 2);
     applySelectionAndFlush (p);
@@ -216,8 +216,8 @@ bool addSide (Processor& p, const juce::var& start)
 
 void clearSideModel (Processor& p)
 {
-    const int index = p.engine.model.selectedSide;
-    if (! juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
+    const int index = p.engine.model->selectedSide;
+    if (! juce::isPositiveAndBelow (index, (int) p.engine.disc.sides.size()))
         return;
     p.getCoarseSet (index).clearInput();
     if (index < (int) p.engine.levelHistories.size())
@@ -230,8 +230,8 @@ void clearSideModel (Processor& p)
 
 void clearModelOverflow (Processor& p)
 {
-    const int index = p.engine.model.selectedSide;
-    if (juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
+    const int index = p.engine.model->selectedSide;
+    if (juce::isPositiveAndBelow (index, (int) p.engine.disc.sides.size()))
         p.getCoarseSet (index).clearTouchedPoints();
 }
 
@@ -248,7 +248,7 @@ void newSeed (Processor& p)
 void VmrGravoraVeAudioProcessor::prepareDataValue (int id, const juce::var& value)
 {
     if (id == ProcessorCommandId::SetMicroscopeActive && (bool) value)
-        engine.model.grooveBuffer.allocateRecording();
+        engine.disc.grooveBuffer.allocateRecording();
 }
 
 // An edit of the disc project outside the parameters (sides, their spans, markers, the
@@ -258,7 +258,7 @@ void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
 {
     // The channel holds the lock already; a direct caller gets the same guarantee.
     const juce::ScopedLock lock (getCallbackLock());
-    auto& model = engine.model;
+    auto& model = *engine.model;
     finishSideSwitch();
 
     bool projectChanged = false;

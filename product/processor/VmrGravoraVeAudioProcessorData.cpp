@@ -51,8 +51,8 @@ juce::var readPublished (const LatheReadings& r, int id)
 // The selected side's set; null when the model has none at its index.
 CoarsePlacementSet* selectedSet (Processor& p)
 {
-    const int index = p.engine.model.selectedSide;
-    if (! juce::isPositiveAndBelow (index, (int) p.engine.model.sides.size()))
+    const int index = p.engine.model->selectedSide;
+    if (! juce::isPositiveAndBelow (index, (int) p.engine.disc.sides.size()))
         return nullptr;
     return &p.getCoarseSet (index);
 }
@@ -101,7 +101,7 @@ juce::var getContentSections (Processor& p)
 
 double getPreviewBufferFill (const Processor& p)
 {
-    const auto& pitch = p.engine.model.groovePitch;
+    const auto& pitch = p.engine.model->groovePitch;
     if (p.engine.modelFade.off || pitch.lookAheadLength == 0)
         return 1.0;
     return (double) pitch.warmupStep / (double) pitch.lookAheadLength;
@@ -109,7 +109,7 @@ double getPreviewBufferFill (const Processor& p)
 
 double getModelPositionSeconds (Processor& p)
 {
-    const auto& grooves = p.engine.model.grooveBuffer;
+    const auto& grooves = p.engine.disc.grooveBuffer;
     return grooves.sampleRate > 0.0 ? (double) grooves.recordedPoints() / grooves.sampleRate : 0.0;
 }
 
@@ -134,12 +134,12 @@ double getTurntableAngle (Processor& p)
     const auto n = set != nullptr ? (std::int64_t) set->getSamplesPerRevolution() : 0;
     if (n == 0)
         return 0.0;
-    return (double) (p.engine.model.position.manualSamplePosition % n) / (double) n * 360.0;
+    return (double) (p.engine.model->position.manualSamplePosition % n) / (double) n * 360.0;
 }
 
 std::int64_t getManualModePosition (Processor& p)
 {
-    const auto& model = p.engine.model;
+    const auto& model = *p.engine.model;
     auto* set = selectedSet (p);
     const double grooveRadius = model.groovePitch.grooveRadius;
     if (model.manualMode != 1 || grooveRadius == 0.0 || set == nullptr)
@@ -181,7 +181,7 @@ bool VmrGravoraVeAudioProcessor::isServedWithoutProcessorLock (int id) const
 
 void VmrGravoraVeAudioProcessor::publishReadings() noexcept
 {
-    const auto& model = engine.model;
+    const auto& model = *engine.model;
     const auto& input = model.inputMeters;
     LatheReadings r;
     r.bypassed = hostBypassed;
@@ -208,7 +208,7 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
         if (hasRemoteLink())
             return {};
 
-        auto& grooves = engine.model.grooveBuffer;
+        auto& grooves = engine.disc.grooveBuffer;
         GrooveBuffer::SnapshotSettings settings;
         {
             // A few scalars the audio thread writes; the copy itself runs without this lock.
@@ -227,7 +227,7 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
 
     // The channel holds the lock already; a direct caller gets the same guarantee.
     const juce::ScopedLock lock (getCallbackLock());
-    auto& model = engine.model;
+    auto& model = *engine.model;
 
     switch (id)
     {

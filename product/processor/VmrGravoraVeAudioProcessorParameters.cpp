@@ -36,7 +36,7 @@ void VmrGravoraVeAudioProcessor::markForDsp (std::initializer_list<int> indices)
 
 void VmrGravoraVeAudioProcessor::parameterChanged (int index)
 {
-    auto& model = engine.model;
+    auto& model = *engine.model;
     auto& chain = engine.chain;
     const auto& changed = parameter (index);
 
@@ -51,8 +51,8 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
         case DiscSpeedRPM:
         case GrooveWidthPreset:
         case PitchModePreset:
-            applyRange();
-            applyGeometry();
+            if (applyRange())
+                applyGeometry();
             break;
         case ProcessorActive:
             chain.preprocessorFade.off = ! changed.getBoolValue();
@@ -121,7 +121,7 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
 //==============================================================================
 void VmrGravoraVeAudioProcessor::applyPlayheadSync()
 {
-    auto& model = engine.model;
+    auto& model = *engine.model;
     if (parameter (HostPlayHeadSync).getBoolValue())
     {
         if (model.manualMode != 0)
@@ -144,23 +144,31 @@ void VmrGravoraVeAudioProcessor::applyManualRadius()
     const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, parameter (DiscDiameterType).getIntValue());
     const double outer = size.outerDiameter * 0.0005, inner = size.innerDiameter * 0.0005;
     const double radius = outer - (outer - inner) * parameter (HostPlayheadDiscPos).getValue() / 100.0;
-    engine.model.manualRadius = radius;
-    engine.model.grooveBuffer.manualRadius = radius;
+    engine.model->manualRadius = radius;
+    engine.disc.grooveBuffer.manualRadius = radius;
 }
 
 // The selected side's span from the side strings (or, until they follow a side switch the
-// audio thread made, from the switch) and the disc speed.
-void VmrGravoraVeAudioProcessor::applyRange()
+// audio thread made, from the switch) and the disc speed. Strings whose lock is busy are
+// read on the next dispatch; the span read last stands until then.
+bool VmrGravoraVeAudioProcessor::applyRange()
 {
+    const double rpm = wantedRpm();
+    if (rpm != engine.model->rpm && rebuildsInBackground())
+    {
+        requestModelRebuild();
+        return false;
+    }
     const bool switched = useSwitchedSpan;
-    const auto begin = toHostSample (switched ? switchedBegin.load()
-                                              : parseMarkerTime (controller.getStringState ("project_begin_time_sec")));
-    const auto end = toHostSample (switched ? switchedEnd.load()
-                                            : parseMarkerTime (controller.getStringState ("project_end_time_sec")));
-    const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable, parameter (DiscSpeedRPM).getIntValue());
+    const bool stringsRead = switched || sides.tryReadLiveSpan (stringSpan.first, stringSpan.second);
+    const auto begin = toHostSample (switched ? switchedBegin.load() : stringSpan.first);
+    const auto end = toHostSample (switched ? switchedEnd.load() : stringSpan.second);
     engine.setProjectRange (begin, end, rpm, preparedSampleRate);
     clearDspBits ({ DiscSpeedRPM, GrooveWidthPreset, PitchModePreset, ImperialDistances });
+    if (! stringsRead)
+        markForDsp ({ GrooveWidthPreset });
     responseCurveDirty = true;
+    return true;
 }
 
 void VmrGravoraVeAudioProcessor::applyGeometry()
@@ -175,7 +183,7 @@ void VmrGravoraVeAudioProcessor::applyGeometry()
     }
     clearDspBits ({ LatheWidth });
 
-    auto& model = engine.model;
+    auto& model = *engine.model;
     const double width = widthPercent / 100.0;
     engine.latheGain = gain;
     engine.latheWidth = std::max (width, minimumLatheWidth);
@@ -193,9 +201,12 @@ void VmrGravoraVeAudioProcessor::applyGeometry()
                                                preset);
     const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, parameter (DiscDiameterType).getIntValue());
     const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable, parameter (DiscSpeedRPM).getIntValue());
+    // Settings the set's input mutex kept out are given again on the next dispatch.
     if (auto* set = findSelectedSet())
-        set->setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width, groove.land,
-                                fixedPitch, gain, width, DiscGeometry::excursionScale, 1.0, 1.0);
+        if (! set->setDiscParameters (size.outerDiameter * 0.0005, size.innerDiameter * 0.0005, rpm, groove.width,
+                                      groove.land, fixedPitch, gain, width, DiscGeometry::excursionScale, 1.0, 1.0,
+                                      CoarsePlacementSet::Wait::no))
+            markForDsp ({ LatheWidth });
     applyFixedPitch (fixedPitch);
     updatePreviewLatency();
 }
@@ -204,7 +215,7 @@ void VmrGravoraVeAudioProcessor::applyGeometry()
 // blank groove, sync mode places the model again.
 void VmrGravoraVeAudioProcessor::applyFixedPitch (double fixedPitch)
 {
-    auto& model = engine.model;
+    auto& model = *engine.model;
     const bool modeChanges = (fixedPitch == 0.0) != (model.fixedPitch == 0.0);
     model.fixedPitch = fixedPitch;
     if (! modeChanges)
@@ -262,14 +273,14 @@ void VmrGravoraVeAudioProcessor::designPreprocessor (int active, int frequency, 
 void VmrGravoraVeAudioProcessor::applyPickup()
 {
     // The model designs the pickup bank and the playback equalisers for its rate.
-    engine.model.setPickupType (parameter (PickupType).getIntValue());
+    engine.model->setPickupType (parameter (PickupType).getIntValue());
     updatePreviewLatency();
 }
 
 void VmrGravoraVeAudioProcessor::applyWear()
 {
     clearDspBits ({ PickupWearActive, PickupWearAmount });
-    auto& defects = engine.model.playback.defects;
+    auto& defects = engine.model->playback.defects;
     const double amount = defectsActive ? parameter (PickupWearAmount).getValue() / 100.0 : 0.0;
     defects.wearActive = ! defectsActive || parameter (PickupWearActive).getBoolValue();
     defects.wear.amount = { -amount, amount };
@@ -278,7 +289,7 @@ void VmrGravoraVeAudioProcessor::applyWear()
 void VmrGravoraVeAudioProcessor::applyDust()
 {
     clearDspBits ({ PickupDustActive, PickupDustLevel, PickupCrackleAmount, PickupClicksAmount });
-    auto& model = engine.model;
+    auto& model = *engine.model;
     model.playback.defects.dustActive = parameter (PickupDustActive).getBoolValue() && defectsActive;
     model.playback.defects.dustGain = parameter (PickupDustLevel).getProcessingValue();
     model.crackleL.amount = model.crackleR.amount = parameter (PickupCrackleAmount).getValue() / 100.0;
@@ -288,7 +299,7 @@ void VmrGravoraVeAudioProcessor::applyDust()
 void VmrGravoraVeAudioProcessor::applyNoise()
 {
     clearDspBits ({ PickupNoiseActive, PickupNoiseLevel });
-    auto& defects = engine.model.playback.defects;
+    auto& defects = engine.model->playback.defects;
     defects.noiseActive = parameter (PickupNoiseActive).getBoolValue() && defectsActive;
     defects.noiseGain = parameter (PickupNoiseLevel).getProcessingValue();
 }
@@ -300,7 +311,7 @@ void VmrGravoraVeAudioProcessor::applyTrackingAngle()
     const bool automatic = parameter (PickupTrackingAngleAuto).getBoolValue() || ! defectsActive;
     const double degrees = juce::jlimit (-maximumTrackingAngle, maximumTrackingAngle,
                                          parameter (PickupTrackingAngleValue).getValue());
-    auto& tracer = engine.model.pickupFilterBank.tracer;
+    auto& tracer = engine.model->pickupFilterBank.tracer;
     if (automatic)
         tracer.setAutomaticAngle();
     else
@@ -330,8 +341,8 @@ void VmrGravoraVeAudioProcessor::applyImperialDistances()
             markForDsp ({ i });
         }
     }
-    applyRange();
-    applyGeometry();
+    if (applyRange())
+        applyGeometry();
 }
 
 void VmrGravoraVeAudioProcessor::applyAutomatedPosition()

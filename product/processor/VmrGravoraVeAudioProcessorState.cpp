@@ -48,7 +48,7 @@ void VmrGravoraVeAudioProcessor::setStateInformation (const void* data, int size
     stateProperties.setAttribute ("side_count", project.implicitSide ? 0 : (int) sides.discSides.size());
     stateProperties.setAttribute ("side_selected", project.selectedSide);
     restorePerSideData (project.audio, project.levels);
-    engine.model.seekedSide = -1; // other sides now: the model places itself anew
+    engine.model->seekedSide = -1; // other sides now: the model places itself anew
     applySideSettings();
 
     projectName = project.projectName;

@@ -27,13 +27,13 @@ struct SubBlockRig
         engine.prepare (3, hostRate);
         engine.setProjectRange (0, (std::int64_t) hostRate * 600, 33.333333333333336, hostRate);
         side().setDiscParameters (0.1463, 0.06, 33.333333333333336, 65e-6, 12.5e-6, 0.0, 1.0, 1.0, 1.1140846016432676e-05, 1.0, 1.0);
-        engine.model.manualMode = 0;
+        engine.model->manualMode = 0;
         engine.modelFade.off = false;
         engine.clearState();
     }
 
-    CoarsePlacementSet& side() { return static_cast<CoarsePlacementSet&> (*engine.model.sides[0]); }
-    double rate() const { return engine.model.sampleRate; }
+    CoarsePlacementSet& side() { return static_cast<CoarsePlacementSet&> (*engine.disc.sides[0]); }
+    double rate() const { return engine.model->sampleRate; }
 
     // Runs the programme (at the oversampled rate) through processSubBlock in blocks of 32.
     void run (const std::vector<StereoFrame>& in, std::vector<StereoFrame>& out, bool offline = false)
@@ -74,12 +74,12 @@ struct SubBlockFixture : ::testing::Test, SubBlockRig
 
 TEST_F (SubBlockFixture, OfflineLatheInputOutputsTheInputAfterTheLatheGainDelayedByTheModelLatency)
 {
-    engine.model.setPickupType (0);
+    engine.model->setPickupType (0);
     engine.latheGain = 2.0;
     engine.latheWidth = 0.5;
     const auto in = sine (rate(), 0.6, 500.0, 0.3, 0.1);
     const auto out = run (in, true);
-    const auto delay = (std::size_t) engine.model.getLatency();
+    const auto delay = (std::size_t) engine.model->getLatency();
     for (std::size_t i = delay; i < in.size(); i += 97)
     {
         const double mid = (in[i - delay].left + in[i - delay].right), side = (in[i - delay].left - in[i - delay].right) * 0.5;
@@ -87,10 +87,10 @@ TEST_F (SubBlockFixture, OfflineLatheInputOutputsTheInputAfterTheLatheGainDelaye
         ASSERT_NEAR (out[i].right, mid - side, 1e-12) << i;
     }
     // The input meters and the coarse input still follow the programme.
-    EXPECT_GT (engine.model.inputMeters.getPeakLevels().left, 0.1);
+    EXPECT_GT (engine.model->inputMeters.getPeakLevels().left, 0.1);
     EXPECT_TRUE (side().hasChanged());
     const auto slots = side().copyInput();
-    const int skipped = (int) std::ceil ((double) (engine.model.inputStatisticsDelay + std::ceil (0.3 * rate())) / side().getSamplesPerPoint());
+    const int skipped = (int) std::ceil ((double) (engine.model->inputStatisticsDelay + std::ceil (0.3 * rate())) / side().getSamplesPerPoint());
     ASSERT_GT (slots.getSize(), (std::size_t) (skipped + 3) * 24u);
     EXPECT_NE (static_cast<const float*> (slots.getData())[(skipped + 2) * 6], -1.0f);
 }
@@ -101,7 +101,7 @@ TEST_F (SubBlockFixture, UnitGainAndWidthReachTheModelUnchanged)
     engine.modelFade.rearm();
     const auto in = sine (rate(), 0.05, 800.0, 0.4, -0.2);
     const auto out = run (in);
-    const auto delay = (std::size_t) engine.model.getLatency();
+    const auto delay = (std::size_t) engine.model->getLatency();
     for (std::size_t i = delay; i < in.size(); ++i)
     {
         ASSERT_EQ (out[i].left, in[i - delay].left);
@@ -111,10 +111,10 @@ TEST_F (SubBlockFixture, UnitGainAndWidthReachTheModelUnchanged)
 
 TEST_F (SubBlockFixture, AMonoProgrammePlaysBalancedThroughTheWholeModel)
 {
-    engine.model.fixedPitch = 1.0 / 7000.0; // no look-ahead before the walls are cut
+    engine.model->fixedPitch = 1.0 / 7000.0; // no look-ahead before the walls are cut
     for (int type : { 2, 3, 4 })
     {
-        engine.model.setPickupType (type);
+        engine.model->setPickupType (type);
         engine.clearState();
         position = 0;
         const auto out = run (sine (rate(), 0.6, 1000.0, 0.25, 0.25));
@@ -130,11 +130,11 @@ TEST_F (SubBlockFixture, AMonoProgrammePlaysBalancedThroughTheWholeModel)
 
 TEST_F (SubBlockFixture, AfterWarmUpSubBlocksAllocateAndLockNothingAcrossAPickupChange)
 {
-    engine.model.setPickupType (2);
+    engine.model->setPickupType (2);
     const auto in = sine (rate(), 0.25, 1000.0, 0.3, 0.2);
     std::vector<StereoFrame> out (in.size());
     run (in, out);
-    engine.model.setPickupType (4); // deferred: audio is running
+    engine.model->setPickupType (4); // deferred: audio is running
 
     testsupport::RealtimeGuard guard;
     run (in, out);
@@ -142,13 +142,13 @@ TEST_F (SubBlockFixture, AfterWarmUpSubBlocksAllocateAndLockNothingAcrossAPickup
     const auto counts = guard.stop();
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.mutexLocks, 0);
-    EXPECT_EQ (engine.model.pickupFilterBank.designedType, 4);
+    EXPECT_EQ (engine.model->pickupFilterBank.designedType, 4);
 }
 
 TEST_F (SubBlockFixture, AStandingTransportSilencesTheModelAndItsDefects)
 {
-    engine.model.setPickupType (3);
-    engine.model.playback.defects.dustActive = engine.model.playback.defects.noiseActive = true;
+    engine.model->setPickupType (3);
+    engine.model->playback.defects.dustActive = engine.model->playback.defects.noiseActive = true;
     StereoFrameBlock block;
     block.count = 32;
     for (int k = 0; k < 2000; ++k)
@@ -164,8 +164,8 @@ TEST_F (SubBlockFixture, AStandingTransportSilencesTheModelAndItsDefects)
 
 TEST_F (SubBlockFixture, HotInputStaysFiniteKeepsTheRatiosWithinOneAndRecovers)
 {
-    engine.model.fixedPitch = 1.0 / 7000.0;
-    engine.model.setPickupType (4);
+    engine.model->fixedPitch = 1.0 / 7000.0;
+    engine.model->setPickupType (4);
     engine.latheGain = std::pow (10.0, 12.0 / 20.0);
     engine.clearState();
     auto finite = [] (const std::vector<StereoFrame>& x)
@@ -175,8 +175,8 @@ TEST_F (SubBlockFixture, HotInputStaysFiniteKeepsTheRatiosWithinOneAndRecovers)
     for (double amplitude : { 100.0, 1000.0 })
     {
         ASSERT_TRUE (finite (run (sine (rate(), 0.2, 900.0, amplitude, -amplitude)))) << amplitude;
-        for (double ratio : { engine.model.cutMeters.getDistortionRatio(), engine.model.playbackMeters.getDistortionRatio(),
-                              engine.model.playbackMeters.getNoiseRatio() })
+        for (double ratio : { engine.model->cutMeters.getDistortionRatio(), engine.model->playbackMeters.getDistortionRatio(),
+                              engine.model->playbackMeters.getNoiseRatio() })
         {
             EXPECT_GE (ratio, 0.0) << amplitude;
             EXPECT_LE (ratio, 1.0) << amplitude;
@@ -189,14 +189,14 @@ TEST_F (SubBlockFixture, HotInputStaysFiniteKeepsTheRatiosWithinOneAndRecovers)
 
 TEST_F (SubBlockFixture, ABreakerTripInActionModeSilencesThePickup)
 {
-    engine.model.fixedPitch = 1.0 / 7000.0;
-    engine.model.setPickupType (3);
-    engine.model.cutterHead.setBreakerMode (CutterHead::BreakerMode::action);
+    engine.model->fixedPitch = 1.0 / 7000.0;
+    engine.model->setPickupType (3);
+    engine.model->cutterHead.setBreakerMode (CutterHead::BreakerMode::action);
     engine.clearState();
     // A loud high tone drives the head far over its current limit until the breaker trips.
-    for (int k = 0; k < 10 && ! engine.model.cutterHead.isCutterLifted(); ++k)
+    for (int k = 0; k < 10 && ! engine.model->cutterHead.isCutterLifted(); ++k)
         run (sine (rate(), 0.5, 8000.0, 20.0, 20.0));
-    ASSERT_TRUE (engine.model.cutterHead.isCutterLifted());
+    ASSERT_TRUE (engine.model->cutterHead.isCutterLifted());
     const auto out = run (sine (rate(), 0.1, 1000.0, 0.3, 0.3));
     for (const auto& f : out)
     {
@@ -207,12 +207,12 @@ TEST_F (SubBlockFixture, ABreakerTripInActionModeSilencesThePickup)
 
 TEST_F (SubBlockFixture, LatheInputIsTheInputDelayedByTheModelLatency)
 {
-    engine.model.fixedPitch = 1.0 / 7000.0; // no look-ahead: the model latency is all
-    engine.model.setPickupType (0);
+    engine.model->fixedPitch = 1.0 / 7000.0; // no look-ahead: the model latency is all
+    engine.model->setPickupType (0);
     engine.clearState();
     const auto in = sine (rate(), 0.2, 700.0, 0.4, -0.1);
     const auto out = run (in);
-    const auto delay = (std::size_t) engine.model.getLatency();
+    const auto delay = (std::size_t) engine.model->getLatency();
     for (std::size_t i = delay; i < in.size(); i += 13)
     {
         ASSERT_EQ (out[i].left, in[i - delay].left) << i;
@@ -236,13 +236,13 @@ TEST (UnreadMeters, PauseWithoutChangingTheSoundAndRunAgainWhenLive)
         SubBlockRig metered, unmetered;
         for (auto* rig : { &metered, &unmetered })
         {
-            auto& model = rig->engine.model;
+            auto& model = *rig->engine.model;
             model.setPickupType (c.pickup);
             model.playback.defects.noiseActive = c.noise;
             model.playback.pickupDelta = c.delta;
             rig->engine.clearState();
         }
-        unmetered.engine.model.metersLive = false;
+        unmetered.engine.model->metersLive = false;
         // The middle leg may skip the lathe: the cut then goes on from what the skip left,
         // heard once the model's look-ahead has passed.
         for (const auto& [latheOff, seconds] : { std::pair { false, 0.3 }, { c.latheOffBetween, 0.3 }, { false, 1.2 } })
@@ -253,14 +253,84 @@ TEST (UnreadMeters, PauseWithoutChangingTheSoundAndRunAgainWhenLive)
             ASSERT_EQ (std::memcmp (heard.data(), unheard.data(), heard.size() * sizeof (StereoFrame)), 0) << label;
         }
 
-        const auto& held = unmetered.engine.model;
-        EXPECT_GT (metered.engine.model.inputMeters.getPeakLevels().left, 0.1) << label;
+        const auto& held = *unmetered.engine.model;
+        EXPECT_GT (metered.engine.model->inputMeters.getPeakLevels().left, 0.1) << label;
         EXPECT_EQ (held.inputMeters.getPeakLevels().left, 0.0) << label;
         EXPECT_EQ (held.cutMeters.getDistortionRatio(), 0.0) << label;
         EXPECT_EQ (held.playbackMeters.getDistortionRatio(), 0.0) << label;
 
-        unmetered.engine.model.metersLive = true;
+        unmetered.engine.model->metersLive = true;
         unmetered.run (sine (metered.rate(), 0.1, 700.0, 0.5, -0.2));
         EXPECT_GT (held.inputMeters.getPeakLevels().left, 0.1) << label;
     }
+}
+
+// A quality or speed change prepared on a standby model and handed over sounds as the same
+// change made in place: every setting given to the playing model reaches the new one.
+TEST (EngineStandby, HandOverSoundsAsTheReprepareInPlace)
+{
+    struct Case
+    {
+        int mode;
+        double rpm;
+        int pickup;
+        double fixedPitch;
+    };
+    // A pickup's unevenness runs on from its phase in a model re-prepared in place for a new
+    // speed, and starts afresh in a new one as after any prepare: speed changes are heard on
+    // the lathe's own monitors here.
+    for (const Case c : { Case { 0, 33.333333333333336, 3, 0.0 }, Case { 2, 33.333333333333336, 2, 0.0 },
+                          Case { 1, 45.0, 1, 0.0 }, Case { 1, 16.666666666666668, 1, 1e-4 }, Case { 0, 78.0, 0, 0.0 } })
+    {
+        const auto label = ::testing::Message() << "mode " << c.mode << " rpm " << c.rpm << " pickup " << c.pickup;
+        SubBlockRig inPlace, handedOver;
+        for (auto* rig : { &inPlace, &handedOver })
+        {
+            auto& model = *rig->engine.model;
+            model.setPickupType (c.pickup);
+            model.fixedPitch = c.fixedPitch;
+            model.playback.pickupDelta = true;
+            model.playback.output.riaaDecodeMode = 1;
+            model.playback.defects.wear.amount = { -0.3, 0.3 };
+            model.pickupFilterBank.tracer.setManualAngle (2.5);
+            model.cutterHead.setBreakerMode (CutterHead::BreakerMode::indication);
+            model.inputMeters.inputMeterGain = 2.0;
+            model.cutInput.excursionScale = 1.5e-5;
+            model.playbackMeters.playbackScale = 1.5e-5;
+            rig->engine.clearState();
+            rig->run (sine (rig->rate(), 0.2, 700.0, 0.5, -0.2));
+        }
+
+        if (c.mode != inPlace.engine.oversamplingMode)
+        {
+            inPlace.engine.oversamplingMode = c.mode;
+            inPlace.engine.prepare (3, hostRate);
+            inPlace.engine.clearState();
+        }
+        auto standby = handedOver.engine.makeStandby (c.mode, c.rpm);
+        LatheEngine::prepareStandby (standby);
+        ASSERT_TRUE (handedOver.engine.adopt (standby)) << label;
+        ASSERT_NE (standby.model, nullptr) << label; // the model replaced, for the caller to free
+        for (auto* rig : { &inPlace, &handedOver })
+            rig->engine.setProjectRange (0, (std::int64_t) hostRate * 600, c.rpm, hostRate);
+
+        EXPECT_EQ (handedOver.engine.oversamplingFactor, inPlace.engine.oversamplingFactor) << label;
+        EXPECT_EQ (handedOver.engine.getLatencySamples (true), inPlace.engine.getLatencySamples (true)) << label;
+        const auto in = sine (inPlace.rate(), 0.5, 700.0, 0.5, -0.2);
+        const auto expected = inPlace.run (in), heard = handedOver.run (in);
+        ASSERT_EQ (std::memcmp (heard.data(), expected.data(), heard.size() * sizeof (StereoFrame)), 0) << label;
+    }
+}
+
+// A prepare in place between making a standby and handing it over makes the standby stale.
+TEST (EngineStandby, APrepareMeanwhileRefusesTheHandOver)
+{
+    SubBlockRig rig;
+    const auto* playing = rig.engine.model.get();
+    auto standby = rig.engine.makeStandby (0, 33.333333333333336);
+    LatheEngine::prepareStandby (standby);
+    rig.engine.prepare (3, hostRate);
+    EXPECT_FALSE (rig.engine.adopt (standby));
+    EXPECT_EQ (rig.engine.model.get(), playing);
+    EXPECT_EQ (rig.engine.oversamplingMode, 1);
 }

@@ -86,7 +86,7 @@ TEST_F (EngineFixture, ConstructionDefaults)
     }
     EXPECT_EQ (engine.activeStage, &engine.stages[1]);
     EXPECT_EQ (engine.oversamplingFactor, 4);
-    EXPECT_EQ (engine.model.sides.size(), 1u);
+    EXPECT_EQ (engine.disc.sides.size(), 1u);
     EXPECT_EQ (*liveSets, 1);
     EXPECT_EQ (engine.levelHistories.size(), 1u);
     EXPECT_EQ (engine.chain.startupFade.length, 1600u);
@@ -111,9 +111,9 @@ TEST_F (EngineFixture, PrecisePreparationAt44100)
     EXPECT_EQ (engine.outputPeakWindow, 6615);
     EXPECT_EQ (engine.levelHistories[0].slotLength, 132300);
     EXPECT_DOUBLE_EQ (engine.chain.velocityLowPass.cutoffRatio, 35000.0 / 44100.0);
-    EXPECT_DOUBLE_EQ (engine.model.sampleRate, 4 * 44100.0);
-    EXPECT_EQ (engine.model.warmupBase, 172 + 4 * 3552);
-    EXPECT_EQ (engine.model.inputStatisticsDelay, engine.model.warmupBase);
+    EXPECT_DOUBLE_EQ (engine.model->sampleRate, 4 * 44100.0);
+    EXPECT_EQ (engine.model->warmupBase, 172 + 4 * 3552);
+    EXPECT_EQ (engine.model->inputStatisticsDelay, engine.model->warmupBase);
 }
 
 TEST_F (EngineFixture, UnknownModeKeepsTheFactor)
@@ -151,7 +151,7 @@ TEST_F (EngineFixture, EveryHostRatePreparesInEveryMode)
 
             // The alignment pads the oversampled path to whole host samples.
             const int factor = engine.oversamplingFactor;
-            const int path = engine.model.getLatency() + (factor > 1 ? engine.activeStage->getLatency() : 0)
+            const int path = engine.model->getLatency() + (factor > 1 ? engine.activeStage->getLatency() : 0)
                              + static_cast<int> (engine.alignDelay.getLength());
             EXPECT_EQ (path % factor, 0) << mode << " " << fs;
             EXPECT_LT (static_cast<int> (engine.alignDelay.getLength()), factor);
@@ -186,7 +186,7 @@ TEST_F (EngineFixture, PreparingTwiceGivesTheSameEngine)
                                      (double) c.preprocessorDryDelay.getLength(), (double) c.getFftLatency(),
                                      (double) engine.alignDelay.getLength(), (double) engine.modelDryDelay.getLength(),
                                      (double) engine.modelFade.length, (double) engine.oversamplingFactor,
-                                     (double) engine.outputPeakWindow, (double) engine.model.warmupBase,
+                                     (double) engine.outputPeakWindow, (double) engine.model->warmupBase,
                                      (double) engine.getLatencySamples (true) };
     };
     const auto first = snapshot();
@@ -216,11 +216,11 @@ TEST_F (EngineFixture, ReportedLatencyEqualsTheMeasuredDelay)
 
 TEST_F (EngineFixture, BypassGivesTheTrimmedInputDelayedByTheLatency)
 {
-    engine.model.pickupType = 3; // a pickup on a variable-pitch groove: the look-ahead counts
+    engine.model->pickupType = 3; // a pickup on a variable-pitch groove: the look-ahead counts
     engine.modelFade.off = false;
     prepareInMode (1, 48000.0);
     const int latency = engine.getLatencySamples (true);
-    EXPECT_EQ (latency - engine.getLatencySamples (false), engine.model.getLookAheadLength() / 4);
+    EXPECT_EQ (latency - engine.getLatencySamples (false), engine.model->getLookAheadLength() / 4);
 
     engine.chain.bypassFade.off = true;
     engine.chain.bypassFade.rearm();
@@ -248,8 +248,8 @@ TEST_F (EngineFixture, LookAheadDelayFollowsPickupPitchAndSpeed)
     };
     for (const auto& c : cases)
     {
-        engine.model.pickupType = c.pickupType;
-        engine.model.fixedPitch = c.fixedPitch;
+        engine.model->pickupType = c.pickupType;
+        engine.model->fixedPitch = c.fixedPitch;
         engine.modelFade.off = c.latheOff;
         engine.reportPreviewLatency = c.reported;
         engine.rendersOffline = c.offline;
@@ -260,8 +260,8 @@ TEST_F (EngineFixture, LookAheadDelayFollowsPickupPitchAndSpeed)
     }
 
     // A new speed re-prepares the model and with it the look-ahead.
-    engine.model.pickupType = 3;
-    engine.model.fixedPitch = 0.0;
+    engine.model->pickupType = 3;
+    engine.model->fixedPitch = 0.0;
     ASSERT_TRUE (engine.setProjectRange (0, 441000, 45.0, 44100.0));
     EXPECT_EQ (engine.chain.previewDelay.getLength(), static_cast<std::uint32_t> (std::ceil (0.5 * 60.0 / 45.0 * 176400.0)) / 4);
 }
@@ -293,12 +293,12 @@ TEST_F (EngineFixture, ProjectRangeGoesToTheSelectedSideAtTheOversampledRate)
 {
     prepareInMode (1, 44100.0);
     ASSERT_TRUE (engine.setProjectRange (44100, 441000, 10.0, 44100.0));
-    const auto& side = fakeSide (engine.model.sides[0]);
+    const auto& side = fakeSide (engine.disc.sides[0]);
     EXPECT_EQ (side.begin, 4 * 44100);
     EXPECT_EQ (side.end, 4 * 441000);
     EXPECT_DOUBLE_EQ (side.rate, 4 * 44100.0);
     EXPECT_DOUBLE_EQ (side.rpm, 10.0); // not floored
-    EXPECT_DOUBLE_EQ (engine.model.rpm, 10.0);
+    EXPECT_DOUBLE_EQ (engine.model->rpm, 10.0);
 
     const auto times = engine.getSectionTimes();
     ASSERT_EQ (times.size(), 1u);
@@ -307,7 +307,7 @@ TEST_F (EngineFixture, ProjectRangeGoesToTheSelectedSideAtTheOversampledRate)
 
     // A refused range changes nothing.
     EXPECT_FALSE (engine.setProjectRange (0, 10, -1.0, 44100.0));
-    EXPECT_DOUBLE_EQ (engine.model.rpm, 10.0);
+    EXPECT_DOUBLE_EQ (engine.model->rpm, 10.0);
     EXPECT_EQ (side.begin, 4 * 44100);
 }
 
@@ -315,17 +315,17 @@ TEST_F (EngineFixture, SideCountKeepsOneSetAndOneHistoryPerSide)
 {
     prepareInMode (1, 44100.0);
     ASSERT_TRUE (engine.setProjectRange (44100, 88200, 45.0, 44100.0));
-    const CoarseSet* first = engine.model.sides[0].get();
+    const CoarseSet* first = engine.disc.sides[0].get();
 
     engine.setSideCount (3);
-    ASSERT_EQ (engine.model.sides.size(), 3u);
+    ASSERT_EQ (engine.disc.sides.size(), 3u);
     EXPECT_EQ (*liveSets, 3);
-    EXPECT_EQ (engine.model.sides[0].get(), first);
-    EXPECT_EQ (fakeSide (engine.model.sides[0]).begin, 4 * 44100);
-    EXPECT_DOUBLE_EQ (fakeSide (engine.model.sides[0]).rpm, 45.0);
+    EXPECT_EQ (engine.disc.sides[0].get(), first);
+    EXPECT_EQ (fakeSide (engine.disc.sides[0]).begin, 4 * 44100);
+    EXPECT_DOUBLE_EQ (fakeSide (engine.disc.sides[0]).rpm, 45.0);
     for (std::size_t i = 1; i < 3; ++i)
     {
-        const auto& added = fakeSide (engine.model.sides[i]);
+        const auto& added = fakeSide (engine.disc.sides[i]);
         EXPECT_EQ (added.begin, 0);
         EXPECT_EQ (added.end, 0);
         EXPECT_DOUBLE_EQ (added.rpm, 33.333333333333336);
@@ -336,20 +336,20 @@ TEST_F (EngineFixture, SideCountKeepsOneSetAndOneHistoryPerSide)
     EXPECT_EQ (engine.levelHistories[2].lastIndex, -1);
 
     engine.setSideCount (1);
-    EXPECT_EQ (engine.model.sides.size(), 1u);
+    EXPECT_EQ (engine.disc.sides.size(), 1u);
     EXPECT_EQ (*liveSets, 1);
-    EXPECT_EQ (engine.model.sides[0].get(), first);
+    EXPECT_EQ (engine.disc.sides[0].get(), first);
     EXPECT_EQ (engine.levelHistories.size(), 1u);
 
     engine.setSideCount (0);
-    EXPECT_EQ (engine.model.sides.size(), 1u);
+    EXPECT_EQ (engine.disc.sides.size(), 1u);
 }
 
 TEST_F (EngineFixture, NeverRangedSetGetsAnEmptyRange)
 {
     // Before any range the set's rate is 0: nothing is divided by it.
     engine.setSideCount (2);
-    for (const auto& side : engine.model.sides)
+    for (const auto& side : engine.disc.sides)
     {
         EXPECT_EQ (fakeSide (side).begin, 0);
         EXPECT_EQ (fakeSide (side).end, 0);
@@ -363,7 +363,7 @@ TEST_F (EngineFixture, SideRangesFollowANewOversampledRate)
     ASSERT_TRUE (engine.setProjectRange (44100, 88200, 33.333333333333336, 44100.0));
     prepareInMode (2, 44100.0); // 8 x now
     engine.setSideCount (1);
-    const auto& side = fakeSide (engine.model.sides[0]);
+    const auto& side = fakeSide (engine.disc.sides[0]);
     EXPECT_EQ (side.begin, 8 * 44100);
     EXPECT_EQ (side.end, 8 * 88200);
     const auto times = engine.getSectionTimes();
@@ -374,7 +374,7 @@ TEST_F (EngineFixture, SideRangesFollowANewOversampledRate)
 TEST_F (EngineFixture, SpeedReachesEverySpeedDependentBlock)
 {
     prepareInMode (1, 44100.0);
-    auto& m = engine.model;
+    auto& m = *engine.model;
     m.grooveFootprint.prepare (m.sampleRate);
     ASSERT_TRUE (m.grooveBuffer.setSampleRate (m.sampleRate));
     m.grooveBuffer.writeIndex = 5;

@@ -548,7 +548,7 @@ TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEverySta
         EXPECT_EQ ((int) editor->playheadProgressBar.markerTimes.size(), row.markers);
 
         const auto& side = processor.getCoarseSet (1);
-        EXPECT_EQ (processor.engine.model.selectedSide, 1);
+        EXPECT_EQ (processor.engine.model->selectedSide, 1);
         EXPECT_DOUBLE_EQ ((double) side.getBeginSample() / side.getSampleRate(), begin);
         EXPECT_DOUBLE_EQ ((double) side.getEndSample() / side.getSampleRate(), end);
         EXPECT_EQ ((int) side.getMarkers().size(), row.markers);

@@ -41,14 +41,14 @@ TEST_F (ProductEditorTest, OpeningAndClosingTellTheProcessorInOrder)
     EXPECT_EQ (processor.commands[1].first, ProcessorCommandId::RequestResponseCurve);
     EXPECT_EQ ((int) processor.commands[1].second, 1);
     EXPECT_EQ (processor.editorViewMode, 0);
-    EXPECT_TRUE (processor.engine.model.grooveBuffer.microscopeActive);
+    EXPECT_TRUE (processor.engine.disc.grooveBuffer.microscopeActive);
 
     editor.reset();
 
     ASSERT_EQ (processor.commands.size(), 3u);
     EXPECT_EQ (processor.commands[2].first, ProcessorCommandId::SetMicroscopeActive);
     EXPECT_FALSE ((bool) processor.commands[2].second);
-    EXPECT_FALSE (processor.engine.model.grooveBuffer.microscopeActive);
+    EXPECT_FALSE (processor.engine.disc.grooveBuffer.microscopeActive);
 }
 
 TEST_F (ProductEditorTest, TheSeventeenBoundSlidersAreRegisteredInOrder)

@@ -110,7 +110,7 @@ TEST_F (AudioDriver, SideUnderThePlayheadIsSelected)
     for (const auto& c : cases)
         EXPECT_EQ (selectedAt (c.seconds), c.side) << c.seconds;
     EXPECT_EQ (processor.stateProperties.getIntAttribute ("side_selected", -1), 1);
-    EXPECT_EQ (processor.engine.model.selectedSide, 1);
+    EXPECT_EQ (processor.engine.model->selectedSide, 1);
 }
 
 TEST_F (AudioDriver, SideChosenByHandStaysUntilAnotherSideIsEntered)
@@ -214,7 +214,7 @@ TEST_F (AudioDriver, StoppedTransportProcessesAudioButHoldsPositionAndHistory)
 
     playHead.playing = false;
     run (512, 0.3);
-    const auto position = processor.engine.model.position.modelPosition;
+    const auto position = processor.engine.model->position.modelPosition;
     const auto lastIndex = history.lastIndex;
     double level = 0.0;
     for (int i = 0; i < 40; ++i)
@@ -227,14 +227,14 @@ TEST_F (AudioDriver, StoppedTransportProcessesAudioButHoldsPositionAndHistory)
         level = std::max (level, block.getMagnitude (0, 0, 512));
     }
     EXPECT_GT (level, 0.01);
-    EXPECT_EQ (processor.engine.model.position.modelPosition, position);
+    EXPECT_EQ (processor.engine.model->position.modelPosition, position);
     EXPECT_EQ (history.lastIndex, lastIndex);
     EXPECT_TRUE (processor.playheadValid);
     EXPECT_FALSE (processor.playheadPlaying);
 
     playHead.playing = true;
     run (512, 0.3);
-    EXPECT_NE (processor.engine.model.position.modelPosition, position);
+    EXPECT_NE (processor.engine.model->position.modelPosition, position);
     EXPECT_NE (history.lastIndex, lastIndex);
 }
 
@@ -298,16 +298,16 @@ TEST_F (AudioDriver, AnLv2HostThatHasToldNoPositionYetStandsAtTheStart)
     set (HostPlayHeadSync, 1.0);
     prepare (48000.0);
     processor.postDataValue (ProcessorCommandId::SetMicroscopeActive, true);
-    const auto position = processor.engine.model.position.modelPosition;
+    const auto position = processor.engine.model->position.modelPosition;
     for (int i = 0; i < 400; ++i)
         run (512, 0.3);
 
     EXPECT_TRUE (processor.playheadValid);
     EXPECT_FALSE (processor.playheadPlaying);
     EXPECT_EQ (processor.playheadSeconds, 0.0);
-    EXPECT_EQ (processor.engine.model.position.modelPosition, position);
+    EXPECT_EQ (processor.engine.model->position.modelPosition, position);
     // Nothing to inspect: a groove that stands is no stretch of groove.
-    EXPECT_LE (processor.engine.model.grooveBuffer.recordedPoints(), 1);
+    EXPECT_LE (processor.engine.disc.grooveBuffer.recordedPoints(), 1);
 
     // The first change the host tells is followed as before.
     host.seconds = 2.0;
@@ -458,7 +458,7 @@ TEST_F (ReportedLatency, PreviewLatencyAddsTheLookAhead)
 
     const auto& engine = processor.engine;
     const int l0 = engine.getLatencySamples (false);
-    EXPECT_EQ (processor.getLatencySamples(), l0 + engine.model.getLookAheadLength() / engine.oversamplingFactor);
+    EXPECT_EQ (processor.getLatencySamples(), l0 + engine.model->getLookAheadLength() / engine.oversamplingFactor);
     EXPECT_GT (processor.getLatencySamples(), l0);
     expectImpulseDelayIsTheLatency();
 
@@ -524,7 +524,7 @@ TEST_P (PreviewLatency, ReportedLatencyIsTheDelayOfTheOutput)
     const auto c = GetParam();
     prepareRolling (c);
     const int latency = processor.getLatencySamples();
-    const int lookAhead = c.pitchMode == 0 ? processor.engine.model.getLookAheadLength() / processor.engine.oversamplingFactor : 0;
+    const int lookAhead = c.pitchMode == 0 ? processor.engine.model->getLookAheadLength() / processor.engine.oversamplingFactor : 0;
     EXPECT_EQ (latency, processor.engine.getLatencySamples (false) + lookAhead);
     if (c.monitor == 0)
         EXPECT_EQ (measuredDelay(), latency);
@@ -575,7 +575,7 @@ TEST_F (PreviewLatency, SettingsThatMoveTheLookAheadReportIt)
     prepareRolling ({ 48000.0, 1, 0, 0 });
     processor.releaseResources(); // a stopped transport takes the latency at once
     const int shortest = processor.engine.getLatencySamples (false);
-    const int withLookAhead = shortest + processor.engine.model.getLookAheadLength() / processor.engine.oversamplingFactor;
+    const int withLookAhead = shortest + processor.engine.model->getLookAheadLength() / processor.engine.oversamplingFactor;
     struct Step
     {
         int parameter;
@@ -643,7 +643,7 @@ TEST_F (AudioDriver, OpeningTheMicroscopeWhileRenderingAllocatesNothingOnTheAudi
     processor.setPlayHead (&playHead);
     playHead.seconds = 1.0;
     prepare (48000.0, 64);
-    const auto& grooves = processor.engine.model.grooveBuffer;
+    const auto& grooves = processor.engine.disc.grooveBuffer;
 
     std::atomic<bool> armed { false }, opened { false };
     testsupport::RealtimeCounts counts;
@@ -738,7 +738,7 @@ TEST_F (RealtimeSideSwitching, MessageThreadFinishesTheSwitch)
     ASSERT_EQ (processor.sides.selectedSide.load(), 0);
     EXPECT_FLOAT_EQ (parameter (LatheGain).getNormalisedValue(), 0.75f);
     EXPECT_FLOAT_EQ (processor.sides.discSides[1].values[LatheGain], 0.25f);
-    EXPECT_EQ (processor.engine.model.selectedSide, 0);
+    EXPECT_EQ (processor.engine.model->selectedSide, 0);
     EXPECT_EQ (processor.stateProperties.getIntAttribute ("side_selected", -1), 0);
     EXPECT_EQ (processor.controller.getStringState ("project_begin_time_sec"), "0:00:10.000");
 

@@ -336,14 +336,14 @@ TEST (CoarsePlacementSet, ServesTheEngineAsItsSidesCoarseSets)
     engine.oversamplingMode = 1;
     ASSERT_TRUE (engine.prepare (1, 44100.0));
     ASSERT_TRUE (engine.setProjectRange (44100, 441000, 45.0, 44100.0));
-    const auto& side = static_cast<const CoarsePlacementSet&> (*engine.model.sides[0]);
+    const auto& side = static_cast<const CoarsePlacementSet&> (*engine.disc.sides[0]);
     EXPECT_EQ (side.getBeginSample(), 176400);
     EXPECT_DOUBLE_EQ (side.getSampleRate(), 176400.0);
     EXPECT_DOUBLE_EQ (side.getRpm(), 45.0);
     EXPECT_DOUBLE_EQ (side.getSamplesPerPoint(), 176400.0 / 195.0);
 
     engine.setSideCount (2);
-    const auto& added = static_cast<const CoarsePlacementSet&> (*engine.model.sides[1]);
+    const auto& added = static_cast<const CoarsePlacementSet&> (*engine.disc.sides[1]);
     EXPECT_EQ (added.getBeginSample(), 0);
     EXPECT_EQ (added.getEndSample(), 0);
     EXPECT_DOUBLE_EQ (added.getSampleRate(), 176400.0);
@@ -357,18 +357,18 @@ TEST (CoarsePlacementSet, SeekOfTheModelReadsItsPointsWithoutAllocating)
 {
     LatheEngine engine ([] { return std::make_unique<CoarsePlacementSet>(); });
     ASSERT_TRUE (engine.prepare (1, 48000.0));
-    auto& side = static_cast<CoarsePlacementSet&> (*engine.model.sides[0]);
-    const double rate = engine.model.sampleRate;
+    auto& side = static_cast<CoarsePlacementSet&> (*engine.disc.sides[0]);
+    const double rate = engine.model->sampleRate;
     ASSERT_TRUE (side.setRange (0, static_cast<std::int64_t> (600 * rate), 33.333333333333336, 0.5, rate));
     ASSERT_TRUE (side.setDiscParameters (0.146, 0.06, 33.333333333333336, 65e-6, 12.5e-6, 0.0, 1.0, 1.0,
                                          1.1140846016432676e-05, 1.0, 1.0));
-    engine.model.manualMode = 0;
-    engine.model.position.modelPosition = static_cast<std::int64_t> (60 * rate);
-    engine.model.reset();
+    engine.model->manualMode = 0;
+    engine.model->position.modelPosition = static_cast<std::int64_t> (60 * rate);
+    engine.model->reset();
 
     testsupport::RealtimeGuard guard;
-    engine.model.reset();
-    engine.model.seek (static_cast<std::int64_t> (120 * rate));
+    engine.model->reset();
+    engine.model->seek (static_cast<std::int64_t> (120 * rate));
     const auto counts = guard.stop();
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.deallocations, 0);
@@ -378,9 +378,9 @@ TEST (CoarsePlacementSet, SeekOfTheModelReadsItsPointsWithoutAllocating)
 
     // Without a computed model the seek finds the synthetic spiral's radius where the cut
     // stands, the look-ahead (half a revolution and one sample) before the position.
-    const double v = (120 * rate - engine.model.groovePitch.lookAheadLength - 2) / side.getSamplesPerPoint();
+    const double v = (120 * rate - engine.model->groovePitch.lookAheadLength - 2) / side.getSamplesPerPoint();
     std::vector<CoarsePoint> points (2);
     side.readPoints (static_cast<std::int64_t> (std::floor (v)), points);
     const double expected = points[0].radius + (v - std::floor (v)) * (points[1].radius - points[0].radius);
-    EXPECT_NEAR (engine.model.groovePitch.grooveRadius, expected, 1e-12);
+    EXPECT_NEAR (engine.model->groovePitch.grooveRadius, expected, 1e-12);
 }

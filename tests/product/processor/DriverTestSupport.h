@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "support/FakePlayHead.h"
@@ -31,10 +33,13 @@ struct ProcessorFixture : public ::testing::Test
         dispatch();
     }
 
+    // A quality or speed change of a prepared processor waits for the refresh thread's hand-over.
     void dispatch()
     {
         processor.updateAllDspParameters();
         processor.updateAllDspParameters();
+        while (processor.isModelRebuildPending())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     void prepare (double fs, int blockSize = 512) { processor.prepareToPlay (fs, blockSize); }

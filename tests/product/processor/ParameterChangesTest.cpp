@@ -15,13 +15,13 @@ struct ParameterChanges : public drivertest::ProcessorFixture
 
     std::int64_t recordedPoints()
     {
-        auto& buffer = processor.engine.model.grooveBuffer;
+        auto& buffer = processor.engine.disc.grooveBuffer;
         return buffer.recording->count;
     }
 
     void recordAPoint()
     {
-        auto& buffer = processor.engine.model.grooveBuffer;
+        auto& buffer = processor.engine.disc.grooveBuffer;
         buffer.allocateRecording();
         buffer.record (buffer.recording->lastPosition + 1, false, {});
         ASSERT_GT (recordedPoints(), 0);
@@ -84,8 +84,8 @@ TEST_F (ParameterChanges, GeometryReachesEngineAndCoarseModel)
     EXPECT_DOUBLE_EQ (selectedSettings().rpm, 45.0);
 
     set (HostPlayheadDiscPos, 100.0);
-    EXPECT_DOUBLE_EQ (processor.engine.model.manualRadius, 106.4 * 0.0005);
-    EXPECT_DOUBLE_EQ (processor.engine.model.grooveBuffer.manualRadius, 106.4 * 0.0005);
+    EXPECT_DOUBLE_EQ (processor.engine.model->manualRadius, 106.4 * 0.0005);
+    EXPECT_DOUBLE_EQ (processor.engine.disc.grooveBuffer.manualRadius, 106.4 * 0.0005);
 }
 
 TEST_F (ParameterChanges, VariableToFixedPitchInManualModeStartsABlankGroove)
@@ -96,13 +96,13 @@ TEST_F (ParameterChanges, VariableToFixedPitchInManualModeStartsABlankGroove)
 
     set (PitchModePreset, 1.0);
     EXPECT_EQ (recordedPoints(), 0);
-    EXPECT_DOUBLE_EQ (processor.engine.model.fixedPitch, 1.0 / 7000.0);
+    EXPECT_DOUBLE_EQ (processor.engine.model->fixedPitch, 1.0 / 7000.0);
     EXPECT_DOUBLE_EQ (selectedSettings().fixedPitch, 1.0 / 7000.0);
 
     recordAPoint();
     set (GrooveWidthPreset, 1.0); // Normal -> Deep keeps the pitch mode
     EXPECT_GT (recordedPoints(), 0);
-    EXPECT_DOUBLE_EQ (processor.engine.model.fixedPitch, 1.0 / 6000.0);
+    EXPECT_DOUBLE_EQ (processor.engine.model->fixedPitch, 1.0 / 6000.0);
 }
 
 TEST_F (ParameterChanges, DefectsOffOverrideTheDefectParameters)
@@ -116,7 +116,7 @@ TEST_F (ParameterChanges, DefectsOffOverrideTheDefectParameters)
     set (PickupTrackingAngleValue, 3.0);
     set (PickupDefectActive, 1.0);
 
-    auto& model = processor.engine.model;
+    auto& model = *processor.engine.model;
     auto& defects = model.playback.defects;
     auto expectDefectsOn = [&] {
         EXPECT_TRUE (defects.dustActive);
@@ -146,7 +146,7 @@ TEST_F (ParameterChanges, ManualTrackingAngleIsClamped)
     set (PickupDefectActive, 1.0);
     set (PickupTrackingAngleAuto, 0.0);
     set (PickupTrackingAngleValue, -20.0);
-    EXPECT_DOUBLE_EQ (processor.engine.model.pickupFilterBank.tracer.angleDegrees(), -6.0);
+    EXPECT_DOUBLE_EQ (processor.engine.model->pickupFilterBank.tracer.angleDegrees(), -6.0);
 }
 
 TEST_F (ParameterChanges, SwitchesAndGainsReachTheEngine)
@@ -160,7 +160,7 @@ TEST_F (ParameterChanges, SwitchesAndGainsReachTheEngine)
     set (Bypass, 1.0);
     EXPECT_TRUE (processor.engine.chain.bypassFade.off);
     set (PickupDelta, 1.0);
-    EXPECT_TRUE (processor.engine.model.playback.pickupDelta);
+    EXPECT_TRUE (processor.engine.model->playback.pickupDelta);
     set (AutomatedPlayhead, 1.0);
     EXPECT_TRUE (processor.automatedPlayhead);
     set (EllipticalHPActive, 1.0);
@@ -173,7 +173,7 @@ TEST_F (ParameterChanges, SwitchesAndGainsReachTheEngine)
 TEST_F (ParameterChanges, HostPlayheadSyncSwitchesTheModelMode)
 {
     set (HostPlayHeadSync, 1.0);
-    EXPECT_EQ (processor.engine.model.manualMode, 0);
+    EXPECT_EQ (processor.engine.model->manualMode, 0);
     set (HostPlayHeadSync, 0.0);
-    EXPECT_EQ (processor.engine.model.manualMode, 1);
+    EXPECT_EQ (processor.engine.model->manualMode, 1);
 }

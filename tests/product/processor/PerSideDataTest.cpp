@@ -85,7 +85,7 @@ TEST_F (PerSideDataTest, SnapshotThenRestoreIsTheIdentity)
     setSide (1, 100.0, 130.0);
     processor.sides.discSides[1].markers = { 4.0 };
     processor.restorePerSideData ({}, {});
-    ASSERT_EQ (processor.engine.model.sides.size(), 2u);
+    ASSERT_EQ (processor.engine.disc.sides.size(), 2u);
     record (0);
     record (1);
 
@@ -145,7 +145,7 @@ TEST_F (PerSideDataTest, ImplicitProjectRestoresOneSideWhateverTheListsHold)
                                           false);
     processor.restorePerSideData ({ {}, {}, {} }, { {}, {}, {} });
 
-    EXPECT_EQ (processor.engine.model.sides.size(), 1u);
+    EXPECT_EQ (processor.engine.disc.sides.size(), 1u);
     EXPECT_EQ (historySize (0), 3u);
     processor.snapshotPerSideData (audio, levels);
     EXPECT_EQ (audio.size(), 1u);

@@ -66,7 +66,7 @@ TEST_F (ProcessorCommandsTest, SetProjectRangeMovesTheSelectedSideWithOneUndoEnt
 
     EXPECT_EQ (p.getCoarseSet (0).getBeginSample(), 3612000 * p.engine.oversamplingFactor);
     EXPECT_EQ (p.getCoarseSet (0).getEndSample(), 9600000 * p.engine.oversamplingFactor);
-    EXPECT_EQ (p.engine.model.rpm, 100.0 / 3.0);
+    EXPECT_EQ (p.engine.model->rpm, 100.0 / 3.0);
     EXPECT_EQ (stringState ("project_begin_time_sec"), "0:01:15.250");
     EXPECT_EQ (stringState ("project_end_time_sec"), "0:03:20.000");
     EXPECT_EQ (p.controller.getHistory().getTop(), historyTop + 1);
@@ -114,7 +114,7 @@ TEST_F (ProcessorCommandsTest, AddSideTakesTheRequestedStartOrGoesAfterTheLastSi
         EXPECT_TRUE (q.sides.discSides[1].markers.empty());
         EXPECT_EQ (q.sides.selectedSide.load(), 0);
         EXPECT_EQ (q.stateProperties.getIntAttribute ("side_count"), 2);
-        EXPECT_EQ (q.engine.model.sides.size(), 2u);
+        EXPECT_EQ (q.engine.disc.sides.size(), 2u);
         EXPECT_EQ (q.engine.levelHistories.size(), 2u);
         EXPECT_EQ (q.engine.getSectionTimes()[1], std::make_pair (c.begin, c.begin + 1200.0));
     }
@@ -137,7 +137,7 @@ TEST_F (ProcessorCommandsTest, AddSideIgnoresBadStartsAndStopsAtTheLastLetter)
     for (int i = 1; i < 40; ++i)
         command (p, ProcessorCommandId::AddSide, 0.0);
     EXPECT_EQ ((int) p.sides.discSides.size(), VmrGravoraVeAudioProcessor::maximumSideCount);
-    EXPECT_EQ ((int) p.engine.model.sides.size(), VmrGravoraVeAudioProcessor::maximumSideCount);
+    EXPECT_EQ ((int) p.engine.disc.sides.size(), VmrGravoraVeAudioProcessor::maximumSideCount);
 }
 
 TEST (ProcessorCommands, DeleteSideSelectsTheSideThatTookItsPlace)
@@ -159,10 +159,10 @@ TEST (ProcessorCommands, DeleteSideSelectsTheSideThatTookItsPlace)
         command (p, ProcessorCommandId::DeleteSide, c.deleted);
 
         EXPECT_EQ (p.sides.discSides.size(), 2u);
-        EXPECT_EQ (p.engine.model.sides.size(), 2u);
+        EXPECT_EQ (p.engine.disc.sides.size(), 2u);
         EXPECT_EQ (p.engine.levelHistories.size(), 2u);
         EXPECT_EQ (p.sides.selectedSide.load(), c.selectedAfter) << c.deleted;
-        EXPECT_EQ (p.engine.model.selectedSide, c.selectedAfter);
+        EXPECT_EQ (p.engine.model->selectedSide, c.selectedAfter);
         EXPECT_EQ (p.stateProperties.getIntAttribute ("side_count"), 2);
         EXPECT_EQ (p.stateProperties.getIntAttribute ("side_selected"), c.selectedAfter);
         EXPECT_EQ (parseMarkerTime (p.controller.getStringState ("project_begin_time_sec")), c.selectedSpan.first);
@@ -287,7 +287,7 @@ TEST_F (ProcessorCommandsTest, SelectSideStoresTheOldSideAndAppliesTheNewOne)
 
     command (p, ProcessorCommandId::SelectSide, 0);
     EXPECT_EQ (normalised (p, ProductParameters::LatheWidth), 0.75f);
-    EXPECT_EQ (p.engine.model.selectedSide, 0);
+    EXPECT_EQ (p.engine.model->selectedSide, 0);
 }
 
 TEST_F (ProcessorCommandsTest, DeletingTheOnlySideReturnsToTheImplicitSideAndAddSideLeavesIt)
@@ -300,7 +300,7 @@ TEST_F (ProcessorCommandsTest, DeletingTheOnlySideReturnsToTheImplicitSideAndAdd
     EXPECT_TRUE (p.sides.discSides.empty());
     EXPECT_EQ (attribute ("side_count"), 0);
     EXPECT_EQ (attribute ("side_selected"), 0);
-    EXPECT_EQ (p.engine.model.sides.size(), 1u) << "the set serves the implicit side";
+    EXPECT_EQ (p.engine.disc.sides.size(), 1u) << "the set serves the implicit side";
 
     command (p, ProcessorCommandId::AddSide, 5000.0);
     EXPECT_FALSE (p.sides.implicitSingleSide);
@@ -309,7 +309,7 @@ TEST_F (ProcessorCommandsTest, DeletingTheOnlySideReturnsToTheImplicitSideAndAdd
     EXPECT_EQ (p.sides.discSides[0].end, 65.0);
     EXPECT_EQ (p.sides.discSides[0].markers, MarkerSet { 20.0 });
     EXPECT_EQ (attribute ("side_count"), 1);
-    EXPECT_EQ (p.engine.model.sides.size(), 1u);
+    EXPECT_EQ (p.engine.disc.sides.size(), 1u);
 }
 
 TEST_F (ProcessorCommandsTest, NewSeedDrawsASeedAndRedesignsThePickup)
@@ -321,7 +321,7 @@ TEST_F (ProcessorCommandsTest, NewSeedDrawsASeedAndRedesignsThePickup)
         pickup.consumeChangeBits (Parameter::dspChange);
         command (p, ProcessorCommandId::NewSeed);
         EXPECT_TRUE (juce::isPositiveAndNotGreaterThan (p.seed, 9999998));
-        EXPECT_EQ (p.engine.model.seed, p.seed);
+        EXPECT_EQ (p.engine.model->seed, p.seed);
         EXPECT_TRUE (pickup.testChangeBits (Parameter::dspChange));
         if (p.seed != before)
             return;
@@ -363,7 +363,7 @@ TEST_F (ProcessorCommandsTest, ClearSideModelForgetsTheRecordedAudioAndOverflowT
 
 TEST_F (ProcessorCommandsTest, ResetCircuitBreakerRearmsATrippedBreaker)
 {
-    auto& head = p.engine.model.cutterHead;
+    auto& head = p.engine.model->cutterHead;
     head.setBreakerMode (CutterHead::BreakerMode::action);
     StereoFrame drive[32];
     double excursion = 0.0;
@@ -371,7 +371,7 @@ TEST_F (ProcessorCommandsTest, ResetCircuitBreakerRearmsATrippedBreaker)
     {
         for (auto& frame : drive)
         {
-            excursion += 20.0 / p.engine.model.sampleRate;
+            excursion += 20.0 / p.engine.model->sampleRate;
             frame = { excursion, excursion };
         }
         head.process (drive, 32);
@@ -385,7 +385,7 @@ TEST_F (ProcessorCommandsTest, ResetCircuitBreakerRearmsATrippedBreaker)
 
 TEST_F (ProcessorCommandsTest, ResetGrooveBufferEmptiesTheNextSnapshot)
 {
-    auto& grooves = p.engine.model.grooveBuffer;
+    auto& grooves = p.engine.disc.grooveBuffer;
     GrooveBuffer::Sample sample;
     sample.point = { 0.1, 0.11, 0.5, 0.105 };
     for (int i = 0; i < 10; ++i)
@@ -404,7 +404,7 @@ TEST_F (ProcessorCommandsTest, ResetGrooveBufferEmptiesTheNextSnapshot)
 // The snapshot's ring is as large as the recording's and lives only while the editor holds it.
 TEST_F (ProcessorCommandsTest, TheSnapshotRingLivesOnlyWithItsHolder)
 {
-    auto& grooves = p.engine.model.grooveBuffer;
+    auto& grooves = p.engine.disc.grooveBuffer;
     command (p, ProcessorCommandId::SetMicroscopeActive, true);
     const auto value = p.getDataValue (ProcessorDataId::GrooveBufferData);
     auto* shot = dynamic_cast<GrooveBuffer::Buffer*> (value.getObject());
@@ -417,8 +417,8 @@ TEST_F (ProcessorCommandsTest, TheSnapshotRingLivesOnlyWithItsHolder)
 // follows every prepare; an instance whose microscope never opened holds none.
 TEST_F (ProcessorCommandsTest, TheGrooveRecordingExistsFromTheMicroscopesFirstOpening)
 {
-    auto& grooves = p.engine.model.grooveBuffer;
-    const auto ringAtModelRate = [&] { return (std::size_t) std::floor (p.engine.model.sampleRate * 18.0 + 0.5); };
+    auto& grooves = p.engine.disc.grooveBuffer;
+    const auto ringAtModelRate = [&] { return (std::size_t) std::floor (p.engine.model->sampleRate * 18.0 + 0.5); };
     prepareAt (p, 96000.0);
     EXPECT_EQ (grooves.recording->size(), 0u);
 
@@ -436,7 +436,7 @@ TEST_F (ProcessorCommandsTest, TheGrooveRecordingExistsFromTheMicroscopesFirstOp
 // render calls after it never wait for the allocation.
 TEST_F (ProcessorCommandsTest, TheGrooveRecordingIsBuiltOutsideTheCallbackLock)
 {
-    auto& grooves = p.engine.model.grooveBuffer;
+    auto& grooves = p.engine.disc.grooveBuffer;
     const auto ringSize = [&] {
         const GrooveBuffer::ScopedLock hold (grooves);
         return grooves.recording->size();

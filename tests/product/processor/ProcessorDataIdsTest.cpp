@@ -73,7 +73,7 @@ TEST_F (ProcessorDataIdsTest, VelocityHoldsResetWhenRead)
     StereoFrame drive[32];
     for (int i = 0; i < 32; ++i)
         drive[i] = { 1.0e-6 * i, -2.0e-6 * i };
-    p.engine.model.cutterHead.process (drive, 32);
+    p.engine.model->cutterHead.process (drive, 32);
 
     const auto held = get (ProcessorDataId::VelocityMeterHolds);
     ASSERT_EQ (held.size(), 2);
@@ -165,7 +165,7 @@ TEST_F (ProcessorDataIdsTest, TheTurntableAngleKeepsTheSignOfTheManualPosition)
     const Case cases[] { { perRevolution / 4, 90.0 }, { -perRevolution / 4, -90.0 }, { perRevolution * 3, 0.0 } };
     for (const auto& c : cases)
     {
-        p.engine.model.position.manualSamplePosition = c.position;
+        p.engine.model->position.manualSamplePosition = c.position;
         EXPECT_NEAR ((double) get (ProcessorDataId::TurntableAngleDeg), c.degrees, 0.01) << c.position;
     }
 }
@@ -224,7 +224,7 @@ struct MeterHost
             if (realTime)
                 clock.advanceNanoseconds ((std::uint64_t) (512 / fs * 1e9));
             else
-                ASSERT_TRUE (p.engine.model.metersLive) << block;
+                ASSERT_TRUE (p.engine.model->metersLive) << block;
         }
     }
 
@@ -244,13 +244,13 @@ TEST (LatheMeters, RunOnlyWhileSomeoneReadsThem)
     MeterHost host;
     auto& p = host.p;
     host.render (0.5, 0.5f);
-    EXPECT_FALSE (p.engine.model.metersLive) << "nothing read them yet";
+    EXPECT_FALSE (p.engine.model->metersLive) << "nothing read them yet";
     EXPECT_EQ (host.peak(), 0.0);
     host.render (0.9, 0.5f);
-    EXPECT_TRUE (p.engine.model.metersLive);
+    EXPECT_TRUE (p.engine.model->metersLive);
     EXPECT_GT (host.peak(), 0.1);
     host.render (1.5, 0.5f);
-    EXPECT_FALSE (p.engine.model.metersLive) << "a second after the last read";
+    EXPECT_FALSE (p.engine.model->metersLive) << "a second after the last read";
     EXPECT_EQ (host.peak(), 0.0) << "woken afresh rather than showing the level they stopped at";
     host.render (0.5, 0.5f);
     EXPECT_GT (host.peak(), 0.1);
@@ -290,7 +290,7 @@ TEST (PublishedReadings, AreReadWhileTheCallbackLockIsHeld)
     host.peak();
     host.render (0.5, 0.5f);
 
-    const auto& model = p.engine.model;
+    const auto& model = *p.engine.model;
     const auto frame = [] (StereoFrame f) { return std::vector<double> { f.left, f.right }; };
     const std::pair<int, std::vector<double>> expected[] {
         { ProcessorDataId::StereoSliderLevels, frame (model.inputMeters.getMidSideLevels()) },

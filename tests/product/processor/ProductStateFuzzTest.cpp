@@ -93,7 +93,7 @@ void expectSoundProject (VmrGravoraVeAudioProcessor& p, int chunk)
 {
     const int count = p.sides.getSideCount();
     ASSERT_LE (count, ProductStateXml::maximumSides) << chunk;
-    ASSERT_EQ ((int) p.engine.model.sides.size(), count) << chunk;
+    ASSERT_EQ ((int) p.engine.disc.sides.size(), count) << chunk;
     ASSERT_EQ ((int) p.engine.levelHistories.size(), count) << chunk;
     ASSERT_TRUE (p.sides.implicitSingleSide || p.sides.getSide (p.sides.selectedSide) != nullptr) << chunk;
     ASSERT_TRUE (juce::isPositiveAndNotGreaterThan (p.seed, ProductStateXml::maximumSeed)) << chunk;

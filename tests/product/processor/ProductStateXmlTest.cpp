@@ -200,7 +200,7 @@ TEST_F (ProductStateXmlTest, SideCountsChooseTheSidesRead)
         restore (q, chunkOf (*root));
         EXPECT_EQ (q.sides.implicitSingleSide, c.sides == 0) << c.sideCount;
         EXPECT_EQ ((int) q.sides.discSides.size(), c.sides) << c.sideCount;
-        EXPECT_EQ (q.sides.getSideCount(), (int) q.engine.model.sides.size());
+        EXPECT_EQ (q.sides.getSideCount(), (int) q.engine.disc.sides.size());
         const int selected = c.sides == 0 ? 0 : std::min (1, c.sides - 1);
         EXPECT_EQ (q.stateProperties.getIntAttribute ("side_selected", -1), selected);
     }

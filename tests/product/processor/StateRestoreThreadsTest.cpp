@@ -56,5 +56,5 @@ TEST (StateRestoreThreads, RestoreFinishesWhileTheAudioThreadChangesQuality)
     stop = true;
     audio.join();
     EXPECT_EQ (p.sides.getSideCount(), 1);
-    EXPECT_EQ (p.engine.model.sides.size(), 1u);
+    EXPECT_EQ (p.engine.disc.sides.size(), 1u);
 }

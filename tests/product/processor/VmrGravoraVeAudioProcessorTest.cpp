@@ -61,7 +61,7 @@ TEST (VmrGravoraVeAudioProcessor, ConstructionGivesTheStartingState)
     }
 
     EXPECT_EQ (processor.engine.hostSampleRate, 44100.0);
-    EXPECT_EQ (processor.engine.model.seed, processor.seed);
+    EXPECT_EQ (processor.engine.model->seed, processor.seed);
     EXPECT_TRUE (parameterOf (processor, PickupType).testChangeBits (Parameter::dspChange));
     EXPECT_NEAR (processor.displayFrequencies.front(), 15.0, 1.0e-9);
     EXPECT_NEAR (processor.displayFrequencies.back(), 30000.0, 1.0e-6);
@@ -199,7 +199,7 @@ TEST (VmrGravoraVeAudioProcessor, ApplyingASidePointsTheEngineAtItAndDispatchesI
 
     ASSERT_TRUE (processor.sides.setSelectedSide (1));
     processor.applySideSettings();
-    EXPECT_EQ (processor.engine.model.selectedSide, 1);
+    EXPECT_EQ (processor.engine.model->selectedSide, 1);
     std::sort (processor.dispatched.begin(), processor.dispatched.end());
     std::vector<int> sideIndices (SideParameterIndices.begin(), SideParameterIndices.end());
     std::sort (sideIndices.begin(), sideIndices.end());
@@ -207,5 +207,5 @@ TEST (VmrGravoraVeAudioProcessor, ApplyingASidePointsTheEngineAtItAndDispatchesI
 
     processor.sides.implicitSingleSide = true;
     processor.applySideSettings();
-    EXPECT_EQ (processor.engine.model.selectedSide, 0);
+    EXPECT_EQ (processor.engine.model->selectedSide, 0);
 }

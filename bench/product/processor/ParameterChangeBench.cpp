@@ -1,0 +1,174 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+#include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "tools/host/RollingPlayHead.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr double fs = 48000.0;
+constexpr int blockSize = 64;
+constexpr double blockSeconds = blockSize / fs;
+
+// A host's audio thread at 48 kHz in 64-frame blocks, paced as a sound card paces it, each
+// render call under the processor's callback lock as JUCE's wrappers take it: a lock that
+// another thread holds makes the block late as it would in a host. A block's time runs from
+// its start to the end of its render call.
+class PacedHost
+{
+public:
+    explicit PacedHost (VmrGravoraVeAudioProcessor& p) : processor (p), block (2, blockSize)
+    {
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (fs, blockSize);
+    }
+
+    // Renders the blocks of the given seconds, each at its time, running beforeFirst before
+    // the first one on this thread; returns the worst block.
+    double render (double seconds, const std::function<void()>& beforeFirst = {})
+    {
+        double worst = 0.0;
+        auto due = Clock::now();
+        if (beforeFirst)
+            beforeFirst();
+        for (int b = (int) (seconds / blockSeconds); b > 0; --b)
+        {
+            std::this_thread::sleep_until (due);
+            const auto start = Clock::now();
+            fillBlock();
+            {
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (block, midi);
+            }
+            playHead.advance (blockSize);
+            const std::chrono::duration<double> took = Clock::now() - start;
+            worst = std::max (worst, took.count());
+            due += std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockSeconds));
+        }
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        return worst;
+    }
+
+private:
+    void fillBlock()
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < blockSize; ++j)
+                block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * (double) (rendered + j) + ch));
+        rendered += blockSize;
+    }
+
+    VmrGravoraVeAudioProcessor& processor;
+    RollingPlayHead playHead { fs };
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    std::int64_t rendered = 0;
+};
+
+// Runs audio on a thread of its own while this (the message) thread runs its loop.
+void whileMessagesRun (const std::function<void()>& audio)
+{
+    std::atomic<bool> done { false };
+    std::thread thread ([&] {
+        audio();
+        done = true;
+    });
+    while (! done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    thread.join();
+}
+
+Parameter& parameterOf (VmrGravoraVeAudioProcessor& processor, int index)
+{
+    return processor.controller.getManager().getParameter (index);
+}
+
+// Automation of parameter (argument 0) from its default to plain value (argument 1) as a
+// host's audio thread sets it between two blocks, after a second of playback, followed by
+// 1.5 s (the new model, where the change asks for one, is handed over within that). Counters:
+// the worst block through the change and the worst of the second before it, each against
+// the block's 1.33 ms (the goal through the change: under half).
+void BM_AutomationWorstBlock (benchmark::State& state)
+{
+    const int index = (int) state.range (0);
+    const double value = (double) state.range (1);
+    double worstBefore = 0.0, worstThrough = 0.0;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        state.SetLabel (parameterOf (processor, index).getID().toStdString());
+        PacedHost host (processor);
+        whileMessagesRun ([&] {
+            host.render (0.5);
+            worstBefore = host.render (1.0);
+            auto& changed = parameterOf (processor, index);
+            worstThrough = host.render (1.5, [&] {
+                changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange,
+                                            changed.valueToNormalised (value));
+            });
+        });
+    }
+    state.counters["worst_block_us"] = worstThrough * 1e6;
+    state.counters["of_block"] = worstThrough / blockSeconds;
+    state.counters["before_of_block"] = worstBefore / blockSeconds;
+}
+
+// The host's program changes on the message thread (alternately the first and second
+// factory programs, which differ in disc speed) every 300 ms while the audio thread plays.
+// Counters: the worst and the mean message-thread time of a change (ms) and the worst
+// block meanwhile against the block's 1.33 ms.
+void BM_ProgramChangeCost (benchmark::State& state)
+{
+    constexpr int changes = 10;
+    double worstChange = 0.0, totalChange = 0.0, worstBlock = 0.0;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        PacedHost host (processor);
+        std::atomic<bool> playing { true };
+        std::thread audio ([&] {
+            while (playing)
+                worstBlock = std::max (worstBlock, host.render (0.1));
+        });
+        for (int i = 0; i < changes; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+            const auto start = Clock::now();
+            processor.setCurrentProgram ((i + 1) % 2);
+            const std::chrono::duration<double> took = Clock::now() - start;
+            worstChange = std::max (worstChange, took.count());
+            totalChange += took.count();
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        playing = false;
+        audio.join();
+    }
+    state.counters["worst_change_ms"] = worstChange * 1e3;
+    state.counters["mean_change_ms"] = totalChange * 1e3 / (changes * (double) state.iterations());
+    state.counters["worst_block_of_block"] = worstBlock / blockSeconds;
+}
+} // namespace
+
+// Quality to Eco, DiscSpeed to 45, Groove Width to Deep, Pitch Mode to Fixed, Imperial
+// Distances on, HP Slope to 24 dB/Oct, Report Preview Latency on, Pickup Type to Club.
+BENCHMARK (BM_AutomationWorstBlock)
+    ->Args ({ ProductParameters::Quality, 0 })
+    ->Args ({ ProductParameters::DiscSpeedRPM, 1 })
+    ->Args ({ ProductParameters::GrooveWidthPreset, 1 })
+    ->Args ({ ProductParameters::PitchModePreset, 1 })
+    ->Args ({ ProductParameters::ImperialDistances, 1 })
+    ->Args ({ ProductParameters::HPSlope, 2 })
+    ->Args ({ ProductParameters::ReportPreviewLatency, 1 })
+    ->Args ({ ProductParameters::PickupType, 3 })
+    ->ArgNames ({ "index", "value" })
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_ProgramChangeCost)->Iterations (1)->Unit (benchmark::kMillisecond);
