@@ -60,7 +60,9 @@ EOF
         sleep 2
     done
     [ -n "$main" ] || { tail -20 "$work/ardour.log" >&2; fail "Ardour showed no main window"; }
-    wait_for_port "ardour:programme/audio_in 1" || fail "Ardour has no track 'programme'"
+    # A loaded machine has taken Ardour longer than one wait to register its ports.
+    for _ in 1 2 3; do wait_for_port "ardour:programme/audio_in 1" && return 0; done
+    fail "Ardour has no track 'programme'"
 }
 
 # Clicks at a point of Ardour's main window.
