@@ -12,7 +12,7 @@ namespace testsupport
 class HostXErrors
 {
 public:
-    HostXErrors() : previous (juce::X11Symbols::getInstance()->xSetErrorHandler (count)) { counted = 0; }
+    HostXErrors() : previous (x11().xSetErrorHandler (count)) { counted = 0; }
     ~HostXErrors() { juce::X11Symbols::getInstance()->xSetErrorHandler (previous); }
 
     // The errors so far, once the X server has answered every request on JUCE's display.
@@ -39,6 +39,13 @@ public:
     HostXErrors& operator= (const HostXErrors&) = delete;
 
 private:
+    // JUCE loads Xlib's functions as it opens its display: before that they do nothing.
+    static juce::X11Symbols& x11()
+    {
+        juce::XWindowSystem::getInstance();
+        return *juce::X11Symbols::getInstance();
+    }
+
     static int count (::Display*, XErrorEvent*)
     {
         ++counted;
