@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "platform/DesktopOpener.h"
+#include "platform/InFront.h"
 
 namespace platform
 {
@@ -21,7 +22,11 @@ public:
 
     void showNotice (const juce::String& title, const juce::String& text) override
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, text);
+        InFront::showAlert (juce::MessageBoxOptions()
+                                .withIconType (juce::MessageBoxIconType::NoIcon)
+                                .withTitle (title)
+                                .withMessage (text)
+                                .withButton (TRANS ("OK")));
     }
 
 private:

@@ -1,5 +1,9 @@
 #include "platform/HostWindow.h"
 
+#include <optional>
+
+#include "platform/XErrorTrap.h"
+
 #if JUCE_LINUX
  #include <X11/Xlib.h>
  #include <X11/Xutil.h>
@@ -10,16 +14,21 @@ namespace platform::HostWindow
 #if JUCE_LINUX
 namespace
 {
-// A connection of our own: the library keeps its display to itself.
+// A connection of our own: the library keeps its display to itself. Its requests name the
+// host's windows, which may be gone by the time X reads them: their errors are trapped
+// until the connection closes.
 struct Connection
 {
     Connection() : display (XOpenDisplay (nullptr)) {}
     ~Connection()
     {
-        if (display != nullptr)
-            XCloseDisplay (display);
+        if (display == nullptr)
+            return;
+        trap.reset();
+        XCloseDisplay (display);
     }
     Display* const display;
+    std::optional<XErrorTrap> trap { std::in_place, display };
 };
 
 Window parentOf (Display* display, Window window)

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/XErrorTrap.h"
+
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
@@ -32,12 +34,18 @@ platform::WindowVisibility::~WindowVisibility()
 // JUCE's isShowing need not ask as well.
 bool platform::WindowVisibility::isOnScreen (const juce::Component& component)
 {
-    if (jucesDisplay() == nullptr)
+    hidden = false;
+    if (jucesDisplay() == nullptr || component.getPeer() == nullptr)
         return component.isShowing();
     if (! isVisibleInWindow (component))
+    {
+        hidden = true;
         return false;
+    }
     const auto window = (juce::pointer_sized_uint) component.getPeer()->getNativeHandle();
-    return ! isCovered (window) && isMappedLately (window);
+    const bool coveredWhole = isCovered (window);
+    hidden = ! isMappedLately (window);
+    return ! coveredWhole && ! hidden;
 }
 
 bool platform::WindowVisibility::isMappedLately (juce::pointer_sized_uint window)
@@ -69,9 +77,9 @@ bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
         watched = window;
         covered = false;
         mapChanged = true;
+        const XErrorTrap trap (own);
         x11().xSelectInput (own, (::Window) window, VisibilityChangeMask | StructureNotifyMask);
         watchAncestors (own, (::Window) window);
-        x11().xFlush (own);
     }
     while (x11().xPending (own) > 0)
     {
@@ -84,6 +92,7 @@ bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
         else if (event.type == ReparentNotify)
         {
             mapChanged = true;
+            const XErrorTrap trap (own);
             watchAncestors (own, (::Window) watched);
         }
     }
@@ -91,7 +100,8 @@ bool platform::WindowVisibility::isCovered (juce::pointer_sized_uint window)
 }
 
 // The window is viewable only while all its ancestors are mapped: each one reports its
-// maps, unmaps and moves to another parent.
+// maps, unmaps and moves to another parent. They are the host's windows, which may be
+// gone by the time X reads the request: the caller traps the errors.
 void platform::WindowVisibility::watchAncestors (void* on, unsigned long window)
 {
     auto* own = static_cast<::Display*> (on);
@@ -115,7 +125,12 @@ void platform::WindowVisibility::watchAncestors (void* on, unsigned long window)
 bool platform::WindowVisibility::isMapped (juce::pointer_sized_uint window) const
 {
     XWindowAttributes attributes;
-    const auto ask = [&] (::Display* on) { return x11().xGetWindowAttributes (on, (::Window) window, &attributes) != 0; };
+    // A host may destroy its window, and the editor's with it, before it lets the editor go.
+    const auto ask = [&] (::Display* on)
+    {
+        XErrorTrap trap (on);
+        return x11().xGetWindowAttributes (on, (::Window) window, &attributes) != 0 && ! trap.failed();
+    };
     bool answered = false;
     if (display != nullptr)
         answered = ask (static_cast<::Display*> (display));

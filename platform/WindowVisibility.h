@@ -23,6 +23,10 @@ public:
     ~WindowVisibility();
 
     bool isOnScreen (const juce::Component&);
+    // Whether the last isOnScreen found the component's window hidden: it has a window, but
+    // that or an ancestor is unmapped, or the component or a parent is invisible. A window
+    // that another covers is not hidden.
+    bool wasHidden() const { return hidden; }
 
     // JUCE's isShowing without asking the window system whether the window is minimised
     // (a round trip to the X server): it and its parents are visible and it has a window.
@@ -41,6 +45,7 @@ private:
     bool covered = false;
     bool mapChanged = false; // a map event came since the map state was asked
     bool mapped = true;
+    bool hidden = false;
 
     JUCE_DECLARE_NON_COPYABLE (WindowVisibility)
 };

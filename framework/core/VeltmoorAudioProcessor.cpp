@@ -165,9 +165,15 @@ const juce::String VeltmoorAudioProcessor::getName() const
     return product.productName;
 }
 
+// A host may prepare on one thread while its audio thread still renders (a switch to an
+// offline export and back): what the render call uses is changed under the audio callback
+// lock, or the float bridge's buffer could be reallocated by both at once.
 void VeltmoorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     updateInstanceNameFromHost();
+    // Asked first: JUCE holds its editor lock while an editor is made, which may take ours.
+    const bool highestQuality = readAlwaysHighestQuality(), editorOpen = getActiveEditor() != nullptr;
+    const juce::ScopedLock audioLock (getCallbackLock());
     isPrepared = false;
 
     // A rate no engine can run at keeps the previous one.
@@ -192,8 +198,8 @@ void VeltmoorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 
     floatBridge.prepare (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
                          juce::jmin (maximumExpectedSamplesPerBlock, largestReservedBlock));
-    editorOpenAtPrepare = getActiveEditor() != nullptr;
-    alwaysHighestQuality = readAlwaysHighestQuality();
+    editorOpenAtPrepare = editorOpen;
+    alwaysHighestQuality = highestQuality;
     dispatchFrameCounter = 0;
     latencyHoldBack.prepared();
     isPrepared = true;

@@ -7,6 +7,7 @@
 #include "framework/editor/ToolbarLayout.h"
 #include "framework/editor/UIScale.h"
 #include "framework/overlays/SettingsOverlay.h"
+#include "platform/XErrorTrap.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ VeltmoorEditor::VeltmoorEditor (VeltmoorAudioProcessor& p, platform::Clock& cloc
       paramController (&p.controller),
       timerThread (clock)
 {
+    platform::XErrorTrap::trapJucesWindowQueries();
     bookKeepVersion();
     setOpaque (true);
     asyncUrl.addListener (this);
@@ -194,6 +196,11 @@ void VeltmoorEditor::setOutOfSight (bool outOfSight)
         createTooltipWindow();
     if (! queuedEventWaker)
         queuedEventWaker.emplace();
+}
+
+void VeltmoorEditor::windowHidden()
+{
+    dialogHost.closeDialog();
 }
 
 void VeltmoorEditor::createTooltipWindow()

@@ -133,6 +133,9 @@ public:
     // Out of sight the frames come four times a second, which is enough to see the window
     // come back and next to nothing for the host's GUI thread; in sight, at the frame rate.
     void setOutOfSight (bool outOfSight);
+    // The host closed, minimised or hid the editor's window (one covered by another window is
+    // not hidden): the dialog goes with it, as it would with the editor.
+    void windowHidden();
     int getTickInterval() const { return timerThread.getInterval(); }
     int getTickCount() const { return tickCount; }
     std::uint64_t getGeneration() const { return generation; }

@@ -1,5 +1,6 @@
 #include "framework/editor/DynamicHelpOverlay.h"
 #include "framework/editor/VeltmoorEditor.h"
+#include "platform/InFront.h"
 
 namespace
 {
@@ -41,8 +42,12 @@ void VeltmoorEditor::toggleHelp (bool on)
     auto overlay = std::make_unique<DynamicHelpOverlay> (std::move (tables));
 
     if (error.isNotEmpty())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "Help.json Error", error, "Ok",
-                                                overlay.get());
+        platform::InFront::showAlert (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::NoIcon)
+                                          .withTitle ("Help.json Error")
+                                          .withMessage (error)
+                                          .withButton ("Ok")
+                                          .withAssociatedComponent (overlay.get()));
 
     overlay->start();
     registerHelpRegions (*overlay);

@@ -1,6 +1,7 @@
 #include "framework/overlays/LocalDataDialogs.h"
 
 #include "platform/ChooserStartFolder.h"
+#include "platform/InFront.h"
 
 juce::File DesktopLocalDataDialogs::startingFileFor (const FileRequest& request)
 {
@@ -15,7 +16,7 @@ void DesktopLocalDataDialogs::chooseFile (const FileRequest& request, std::funct
                           ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                 | juce::FileBrowserComponent::warnAboutOverwriting
                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    chooser->launchAsync (flags, [done = std::move (done)] (const juce::FileChooser& finished) {
+    platform::InFront::launchChooser (*chooser, flags, [done = std::move (done)] (const juce::FileChooser& finished) {
         const auto chosen = finished.getResult();
         if (chosen != juce::File())
             lastFolder = chosen.getParentDirectory().getFullPathName();
@@ -26,7 +27,7 @@ void DesktopLocalDataDialogs::chooseFile (const FileRequest& request, std::funct
 void DesktopLocalDataDialogs::ask (const LocalDataTexts::Question& question, juce::Component* owner,
                                    std::function<void (bool confirmed)> done)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+    platform::InFront::showAlert (juce::MessageBoxOptions()
                                       .withIconType (juce::MessageBoxIconType::QuestionIcon)
                                       .withTitle (question.title)
                                       .withMessage (question.text)
@@ -39,11 +40,10 @@ void DesktopLocalDataDialogs::ask (const LocalDataTexts::Question& question, juc
 
 void DesktopLocalDataDialogs::tell (const LocalDataTexts::Message& message, juce::Component* owner)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+    platform::InFront::showAlert (juce::MessageBoxOptions()
                                       .withIconType (juce::MessageBoxIconType::NoIcon)
                                       .withTitle (message.title)
                                       .withMessage (message.text)
                                       .withButton (message.button.isEmpty() ? TRANS ("OK") : message.button)
-                                      .withAssociatedComponent (owner),
-                                  [] (int) {});
+                                      .withAssociatedComponent (owner));
 }

@@ -1,5 +1,18 @@
 #include "framework/overlays/VMRDialog.h"
 
+namespace
+{
+void collectFields (juce::Component& parent, juce::Array<juce::Component::SafePointer<juce::TextEditor>>& fields)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+            fields.add (field);
+        collectFields (*child, fields);
+    }
+}
+} // namespace
+
 VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
     : juce::DocumentWindow (overlay.getTitle(), juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true)
 {
@@ -10,6 +23,9 @@ VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
     setTitleBarTextCentred (false);
     setUsingNativeTitleBar (false);
     setContentNonOwned (&overlay, true);
+    collectFields (overlay, fields);
+    for (auto& field : fields)
+        field->addListener (this);
     setResizable (false, false);
     setDropShadowEnabled (true);
     setOpaque (true);
@@ -21,6 +37,9 @@ VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
 
 VMRDialog::~VMRDialog()
 {
+    for (auto& field : fields)
+        if (field != nullptr)
+            field->removeListener (this);
     juce::PopupMenu::dismissAllActiveMenus();
     clearContentComponent();
     setLookAndFeel (nullptr);
@@ -46,6 +65,14 @@ void VMRDialog::removeListener (Listener* listener)
 int VMRDialog::getDesktopWindowStyleFlags() const
 {
     return juce::DocumentWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowAppearsOnTaskbar;
+}
+
+bool VMRDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return juce::DocumentWindow::keyPressed (key);
+    closeButtonPressed();
+    return true;
 }
 
 void VMRDialog::closeButtonPressed()

@@ -4,9 +4,10 @@
 
 // The small modal window that shows one WindowOverlay above the editor: a title bar
 // with only a close button, never in the dock or task bar, always on top. It shows the
-// overlay without owning it, and reports its close button to its listeners. It has a
+// overlay without owning it, and reports its close button to its listeners; Escape, in
+// the window or in one of the overlay's text fields, counts as that button. It has a
 // tooltip window of its own: the editor's shows tips only in the editor's window.
-class VMRDialog : public juce::DocumentWindow
+class VMRDialog : public juce::DocumentWindow, private juce::TextEditor::Listener
 {
 public:
     class Listener
@@ -35,10 +36,15 @@ public:
     int getDesktopWindowStyleFlags() const override;
     // Tells the listeners, the last added first, until one of them deletes the window.
     void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::TooltipWindow& getTooltipWindow() { return tooltipWindow; }
 
 private:
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override { closeButtonPressed(); }
+    // The overlay's text fields, which take Escape for themselves.
+    juce::Array<juce::Component::SafePointer<juce::TextEditor>> fields;
+
     juce::Array<Listener*> listeners;
     LookAndFeelOverlay lookAndFeel;
     juce::TooltipWindow tooltipWindow { this, 700 };

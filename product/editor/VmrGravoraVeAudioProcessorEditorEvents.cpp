@@ -1,6 +1,7 @@
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 
 #include "framework/core/VeltmoorAudioPlayHead.h"
+#include "platform/InFront.h"
 #include "product/editor/ClockText.h"
 #include "product/editor/SideSpanNote.h"
 #include "product/processor/ProcessorDataIds.h"
@@ -139,11 +140,17 @@ void VmrGravoraVeAudioProcessorEditor::deleteSelectedSide()
 void VmrGravoraVeAudioProcessorEditor::askToConfirm (const juce::String& title, const juce::String& text,
                                                      std::function<void()> onConfirm)
 {
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, title, text, "Delete", "Cancel", this,
-                                        juce::ModalCallbackFunction::create ([onConfirm] (int result) {
-                                            if (result != 0)
-                                                onConfirm();
-                                        }));
+    platform::InFront::showAlert (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (title)
+                                      .withMessage (text)
+                                      .withButton ("Delete")
+                                      .withButton ("Cancel")
+                                      .withAssociatedComponent (this),
+                                  [onConfirm] (int result) {
+                                      if (result != 0)
+                                          onConfirm();
+                                  });
 }
 
 void VmrGravoraVeAudioProcessorEditor::handleCommandButton (juce::Button* button)

@@ -84,6 +84,8 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
     // window's expose repaints it.
     const bool outOfSight = ! windowVisibility.isOnScreen (*this);
     setOutOfSight (outOfSight);
+    if (windowVisibility.wasHidden())
+        windowHidden();
     inspectionPage.setInSight (! outOfSight && inspectionPage.isVisible());
     if (outOfSight)
         return;

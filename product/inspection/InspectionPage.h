@@ -135,6 +135,8 @@ public:
     void saveChosenReport (const juce::File& chosen);
     // Writes the report to a file the user chose and remembers its folder.
     void saveReportAs (const juce::File& file);
+    // A failure told in an alert box in front of the page's window (or to showFailure).
+    void tellFailure (const juce::String& title, const juce::String& message);
 
     // The help key of each region the editor registers while the page shows, with its
     // bounds in the page, for the current mode.

@@ -1,17 +1,10 @@
 #include "product/inspection/InspectionPage.h"
 
 #include "platform/ChooserStartFolder.h"
+#include "platform/InFront.h"
 #include "product/inspection/DiscReport.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
-
-namespace
-{
-void alert (const juce::String& title, const juce::String& message)
-{
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
-}
-} // namespace
 
 juce::File InspectionPage::defaultReportFile()
 {
@@ -38,7 +31,7 @@ void InspectionPage::exportProjectReport()
     // A report that could not be written is never opened: the file may hold an older one.
     if (! writeReport (file))
     {
-        (showFailure ? showFailure : alert) ("Project Report", "The report could not be written to " + file.getFullPathName() + ".");
+        tellFailure ("Project Report", "The report could not be written to " + file.getFullPathName() + ".");
         return;
     }
     // xdg-open may start and still find nothing to open the file with: its exit status tells.
@@ -46,8 +39,8 @@ void InspectionPage::exportProjectReport()
     const auto notOpened = [self, file]
     {
         if (self != nullptr)
-            (self->showFailure ? self->showFailure : alert) (
-                "Project Report", "The report was written to " + file.getFullPathName() + " but could not be opened.");
+            self->tellFailure ("Project Report",
+                               "The report was written to " + file.getFullPathName() + " but could not be opened.");
     };
     if (! fileOpener->open (file, notOpened))
         notOpened();
@@ -64,7 +57,7 @@ void InspectionPage::exportReportToChosenFile()
     const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::warnAboutOverwriting;
     juce::Component::SafePointer<InspectionPage> self (this);
-    reportChooser->launchAsync (chooserFlags, [self] (const juce::FileChooser& chooser) {
+    platform::InFront::launchChooser (*reportChooser, chooserFlags, [self] (const juce::FileChooser& chooser) {
         if (self == nullptr)
             return;
         const auto file = chooser.getResult();
@@ -95,19 +88,39 @@ void InspectionPage::saveChosenReport (const juce::File& chosen)
         return;
     }
     juce::Component::SafePointer<InspectionPage> self (this);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save Report",
-                                        file.getFileName() + " already exists. Do you want to replace it?", "Replace",
-                                        "Cancel", nullptr, juce::ModalCallbackFunction::create ([self, file] (int result) {
-                                            if (self != nullptr && result != 0)
-                                                self->saveReportAs (file);
-                                        }));
+    platform::InFront::showAlert (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                      .withTitle ("Save Report")
+                                      .withMessage (file.getFileName() + " already exists. Do you want to replace it?")
+                                      .withButton ("Replace")
+                                      .withButton ("Cancel")
+                                      .withAssociatedComponent (this),
+                                  [self, file] (int result) {
+                                      if (self != nullptr && result != 0)
+                                          self->saveReportAs (file);
+                                  });
+}
+
+void InspectionPage::tellFailure (const juce::String& title, const juce::String& message)
+{
+    if (showFailure)
+    {
+        showFailure (title, message);
+        return;
+    }
+    platform::InFront::showAlert (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (title)
+                                      .withMessage (message)
+                                      .withButton (TRANS ("OK"))
+                                      .withAssociatedComponent (this));
 }
 
 void InspectionPage::saveReportAs (const juce::File& file)
 {
     if (! writeReport (file))
     {
-        (showFailure ? showFailure : alert) ("Save Report", "The report could not be written to " + file.getFullPathName() + ".");
+        tellFailure ("Save Report", "The report could not be written to " + file.getFullPathName() + ".");
         return;
     }
     setSetting ("lastReportExportDir", "path", file.getParentDirectory().getFullPathName());

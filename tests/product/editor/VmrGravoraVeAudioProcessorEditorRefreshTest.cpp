@@ -5,6 +5,7 @@
 
 #include "ProductEditorFixture.h"
 #include "framework/editor/ToolbarCommands.h"
+#include "framework/overlays/EditInstanceNameOverlay.h"
 #include "product/processor/MarkerTime.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
@@ -289,6 +290,36 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
     EXPECT_GT (editor->getTickCount(), before);
     EXPECT_EQ (tooltipWindows(), 1);
     EXPECT_TRUE (editor->queuedEventWaker.has_value());
+    editor->removeFromDesktop();
+}
+
+// A host that closes or minimises the window it embeds the editor's in may keep the editor:
+// the dialog goes with the window. A window laid over the editor's is no reason.
+TEST_F (ProductEditorRefreshTest, TheDialogGoesWithTheHostsWindowNotUnderAnotherWindow)
+{
+    frames (5);
+    editor->showOverlayInDialog (std::make_unique<EditInstanceNameOverlay> ("RENAME INSTANCE", &processor));
+    juce::Component cover;
+    cover.setOpaque (true);
+    cover.setBounds (editor->getScreenBounds().expanded (20));
+    cover.addToDesktop (0);
+    cover.setVisible (true);
+    ASSERT_EQ (framesUntilTickInterval (250), 250);
+    EXPECT_NE (editor->dialogHost.getDialog(), nullptr) << "covered, not hidden";
+    cover.removeFromDesktop();
+
+    juce::Component host;
+    host.setSize (editor->getWidth(), editor->getHeight());
+    host.addToDesktop (0);
+    host.setVisible (true);
+    editor->removeFromDesktop();
+    editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    ASSERT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
+    ASSERT_NE (editor->dialogHost.getDialog(), nullptr);
+
+    host.setVisible (false);
+    ASSERT_EQ (framesUntilTickInterval (250), 250);
+    EXPECT_EQ (editor->dialogHost.getDialog(), nullptr);
     editor->removeFromDesktop();
 }
 
