@@ -17,8 +17,9 @@ LatencyHoldBack::~LatencyHoldBack()
 
 void LatencyHoldBack::request (int samples)
 {
-    if (requested.exchange (samples) == samples)
+    if (samplesOf (requested) == samples)
         return;
+    const auto request = replaceRequest (samples);
 
     if (mustWait())
     {
@@ -29,7 +30,7 @@ void LatencyHoldBack::request (int samples)
     {
         held = false;
         due = false;
-        tellRequested();
+        tell (request);
     }
     else
     {
@@ -40,10 +41,10 @@ void LatencyHoldBack::request (int samples)
 
 void LatencyHoldBack::tellAtOnce (int samples)
 {
-    requested = samples;
+    const auto request = replaceRequest (samples);
     held = false;
     due = false;
-    tellRequested();
+    tell (request);
 }
 
 void LatencyHoldBack::prepared()
@@ -57,9 +58,9 @@ void LatencyHoldBack::released()
 {
     stopTimer();
     if (due.exchange (false) && ! held)
-        tellRequested();
+        tell (requested);
     held = false;
-    requested = told.load();
+    replaceRequest (samplesOf (toTell));
     transport = Transport::unknown;
 }
 
@@ -86,8 +87,8 @@ void LatencyHoldBack::tellWhatIsDue()
 
 std::optional<int> LatencyHoldBack::waitingLatency() const
 {
-    const int latency = requested;
-    if (held && latency != told)
+    const int latency = samplesOf (requested);
+    if (held && latency != samplesOf (toTell))
         return latency;
     return std::nullopt;
 }
@@ -138,27 +139,35 @@ void LatencyHoldBack::tellIfDue()
     if (mustWait())
         held = true;
     else
-        tellRequested();
+        tell (requested);
 }
 
-// The latency told is the one requested when it is told, never one read earlier: a thread
-// that finds another telling returns, and the one telling tells again while the latency
-// requested is not the one it told (also when the host prepares the plug-in again from
-// inside the tell, on the same thread). A change held for the transport is not told.
-void LatencyHoldBack::tellRequested()
+LatencyHoldBack::Request LatencyHoldBack::replaceRequest (int samples)
 {
-    while (! telling.exchange (true))
+    auto previous = requested.load();
+    Request next;
+    do
+        next = ((Request) (numberOf (previous) + 1) << 32) | (std::uint32_t) samples;
+    while (! requested.compare_exchange_weak (previous, next));
+    return next;
+}
+
+// A request older than the one the host is to have is not told again: the thread that
+// read it tells the newer one. The host is told until it has the newest: a thread that
+// read it before another told a newer one then tells that one too, also when the host
+// prepares the plug-in again from inside the tell, on the same thread.
+void LatencyHoldBack::tell (Request request)
+{
+    for (auto newest = toTell.load(); isNewer (request, newest);)
+        if (toTell.compare_exchange_weak (newest, request))
+            break;
+
+    Request told;
+    do
     {
-        const int samples = requested;
-        if (! held)
-        {
-            if (beforeTellHook)
-                beforeTellHook();
-            told = samples;
-            processor.setLatencySamples (samples);
-        }
-        telling = false;
-        if (held || requested == samples)
-            return;
-    }
+        if (beforeTellHook)
+            beforeTellHook();
+        told = toTell;
+        processor.setLatencySamples (samplesOf (told));
+    } while (toTell != told);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -19,10 +20,14 @@ class VeltmoorAudioProcessor;
 // only mark a change as due. Preparing and releasing tell at once: nothing renders then.
 // The editor reads this state and never changes it.
 //
-// One thread tells at a time, and always the latency requested when it tells, so that no
-// thread tells a latency another has replaced meanwhile (the message loop's turn against a
-// host's release and prepare). No thread ever waits for another's tell: the host may wait
-// in a tell for the thread that prepares the plug-in, or for its render call.
+// Every request is numbered, and the latency the host is to have is the newest request
+// that may be told: a thread that read a request another has replaced since tells the
+// newer one, never its own (the message loop's turn against a host's release and
+// prepare). Each thread tells by itself, so that a prepare's latency reaches the host
+// before the prepare returns, also while another thread is inside a tell; and each tells
+// again until the host has the latency to tell, so the last to end leaves it there. No
+// thread ever waits for another's tell: the host may wait in a tell for the thread that
+// prepares the plug-in, or for its render call.
 class LatencyHoldBack : private juce::Timer
 {
 public:
@@ -49,9 +54,9 @@ public:
     void tellWhatIsDue();
 
     // What the editor and the tests read.
-    int requestedLatency() const { return requested; }
-    int toldLatency() const { return told; }
-    // Tests: runs between reading the latency and telling it, to widen that window.
+    int requestedLatency() const { return samplesOf (requested); }
+    int toldLatency() const { return samplesOf (toTell); }
+    // Tests: runs before each tell, as another thread may then tell.
     std::function<void()> beforeTellHook;
 
     // A change waits for the host's transport to stop.
@@ -62,18 +67,26 @@ public:
 private:
     enum class Transport { unknown, stopped, playing };
 
+    // A request: its number in the high half, its latency in the low half, so that one
+    // atomic read gives both.
+    using Request = std::uint64_t;
+    static int samplesOf (Request request) { return (int) (std::uint32_t) request; }
+    static std::uint32_t numberOf (Request request) { return (std::uint32_t) (request >> 32); }
+    static bool isNewer (Request request, Request than) { return (std::int32_t) (numberOf (request) - numberOf (than)) > 0; }
+
     VeltmoorAudioProcessor& processor;
-    std::atomic<int> requested { 0 }, told { 0 };
+    // The product's latest request, and the newest one the host may have now.
+    std::atomic<Request> requested { 0 }, toTell { 0 };
     std::atomic<bool> held { false }, due { false };
     // As the play head last told a render call; unknown until then and after a release.
     std::atomic<Transport> transport { Transport::unknown };
-    std::atomic<bool> telling { false };
 
     bool renderCallTells() const;
     bool mustWait() const;
     void dueOnceStopped();
     void tellIfDue();
-    void tellRequested();
+    Request replaceRequest (int samples);
+    void tell (Request request);
     void timerCallback() override { tellWhatIsDue(); }
 
     JUCE_DECLARE_NON_COPYABLE (LatencyHoldBack)

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <type_traits>
 
+#include "framework/core/HostPrivateData.h"
 #include "framework/core/LiveProcessorRegistry.h"
 #include "framework/core/StateChunk.h"
 #include "framework/core/VeltmoorAudioPlayHead.h"
@@ -54,6 +55,15 @@ void keepUnrestorableValues (const ParamManager& manager, PresetState& state)
         if ((parameter.getFlags() & Parameter::notStored) != 0 || ! std::isfinite (value))
             value = parameter.getValue();
     }
+}
+
+// The host's bypass is kept out of the state XML and comes from the host's private data
+// after it: a session saved bypassed opens bypassed, and one without it (older) plays.
+void restoreHostBypass (const ParamManager& manager, PresetState& state, bool bypassed)
+{
+    for (int i = 0; i < manager.size(); ++i)
+        if (const auto& parameter = manager.getParameter (i); (parameter.getFlags() & Parameter::bypass) != 0)
+            state.values[(size_t) i] = parameter.normalisedToValue (bypassed ? 1.0f : 0.0f);
 }
 } // namespace
 
@@ -345,6 +355,7 @@ void VeltmoorAudioProcessor::getStateInformation (juce::MemoryBlock& destination
         root.addChildElement (new juce::XmlElement (*child));
 
     StateChunk::write (root, destination);
+    HostPrivateData::append (isBypassParameterOn(), destination);
 }
 
 void VeltmoorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -366,6 +377,7 @@ bool VeltmoorAudioProcessor::restoreState (const void* data, int sizeInBytes)
         auto state = captureLiveState (manager);
         manager.readPresetXml (state, *root);
         keepUnrestorableValues (manager, state);
+        restoreHostBypass (manager, state, HostPrivateData::isBypassed (data, sizeInBytes));
         manager.applyState (state);
         controller.changeReasons |= ParamController::hostStateRestored;
     }

@@ -85,6 +85,9 @@ public:
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
+    // The first programs, in their order, are the factory presets: the presets of the
+    // LV2 bundle.
+    int getNumFactoryPrograms() { return controller.getManager().factorySlotCount; }
 
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;

@@ -170,6 +170,40 @@ TEST_P (PluginValidation, StateSavedAndRestoredIsByteIdentical)
     }
 }
 
+// The host's bypass is kept out of the product's state XML but comes back with the state:
+// a session saved bypassed opens bypassed, one saved playing opens playing, and saves the
+// same state again. In VST3, where it is the host's bypass, the host shows it (the
+// controller's value after the state). Blocks carry the values between JUCE's LV2 hosting
+// and the plug-in.
+TEST_P (PluginValidation, TheBypassComesBackWithTheState)
+{
+    juce::AudioProcessorParameter* bypass = nullptr;
+    for (auto* param : plugin->getParameters())
+        if (param->getName (1024) == "MasterBypass")
+            bypass = param;
+    ASSERT_NE (bypass, nullptr);
+    juce::AudioBuffer<float> buffer (channelsOf (*plugin), 512);
+
+    for (const bool bypassed : { true, false })
+    {
+        bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        processNoise (*plugin, buffer, random);
+        juce::MemoryBlock state, other, again;
+        plugin->getStateInformation (state);
+        bypass->setValueNotifyingHost (bypassed ? 0.0f : 1.0f);
+        processNoise (*plugin, buffer, random);
+        plugin->getStateInformation (other);
+        EXPECT_NE (state, other) << "the bypass is not in the state";
+
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        processNoise (*plugin, buffer, random);
+        plugin->getStateInformation (again);
+        EXPECT_EQ (again, state) << (bypassed ? "saved bypassed" : "saved playing");
+        if (plugin->getBypassParameter() == bypass)
+            EXPECT_EQ (bypass->getValue() >= 0.5f, bypassed) << (bypassed ? "saved bypassed" : "saved playing");
+    }
+}
+
 TEST_P (PluginValidation, StateSetFromABackgroundThreadWhileRendering)
 {
     juce::MemoryBlock state;

@@ -299,7 +299,8 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
 }
 
 // JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
-// the plug-in's programs in its order, and a number selects the program listed under it.
+// the plug-in's programs in its order (the LV2 bundle's presets are the factory programs
+// only), and a number selects the program listed under it.
 TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
 {
     const auto programsOf = [] (const char* plugin)
@@ -311,7 +312,8 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
     const juce::String second = "02 Hot 12\" 33rpm Maxi <14min";
     const auto programs = programsOf (GRAVORA_VST3_PATH);
     ASSERT_TRUE (programs.contains ("\nprogram 2: " + second + "\n")) << programs;
-    EXPECT_EQ (programsOf (GRAVORA_LV2_PATH), programs);
+    ASSERT_TRUE (programs.contains ("\nprogram 8: USER001\n")) << programs;
+    EXPECT_EQ (programsOf (GRAVORA_LV2_PATH), programs.upToFirstOccurrenceOf ("program 8: ", false, false));
 
     // from one state, so that the disc's seed is the same
     const auto state = folder.getChildFile ("state.ttl").getFullPathName();
@@ -332,11 +334,13 @@ TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
     ASSERT_TRUE (juce::File (GRAVORA_LV2_PATH).copyDirectoryTo (bundle));
     const auto manifest = bundle.getChildFile ("manifest.ttl");
     const auto labels = manifest.loadFileAsString();
-    ASSERT_TRUE (labels.contains ("rdfs:label \"USER002\""));
-    ASSERT_TRUE (manifest.replaceWithText (labels.replace ("rdfs:label \"USER002\"", "rdfs:label \"USER001\"")));
+    const juce::String fifth = "rdfs:label \"05 Pop 12\\\" LP 33rpm <20min\"",
+                       sixth = "rdfs:label \"06 Super HiFi 12\\\" 45rpm <14min\"";
+    ASSERT_TRUE (labels.contains (fifth) && labels.contains (sixth));
+    ASSERT_TRUE (manifest.replaceWithText (labels.replace (fifth, "rdfs:label \"Twin\"").replace (sixth, "rdfs:label \"Twin\"")));
     const auto path = bundle.getFullPathName();
     const auto* plugin = path.toRawUTF8();
-    const juce::String why = "its manifest labels several presets \"USER001\"";
+    const juce::String why = "its manifest labels several presets \"Twin\"";
 
     const auto list = runTool ({ "--list", plugin }, juce::ChildProcess::wantStdOut).output;
     EXPECT_TRUE (list.contains ("\nprograms by name only, their numbers are unknown: " + why + "\nprogram: ")) << list;
@@ -348,9 +352,9 @@ TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
         const char* program;
         juce::String error;
     } refused[] = {
-        { "9", "error: program 9 cannot be told by its number in this LV2 bundle: " + why
+        { "2", "error: program 2 cannot be told by its number in this LV2 bundle: " + why
                    + "; give its name (--list shows them)\n" },
-        { "USER001", "error: several programs are named \"USER001\", and which is which is unknown: " + why + "\n" },
+        { "Twin", "error: several programs are named \"Twin\", and which is which is unknown: " + why + "\n" },
     };
     for (const auto& r : refused)
     {
@@ -359,7 +363,7 @@ TEST_F (RenderTool, ProgramsOfAnLv2WithoutOneLabelEachAreTakenByNameOnly)
         EXPECT_EQ (run.output, r.error);
         EXPECT_FALSE (output.exists());
     }
-    EXPECT_EQ (render ({ "--program", "USER003" }, plugin, output).exitCode, 0);
+    EXPECT_EQ (render ({ "--program", "Default" }, plugin, output).exitCode, 0);
 }
 
 // JUCE's LV2 hosting reads only the bundle named: no other bundle where LV2 hosts look

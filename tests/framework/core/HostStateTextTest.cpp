@@ -79,7 +79,7 @@ TEST (HostStateText, ReadsUpToTheFirstZeroByteAsJuceDoes)
 
 TEST (HostStateText, SizeIsCappedAtTheLargestStateChunk)
 {
-    EXPECT_EQ (HostStateText::maxBlockBytes, StateChunk::maxTextBytes + 9);
+    EXPECT_EQ (HostStateText::maxBlockBytes, StateChunk::maxTextBytes + 9 + HostPrivateData::maxBytes);
     const std::string fiveBytes = "5.AAAAAAA";
     EXPECT_TRUE (BlockText::isWellFormed (fiveBytes, 5));
     EXPECT_FALSE (BlockText::isWellFormed (fiveBytes, 4));

@@ -175,6 +175,62 @@ TEST (LatencyHoldBack, AHostThatPreparesAgainWhileItWaitsInTheTellGoesOn)
     EXPECT_EQ (holdBack.toldLatency(), 3000);
 }
 
+// The host learns of the message loop's tell and, inside it, restarts its engine on another
+// thread and waits for it (as a host's restartComponent may): the engine releases and
+// prepares the plug-in, reads the latency, and rolls the transport, in which the product
+// asks for another latency. The prepare's latency reaches the host before the prepare
+// returns, stays its latency while the transport rolls, and the later one waits for it.
+TEST (LatencyHoldBack, APrepareDuringAnotherThreadsTellReachesTheHostBeforeItReturns)
+{
+    struct HostRestartingItsEngine : juce::AudioProcessorListener
+    {
+        explicit HostRestartingItsEngine (HostedProcessor& h) : host (h) {}
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (! details.latencyChanged || engineRan)
+                return;
+            engineRan = true;
+            std::thread ([this] {
+                auto& processor = host.processor;
+                processor.releaseResources();
+                processor.prepareToPlay (48000.0, 512);
+                processor.setLatencyAtOnce (4354); // as the product's prepare tells its latency
+                afterPrepare = processor.getLatencySamples();
+                host.playHead.playing = true;
+                render (processor);
+                processor.setLatencyDeferred (2000);
+            }).join();
+        }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+        HostedProcessor& host;
+        bool engineRan = false;
+        int afterPrepare = 0;
+    };
+
+    HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    host.playHead.playing = false;
+    auto& processor = host.processor;
+    auto& holdBack = processor.latencyHoldBack;
+    HostRestartingItsEngine engine (host);
+    processor.addListener (&engine);
+
+    render (processor);
+    processor.setLatencyDeferred (1000);
+    holdBack.tellWhatIsDue(); // the message loop tells 1000, and the host restarts its engine
+    ASSERT_TRUE (engine.engineRan);
+    EXPECT_EQ (engine.afterPrepare, 4354) << "the host read an older latency after its prepare";
+    EXPECT_EQ (processor.getLatencySamples(), 4354) << "while the transport rolls";
+    EXPECT_EQ (holdBack.waitingLatency(), std::optional<int> (2000));
+
+    host.playHead.playing = false;
+    render (processor);
+    holdBack.tellWhatIsDue();
+    EXPECT_EQ (processor.getLatencySamples(), 2000);
+    processor.removeListener (&engine);
+}
+
 // The message loop's turn reads the latency that is due; the host then releases and prepares
 // the plug-in, which tells a newer one; then the turn tells what it read. Each time the host
 // must keep the newer latency, the one the product has. The hook holds the turn between its

@@ -10,13 +10,6 @@ using namespace testprocessor;
 
 namespace
 {
-juce::MemoryBlock saveState (VeltmoorAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 juce::String chunkText (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
@@ -100,8 +93,10 @@ protected:
 };
 } // namespace
 
+// Not bypassed, as a fresh instance: a bypassed state has the host's private data after it.
 TEST_F (StateChunkTest, ChunkIsJuceBinaryXmlOnOneLine)
 {
+    source.controller.setParameterValue (bypass, 0.0f);
     const auto block = saveState (source);
     const auto* bytes = static_cast<const juce::uint8*> (block.getData());
 
@@ -166,10 +161,11 @@ TEST_F (StateChunkTest, RestoreIntoANewInstanceGivesTheSavedValues)
         EXPECT_TRUE (restored.parameter (index).testChangeBits (Parameter::dspChange)) << index;
     }
 
-    // Not restored (0x100) and neither written nor restored (0x400).
+    // Not restored (0x100) and neither written nor restored (0x400); the bypass, kept out
+    // of the XML, comes back from the host's private data after it.
     EXPECT_DOUBLE_EQ (restored.parameter (quality).getValue(), 1.0);
     EXPECT_DOUBLE_EQ (restored.parameter (position).getValue(), 0.0);
-    EXPECT_DOUBLE_EQ (restored.parameter (bypass).getValue(), 0.0);
+    EXPECT_DOUBLE_EQ (restored.parameter (bypass).getValue(), 1.0);
 
     EXPECT_EQ (restored.controller.getStringState ("markers"), "0:00:01.500 0:00:02.000");
     EXPECT_EQ (restored.controller.changeReasons & ParamController::hostStateRestored,

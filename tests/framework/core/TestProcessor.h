@@ -88,4 +88,12 @@ public:
     double secondInputPeak = 0.0;
     std::vector<int> changedParameters;
 };
+
+// The state a host would save.
+inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
 } // namespace testprocessor
