@@ -14,6 +14,7 @@ constexpr int stopTimeoutMs = 30000;
 constexpr int refreshIntervalMs = 200;
 // A side switch the audio thread made waits about this long for the message thread.
 constexpr int sideSwitchWatchMs = 10;
+constexpr int modelWatchMs = 5;
 
 // Default snap patterns, each replaced by one stored under the parameter's name
 // in the "snap" settings section.
@@ -50,9 +51,23 @@ const juce::MemoryBlock& blockOrEmpty (const std::vector<juce::MemoryBlock>& blo
 
 //==============================================================================
 VmrGravoraVeAudioProcessor::RefreshThread::RefreshThread (LatheEngine& e, const SideSwitchHandOver& s,
-                                                          juce::AsyncUpdater& finish, std::function<void()> rebuild)
-    : juce::Thread ("model"), engine (e), switches (s), finishSwitch (finish), rebuildModel (std::move (rebuild))
+                                                          juce::AsyncUpdater& finish, std::function<void()> rebuild,
+                                                          std::function<bool()> wanted)
+    : juce::Thread ("model"),
+      engine (e),
+      switches (s),
+      finishSwitch (finish),
+      rebuildModel (std::move (rebuild)),
+      modelWanted (std::move (wanted))
 {
+}
+
+// The audio thread cannot wake this thread without a mutex: a model it asks for is looked
+// for every few milliseconds, so that the old model plays on no longer than that.
+void VmrGravoraVeAudioProcessor::RefreshThread::waitForWork (int intervalMs)
+{
+    for (int waited = 0; waited < intervalMs && ! threadShouldExit() && ! modelWanted(); waited += modelWatchMs)
+        wait (std::min (modelWatchMs, intervalMs - waited));
 }
 
 void VmrGravoraVeAudioProcessor::RefreshThread::run()
@@ -62,7 +77,7 @@ void VmrGravoraVeAudioProcessor::RefreshThread::run()
     {
         const int intervalMs = waitMs();
         // A stop request or a model asked for on the message thread signals the thread.
-        wait (intervalMs);
+        waitForWork (intervalMs);
         if (threadShouldExit())
             return;
         rebuildModel();
@@ -103,7 +118,8 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
                               {}, ProcessorDataId::count),
       engine ([] { return std::make_unique<CoarsePlacementSet>(); }),
       sides (controller),
-      refreshThread (engine, sideSwitches, sideSwitchFinisher, [this] { rebuildModel(); })
+      refreshThread (
+          engine, sideSwitches, sideSwitchFinisher, [this] { rebuildModel(); }, [this] { return isModelRebuildPending(); })
 {
     seedGenerator.setSeedRandomly();
     seed = seedGenerator.nextInt (seedLimit);

@@ -42,8 +42,9 @@ public:
     {
     public:
         // rebuildModel runs on this thread whenever it looks.
+        // modelWanted tells whether a model was asked for and not built yet.
         RefreshThread (LatheEngine& engine, const SideSwitchHandOver& switches, juce::AsyncUpdater& finishSwitch,
-                       std::function<void()> rebuildModel);
+                       std::function<void()> rebuildModel, std::function<bool()> modelWanted);
         void run() override;
         // How long the thread sleeps before it looks again.
         int waitMs() const noexcept;
@@ -51,12 +52,14 @@ public:
         juce::CriticalSection refreshMutex; // recursive
 
     private:
+        void waitForWork (int intervalMs);
         void refreshModels();
 
         LatheEngine& engine;
         const SideSwitchHandOver& switches;
         juce::AsyncUpdater& finishSwitch;
         std::function<void()> rebuildModel;
+        std::function<bool()> modelWanted;
     };
 
     // Seeds are drawn below this.
