@@ -1,10 +1,11 @@
 # The LV2 plug-in is built with a patched copy of JUCE's LV2 client in place of the
-# original: see patches/juce_LV2_Client-host-state-text.patch for why.
+# original: see the patches named below for why, applied in this order.
 include("${CMAKE_CURRENT_LIST_DIR}/PatchJuceSource.cmake")
 set(lv2_client_patched "${CMAKE_BINARY_DIR}/generated/lv2-client/juce_LV2_Client.cpp")
 gravora_patch_juce_source("${JUCE_MODULES_DIR}/juce_audio_plugin_client/LV2/juce_LV2_Client.cpp"
     "${lv2_client_patched}"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-host-state-text.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-host-state-text.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-announce-restored-values.patch")
 
 # The LV2 wrapper target takes its sources from JUCE's interface library: the patched
 # client is its only source (JUCE's own file there only includes the client).
