@@ -5,6 +5,7 @@ set(lv2_client_patched "${CMAKE_BINARY_DIR}/generated/lv2-client/juce_LV2_Client
 gravora_patch_juce_source("${JUCE_MODULES_DIR}/juce_audio_plugin_client/LV2/juce_LV2_Client.cpp"
     "${lv2_client_patched}"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-host-state-text.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-announce-restored-values.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-valid-turtle.patch")
 
 # The LV2 wrapper target takes its sources from JUCE's interface library: the patched

@@ -287,12 +287,7 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
             const auto listed = runTool ({ "--load-state", l.state.getFullPathName(), "--list", plugin },
                                          juce::ChildProcess::wantStdOut);
             EXPECT_EQ (listed.exitCode, 0);
-            // JUCE's LV2 hosting is not told the values a state sets, and the list says so
-            const auto lines = juce::String (plugin) == GRAVORA_VST3_PATH
-                                   ? juce::StringArray { l.report, ": Input Trim = -24", ": Pickup Type = Pickup: Hifi" }
-                                   : juce::StringArray { "values as JUCE's LV2 hosting knows them, which a state or a "
-                                                         "program given does not change" };
-            for (const auto& line : lines)
+            for (const auto* line : { l.report, ": Input Trim = -24", ": Pickup Type = Pickup: Hifi" })
                 EXPECT_TRUE (listed.output.contains (line)) << line << " in\n" << listed.output;
         }
     }

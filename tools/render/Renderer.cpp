@@ -64,12 +64,6 @@ std::unique_ptr<wav::Reader> openInput (const juce::File& file, juce::String& er
 
 bool isLv2 (const juce::AudioPluginInstance& plugin) { return plugin.getPluginDescription().pluginFormatName == "LV2"; }
 
-// The plug-in tells an LV2 host of the values it takes from a state or a program only as
-// its own editor changes them: JUCE's LV2 hosting keeps the values it had.
-const char* const lv2ValuesUnknown =
-    "values as JUCE's LV2 hosting knows them, which a state or a program given does not change "
-    "(the plug-in does not tell an LV2 host the values they set); the VST3 lists them";
-
 // The plug-in's programs in its own order, which an LV2 bundle's manifest keeps.
 ProgramOrder programsOf (juce::AudioPluginInstance& plugin, const juce::File& pluginFile)
 {
@@ -118,6 +112,22 @@ void standStill (juce::AudioPluginInstance& plugin, RollingPlayHead& playHead, j
         buffer.clear();
         plugin.processBlock (buffer, midi);
     }
+}
+
+// An LV2 plug-in tells JUCE's LV2 hosting the values a state or a program set as it runs:
+// a second of silence, as a render starts with, brings them to the host's parameters.
+void runStill (juce::AudioPluginInstance& plugin)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    RollingPlayHead playHead (rate);
+    plugin.setPlayHead (&playHead);
+    plugin.prepareToPlay (rate, block);
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
+                                     block);
+    standStill (plugin, playHead, buffer, rate);
+    plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
 }
 
 // The latency the host knows, once it has held still for a while: JUCE's LV2 hosting reads
@@ -181,8 +191,8 @@ bool Renderer::list (const RenderOptions& options, juce::String& error)
     if (plugin == nullptr || ! applySettings (*plugin, options, error))
         return false;
     std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
-    if (isLv2 (*plugin) && (options.stateInput != juce::File() || options.program.isNotEmpty()))
-        std::printf ("%s\n", lv2ValuesUnknown);
+    if (isLv2 (*plugin))
+        runStill (*plugin);
     for (auto* param : plugin->getParameters())
     {
         const auto name = param->getName (1024);
