@@ -215,8 +215,11 @@ TEST_F (ProductEditorRefreshTest, AnEditorNotShownPutsNoWindowOnTheDesktop)
     EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
     EXPECT_FALSE (unshown.messageBubble.isOnDesktop());
 
-    EXPECT_EQ (unshown.messageBubble.getParentComponent(), &unshown);
-    EXPECT_TRUE (unshown.messageBubble.isVisible());
+
+    frames (3);
+    EXPECT_FALSE (editor->messageBubble.isOnDesktop());
+    EXPECT_EQ (editor->messageBubble.getParentComponent(), editor.get());
+    EXPECT_TRUE (editor->messageBubble.isVisible());
 }
 
 TEST_F (ProductEditorRefreshTest, BypassIsAskedForInEveryFrame)
