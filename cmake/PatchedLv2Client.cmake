@@ -6,7 +6,8 @@ gravora_patch_juce_source("${JUCE_MODULES_DIR}/juce_audio_plugin_client/LV2/juce
     "${lv2_client_patched}"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-host-state-text.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-announce-restored-values.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-valid-turtle.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-valid-turtle.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client-parameters-without-port-properties.patch")
 
 # The LV2 wrapper target takes its sources from JUCE's interface library: the patched
 # client is its only source (JUCE's own file there only includes the client).

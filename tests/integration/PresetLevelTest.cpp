@@ -16,10 +16,10 @@ constexpr int blockSize = 512;
 // of half a revolution, which the host is not told by default: 0.9 s at 33 1/3 rpm.
 constexpr double startSeconds = 1.25;
 constexpr double measuredSeconds = 3.0;
-// The first blocks come at the pace of a host playing in real time: a disc speed the
-// program sets is prepared off the audio thread and handed over meanwhile, resetting the
-// model before the measurement starts.
-constexpr double pacedSeconds = 0.25;
+// The blocks before the measurement come at the pace of a host playing in real time: a
+// disc speed the program sets is prepared off the audio thread and handed over meanwhile,
+// resetting the model well before the measurement starts, however busy the machine.
+constexpr double pacedSeconds = startSeconds;
 
 // Each factory program's gain from input to output: its -6 dB input trim and its lathe
 // gain. Where that lies above 0 dB the ceiling rises by as much (the hot programs cut above
