@@ -11,24 +11,45 @@
 
 namespace
 {
-// The cascade's response at omega rad/s.
-std::complex<double> responseAt (const BiquadCascade& cascade, double omega, double fs)
+// The cascade's response and group delay (samples) at grid point k.
+std::complex<double> responseAt (const BiquadCascade& cascade, const ResponseGrid& bins, int k)
 {
     std::complex<double> h (1.0);
     for (const auto& s : cascade.sections)
-        h *= Biquad::responseAt (s.coefficients, omega / (2.0 * M_PI) / fs);
+        h *= Biquad::responseAtZ (s.coefficients, bins.zInverse[static_cast<std::size_t> (k)]);
     return h;
 }
 
-// Group delay in seconds, by a central difference of the phase.
-double groupDelay (const BiquadCascade& cascade, double omega, double fs)
+double groupDelay (const BiquadCascade& cascade, const ResponseGrid& bins, int k)
 {
-    constexpr double step = 1e-9;
-    return (std::arg (responseAt (cascade, omega - step, fs)) - std::arg (responseAt (cascade, omega + step, fs)))
-           / (2.0 * step);
+    double delay = 0.0;
+    for (const auto& s : cascade.sections)
+        delay += Biquad::groupDelayAtZ (s.coefficients, bins.zInverse[static_cast<std::size_t> (k)]);
+    return delay;
 }
 
-double binOmega (int k, int n, double fs) { return 2.0 * M_PI * k * fs / n; }
+// A vector along conj (H) at grid point k: each section's b (z) / a (z) points as
+// conj (b) a does, so no division is needed.
+std::complex<double> againstResponseAt (const BiquadCascade& cascade, const ResponseGrid& bins, int k)
+{
+    const auto z1 = bins.zInverse[static_cast<std::size_t> (k)];
+    const auto z2 = z1 * z1;
+    std::complex<double> g (1.0);
+    for (const auto& s : cascade.sections)
+    {
+        const auto& c = s.coefficients;
+        g *= std::conj (c.b0 + c.b1 * z1 + c.b2 * z2) * (1.0 - c.a1 * z1 - c.a2 * z2);
+    }
+    return g;
+}
+
+// The unit vector along g: the phase without the angle itself.
+void setPhaseAlong (double* packed, int k, std::complex<double> g)
+{
+    const double magnitude = std::sqrt (std::norm (g));
+    packed[2 * k] = magnitude > 0.0 ? g.real() / magnitude : 1.0;
+    packed[2 * k + 1] = magnitude > 0.0 ? g.imag() / magnitude : 0.0;
+}
 
 void setPhase (double* packed, int k, double phase)
 {
@@ -37,13 +58,14 @@ void setPhase (double* packed, int k, double phase)
 }
 } // namespace
 
-int phaseStopBin (const BiquadCascade& cascade, int n, double fs)
+int phaseStopBin (const BiquadCascade& cascade, const ResponseGrid& bins)
 {
+    const int n = 2 * (static_cast<int> (bins.size()) - 1);
     const int q = n / 16;
     for (int j = n / 2; j >= 1; --j)
     {
         const int k = j - 1;
-        if (j <= 6 || fs * groupDelay (cascade, binOmega (k, n, fs), fs) >= q)
+        if (j <= 6 || groupDelay (cascade, bins, k) >= q)
             return k;
     }
     return -1;
@@ -100,19 +122,21 @@ void EllipticalHighPass::designPhaseKernel()
 
     const int n = fir.getFftSize();
     const int half = n / 2;
-    const double fs = fir.getSampleRate();
+    const auto& bins = fir.getGrid();
     double* packed = fir.packedSpectrum();
 
-    const int stop = phaseStopBin (cascade, n, fs);
+    // Radians per sample of bin k.
+    const auto binOmega = [n] (int k) { return 2.0 * M_PI * k / n; };
+    const int stop = phaseStopBin (cascade, bins);
     for (int k = std::max (stop, 1); k < half; ++k)
-        setPhase (packed, k, -std::arg (responseAt (cascade, binOmega (k, n, fs), fs)));
+        setPhaseAlong (packed, k, againstResponseAt (cascade, bins, k));
 
     long long m = 0;
     if (stop >= 0)
     {
-        const double w0 = binOmega (stop, n, fs);
-        const double tau0 = groupDelay (cascade, w0, fs);
-        const double theta0 = -std::arg (responseAt (cascade, w0, fs));
+        const double w0 = binOmega (stop);
+        const double tau0 = groupDelay (cascade, bins, stop);
+        const double theta0 = -std::arg (responseAt (cascade, bins, stop));
         m = static_cast<long long> (std::floor ((theta0 - tau0 * w0) / M_PI + 0.5));
         const double c = static_cast<double> (m) * M_PI;
         if (stop >= 1)
@@ -121,7 +145,7 @@ void EllipticalHighPass::designPhaseKernel()
             const double a = (tau0 * w0 - (theta0 - c)) / (w0 * w0);
             for (int k = 1; k < stop; ++k)
             {
-                const double w = binOmega (k, n, fs);
+                const double w = binOmega (k);
                 setPhase (packed, k, a * w * w + b * w + c);
             }
         }

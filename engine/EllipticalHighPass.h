@@ -48,7 +48,7 @@ private:
     int designedSlope = 0;
 };
 
-// The bin down to which the design follows the cascade's phase for an FFT of size n at rate
-// fs: the first bin from the top where the group delay reaches n/16 samples, and at most
-// bin 5. -1 when n < 2.
-int phaseStopBin (const BiquadCascade& cascade, int n, double fs);
+// The bin down to which the design follows the cascade's phase for an FFT of size n whose
+// n/2 + 1 bins are given: the first bin from the top where the group delay reaches n/16
+// samples, and at most bin 5. -1 when n < 2.
+int phaseStopBin (const BiquadCascade& cascade, const ResponseGrid& bins);

@@ -78,10 +78,15 @@ void LatheEngine::fitToModel()
     updateLatencyDelays();
 }
 
-LatheEngine::Standby LatheEngine::makeStandby (int mode, double rpm)
+std::unique_ptr<LatheModel> LatheEngine::makeModel()
+{
+    return std::make_unique<LatheModel> (disc);
+}
+
+LatheEngine::Standby LatheEngine::makeStandby (std::unique_ptr<LatheModel> fresh, int mode, double rpm)
 {
     Standby standby;
-    standby.model = std::make_unique<LatheModel> (disc);
+    standby.model = std::move (fresh);
     standby.model->takeSettings (*model);
     standby.model->rpm = rpm;
     standby.model->revolutionFraction = 0.5;
@@ -121,7 +126,7 @@ bool LatheEngine::adopt (Standby& standby)
 
     if (standby.oversamplingMode == oversamplingMode)
     {
-        model->reset();
+        model->restart();
         updateLatencyDelays();
         return true;
     }
@@ -129,7 +134,8 @@ bool LatheEngine::adopt (Standby& standby)
     oversamplingFactor = standby.factor;
     activeStage = standby.stage;
     fitToModel();
-    clearState();
+    clearStateAroundModel();
+    model->restart();
     return true;
 }
 
@@ -199,8 +205,13 @@ void LatheEngine::updateLatencyDelays()
 
 void LatheEngine::clearState() noexcept
 {
-    chain.clearState();
+    clearStateAroundModel();
     model->reset();
+}
+
+void LatheEngine::clearStateAroundModel() noexcept
+{
+    chain.clearState();
     modelDryDelay.clear();
     modelFade.rearm();
     activeStage->clearState();

@@ -42,16 +42,20 @@ public:
         std::uint32_t preparesBefore = 0;
     };
 
-    // Under the audio callback lock: a standby for quality mode and disc speed rpm with the
-    // playing model's settings. Allocates.
-    Standby makeStandby (int mode, double rpm);
+    // Off every lock: an unprepared model over this engine's disc, for makeStandby. Allocates.
+    std::unique_ptr<LatheModel> makeModel();
+    // Under the audio callback lock: fresh becomes a standby for quality mode and disc speed
+    // rpm with the playing model's settings. Allocates nothing.
+    Standby makeStandby (std::unique_ptr<LatheModel> fresh, int mode, double rpm);
     // Off every lock, while the playing model runs: prepares standby for its rate and speed.
     static void prepareStandby (Standby& standby);
     // Under the audio callback lock: standby takes over with the playing model's latest
     // settings, and the model it replaced is left in standby for the caller to free outside
     // the lock. A new quality mode starts the engine afresh (as prepare and clearState do), a
-    // new speed the model (as setProjectRange does). False, and nothing changed, when the
-    // engine was prepared since the standby was made.
+    // new speed the model (as setProjectRange does); either way the model's revolution of
+    // groove history is laid over the blocks that follow, as after a seek, so that the swap
+    // costs no block the whole refill. False, and nothing changed, when the engine was
+    // prepared since the standby was made.
     bool adopt (Standby& standby);
 
     // Runs an oversampled sub-block of at most 32 frames through the lathe, or around it
@@ -127,6 +131,8 @@ private:
                                     int fftLatency);
     // The alignment, dry path and fade around a newly prepared model, and the latencies.
     void fitToModel();
+    // clearState's share outside the model.
+    void clearStateAroundModel() noexcept;
     void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
 
     CoarseSetFactory makeCoarseSet;

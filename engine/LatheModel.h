@@ -62,6 +62,10 @@ public:
     // Clears all running state; in sync mode places the model at the model position, in
     // manual mode starts a blank groove. Allocates nothing.
     void reset();
+    // reset, with the placement's revolution of groove history laid over the following
+    // blocks as a seek lays it: a transport start or a model swap costs no single block the
+    // whole refill.
+    void restart();
 
     // Cuts a block of at most maxModelBlockFrames frames in place. samplePosition is the
     // oversampled host position of its first frame, playing the host transport state.
@@ -164,9 +168,6 @@ private:
     void clampRadiusForPlayback (CutFrames& cut, int n) const noexcept;
     void readSelectedSide();
     void prepareSides();
-    // reset, with the placement's revolution of groove history laid over the following
-    // blocks as a seek lays it: the transport start costs no single block the whole refill.
-    void restart();
 
     int latency = 0; // the pickup, footprint and unevenness delays
 };

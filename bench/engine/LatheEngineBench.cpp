@@ -17,16 +17,19 @@ double heapBytesInUse()
     return static_cast<double> (info.uordblks + info.hblkhd);
 }
 
-// One redesign per iteration at the host rate given as the argument (Hz).
+// One redesign per iteration at the host rate given as the argument (Hz). The corner
+// alternates: a stage does not repeat the design it holds.
 template <typename Stage>
 void designRepeatedly (benchmark::State& state, double cornerHz, int slope)
 {
     const double fs = static_cast<double> (state.range (0));
     Stage stage;
     stage.prepare (fs, 0);
+    bool nudged = false;
     for (auto _ : state)
     {
-        stage.design (cornerHz / fs, slope);
+        stage.design ((nudged ? cornerHz * 1.01 : cornerHz) / fs, slope);
+        nudged = ! nudged;
         benchmark::ClobberMemory();
     }
 }

@@ -20,6 +20,11 @@ namespace Biquad
 // Response at fNorm cycles per sample.
 std::complex<double> responseAt (const BiquadCoefficients& c, double fNorm);
 
+// Response and group delay (samples) at z^-1 = z1 on the unit circle: no trigonometry, for
+// designs that walk a grid of many frequencies.
+std::complex<double> responseAtZ (const BiquadCoefficients& c, std::complex<double> z1);
+double groupDelayAtZ (const BiquadCoefficients& c, std::complex<double> z1);
+
 // Response at every grid point; out is resized to the grid.
 void getResponse (const BiquadCoefficients& c, const ResponseGrid& grid,
                   std::vector<std::complex<double>>& out);

@@ -15,6 +15,9 @@ void FftKernelFilter<Element>::prepare (double fs)
     fft.setSize (n, 1);
     for (auto& buffer : work)
         buffer.allocate (static_cast<std::size_t> (n));
+    window.allocate (static_cast<std::size_t> (n));
+    for (int i = 0; i < n; ++i)
+        window[static_cast<std::size_t> (i)] = 0.5 * (1.0 - std::cos (2.0 * M_PI * i / n));
 
     std::vector<double> frequencies (static_cast<std::size_t> (n / 2 + 1));
     for (std::size_t i = 0; i < frequencies.size(); ++i)
@@ -41,7 +44,7 @@ void FftKernelFilter<Element>::loadPackedSpectrum() noexcept
     for (int i = 0; i < n; ++i)
         kernel[(i + half) % n] = x[i] / n;
     for (int i = 0; i < n; ++i)
-        kernel[i] *= 0.5 * (1.0 - std::cos (2.0 * M_PI * i / n));
+        kernel[i] *= window[static_cast<std::size_t> (i)];
 
     partition.loadKernel (kernel, n);
 }

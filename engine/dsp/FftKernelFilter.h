@@ -50,6 +50,7 @@ private:
     ResponseGrid grid;
     RealFft fft;
     std::array<AlignedBuffer<double, 64>, 3> work; // packed spectrum, transform output, work area
+    AlignedBuffer<double, 64> window; // the Hann window, made once per rate
     FftPartition<Element> partition;
     double lengthSeconds;
 };

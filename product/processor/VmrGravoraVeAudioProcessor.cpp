@@ -255,6 +255,8 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
 
 LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
 {
+    // Made before the lock and, when not wanted, freed after it.
+    auto fresh = engine.makeModel();
     const juce::ScopedLock audioLock (getCallbackLock());
     const int mode = wantedQualityMode();
     const double rpm = wantedRpm();
@@ -266,7 +268,7 @@ LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
         markForDsp ({ ProductParameters::Quality, ProductParameters::DiscSpeedRPM });
         return {};
     }
-    return engine.makeStandby (mode, rpm);
+    return engine.makeStandby (std::move (fresh), mode, rpm);
 }
 
 bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)

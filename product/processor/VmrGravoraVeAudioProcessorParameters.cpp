@@ -127,7 +127,7 @@ void VmrGravoraVeAudioProcessor::applyPlayheadSync()
         if (model.manualMode != 0)
         {
             model.manualMode = 0;
-            model.seek (model.position.modelPosition);
+            model.beginSeek (model.position.modelPosition);
         }
         // Range and geometry are applied again for the side the model now follows.
         markForDsp ({ GrooveWidthPreset });
@@ -229,7 +229,8 @@ void VmrGravoraVeAudioProcessor::applyFixedPitch (double fixedPitch)
     }
     else
     {
-        model.seek (model.position.modelPosition);
+        // Laid over the blocks that follow: a change while audio runs costs no block the refill.
+        model.beginSeek (model.position.modelPosition);
     }
 }
 

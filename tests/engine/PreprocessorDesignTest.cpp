@@ -111,7 +111,7 @@ TEST (EllipticalHighPass, PhaseIsFollowedDownToTheDelayLimitOrBinFive)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (ee.design (c.corner / fs, c.slope));
-        const int stop = phaseStopBin (ee.cascade, n, fs);
+        const int stop = phaseStopBin (ee.cascade, ee.fir.getGrid());
         if (c.reachesLimit)
         {
             ASSERT_GT (stop, 5) << c.corner;
