@@ -204,7 +204,8 @@ void LatheModel::setPickupType (int type)
 void LatheModel::resetCircuitBreaker()
 {
     cutterHead.resetBreaker();
-    reset();
+    // The user's click while audio runs: the groove history is laid over the next blocks.
+    restart();
 }
 
 void LatheModel::processBlock (StereoFrame* frames, int n, std::int64_t samplePosition, bool playing)
