@@ -11,7 +11,7 @@
 
 namespace
 {
-// The cascade's response and group delay (samples) at grid point k.
+// The cascade's response at grid point k.
 std::complex<double> responseAt (const BiquadCascade& cascade, const ResponseGrid& bins, int k)
 {
     std::complex<double> h (1.0);
@@ -20,6 +20,7 @@ std::complex<double> responseAt (const BiquadCascade& cascade, const ResponseGri
     return h;
 }
 
+// The cascade's group delay (samples) at grid point k.
 double groupDelay (const BiquadCascade& cascade, const ResponseGrid& bins, int k)
 {
     double delay = 0.0;
