@@ -89,6 +89,15 @@ protected:
         return editor->getTickInterval();
     }
 
+    // Lays an opaque window of the desktop's over the editor's whole.
+    void coverEditor (juce::Component& cover)
+    {
+        cover.setOpaque (true);
+        cover.setBounds (editor->getScreenBounds().expanded (20));
+        cover.addToDesktop (0);
+        cover.setVisible (true);
+    }
+
     void setParameter (int index, double plainValue)
     {
         auto& parameter = processor.controller.getManager().getParameter (index);
@@ -303,10 +312,7 @@ TEST_F (ProductEditorRefreshTest, TheDialogGoesWithTheHostsWindowNotUnderAnother
     frames (5);
     editor->showOverlayInDialog (std::make_unique<EditInstanceNameOverlay> ("RENAME INSTANCE", &processor));
     juce::Component cover;
-    cover.setOpaque (true);
-    cover.setBounds (editor->getScreenBounds().expanded (20));
-    cover.addToDesktop (0);
-    cover.setVisible (true);
+    coverEditor (cover);
     ASSERT_EQ (framesUntilTickInterval (250), 250);
     EXPECT_NE (editor->dialogHost.getDialog(), nullptr) << "covered, not hidden";
     cover.removeFromDesktop();
@@ -334,10 +340,7 @@ TEST_F (ProductEditorRefreshTest, AWindowCoveringTheEditorWholeSlowsItsFrames)
     ASSERT_EQ (editor->getTickInterval(), 1000 / editor->getFrameRate());
 
     juce::Component cover;
-    cover.setOpaque (true);
-    cover.setBounds (editor->getScreenBounds().expanded (20));
-    cover.addToDesktop (0);
-    cover.setVisible (true);
+    coverEditor (cover);
     EXPECT_EQ (framesUntilTickInterval (250), 250);
 
     cover.setVisible (false);

@@ -495,17 +495,9 @@ protected:
 
     void prepareRolling (const PreviewCase& c)
     {
-        processor.sides.discSides.assign (1, DiscSideEntry {});
-        processor.sides.discSides[0].end = 600.0;
-        processor.applySideSettings();
-        processor.setPlayHead (&playHead);
-        playHead.sampleRate = c.fs;
-        playHead.seconds = 1.0;
-        set (HostPlayHeadSync, 1.0);
-        set (PickupType, c.monitor);
+        rollOverOneLongSide (playHead, c.fs, c.monitor);
         set (PitchModePreset, c.pitchMode);
         set (Quality, c.quality);
-        set (ReportPreviewLatency, 1.0);
         prepare (c.fs);
     }
 

@@ -44,6 +44,21 @@ struct ProcessorFixture : public ::testing::Test
 
     void prepare (double fs, int blockSize = 512) { processor.prepareToPlay (fs, blockSize); }
 
+    // One long side whose lathe follows playHead, rolling at rate fs from 1 s, shown the
+    // given monitor with the preview reported; the caller sets the rest and prepares.
+    void rollOverOneLongSide (FakePlayHead& playHead, double fs, int monitor)
+    {
+        processor.sides.discSides.assign (1, DiscSideEntry {});
+        processor.sides.discSides[0].end = 600.0;
+        processor.applySideSettings();
+        processor.setPlayHead (&playHead);
+        playHead.sampleRate = fs;
+        playHead.seconds = 1.0;
+        set (ProductParameters::HostPlayHeadSync, 1.0);
+        set (ProductParameters::PickupType, monitor);
+        set (ProductParameters::ReportPreviewLatency, 1.0);
+    }
+
     // A block of n frames of value v on every channel, processed in place.
     juce::AudioBuffer<double> run (int n, double v = 0.0, bool bypassed = false)
     {

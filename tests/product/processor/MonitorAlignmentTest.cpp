@@ -36,17 +36,9 @@ protected:
     void prepareRolling (int monitor)
     {
         const auto c = GetParam();
-        processor.sides.discSides.assign (1, DiscSideEntry {});
-        processor.sides.discSides[0].end = 600.0;
-        processor.applySideSettings();
-        processor.setPlayHead (&playHead);
-        playHead.sampleRate = c.fs;
-        playHead.seconds = 1.0;
-        set (HostPlayHeadSync, 1.0);
-        set (PickupType, monitor);
+        rollOverOneLongSide (playHead, c.fs, monitor);
         set (Quality, c.quality);
         set (DiscSpeedRPM, c.speed);
-        set (ReportPreviewLatency, 1.0);
         for (const int defect : { PickupDefectActive, PickupWearActive, PickupDustActive, PickupNoiseActive })
             set (defect, c.defects ? 1.0 : 0.0);
         prepare (c.fs);
