@@ -89,6 +89,16 @@ protected:
         return editor->getTickInterval();
     }
 
+    // Puts the editor's window inside host's, as a host embeds it.
+    void embedEditorIn (juce::Component& host)
+    {
+        host.setSize (editor->getWidth(), editor->getHeight());
+        host.addToDesktop (0);
+        host.setVisible (true);
+        editor->removeFromDesktop();
+        editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    }
+
     // Lays an opaque window of the desktop's over the editor's whole.
     void coverEditor (juce::Component& cover)
     {
@@ -265,11 +275,7 @@ TEST_F (ProductEditorRefreshTest, AHiddenHostWindowStopsThePaintWorkAndTheDataRe
                               [] (auto* child) { return dynamic_cast<juce::TooltipWindow*> (child) != nullptr; });
     };
     juce::Component host;
-    host.setSize (editor->getWidth(), editor->getHeight());
-    host.addToDesktop (0);
-    host.setVisible (true);
-    editor->removeFromDesktop();
-    editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    embedEditorIn (host);
     processor.published[Id::OutputLevelsA] = pair (0.5, 0.25);
     processor.published[Id::OutputLevelsB] = pair (0.5, 0.25);
     processor.published[Id::VelocityMeterValues] = pair (0.1, 0.2);
@@ -318,11 +324,7 @@ TEST_F (ProductEditorRefreshTest, TheDialogGoesWithTheHostsWindowNotUnderAnother
     cover.removeFromDesktop();
 
     juce::Component host;
-    host.setSize (editor->getWidth(), editor->getHeight());
-    host.addToDesktop (0);
-    host.setVisible (true);
-    editor->removeFromDesktop();
-    editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    embedEditorIn (host);
     ASSERT_EQ (framesUntilTickInterval (1000 / editor->getFrameRate()), 1000 / editor->getFrameRate());
     ASSERT_NE (editor->dialogHost.getDialog(), nullptr);
 
