@@ -87,7 +87,6 @@ LatheEngine::Standby LatheEngine::makeStandby (std::unique_ptr<LatheModel> fresh
 {
     Standby standby;
     standby.model = std::move (fresh);
-    standby.model->takeSettings (*model);
     standby.model->rpm = rpm;
     standby.model->revolutionFraction = 0.5;
     standby.model->seed = model->seed;
@@ -119,7 +118,7 @@ bool LatheEngine::adopt (Standby& standby)
 {
     if (standby.preparesBefore != prepares || standby.hostRate != hostSampleRate)
         return false;
-    standby.model->takeSettings (*model);
+    standby.model->takeRunningState (*model);
     std::swap (model, standby.model);
     model->attachToDisc();
     model->applyDiscSpeedToRecording (model->rpm);

@@ -45,13 +45,14 @@ public:
     // Off every lock: an unprepared model over this engine's disc, for makeStandby. Allocates.
     std::unique_ptr<LatheModel> makeModel();
     // Under the audio callback lock: fresh becomes a standby for quality mode and disc speed
-    // rpm with the playing model's settings. Allocates nothing.
+    // rpm at the playing model's rate and seed. Allocates nothing.
     Standby makeStandby (std::unique_ptr<LatheModel> fresh, int mode, double rpm);
     // Off every lock, while the playing model runs: prepares standby for its rate and speed.
+    // The caller then gives it every setting, as it does a model prepared in place.
     static void prepareStandby (Standby& standby);
-    // Under the audio callback lock: standby takes over with the playing model's latest
-    // settings, and the model it replaced is left in standby for the caller to free outside
-    // the lock. A new quality mode starts the engine afresh (as prepare and clearState do), a
+    // Under the audio callback lock: standby takes over with the playing model's running
+    // state (LatheModel::takeRunningState), and the model it replaced is left in standby for
+    // the caller to free outside the lock. A new quality mode starts the engine afresh (as prepare and clearState do), a
     // new speed the model (as setProjectRange does); either way the model's revolution of
     // groove history is laid over the blocks that follow, as after a seek, so that the swap
     // costs no block the whole refill. False, and nothing changed, when the engine was

@@ -51,44 +51,13 @@ void LatheModel::prepareStages (int newSeed, double rate)
     latency = playback.latency() + static_cast<int> (grooveFootprint.getLineLength());
 }
 
-void LatheModel::takeSettings (const LatheModel& other)
+void LatheModel::takeRunningState (const LatheModel& other)
 {
     selectedSide = other.selectedSide;
     seekedSide = other.seekedSide;
-    manualMode = other.manualMode;
-    pickupType = other.pickupType;
-    manualRadius = other.manualRadius;
-    fixedPitch = other.fixedPitch;
     metersLive = other.metersLive;
     position = other.position;
-
-    crackleL.amount = other.crackleL.amount;
-    crackleR.amount = other.crackleR.amount;
-    clicksL.amount = other.clicksL.amount;
-    clicksR.amount = other.clicksR.amount;
-    groovePitch.lateralScale = other.groovePitch.lateralScale;
-    groovePitch.verticalScale = other.groovePitch.verticalScale;
-    inputMeters.inputMeterGain = other.inputMeters.inputMeterGain;
-    cutInput.excursionScale = other.cutInput.excursionScale;
-    playbackMeters.playbackScale = other.playbackMeters.playbackScale;
-    cutterHead.setBreakerMode (other.cutterHead.getBreakerMode());
-
-    auto& tracer = pickupFilterBank.tracer;
-    if (other.pickupFilterBank.tracer.isAngleAutomatic())
-        tracer.setAutomaticAngle();
-    else
-        tracer.setManualAngle (other.pickupFilterBank.tracer.angleDegrees());
-
-    playback.pickupDelta = other.playback.pickupDelta;
-    playback.output.riaaDecodeMode = other.playback.output.riaaDecodeMode;
-    auto& defects = playback.defects;
-    const auto& from = other.playback.defects;
-    defects.wearActive = from.wearActive;
-    defects.dustActive = from.dustActive;
-    defects.noiseActive = from.noiseActive;
-    defects.dustGain = from.dustGain;
-    defects.noiseGain = from.noiseGain;
-    defects.wear.amount = from.wear.amount;
+    cutterHead.takeHeat (other.cutterHead);
 }
 
 void LatheModel::prepareSides()

@@ -55,9 +55,10 @@ public:
     void prepareStages (int newSeed, double rate);
     void attachToDisc();
 
-    // The settings the processor and the engine gave other, for a model that takes over from
-    // it: everything but the rate, the speed and the seed, which the caller prepares for.
-    void takeSettings (const LatheModel& other);
+    // What a user sees of other's run, for a model that takes over from it: the side and
+    // the place it cuts, the meters' state and the head's temperature and breaker trip. The
+    // settings are the caller's: it applies them as it would to any prepared model.
+    void takeRunningState (const LatheModel& other);
 
     // Clears all running state; in sync mode places the model at the model position, in
     // manual mode starts a blank groove. Allocates nothing.

@@ -41,6 +41,12 @@ void CutterHead::prepare (double fs)
     breakerIntegrator = FirstOrderCoefficients::lowPass (0.732936 / breakerTripTime / fs);
 }
 
+void CutterHead::takeHeat (const CutterHead& other) noexcept
+{
+    headTemperature = other.headTemperature;
+    breakerTripped = other.breakerTripped;
+}
+
 void CutterHead::clearState() noexcept
 {
     previousDrive = {};

@@ -33,6 +33,8 @@ public:
     void resetBreaker() noexcept;
 
     void setBreakerMode (BreakerMode mode) noexcept;
+    // other's temperature and breaker trip, for a head that takes over from it.
+    void takeHeat (const CutterHead& other) noexcept;
     BreakerMode getBreakerMode() const noexcept
     {
         return breakerAction ? BreakerMode::action : breakerEnabled ? BreakerMode::indication : BreakerMode::off;

@@ -228,6 +228,9 @@ void VmrGravoraVeAudioProcessor::requestModelRebuild()
 
 int VmrGravoraVeAudioProcessor::wantedQualityMode()
 {
+    constexpr int highestQualityMode = 2;
+    if (isNonRealtime() && alwaysHighestQuality)
+        return highestQualityMode;
     const int mode = parameter (ProductParameters::Quality).getIntValue();
     return juce::isPositiveAndNotGreaterThan (mode, 2) ? mode : engine.oversamplingMode;
 }
@@ -245,6 +248,9 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
         if (standby.model != nullptr)
         {
             engine.prepareStandby (standby);
+            applyAllToModel (*standby.model);
+            if (beforeHandOver)
+                beforeHandOver();
             // A stale one is made again for what is wanted now; the model replaced goes here.
             if (! handOver (standby))
                 continue;
@@ -268,6 +274,7 @@ LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
         markForDsp ({ ProductParameters::Quality, ProductParameters::DiscSpeedRPM });
         return {};
     }
+    dispatchedSinceStandby = 0;
     return engine.makeStandby (std::move (fresh), mode, rpm);
 }
 
@@ -275,13 +282,15 @@ bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)
 {
     const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
-    const bool newMode = standby.oversamplingMode != engine.oversamplingMode;
-    if (! rebuildsInBackground() || standby.oversamplingMode != wantedQualityMode() || standby.model->rpm != wantedRpm()
-        || ! engine.adopt (standby))
+    if (! rebuildsInBackground() || standby.oversamplingMode != wantedQualityMode() || standby.model->rpm != wantedRpm())
+        return false;
+    const auto dispatched = dispatchedSinceStandby.exchange (0);
+    for (int i = 0; i < ProductParameters::count; ++i)
+        if ((dispatched >> i & 1) != 0)
+            applyToModel (i, *standby.model);
+    if (! engine.adopt (standby))
         return false;
 
-    if (newMode)
-        markSampleRateParameters();
     applyRange();
     applyGeometry();
     reportLatency();

@@ -87,6 +87,8 @@ public:
     void rebuildModel();
     // Whether a quality or speed change waits for its model to be handed over.
     bool isModelRebuildPending() const noexcept { return modelRequests.load() != modelRequestsDone.load(); }
+    // Tests: runs on the refresh thread between building a model and handing it over.
+    std::function<void()> beforeHandOver;
 
     // The live side settings into the selected side, and back (pointing the engine at
     // the selected side and dispatching every pending parameter, the 15 side
@@ -173,7 +175,6 @@ public:
     ResponseGrid displayGrid;
     bool responseCurveDirty = false;
     double curveLatheGain = 1.0, curveLatheWidth = 100.0;
-    bool defectsActive = true;
     bool automatedPlayhead = false;
     std::int64_t automatedPosition = 0;
     std::uint32_t automatedChangeMs = 0;
@@ -255,8 +256,8 @@ private:
     // Every parameter whose value depends on the sample rate is dispatched again.
     void markSampleRateParameters();
     // Whether a quality or speed change is prepared on the refresh thread: while the host
-    // renders in real time. Otherwise the change is made at once.
-    bool rebuildsInBackground() const { return isPrepared && ! isNonRealtime(); }
+    // renders in real time. Otherwise (offline, or inside a prepare) the change is made at once.
+    bool rebuildsInBackground() const { return isPrepared && ! isNonRealtime() && ! rebuildingEngine; }
     void requestModelRebuild();
     // The quality mode and the disc speed the parameters ask for.
     int wantedQualityMode();
@@ -289,15 +290,16 @@ private:
     void applyGeometry();
     void applyFixedPitch (double fixedPitch);
     void applyEdit();
-    void applyPickup();
-    void applyWear();
-    void applyDust();
-    void applyNoise();
-    void applyTrackingAngle();
-    void applyDefectsActive();
     void applyImperialDistances();
     void applyAutomatedPosition();
     void designPreprocessor (int active, int frequency, int slope);
+    double wantedFixedPitch();
+    // What parameter index sets in model, from the parameter values alone: the one place
+    // both the dispatch to the playing model and a model built for a hand-over take it from.
+    // What a change does to a running model (a seek, a blank groove) stays the dispatch's.
+    void applyToModel (int index, LatheModel& model);
+    // Every parameter's share, and the selected side, as a prepare's dispatch gives them.
+    void applyAllToModel (LatheModel& model);
 
     const platform::Clock* clock = &platform::Clock::system();
 
@@ -309,6 +311,11 @@ private:
     SideSwitchHandOver sideSwitches;
     // Quality and speed changes asked for, and those rebuildModel has answered.
     std::atomic<std::uint32_t> modelRequests { 0 }, modelRequestsDone { 0 };
+    // A bit per parameter dispatched since a model for a hand-over began to be built: the
+    // hand-over applies those again, so the model plays every setting of its moment.
+    std::atomic<std::uint64_t> dispatchedSinceStandby { 0 };
+    static_assert (ProductParameters::count <= 64);
+    bool rebuildingEngine = false; // inside prepareToPlay's rebuild; under the callback lock
     std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; under the callback lock
     // The entered side's span, which applyRange takes until the side strings follow the switch.
     std::atomic<bool> useSwitchedSpan { false };

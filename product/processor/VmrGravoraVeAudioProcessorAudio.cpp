@@ -15,7 +15,6 @@ constexpr double inputLimit = 100000.0;
 constexpr std::uint32_t automationStallMs = 99;
 constexpr double predictionToleranceSeconds = 0.1;
 constexpr double hostBypassFadeSeconds = 0.15;
-constexpr int highestQualityMode = 2;
 
 bool isSane (const StereoFrame* x, int c) noexcept
 {
@@ -82,10 +81,12 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
     const juce::ScopedLock audioLock (getCallbackLock());
     finishSideSwitch();
     const juce::ScopedLock lock (refreshThread.refreshMutex);
+    const juce::ScopedValueSetter<bool> rebuilding (rebuildingEngine, true);
 
-    auto& quality = parameter (ProductParameters::Quality);
-    quality.consumeChangeBits (Parameter::dspChange);
-    setQualityMode (isNonRealtime() && alwaysHighestQuality ? highestQualityMode : quality.getIntValue());
+    // The prepare applies the quality itself: left to the model thread, the engine would
+    // play and report another mode's latency until a hand-over.
+    parameter (ProductParameters::Quality).consumeChangeBits (Parameter::dspChange);
+    engine.oversamplingMode = wantedQualityMode();
     engine.rendersOffline = isNonRealtime();
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();

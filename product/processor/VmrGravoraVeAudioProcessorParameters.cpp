@@ -36,6 +36,8 @@ void VmrGravoraVeAudioProcessor::markForDsp (std::initializer_list<int> indices)
 
 void VmrGravoraVeAudioProcessor::parameterChanged (int index)
 {
+    // A model being built for a hand-over read the parameters before this change.
+    dispatchedSinceStandby.fetch_or (std::uint64_t { 1 } << index);
     auto& model = *engine.model;
     auto& chain = engine.chain;
     const auto& changed = parameter (index);
@@ -77,30 +79,39 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
             break;
         case LatheGain:
         case LatheWidth: applyGeometry(); break;
-        case PickupType: applyPickup(); break;
-        case PickupDelta: model.playback.pickupDelta = changed.getBoolValue(); break;
+        case PickupType:
+            applyToModel (PickupType, model);
+            updatePreviewLatency();
+            break;
+        // Each group is applied once per pass.
         case PickupWearActive:
-        case PickupWearAmount: applyWear(); break;
+        case PickupWearAmount:
+            clearDspBits ({ PickupWearActive, PickupWearAmount });
+            applyToModel (index, model);
+            break;
         case PickupDustActive:
         case PickupDustLevel:
         case PickupCrackleAmount:
-        case PickupClicksAmount: applyDust(); break;
-        case PickupNoiseActive:
-        case PickupNoiseLevel: applyNoise(); break;
-        case PickupRIAADecode: model.playback.output.riaaDecodeMode = defectsActive ? changed.getIntValue() : 0; break;
-        case PickupTrackingAngleAuto:
-        case PickupTrackingAngleValue: applyTrackingAngle(); break;
-        case PickupDefectActive: applyDefectsActive(); break;
-        case ImperialDistances: applyImperialDistances(); break;
-        case CircuitBreaker:
-        {
-            const int mode = changed.getIntValue();
-            model.cutterHead.setBreakerMode (mode > 1   ? CutterHead::BreakerMode::action
-                                             : mode > 0 ? CutterHead::BreakerMode::indication
-                                                        : CutterHead::BreakerMode::off);
+        case PickupClicksAmount:
+            clearDspBits ({ PickupDustActive, PickupDustLevel, PickupCrackleAmount, PickupClicksAmount });
+            applyToModel (index, model);
             break;
-        }
-        case Quality: setQualityMode (changed.getIntValue()); break;
+        case PickupNoiseActive:
+        case PickupNoiseLevel:
+            clearDspBits ({ PickupNoiseActive, PickupNoiseLevel });
+            applyToModel (index, model);
+            break;
+        case PickupTrackingAngleAuto:
+        case PickupTrackingAngleValue:
+            clearDspBits ({ PickupTrackingAngleAuto, PickupTrackingAngleValue });
+            applyToModel (index, model);
+            break;
+        case PickupDelta:
+        case PickupRIAADecode:
+        case PickupDefectActive:
+        case CircuitBreaker: applyToModel (index, model); break;
+        case ImperialDistances: applyImperialDistances(); break;
+        case Quality: setQualityMode (wantedQualityMode()); break;
         case Bypass:
             clearDspBits ({ Bypass });
             chain.bypassFade.off = changed.getBoolValue();
@@ -122,30 +133,25 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
 void VmrGravoraVeAudioProcessor::applyPlayheadSync()
 {
     auto& model = *engine.model;
-    if (parameter (HostPlayHeadSync).getBoolValue())
+    const int wasManual = model.manualMode;
+    applyToModel (HostPlayHeadSync, model);
+    if (model.manualMode == 0)
     {
-        if (model.manualMode != 0)
-        {
-            model.manualMode = 0;
+        if (wasManual != 0)
             model.beginSeek (model.position.modelPosition);
-        }
         // Range and geometry are applied again for the side the model now follows.
         markForDsp ({ GrooveWidthPreset });
     }
-    else if (model.manualMode != 1)
+    else if (wasManual != 1)
     {
-        model.manualMode = 1;
         model.resetState();
     }
 }
 
 void VmrGravoraVeAudioProcessor::applyManualRadius()
 {
-    const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, parameter (DiscDiameterType).getIntValue());
-    const double outer = size.outerDiameter * 0.0005, inner = size.innerDiameter * 0.0005;
-    const double radius = outer - (outer - inner) * parameter (HostPlayheadDiscPos).getValue() / 100.0;
-    engine.model->manualRadius = radius;
-    engine.disc.grooveBuffer.manualRadius = radius;
+    applyToModel (HostPlayheadDiscPos, *engine.model);
+    engine.disc.grooveBuffer.manualRadius = engine.model->manualRadius;
 }
 
 // The selected side's span from the side strings (or, until they follow a side switch the
@@ -183,19 +189,13 @@ void VmrGravoraVeAudioProcessor::applyGeometry()
     }
     clearDspBits ({ LatheWidth });
 
-    auto& model = *engine.model;
     const double width = widthPercent / 100.0;
     engine.latheGain = gain;
     engine.latheWidth = std::max (width, minimumLatheWidth);
-    model.groovePitch.lateralScale = model.groovePitch.verticalScale = 1.0;
-    model.inputMeters.inputMeterGain = inputMeterGain;
-    model.cutInput.excursionScale = DiscGeometry::excursionScale;
-    model.playbackMeters.playbackScale = DiscGeometry::excursionScale;
+    applyToModel (LatheGain, *engine.model);
 
     const int preset = parameter (GrooveWidthPreset).getIntValue();
-    const double fixedPitch = parameter (PitchModePreset).getIntValue() == 1
-                                  ? DiscGeometry::lookup (DiscGeometry::fixedPitches, preset)
-                                  : 0.0;
+    const double fixedPitch = wantedFixedPitch();
     const auto& groove = DiscGeometry::lookup (parameter (ImperialDistances).getBoolValue() ? DiscGeometry::imperialGrooves
                                                                                              : DiscGeometry::metricGrooves,
                                                preset);
@@ -217,7 +217,7 @@ void VmrGravoraVeAudioProcessor::applyFixedPitch (double fixedPitch)
 {
     auto& model = *engine.model;
     const bool modeChanges = (fixedPitch == 0.0) != (model.fixedPitch == 0.0);
-    model.fixedPitch = fixedPitch;
+    applyToModel (PitchModePreset, model);
     if (! modeChanges)
         return;
 
@@ -271,62 +271,99 @@ void VmrGravoraVeAudioProcessor::designPreprocessor (int active, int frequency, 
 }
 
 //==============================================================================
-void VmrGravoraVeAudioProcessor::applyPickup()
+double VmrGravoraVeAudioProcessor::wantedFixedPitch()
 {
-    // The model designs the pickup bank and the playback equalisers for its rate.
-    engine.model->setPickupType (parameter (PickupType).getIntValue());
-    updatePreviewLatency();
+    return parameter (PitchModePreset).getIntValue() == 1
+               ? DiscGeometry::lookup (DiscGeometry::fixedPitches, parameter (GrooveWidthPreset).getIntValue())
+               : 0.0;
 }
 
-void VmrGravoraVeAudioProcessor::applyWear()
+void VmrGravoraVeAudioProcessor::applyAllToModel (LatheModel& model)
 {
-    clearDspBits ({ PickupWearActive, PickupWearAmount });
-    auto& defects = engine.model->playback.defects;
-    const double amount = defectsActive ? parameter (PickupWearAmount).getValue() / 100.0 : 0.0;
-    defects.wearActive = ! defectsActive || parameter (PickupWearActive).getBoolValue();
-    defects.wear.amount = { -amount, amount };
+    model.selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
+    for (int i = 0; i < ProductParameters::count; ++i)
+        applyToModel (i, model);
 }
 
-void VmrGravoraVeAudioProcessor::applyDust()
+// Reads nothing but the parameters, so that a model can be given its settings on any thread.
+void VmrGravoraVeAudioProcessor::applyToModel (int index, LatheModel& model)
 {
-    clearDspBits ({ PickupDustActive, PickupDustLevel, PickupCrackleAmount, PickupClicksAmount });
-    auto& model = *engine.model;
-    model.playback.defects.dustActive = parameter (PickupDustActive).getBoolValue() && defectsActive;
-    model.playback.defects.dustGain = parameter (PickupDustLevel).getProcessingValue();
-    model.crackleL.amount = model.crackleR.amount = parameter (PickupCrackleAmount).getValue() / 100.0;
-    model.clicksL.amount = model.clicksR.amount = parameter (PickupClicksAmount).getValue() / 100.0;
-}
-
-void VmrGravoraVeAudioProcessor::applyNoise()
-{
-    clearDspBits ({ PickupNoiseActive, PickupNoiseLevel });
-    auto& defects = engine.model->playback.defects;
-    defects.noiseActive = parameter (PickupNoiseActive).getBoolValue() && defectsActive;
-    defects.noiseGain = parameter (PickupNoiseLevel).getProcessingValue();
-}
-
-// A manual angle is applied again on every call; the automatic angle follows the arm.
-void VmrGravoraVeAudioProcessor::applyTrackingAngle()
-{
-    clearDspBits ({ PickupTrackingAngleAuto, PickupTrackingAngleValue });
-    const bool automatic = parameter (PickupTrackingAngleAuto).getBoolValue() || ! defectsActive;
-    const double degrees = juce::jlimit (-maximumTrackingAngle, maximumTrackingAngle,
-                                         parameter (PickupTrackingAngleValue).getValue());
-    auto& tracer = engine.model->pickupFilterBank.tracer;
-    if (automatic)
-        tracer.setAutomaticAngle();
-    else
-        tracer.setManualAngle (degrees);
-}
-
-// The defect cases read defectsActive, so they are run again on the next pass.
-void VmrGravoraVeAudioProcessor::applyDefectsActive()
-{
-    const bool active = parameter (PickupDefectActive).getBoolValue();
-    if (active == defectsActive)
-        return;
-    defectsActive = active;
-    markForDsp ({ PickupDustActive, PickupNoiseActive, PickupWearActive, PickupTrackingAngleAuto, PickupRIAADecode });
+    const bool defects = parameter (PickupDefectActive).getBoolValue();
+    auto& playback = model.playback;
+    switch (index)
+    {
+        case HostPlayHeadSync: model.manualMode = parameter (HostPlayHeadSync).getBoolValue() ? 0 : 1; break;
+        case HostPlayheadDiscPos:
+        case DiscDiameterType:
+        {
+            const auto& size = DiscGeometry::lookup (DiscGeometry::discSizes, parameter (DiscDiameterType).getIntValue());
+            const double outer = size.outerDiameter * 0.0005, inner = size.innerDiameter * 0.0005;
+            model.manualRadius = outer - (outer - inner) * parameter (HostPlayheadDiscPos).getValue() / 100.0;
+            break;
+        }
+        case GrooveWidthPreset:
+        case PitchModePreset: model.fixedPitch = wantedFixedPitch(); break;
+        case LatheGain:
+        case LatheWidth:
+            model.groovePitch.lateralScale = model.groovePitch.verticalScale = 1.0;
+            model.inputMeters.inputMeterGain = inputMeterGain;
+            model.cutInput.excursionScale = DiscGeometry::excursionScale;
+            model.playbackMeters.playbackScale = DiscGeometry::excursionScale;
+            break;
+        // The model designs the pickup bank and the playback equalisers for its rate.
+        case PickupType: model.setPickupType (parameter (PickupType).getIntValue()); break;
+        case PickupDelta: playback.pickupDelta = parameter (PickupDelta).getBoolValue(); break;
+        case PickupWearActive:
+        case PickupWearAmount:
+        {
+            const double amount = defects ? parameter (PickupWearAmount).getValue() / 100.0 : 0.0;
+            playback.defects.wearActive = ! defects || parameter (PickupWearActive).getBoolValue();
+            playback.defects.wear.amount = { -amount, amount };
+            break;
+        }
+        case PickupDustActive:
+        case PickupDustLevel:
+        case PickupCrackleAmount:
+        case PickupClicksAmount:
+            playback.defects.dustActive = parameter (PickupDustActive).getBoolValue() && defects;
+            playback.defects.dustGain = parameter (PickupDustLevel).getProcessingValue();
+            model.crackleL.amount = model.crackleR.amount = parameter (PickupCrackleAmount).getValue() / 100.0;
+            model.clicksL.amount = model.clicksR.amount = parameter (PickupClicksAmount).getValue() / 100.0;
+            break;
+        case PickupNoiseActive:
+        case PickupNoiseLevel:
+            playback.defects.noiseActive = parameter (PickupNoiseActive).getBoolValue() && defects;
+            playback.defects.noiseGain = parameter (PickupNoiseLevel).getProcessingValue();
+            break;
+        case PickupRIAADecode: playback.output.riaaDecodeMode = defects ? parameter (PickupRIAADecode).getIntValue() : 0; break;
+        // A manual angle is applied again on every call; the automatic angle follows the arm.
+        case PickupTrackingAngleAuto:
+        case PickupTrackingAngleValue:
+        {
+            auto& tracer = model.pickupFilterBank.tracer;
+            if (parameter (PickupTrackingAngleAuto).getBoolValue() || ! defects)
+                tracer.setAutomaticAngle();
+            else
+                tracer.setManualAngle (juce::jlimit (-maximumTrackingAngle, maximumTrackingAngle,
+                                                     parameter (PickupTrackingAngleValue).getValue()));
+            break;
+        }
+        // Every defect reads it.
+        case PickupDefectActive:
+            for (const int defect : { PickupWearActive, PickupDustActive, PickupNoiseActive, PickupRIAADecode,
+                                      PickupTrackingAngleAuto })
+                applyToModel (defect, model);
+            break;
+        case CircuitBreaker:
+        {
+            const int mode = parameter (CircuitBreaker).getIntValue();
+            model.cutterHead.setBreakerMode (mode > 1   ? CutterHead::BreakerMode::action
+                                             : mode > 0 ? CutterHead::BreakerMode::indication
+                                                        : CutterHead::BreakerMode::off);
+            break;
+        }
+        default: break;
+    }
 }
 
 void VmrGravoraVeAudioProcessor::applyImperialDistances()

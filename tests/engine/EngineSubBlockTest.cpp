@@ -283,10 +283,9 @@ TEST (EngineStandby, HandOverSoundsAsTheReprepareInPlace)
                           Case { 1, 45.0, 1, 0.0 }, Case { 1, 16.666666666666668, 1, 1e-4 }, Case { 0, 78.0, 0, 0.0 } })
     {
         const auto label = ::testing::Message() << "mode " << c.mode << " rpm " << c.rpm << " pickup " << c.pickup;
-        SubBlockRig inPlace, handedOver;
-        for (auto* rig : { &inPlace, &handedOver })
-        {
-            auto& model = *rig->engine.model;
+        // The settings a processor gives every model it prepares, the standby among them.
+        const auto applySettings = [&c] (LatheModel& model) {
+            model.manualMode = 0;
             model.setPickupType (c.pickup);
             model.fixedPitch = c.fixedPitch;
             model.playback.pickupDelta = true;
@@ -297,6 +296,11 @@ TEST (EngineStandby, HandOverSoundsAsTheReprepareInPlace)
             model.inputMeters.inputMeterGain = 2.0;
             model.cutInput.excursionScale = 1.5e-5;
             model.playbackMeters.playbackScale = 1.5e-5;
+        };
+        SubBlockRig inPlace, handedOver;
+        for (auto* rig : { &inPlace, &handedOver })
+        {
+            applySettings (*rig->engine.model);
             rig->engine.clearState();
             rig->run (sine (rig->rate(), 0.2, 700.0, 0.5, -0.2));
         }
@@ -309,6 +313,7 @@ TEST (EngineStandby, HandOverSoundsAsTheReprepareInPlace)
         }
         auto standby = handedOver.engine.makeStandby (handedOver.engine.makeModel(), c.mode, c.rpm);
         LatheEngine::prepareStandby (standby);
+        applySettings (*standby.model);
         ASSERT_TRUE (handedOver.engine.adopt (standby)) << label;
         ASSERT_NE (standby.model, nullptr) << label; // the model replaced, for the caller to free
         for (auto* rig : { &inPlace, &handedOver })

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "DriverTestSupport.h"
+#include "framework/core/SettingsStore.h"
 #include "support/AudioThread.h"
 #include "support/HostRender.h"
 #include "support/RealtimeGuard.h"
@@ -29,15 +31,59 @@ struct ModelHandOver : public drivertest::ProcessorFixture
         prepare (fs, blockSize);
     }
 
-    // One block of a tone as the host's audio thread renders it.
-    void renderBlock (juce::AudioBuffer<float>& block)
+    // The tone every block carries from sample position on.
+    void fillTone (juce::AudioBuffer<float>& block, std::int64_t position) const
     {
         for (int ch = 0; ch < 2; ++ch)
             for (int j = 0; j < blockSize; ++j)
-                block.setSample (ch, j, 0.3f * (float) std::sin (0.05 * (samplesRendered + j)));
+                block.setSample (ch, j, toneLevel * (float) std::sin (toneStep * (double) (position + j)));
+    }
+
+    // One block of the tone as the host's audio thread renders it.
+    void renderBlock (juce::AudioBuffer<float>& block)
+    {
+        fillTone (block, samplesRendered);
         testsupport::renderAsHost (processor, block, midi);
         playHead.seconds += blockSize / fs;
         samplesRendered += blockSize;
+    }
+
+    // From cleared states, the output from here on is sample for sample that of a processor
+    // with the same seed and parameter values prepared afresh.
+    void expectTheOutputOfAFreshPrepare()
+    {
+        VmrGravoraVeAudioProcessor fresh;
+        FakePlayHead freshHead;
+        freshHead.sampleRate = fs;
+        freshHead.seconds = playHead.seconds;
+        fresh.setClock (clock);
+        fresh.setPlayHead (&freshHead);
+        fresh.seed = processor.seed;
+        for (int i = 0; i < ProductParameters::count; ++i)
+            fresh.controller.getManager().getParameter (i).setNormalisedValue (
+                false, Parameter::allChanges & ~Parameter::hostChange, parameter (i).getNormalisedValue());
+        fresh.prepareToPlay (fs, blockSize);
+        // Both start from cleared states; the hand-over's is the same fade-in from silence.
+        processor.engine.clearState();
+        processor.hostBypassDelay.clear();
+        processor.hostBypassFade.rearm();
+        fresh.engine.clearState();
+        // A processor learns of the host's bypass in its first block: the fresh one starts
+        // where the other's bypass fade stands.
+        fresh.hostBypassed = fresh.hostBypassFade.off = processor.hostBypassed;
+        fresh.hostBypassFade.rearm();
+
+        juce::AudioBuffer<float> block (2, blockSize), freshBlock (2, blockSize);
+        for (int b = 0; b < 400; ++b)
+        {
+            renderBlock (block);
+            fillTone (freshBlock, samplesRendered - blockSize);
+            testsupport::renderAsHost (fresh, freshBlock, midi);
+            freshHead.seconds += blockSize / fs;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int j = 0; j < blockSize; ++j)
+                    ASSERT_EQ (block.getSample (ch, j), freshBlock.getSample (ch, j)) << "block " << b << " frame " << j;
+        }
     }
 
     // The host's audio thread automates index to plain value between two blocks and renders
@@ -66,6 +112,13 @@ struct ModelHandOver : public drivertest::ProcessorFixture
     }
 
     std::int64_t samplesRendered = 0;
+    float toneLevel = 0.3f;
+    double toneStep = 0.05;
+};
+
+// A parameter changed on the audio thread while the model for a new quality is being built.
+struct ModelHandOverWindow : public ModelHandOver, public ::testing::WithParamInterface<int>
+{
 };
 } // namespace
 
@@ -101,34 +154,61 @@ TEST_F (ModelHandOver, OutputAfterAQualityHandOverIsThatOfAFreshPrepare)
 {
     automate (Quality, 0.0);
     ASSERT_EQ (processor.engine.oversamplingMode, 0);
+    expectTheOutputOfAFreshPrepare();
+}
 
-    VmrGravoraVeAudioProcessor fresh;
-    FakePlayHead freshHead;
-    freshHead.sampleRate = fs;
-    freshHead.seconds = playHead.seconds;
-    fresh.setClock (clock);
-    fresh.setPlayHead (&freshHead);
-    fresh.seed = processor.seed;
-    fresh.controller.getManager().getParameter (Quality).setValue (false, 0.0);
-    fresh.prepareToPlay (fs, blockSize);
-    // Both start from cleared states; the hand-over's is the same fade-in from silence.
-    processor.engine.clearState();
-    processor.hostBypassDelay.clear();
-    fresh.engine.clearState();
+// A change that the playing model takes while its successor is built reaches the successor
+// before it plays: the output after the hand-over is that of a processor prepared with every
+// value as it then stands.
+TEST_P (ModelHandOverWindow, AChangeDuringTheBuildIsPlayedByTheNewModel)
+{
+    auto& changed = parameter (GetParam());
+    const float otherEnd = changed.getNormalisedValue() < 0.5f ? 1.0f : 0.0f;
+    bool changedInWindow = false;
+    processor.beforeHandOver = [&] {
+        if (std::exchange (changedInWindow, true))
+            return;
+        changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, otherEnd);
+        // As the audio thread's dispatch gives it to the model that still plays.
+        processor.updateAllDspParameters();
+    };
+    automate (Quality, 0.0);
+    processor.beforeHandOver = nullptr;
+    ASSERT_TRUE (changedInWindow);
+    expectTheOutputOfAFreshPrepare();
+}
 
-    juce::AudioBuffer<float> block (2, blockSize), freshBlock (2, blockSize);
-    for (int b = 0; b < 400; ++b)
-    {
+INSTANTIATE_TEST_SUITE_P (EveryParameter, ModelHandOverWindow, ::testing::Range (0, (int) ProductParameters::count),
+                          [] (const ::testing::TestParamInfo<int>& info) {
+                              return VmrGravoraVeAudioProcessor::createParameters()
+                                  ->getParameter (info.param)
+                                  .getID()
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                  .toStdString();
+                          });
+
+// What a user sees of the cut goes over to the new model: a tripped breaker keeps the output
+// silent and the head keeps its heat.
+TEST_F (ModelHandOver, ATrippedBreakerAndTheHeadsHeatOutlastTheHandOver)
+{
+    set (LatheGain, 12.0);
+    set (PickupType, 2.0);
+    set (CircuitBreaker, 2.0);
+    toneLevel = 1.0f;
+    toneStep = juce::MathConstants<double>::halfPi; // 12 kHz
+    juce::AudioBuffer<float> block (2, blockSize);
+    for (int b = 0; b < 3000 && ! processor.engine.model->cutterHead.isTripped(); ++b)
         renderBlock (block);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int j = 0; j < blockSize; ++j)
-                freshBlock.setSample (ch, j, 0.3f * (float) std::sin (0.05 * (samplesRendered - blockSize + j)));
-        testsupport::renderAsHost (fresh, freshBlock, midi);
-        freshHead.seconds += blockSize / fs;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int j = 0; j < blockSize; ++j)
-                ASSERT_EQ (block.getSample (ch, j), freshBlock.getSample (ch, j)) << "block " << b << " frame " << j;
-    }
+    ASSERT_TRUE (processor.engine.model->cutterHead.isTripped());
+    const double heat = processor.engine.model->cutterHead.getHeadTemperature();
+    ASSERT_GT (heat, CutterHead::ambientTemperature + 1.0);
+
+    automate (Quality, 0.0);
+    ASSERT_EQ (processor.engine.oversamplingMode, 0);
+    EXPECT_TRUE (processor.engine.model->cutterHead.isTripped());
+    EXPECT_GT (processor.engine.model->cutterHead.getHeadTemperature(), CutterHead::ambientTemperature + 1.0);
+    renderBlock (block);
+    EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
 }
 
 // An offline render changes the quality and the speed in its render calls, when the
@@ -162,4 +242,25 @@ TEST_F (ModelHandOver, ProgramChangeHandsTheNewQualityOverWhileRendering)
         }
     });
     EXPECT_EQ (processor.engine.oversamplingMode, 0);
+}
+
+// A prepare applies the quality and the speed the parameters ask for before it returns, also
+// right after an offline render at the highest quality, and tells their latency.
+TEST_F (ModelHandOver, APrepareAppliesTheWantedQualityAndSpeedBeforeItReturns)
+{
+    auto& store = SettingsStore::shared();
+    auto& settings = processor.controller.settingsFile;
+    store.setGlobalSetting (settings, "rendering", "always_highest_quality", "yes");
+    const auto restore = juce::ScopeGuard { [&] { store.setGlobalSetting (settings, "rendering", "always_highest_quality", "no"); } };
+    processor.setNonRealtime (true);
+    prepare (fs, blockSize);
+    EXPECT_EQ (processor.engine.oversamplingMode, 2);
+
+    parameter (DiscSpeedRPM).setValue (false, 1.0);
+    processor.setNonRealtime (false);
+    prepare (fs, blockSize);
+    EXPECT_EQ (processor.engine.oversamplingMode, 1);
+    EXPECT_EQ (processor.engine.oversamplingFactor, 4);
+    EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
+    EXPECT_EQ (processor.getLatencySamples(), processor.getReportedLatency());
 }
