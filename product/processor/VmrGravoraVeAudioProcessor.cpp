@@ -249,6 +249,8 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
         {
             engine.prepareStandby (standby);
             applyAllToModel (*standby.model);
+            // What the playing model took meanwhile, outside the lock as far as it can be.
+            applyDispatchedSinceBuild (*standby.model);
             if (beforeHandOver)
                 beforeHandOver();
             // A stale one is made again for what is wanted now; the model replaced goes here.
@@ -278,16 +280,21 @@ LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
     return engine.makeStandby (std::move (fresh), mode, rpm);
 }
 
+void VmrGravoraVeAudioProcessor::applyDispatchedSinceBuild (LatheModel& model)
+{
+    const auto dispatched = dispatchedSinceStandby.exchange (0);
+    for (int i = 0; i < ProductParameters::count; ++i)
+        if ((dispatched >> i & 1) != 0)
+            applyToModel (i, model);
+}
+
 bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)
 {
     const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
     if (! rebuildsInBackground() || standby.oversamplingMode != wantedQualityMode() || standby.model->rpm != wantedRpm())
         return false;
-    const auto dispatched = dispatchedSinceStandby.exchange (0);
-    for (int i = 0; i < ProductParameters::count; ++i)
-        if ((dispatched >> i & 1) != 0)
-            applyToModel (i, *standby.model);
+    applyDispatchedSinceBuild (*standby.model);
     if (! engine.adopt (standby))
         return false;
 

@@ -300,6 +300,9 @@ private:
     void applyToModel (int index, LatheModel& model);
     // Every parameter's share, and the selected side, as a prepare's dispatch gives them.
     void applyAllToModel (LatheModel& model);
+    // The parameters dispatched to the playing model since a model for a hand-over read them,
+    // applied to that model; the last are taken under the callback lock, where no dispatch runs.
+    void applyDispatchedSinceBuild (LatheModel& model);
 
     const platform::Clock* clock = &platform::Clock::system();
 

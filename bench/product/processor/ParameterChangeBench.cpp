@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "tools/host/RollingPlayHead.h"
@@ -13,18 +14,17 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr double fs = 48000.0;
 constexpr int blockSize = 64;
-constexpr double blockSeconds = blockSize / fs;
 
-// A host's audio thread at 48 kHz in 64-frame blocks, paced as a sound card paces it, each
+// A host's audio thread at rate fs in 64-frame blocks, paced as a sound card paces it, each
 // render call under the processor's callback lock as JUCE's wrappers take it: a lock that
 // another thread holds makes the block late as it would in a host. A block's time runs from
 // its start to the end of its render call.
 class PacedHost
 {
 public:
-    explicit PacedHost (VmrGravoraVeAudioProcessor& p) : processor (p), block (2, blockSize)
+    PacedHost (VmrGravoraVeAudioProcessor& p, double fs)
+        : blockSeconds (blockSize / fs), processor (p), playHead (fs), block (2, blockSize)
     {
         processor.setPlayHead (&playHead);
         processor.prepareToPlay (fs, blockSize);
@@ -56,6 +56,8 @@ public:
         return worst;
     }
 
+    const double blockSeconds;
+
 private:
     void fillBlock()
     {
@@ -66,7 +68,7 @@ private:
     }
 
     VmrGravoraVeAudioProcessor& processor;
-    RollingPlayHead playHead { fs };
+    RollingPlayHead playHead;
     juce::AudioBuffer<float> block;
     juce::MidiBuffer midi;
     std::int64_t rendered = 0;
@@ -90,21 +92,25 @@ Parameter& parameterOf (VmrGravoraVeAudioProcessor& processor, int index)
     return processor.controller.getManager().getParameter (index);
 }
 
-// Automation of parameter (argument 0) from its default to plain value (argument 1) as a
-// host's audio thread sets it between two blocks, after a second of playback, followed by
-// 1.5 s (the new model, where the change asks for one, is handed over within that). Counters:
-// the worst block through the change and the worst of the second before it, each against
-// the block's 1.33 ms (the goal through the change: under half).
+// Automation of parameter (argument 0) from its default to plain value (argument 1) at rate
+// argument 2 as a host's audio thread sets it between two blocks, after a second of playback,
+// followed by 1.5 s (the new model, where the change asks for one, is handed over within
+// that). Counters: the worst block through the change and the worst of the second before it,
+// each against the block's time (the goal through the change: under half at 48 kHz, within
+// the block at 96 and 192 kHz).
 void BM_AutomationWorstBlock (benchmark::State& state)
 {
     const int index = (int) state.range (0);
     const double value = (double) state.range (1);
+    const double fs = (double) state.range (2);
+    double blockSeconds = 0.0;
     double worstBefore = 0.0, worstThrough = 0.0;
     for (auto _ : state)
     {
         VmrGravoraVeAudioProcessor processor;
         state.SetLabel (parameterOf (processor, index).getID().toStdString());
-        PacedHost host (processor);
+        PacedHost host (processor, fs);
+        blockSeconds = host.blockSeconds;
         whileMessagesRun ([&] {
             host.render (0.5);
             worstBefore = host.render (1.0);
@@ -127,11 +133,12 @@ void BM_AutomationWorstBlock (benchmark::State& state)
 void BM_ProgramChangeCost (benchmark::State& state)
 {
     constexpr int changes = 10;
-    double worstChange = 0.0, totalChange = 0.0, worstBlock = 0.0;
+    double worstChange = 0.0, totalChange = 0.0, worstBlock = 0.0, blockSeconds = 0.0;
     for (auto _ : state)
     {
         VmrGravoraVeAudioProcessor processor;
-        PacedHost host (processor);
+        PacedHost host (processor, 48000.0);
+        blockSeconds = host.blockSeconds;
         std::atomic<bool> playing { true };
         std::thread audio ([&] {
             while (playing)
@@ -157,17 +164,23 @@ void BM_ProgramChangeCost (benchmark::State& state)
 } // namespace
 
 // Quality to Eco, DiscSpeed to 45, Groove Width to Deep, Pitch Mode to Fixed, Imperial
-// Distances on, HP Slope to 24 dB/Oct, Report Preview Latency on, Pickup Type to Club.
+// Distances on, HP Slope to 24 dB/Oct, Report Preview Latency on, Pickup Type to Club, Host
+// Playhead Sync on, EE Freq to 120 Hz; each at 48, 96 and 192 kHz.
+void parameterChanges (benchmark::internal::Benchmark* bench)
+{
+    using namespace ProductParameters;
+    const std::pair<int, int> changes[] { { Quality, 0 },           { DiscSpeedRPM, 1 },         { GrooveWidthPreset, 1 },
+                                          { PitchModePreset, 1 },   { ImperialDistances, 1 },    { HPSlope, 2 },
+                                          { ReportPreviewLatency, 1 }, { PickupType, 3 },       { HostPlayHeadSync, 1 },
+                                          { EllipticalHPFreq, 120 } };
+    for (const int rate : { 48000, 96000, 192000 })
+        for (const auto& [index, value] : changes)
+            bench->Args ({ index, value, rate });
+}
+
 BENCHMARK (BM_AutomationWorstBlock)
-    ->Args ({ ProductParameters::Quality, 0 })
-    ->Args ({ ProductParameters::DiscSpeedRPM, 1 })
-    ->Args ({ ProductParameters::GrooveWidthPreset, 1 })
-    ->Args ({ ProductParameters::PitchModePreset, 1 })
-    ->Args ({ ProductParameters::ImperialDistances, 1 })
-    ->Args ({ ProductParameters::HPSlope, 2 })
-    ->Args ({ ProductParameters::ReportPreviewLatency, 1 })
-    ->Args ({ ProductParameters::PickupType, 3 })
-    ->ArgNames ({ "index", "value" })
+    ->Apply (parameterChanges)
+    ->ArgNames ({ "index", "value", "rate" })
     ->Iterations (1)
     ->Unit (benchmark::kMillisecond);
 
