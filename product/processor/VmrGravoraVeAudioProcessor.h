@@ -180,6 +180,7 @@ public:
     std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
     bool automationStalled = false;
     std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
+    std::atomic<bool> rendering { false };    // a block was processed since the last prepare
     int editorViewMode = 0; // kept for the editor: the view it shows
 
 private:
@@ -255,8 +256,10 @@ private:
     // Every parameter whose value depends on the sample rate is dispatched again.
     void markSampleRateParameters();
     // Whether a quality or speed change is prepared on the refresh thread: while the host
-    // renders in real time. Otherwise the change is made at once.
-    bool rebuildsInBackground() const { return isPrepared && ! isNonRealtime(); }
+    // renders in real time. Otherwise the change is made at once, also before the first
+    // block after a prepare, when nothing plays that a change could hold up (JUCE's LV2
+    // client is prepared before its host can tell it of an offline render).
+    bool rebuildsInBackground() const { return isPrepared && rendering && ! isNonRealtime(); }
     void requestModelRebuild();
     // The quality mode and the disc speed the parameters ask for.
     int wantedQualityMode();
