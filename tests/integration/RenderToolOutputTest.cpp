@@ -130,15 +130,17 @@ TEST_P (RenderToolOutput, RepeatsAndLinesUpEveryChangeOfQualityAndSpeed)
     for (const auto* change : { "Quality=Eco", "DiscSpeed=45" })
     {
         SCOPED_TRACE (change);
-        juce::MemoryBlock first, again;
+        juce::MemoryBlock first;
         for (int run = 0; run < 3; ++run)
         {
             const auto rendered =
                 renderImpulses ({ "--block", "64", "--load-state", state.getFullPathName(), "--set", change });
             ASSERT_EQ (rendered.exitCode, 0) << rendered.output;
-            ASSERT_TRUE (output.loadFileAsData (run == 0 ? first : again));
-            if (run > 0)
-                EXPECT_TRUE (again == first) << "run " << run << " differs from the first";
+            juce::MemoryBlock written; // the file is read onto the end of the block
+            ASSERT_TRUE (output.loadFileAsData (written));
+            if (run == 0)
+                first = written;
+            EXPECT_TRUE (written == first) << "run " << run << " differs from the first";
         }
         const auto audio = readWav (output);
         for (const int at : impulses)
