@@ -181,6 +181,7 @@ public:
     std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
     bool automationStalled = false;
     std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
+    std::atomic<bool> rendering { false };    // a block was processed since the last prepare
     int editorViewMode = 0; // kept for the editor: the view it shows
 
 private:
@@ -256,8 +257,10 @@ private:
     // Every parameter whose value depends on the sample rate is dispatched again.
     void markSampleRateParameters();
     // Whether a quality or speed change is prepared on the refresh thread: while the host
-    // renders in real time. Otherwise (offline, or inside a prepare) the change is made at once.
-    bool rebuildsInBackground() const { return isPrepared && ! isNonRealtime() && ! rebuildingEngine; }
+    // renders in real time. Otherwise the change is made at once, also before the first
+    // block after a prepare, when nothing plays that a change could hold up (JUCE's LV2
+    // client is prepared before its host can tell it of an offline render).
+    bool rebuildsInBackground() const { return isPrepared && rendering && ! isNonRealtime(); }
     void requestModelRebuild();
     // The quality mode and the disc speed the parameters ask for.
     int wantedQualityMode();
@@ -318,7 +321,6 @@ private:
     // hand-over applies those again, so the model plays every setting of its moment.
     std::atomic<std::uint64_t> dispatchedSinceStandby { 0 };
     static_assert (ProductParameters::count <= 64);
-    bool rebuildingEngine = false; // inside prepareToPlay's rebuild; under the callback lock
     std::uint32_t pendingSideParameters = 0; // bits of SideParameterIndices positions; under the callback lock
     // The entered side's span, which applyRange takes until the side strings follow the switch.
     std::atomic<bool> useSwitchedSpan { false };

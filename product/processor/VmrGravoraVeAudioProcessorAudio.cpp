@@ -79,9 +79,9 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
 {
     // The dispatch below takes the audio callback lock, which comes before the refresh mutex.
     const juce::ScopedLock audioLock (getCallbackLock());
+    rendering = false;
     finishSideSwitch();
     const juce::ScopedLock lock (refreshThread.refreshMutex);
-    const juce::ScopedValueSetter<bool> rebuilding (rebuildingEngine, true);
 
     // The prepare applies the quality itself: left to the model thread, the engine would
     // play and report another mode's latency until a hand-over.
@@ -160,8 +160,16 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     const juce::ScopedNoDenormals noDenormals;
     hostBypassed = bypassed;
     hostBypassFade.off = bypassed;
+    rendering = true;
 
     const bool offline = isNonRealtime();
+    // JUCE's LV2 client tells an offline render only in its render calls, after the prepare:
+    // the latency told and the delays follow the groove an offline render skips.
+    if (offline != engine.rendersOffline)
+    {
+        engine.rendersOffline = offline;
+        updatePreviewLatency();
+    }
     if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 

@@ -14,7 +14,7 @@ juce::PluginDescription pluginOf (bool lv2)
     return plugin;
 }
 
-std::optional<juce::MemoryBlock> readState (const void* data, size_t size, const juce::PluginDescription& plugin)
+std::optional<SavedState::Loaded> readState (const void* data, size_t size, const juce::PluginDescription& plugin)
 {
     const auto file = fuzzsupport::temporaryFolder().getChildFile ("state");
     file.replaceWithData (data, size);
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto state = readState (data + 1, size - 1, plugin);
     if (! state.has_value())
         return 0;
-    const auto again = readState (state->getData(), state->getSize(), plugin);
-    fuzzsupport::require (again.has_value() && *again == *state, "the state built for the plug-in reads back unchanged");
+    const auto again = readState (state->state.getData(), state->state.getSize(), plugin);
+    fuzzsupport::require (again.has_value() && again->state == state->state && again->kept.empty(),
+                          "the state built for the plug-in reads back unchanged");
     return 0;
 }

@@ -81,10 +81,11 @@ TEST_P (RenderToolOutput, LinesTheWholeProgrammeUpWithItsInput)
 }
 
 // --keep-latency: the plug-in's own output, as long as the input, the look-ahead of half a
-// revolution at 33 1/3 rpm (0.9 s) and more in it.
+// revolution at 33 1/3 rpm (0.9 s) and more in it. A pickup plays the groove; an offline
+// render that monitors the lathe's input goes around it.
 TEST_P (RenderToolOutput, KeepsTheLatencyWhenAsked)
 {
-    const auto run = renderImpulses ({ "--keep-latency" });
+    const auto run = renderImpulses ({ "--keep-latency", "--set", "Pickup Type=Pickup: Hifi" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     const auto audio = readWav (output);
     ASSERT_EQ (audio.getNumSamples(), inputFrames);
@@ -113,6 +114,68 @@ TEST_P (RenderToolOutput, RepeatsARenderFromItsSavedState)
     EXPECT_TRUE (first.hasIdenticalContentTo (again));
     EXPECT_TRUE (first.hasIdenticalContentTo (output));
     EXPECT_FALSE (first.hasIdenticalContentTo (unsaved));
+}
+
+// The render runs offline, so that what a setting changes is changed in place before the
+// next block: a new quality or disc speed, which the plug-in prepares on a thread of its
+// own while a host plays in real time, came in at a block of its own in every run (two
+// outputs in twelve runs, some a second short) and left the latency of the old one (the
+// LV2 output three samples late). From one state, every run is the same to the bit and
+// lined up.
+TEST_P (RenderToolOutput, RepeatsAndLinesUpEveryChangeOfQualityAndSpeed)
+{
+    const auto state = folder.getChildFile ("state");
+    ASSERT_EQ (renderImpulses ({ "--set", "Pickup Type=Pickup: Hifi", "--save-state", state.getFullPathName() }).exitCode,
+               0);
+    for (const auto* change : { "Quality=Eco", "DiscSpeed=45" })
+    {
+        SCOPED_TRACE (change);
+        juce::MemoryBlock first;
+        for (int run = 0; run < 3; ++run)
+        {
+            const auto rendered =
+                renderImpulses ({ "--block", "64", "--load-state", state.getFullPathName(), "--set", change });
+            ASSERT_EQ (rendered.exitCode, 0) << rendered.output;
+            juce::MemoryBlock written; // the file is read onto the end of the block
+            ASSERT_TRUE (output.loadFileAsData (written));
+            if (run == 0)
+                first = written;
+            EXPECT_TRUE (written == first) << "run " << run << " differs from the first";
+        }
+        const auto audio = readWav (output);
+        for (const int at : impulses)
+            EXPECT_NEAR (peakNear (audio, at), at, 1) << "impulse at " << at;
+    }
+}
+
+// The plug-in leaves its Quality out of a state it restores, by design: the tool's state
+// file keeps the values --set gave beside it, and a render from the file, or from a file
+// saved in turn by that render, is the render that saved it.
+TEST_P (RenderToolOutput, AStateKeepsTheQualitySetThatThePluginLeavesOut)
+{
+    const auto state = folder.getChildFile ("state"), passedOn = folder.getChildFile ("passed-on");
+    const auto saved = folder.getChildFile ("saved.wav"), loaded = folder.getChildFile ("loaded.wav"),
+               loadedAgain = folder.getChildFile ("loaded-again.wav"), precise = folder.getChildFile ("precise.wav");
+    ASSERT_EQ (render ({ "--set", "Quality=Eco", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
+                         state.getFullPathName() },
+                       GetParam().path, saved)
+                   .exitCode,
+               0);
+    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--save-state", passedOn.getFullPathName() },
+                       GetParam().path, loaded)
+                   .exitCode,
+               0);
+    ASSERT_EQ (render ({ "--load-state", passedOn.getFullPathName() }, GetParam().path, loadedAgain).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--set", "Quality=Precise" }, GetParam().path, precise)
+                   .exitCode,
+               0);
+
+    EXPECT_TRUE (loaded.hasIdenticalContentTo (saved));
+    EXPECT_TRUE (loadedAgain.hasIdenticalContentTo (saved));
+    EXPECT_FALSE (precise.hasIdenticalContentTo (saved)); // a --set after the state has the last word
+    const auto listing = runTool ({ "--load-state", state.getFullPathName(), "--list", GetParam().path },
+                                  juce::ChildProcess::wantStdOut);
+    EXPECT_TRUE (listing.output.contains ("Quality = Eco")) << listing.output;
 }
 
 // A state whose plug-in part is damaged, as a copy cut short leaves it: the plug-in keeps

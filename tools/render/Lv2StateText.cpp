@@ -150,7 +150,7 @@ private:
 std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mostEntries, juce::String& why)
 {
     Reader in (text);
-    const auto fewerThanTheMost = [&in, mostEntries] (const std::vector<Entry>& entries, const char* what)
+    const auto fewerThanTheMost = [&in, mostEntries] (const auto& entries, const char* what)
     {
         if (entries.size() >= mostEntries)
             in.fail ("at most " + juce::String (mostEntries) + " " + what);
@@ -158,11 +158,11 @@ std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mo
     };
     Lv2StateText state;
     state.subject = in.take (Kind::uri, {}, "the state's URI");
-    bool typed = false, applies = false, hasPorts = false, hasProperties = false;
+    bool typed = false, applies = false, hasPorts = false, hasProperties = false, hasKept = false;
     const auto once = [&in] (bool& seen)
     {
         if (seen)
-            in.fail ("each of a, lv2:appliesTo, lv2:port and state:state once");
+            in.fail ("each of a, lv2:appliesTo, lv2:port, state:state and <" + juce::String (keptUri) + "> once");
         seen = true;
     };
     do
@@ -212,8 +212,19 @@ std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mo
             } while (in.skip (Kind::mark, ";"));
             in.take (Kind::mark, "]", "] to close the state");
         }
+        else if (in.skip (Kind::uri, keptUri))
+        {
+            // <urn:...:set> "text" , "text"
+            once (hasKept);
+            do
+            {
+                if (! fewerThanTheMost (state.keptTexts, "values the tool set"))
+                    break;
+                state.keptTexts.push_back (in.take (Kind::string, {}, "a string"));
+            } while (in.skip (Kind::mark, ","));
+        }
         else
-            in.fail ("a, lv2:appliesTo, lv2:port or state:state");
+            in.fail ("a, lv2:appliesTo, lv2:port, state:state or <" + juce::String (keptUri) + ">");
     } while (in.skip (Kind::mark, ";"));
     in.take (Kind::mark, ".", ". to end the state");
     in.take (Kind::end, {}, "the end of the text after the state");
@@ -227,9 +238,19 @@ std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mo
     return state;
 }
 
+void Lv2StateText::setPortValue (std::string_view symbol, const std::string& value)
+{
+    for (auto& port : ports)
+        if (port.key == symbol)
+            port.text = value;
+}
+
 std::string Lv2StateText::toTurtle() const
 {
     std::string text = "<" + subject + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" + pluginUri + "> ;\n";
+    for (size_t i = 0; i < keptTexts.size(); ++i)
+        text += (i == 0 ? "\t<" + std::string (keptUri) + "> \"" : std::string ("\"")) + keptTexts[i]
+                + (i + 1 == keptTexts.size() ? "\" ;\n" : "\" ,\n\t\t");
     for (size_t i = 0; i < ports.size(); ++i)
         text += (i == 0 ? "\tlv2:port [\n" : "\t] , [\n") + ("\t\tlv2:symbol \"" + ports[i].key + "\" ;\n")
                 + "\t\tpset:value " + ports[i].text + "\n" + (i + 1 == ports.size() ? "\t] ;\n" : "");

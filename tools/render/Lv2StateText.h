@@ -32,12 +32,22 @@ public:
     const std::string& plugin() const { return pluginUri; }
     const std::vector<Entry>& properties() const { return stateProperties; }
 
-    // The state as lilv writes it.
+    // The tool's own strings beside the plug-in's state (keptUri), which lilv passes by:
+    // the parameter values the tool set (see SavedState).
+    static constexpr const char* keptUri = "urn:veltmoor:gravora-render:set";
+    const std::vector<std::string>& kept() const { return keptTexts; }
+    void setKept (std::vector<std::string> texts) { keptTexts = std::move (texts); }
+
+    // Changes the value of the port with this symbol, where the state lists one.
+    void setPortValue (std::string_view symbol, const std::string& value);
+
+    // The state as lilv writes it, with the tool's strings where there are any.
     std::string toTurtle() const;
 
 private:
     std::string subject, pluginUri;
     std::vector<Entry> ports, stateProperties;
+    std::vector<std::string> keptTexts;
 
     class Reader;
 };

@@ -177,6 +177,12 @@ bool Renderer::applySettings (juce::AudioPluginInstance& plugin, const RenderOpt
     if (Interruption::stop (error))
         return false;
     plugin.enableAllBuses();
+    // A render runs offline. Told so before it is prepared or given a setting, the plug-in
+    // makes every change in place before its next block, never on a thread of its own that
+    // would finish it at some block of the render, another in every run. JUCE's hosting
+    // tells a VST3 when it prepares it and in every block, an LV2 through its free-wheeling
+    // port in every block.
+    plugin.setNonRealtime (true);
     return (options.stateInput == juce::File() || loadState (plugin, options.stateInput, error))
            && applyProgram (plugin, options, error) && applyParameters (plugin, options, error)
            && ! Interruption::stop (error);
@@ -220,19 +226,39 @@ bool Renderer::list (const RenderOptions& options, juce::String& error)
 // LV2 state in Turtle that names the plug-in for an LV2. The plug-in would ignore any other.
 bool Renderer::loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
-    const auto state = SavedState::read (file, plugin.getPluginDescription(), plugin.getParameters().size(), error);
-    if (! state.has_value())
+    const auto loaded = SavedState::read (file, plugin.getPluginDescription(), plugin.getParameters().size(), error);
+    if (! loaded.has_value())
         return false;
+    const auto& state = loaded->state;
     // A plug-in keeps its own state when it refuses one (damaged, or of a version it does not read).
     juce::MemoryBlock before, after;
     plugin.getStateInformation (before);
-    plugin.setStateInformation (state->getData(), (int) state->getSize());
+    plugin.setStateInformation (state.getData(), (int) state.getSize());
     plugin.getStateInformation (after);
-    if (! stateTaken (before, *state, after))
+    if (! stateTaken (before, state, after))
     {
         error = "the plug-in did not take the state " + file.getFullPathName()
                 + ": it is damaged, or of another version";
         return false;
+    }
+    return setKeptValues (plugin, loaded->kept, file, error);
+}
+
+// What the plug-in's state leaves out of a restore, set again after it as the render that
+// saved the state had it.
+bool Renderer::setKeptValues (juce::AudioPluginInstance& plugin, const std::vector<SavedState::KeptValue>& kept,
+                              const juce::File& file, juce::String& error)
+{
+    for (const auto& value : kept)
+    {
+        auto* param = findParameter (plugin, value.name);
+        if (param == nullptr)
+        {
+            error = file.getFullPathName() + " keeps a value of " + value.name + ", which the plug-in does not have";
+            return false;
+        }
+        param->setValueNotifyingHost (value.value);
+        keptNames.addIfNotAlreadyThere (param->getName (1024));
     }
     return true;
 }
@@ -271,6 +297,7 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
             return false;
         }
         param->setValueNotifyingHost (normalised);
+        keptNames.addIfNotAlreadyThere (param->getName (1024));
     }
     return true;
 }
@@ -296,17 +323,24 @@ std::optional<float> Renderer::reportPreviewLatency (juce::AudioPluginInstance& 
 // For an LV2 bundle the host's state is an LV2 state in Turtle, for a VST3 JUCE's own format.
 bool Renderer::saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    if (state.isEmpty())
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    if (hostState.isEmpty())
     {
         error = "the plug-in gave no state to save";
         return false;
     }
+    std::vector<SavedState::KeptValue> kept;
+    for (const auto& name : keptNames)
+        kept.push_back ({ name, findParameter (plugin, name)->getValue() });
+    const auto state =
+        SavedState::toFile (hostState, plugin.getPluginDescription(), plugin.getParameters().size(), kept, error);
+    if (! state.has_value())
+        return false;
     StagedFile staged (file);
     if (! staged.open (error))
         return false;
-    if (! staged.stream().write (state.getData(), state.getSize()))
+    if (! staged.stream().write (state->getData(), state->getSize()))
     {
         error = staged.describeFailure();
         return false;

@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "SavedState.h"
 #include "WavFile.h"
 
 struct RenderOptions
@@ -29,9 +30,14 @@ public:
     bool run (const RenderOptions& options, juce::String& error);
 
 private:
+    // The parameters --set or the state loaded set, whose values a saved state keeps.
+    juce::StringArray keptNames;
+
     bool list (const RenderOptions& options, juce::String& error);
     bool applySettings (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     bool loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
+    bool setKeptValues (juce::AudioPluginInstance& plugin, const std::vector<SavedState::KeptValue>& kept,
+                        const juce::File& file, juce::String& error);
     bool applyProgram (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     std::optional<float> reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);

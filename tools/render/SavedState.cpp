@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include <charconv>
+
 #include "Lv2StateText.h"
 #include "framework/core/BlockText.h"
 #include "framework/core/ExternalXml.h"
@@ -22,38 +24,89 @@ bool fitsThePlugin (std::string_view encoded, juce::String& why)
     return false;
 }
 
+// The tool's element beside the host's in a VST3 state: a <Value> of text for each value kept.
+const char* const keptElement = "RenderToolSet";
+const char* const keptValueElement = "Value";
+
+// The free-wheeling port JUCE's LV2 client gives the host.
+constexpr std::string_view freeWheelingSymbol = "freeWheeling";
+
+// The values of the texts, or nothing with why where one is no kept value's text.
+std::optional<std::vector<KeptValue>> keptOf (const std::vector<std::string>& texts, juce::String& why)
+{
+    std::vector<KeptValue> kept;
+    for (const auto& text : texts)
+    {
+        const auto value = KeptValue::fromText (text);
+        if (! value.has_value())
+        {
+            why = "it keeps \"" + juce::String::fromUTF8 (text.data(), (int) text.size())
+                  + "\", where a parameter's name and a value from 0 to 1 belong";
+            return std::nullopt;
+        }
+        kept.push_back (*value);
+    }
+    return kept;
+}
+
 // JUCE's VST3 hosting keeps the plug-in's component and controller states, in base64,
 // in an XML element that it writes as JUCE's binary XML: "VC2!", the length of the
 // text, the text and a 0 byte.
-std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file, juce::String& why)
+std::unique_ptr<juce::XmlElement> vst3Envelope (const juce::MemoryBlock& file, juce::String& why)
 {
     const auto* bytes = static_cast<const char*> (file.getData());
     const auto held = (juce::int64) file.getSize() - StateChunk::headerBytes;
     if (held < 1 || juce::ByteOrder::littleEndianInt (bytes) != StateChunk::magic)
     {
         why = "it does not begin as JUCE's host state does";
-        return std::nullopt;
+        return nullptr;
     }
     const auto declared = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + 4);
     if (declared < 1 || declared > held)
     {
         why = "it declares " + juce::String (declared) + " bytes of state and holds " + juce::String (held);
-        return std::nullopt;
+        return nullptr;
     }
-    const auto parsed = ExternalXml::parse (bytes + StateChunk::headerBytes, (size_t) declared, { maxFileBytes });
+    auto parsed = ExternalXml::parse (bytes + StateChunk::headerBytes, (size_t) declared, { maxFileBytes });
     if (parsed.root == nullptr)
-    {
         why = "its text " + ExternalXml::describe (parsed.verdict);
-        return std::nullopt;
-    }
-    if (parsed.root->getTagName() != "VST3PluginState")
-    {
+    else if (parsed.root->getTagName() != "VST3PluginState")
         why = "it holds <" + parsed.root->getTagName() + ">, not JUCE's <VST3PluginState>";
+    return why.isEmpty() ? std::move (parsed.root) : nullptr;
+}
+
+// The texts of the values a VST3 state keeps, or nothing with why.
+std::optional<std::vector<std::string>> keptTexts (const juce::XmlElement& envelope, size_t most, juce::String& why)
+{
+    std::vector<std::string> texts;
+    const auto* set = envelope.getChildByName (keptElement);
+    if (set == nullptr)
+        return texts;
+    if ((size_t) set->getNumChildElements() > most)
+    {
+        why = "it keeps more values than the plug-in has parameters";
         return std::nullopt;
     }
+    for (const auto* value : set->getChildIterator())
+    {
+        if (! value->hasTagName (keptValueElement))
+        {
+            why = "it keeps <" + value->getTagName() + "> among its values";
+            return std::nullopt;
+        }
+        texts.push_back (value->getAllSubText().toStdString());
+    }
+    return texts;
+}
+
+std::optional<Loaded> fromVst3Envelope (const juce::MemoryBlock& file, size_t most, juce::String& why)
+{
+    const auto envelope = vst3Envelope (file, why);
+    if (envelope == nullptr)
+        return std::nullopt;
     juce::XmlElement state ("VST3PluginState");
     for (const auto* part : { "IComponent", "IEditController" })
-        if (const auto* element = parsed.root->getChildByName (part))
+        if (const auto* element = envelope->getChildByName (part))
         {
             const auto encoded = element->getAllSubText();
             const std::string_view text (encoded.toRawUTF8(), encoded.getNumBytesAsUTF8());
@@ -66,17 +119,20 @@ std::optional<juce::MemoryBlock> fromVst3Envelope (const juce::MemoryBlock& file
             }
             state.createNewChildElement (part)->addTextElement (encoded);
         }
-    juce::MemoryBlock block;
-    StateChunk::write (state, block);
-    return block;
+    const auto texts = keptTexts (*envelope, most, why);
+    const auto kept = texts.has_value() ? keptOf (*texts, why) : std::nullopt;
+    if (! kept.has_value())
+        return std::nullopt;
+    Loaded loaded { {}, *kept };
+    StateChunk::write (state, loaded.state);
+    return loaded;
 }
 
 // JUCE's LV2 hosting keeps the plug-in's own state in one state property, in base64.
-std::optional<juce::MemoryBlock> fromLv2State (const juce::MemoryBlock& file, const juce::String& pluginUri,
-                                               int parameters, juce::String& why)
+std::optional<Loaded> fromLv2State (const juce::MemoryBlock& file, const juce::String& pluginUri, size_t most,
+                                    juce::String& why)
 {
-    const auto state = Lv2StateText::read ({ static_cast<const char*> (file.getData()), file.getSize() },
-                                           (size_t) juce::jmax (0, parameters) + 1, why);
+    auto state = Lv2StateText::read ({ static_cast<const char*> (file.getData()), file.getSize() }, most, why);
     if (! state.has_value())
         return std::nullopt;
     const auto uri = pluginUri.toStdString();
@@ -88,10 +144,13 @@ std::optional<juce::MemoryBlock> fromLv2State (const juce::MemoryBlock& file, co
     else if (properties.size() != 1 || properties.front().key != uri + ":StateString"
              || ! BlockText::isWellFormed (properties.front().text))
         why = "it does not hold the plug-in's state as one string in JUCE's base64";
-    if (why.isNotEmpty())
+    const auto kept = why.isEmpty() ? keptOf (state->kept(), why) : std::nullopt;
+    if (! kept.has_value())
         return std::nullopt;
+    // The plug-in is given its own state alone.
+    state->setKept ({});
     const auto text = state->toTurtle();
-    return juce::MemoryBlock (text.data(), text.size());
+    return Loaded { juce::MemoryBlock (text.data(), text.size()), *kept };
 }
 
 juce::String describe (platform::RegularFileRead::Outcome outcome, const juce::File& file)
@@ -107,10 +166,39 @@ juce::String describe (platform::RegularFileRead::Outcome outcome, const juce::F
            : kind == platform::FileStatus::Kind::missing ? "it does not exist"
                                                           : "it is no regular file";
 }
+
+// As many values as the plug-in has parameters, and one more, as port values.
+size_t mostEntries (int parameters)
+{
+    return (size_t) juce::jmax (0, parameters) + 1;
+}
 } // namespace
 
-std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::PluginDescription& plugin, int parameters,
-                                       juce::String& error)
+std::string KeptValue::toText() const
+{
+    char digits[32];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+    return juce::URL::addEscapeChars (name, true).toStdString() + "=" + std::string (digits, end);
+}
+
+std::optional<KeptValue> KeptValue::fromText (std::string_view text)
+{
+    const auto equals = text.rfind ('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return std::nullopt;
+    float number = 0.0f;
+    const auto* last = text.data() + text.size();
+    const auto [end, failure] = std::from_chars (text.data() + equals + 1, last, number);
+    if (failure != std::errc() || end != last || ! std::isfinite (number) || number < 0.0f || number > 1.0f)
+        return std::nullopt;
+    auto name = juce::URL::removeEscapeChars (juce::String::fromUTF8 (text.data(), (int) equals));
+    if (name.isEmpty())
+        return std::nullopt;
+    return KeptValue { std::move (name), number };
+}
+
+std::optional<Loaded> read (const juce::File& file, const juce::PluginDescription& plugin, int parameters,
+                            juce::String& error)
 {
     const auto name = file.getFullPathName();
     const auto read = platform::readRegularFile (file, maxFileBytes);
@@ -120,11 +208,50 @@ std::optional<juce::MemoryBlock> read (const juce::File& file, const juce::Plugi
         return std::nullopt;
     }
     juce::String why;
-    auto state = plugin.pluginFormatName == "LV2" ? fromLv2State (read.bytes, plugin.fileOrIdentifier, parameters, why)
-                                                  : fromVst3Envelope (read.bytes, why);
+    const auto most = mostEntries (parameters);
+    auto state = plugin.pluginFormatName == "LV2" ? fromLv2State (read.bytes, plugin.fileOrIdentifier, most, why)
+                                                  : fromVst3Envelope (read.bytes, most, why);
     if (! state.has_value())
         error = name + " is no state of this plug-in's " + plugin.pluginFormatName + " (--save-state writes one): "
                 + why;
     return state;
+}
+
+std::optional<juce::MemoryBlock> toFile (const juce::MemoryBlock& hostState, const juce::PluginDescription& plugin,
+                                         int parameters, const std::vector<KeptValue>& kept, juce::String& error)
+{
+    std::vector<std::string> texts;
+    for (const auto& value : kept)
+        texts.push_back (value.toText());
+    juce::String why;
+    juce::MemoryBlock file;
+    if (plugin.pluginFormatName == "LV2")
+    {
+        auto state = Lv2StateText::read ({ static_cast<const char*> (hostState.getData()), hostState.getSize() },
+                                         mostEntries (parameters), why);
+        if (state.has_value())
+        {
+            state->setPortValue (freeWheelingSymbol, "0.0");
+            state->setKept (std::move (texts));
+            const auto text = state->toTurtle();
+            file.append (text.data(), text.size());
+        }
+    }
+    else if (auto envelope = vst3Envelope (hostState, why))
+    {
+        if (! texts.empty())
+        {
+            auto* set = envelope->createNewChildElement (keptElement);
+            for (const auto& text : texts)
+                set->createNewChildElement (keptValueElement)->addTextElement (juce::String::fromUTF8 (text.c_str()));
+        }
+        StateChunk::write (*envelope, file);
+    }
+    if (why.isNotEmpty())
+    {
+        error = "the host gave a state of another shape than the tool reads: " + why;
+        return std::nullopt;
+    }
+    return file;
 }
 } // namespace SavedState

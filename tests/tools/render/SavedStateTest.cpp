@@ -61,3 +61,56 @@ TEST (SavedStateTest, AStateBeyondThePluginsCapIsRefusedAsTooLarge)
                                 "plug-in reads at most 134217737");
     }
 }
+
+// The values the tool set, kept beside the plug-in's state in either format, read back as
+// they were written (names of any text, each float to the bit); the plug-in is given its
+// state alone, as from a file the tool wrote before it kept any, which reads with none.
+TEST (SavedStateTest, KeepsTheValuesSetBesideThePluginsState)
+{
+    const std::vector<SavedState::KeptValue> kept { { "Quality", 0.0f },
+                                                    { "Input Trim", 0.6958333f },
+                                                    { juce::String::fromUTF8 ("a=b \xc2\xb5m+%20\""), 1.0e-30f } };
+    const auto small = juce::MemoryBlock ("state", 5).toBase64Encoding();
+    const juce::TemporaryFile file;
+    for (const juce::String format : { "VST3", "LV2" })
+    {
+        SCOPED_TRACE (format);
+        const auto hostState = format == "VST3" ? vst3State (small) : lv2State (small);
+        juce::String error;
+        ASSERT_TRUE (file.getFile().replaceWithData (hostState.getData(), hostState.getSize()));
+        const auto older = SavedState::read (file.getFile(), plugin (format), 49, error);
+        ASSERT_TRUE (older.has_value()) << error;
+        EXPECT_TRUE (older->kept.empty());
+
+        const auto saved = SavedState::toFile (hostState, plugin (format), 49, kept, error);
+        ASSERT_TRUE (saved.has_value()) << error;
+        ASSERT_TRUE (file.getFile().replaceWithData (saved->getData(), saved->getSize()));
+        const auto loaded = SavedState::read (file.getFile(), plugin (format), 49, error);
+        ASSERT_TRUE (loaded.has_value()) << error;
+        EXPECT_TRUE (loaded->state == older->state);
+        ASSERT_EQ (loaded->kept.size(), kept.size());
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            EXPECT_EQ (loaded->kept[i].name, kept[i].name);
+            EXPECT_EQ (loaded->kept[i].value, kept[i].value);
+        }
+    }
+}
+
+// A kept value is a name and a normalised value: anything else in the file refuses it.
+TEST (SavedStateTest, RefusesAKeptValueNoParameterCanTake)
+{
+    for (const auto* text : { "Quality", "=0.5", "Quality=", "Quality=nan", "Quality=inf", "Quality=-0.5",
+                              "Quality=1.5", "Quality=0.5x", "Quality= 0.5", "Quality=0x1" })
+        EXPECT_FALSE (SavedState::KeptValue::fromText (text).has_value()) << text;
+
+    auto text = lv2State (juce::MemoryBlock ("state", 5).toBase64Encoding()).toString();
+    text = text.replace ("\tstate:state", "\t<urn:veltmoor:gravora-render:set> \"Quality=2\" ;\n\tstate:state");
+    const juce::TemporaryFile file;
+    ASSERT_TRUE (file.getFile().replaceWithText (text));
+    juce::String error;
+    EXPECT_FALSE (SavedState::read (file.getFile(), plugin ("LV2"), 49, error).has_value());
+    EXPECT_EQ (error, file.getFile().getFullPathName()
+                          + " is no state of this plug-in's LV2 (--save-state writes one): it keeps \"Quality=2\", "
+                            "where a parameter's name and a value from 0 to 1 belong");
+}
