@@ -59,7 +59,12 @@ juce::String refusal (const juce::File& file, const juce::String& stateRootTag)
     const auto result = ExternalXml::parseFile (file, { maxFileBytes });
     if (ExternalXml::isRefusal (result.verdict))
         return ExternalXml::describe (result.verdict);
-    return result.root != nullptr ? refusedValue (*result.root, stateRootTag) : juce::String();
+    if (result.root == nullptr)
+        return {};
+    // JUCE reads nothing from another document and writes its settings over it.
+    if (result.root->getTagName() != "PROPERTIES")
+        return "does not hold the settings of a Standalone";
+    return refusedValue (*result.root, stateRootTag);
 }
 } // namespace
 

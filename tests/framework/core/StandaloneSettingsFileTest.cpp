@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P (
     Files, RefusedStandaloneSettings,
     testing::Values (
         RefusedCase { "MillionNestedElements", "<PROPERTIES>" + juce::String::repeatedString ("<a>", 1000000), "is nested too deeply" },
+        // JUCE would read nothing from it and write its settings over it.
+        RefusedCase { "AnotherDocument", "<html><body>Mastering notes</body></html>", "does not hold the settings of a Standalone" },
         RefusedCase { "NegativeStateSize", properties ("<VALUE name=\"filterState\" val=\"-1.AA\"/>\n"), "holds a damaged plug-in state" },
         // JUCE would hand these to the plug-in, which refuses them and starts afresh.
         RefusedCase { "StateOfAnotherProduct", properties ("<VALUE name=\"filterState\" val=\"" + savedState ("Other") + "\"/>"),
@@ -285,6 +287,13 @@ INSTANTIATE_TEST_SUITE_P (
                        return kept.getFullPathName();
                    },
                    "which holds a damaged plug-in state" },
+        LinkCase { "ToAnotherDocument",
+                   [] (const juce::File& home)
+                   {
+                       home.getChildFile ("mix.xml").replaceWithText ("<mix><track name=\"1\"/></mix>");
+                       return juce::String ("../mix.xml");
+                   },
+                   "which does not hold the settings of a Standalone" },
         LinkCase { "ToAPipe",
                    [] (const juce::File& home)
                    {
