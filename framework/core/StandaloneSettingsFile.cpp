@@ -59,7 +59,12 @@ juce::String refusal (const juce::File& file, const juce::String& stateRootTag)
     const auto result = ExternalXml::parseFile (file, { maxFileBytes });
     if (ExternalXml::isRefusal (result.verdict))
         return ExternalXml::describe (result.verdict);
-    return result.root != nullptr ? refusedValue (*result.root, stateRootTag) : juce::String();
+    if (result.root == nullptr)
+        return {};
+    // JUCE reads nothing from another document and writes its settings over it.
+    if (result.root->getTagName() != "PROPERTIES")
+        return "does not hold the settings of a Standalone";
+    return refusedValue (*result.root, stateRootTag);
 }
 } // namespace
 
@@ -69,20 +74,35 @@ Outcome check (const juce::File& file, const juce::String& stateRootTag)
     const auto kind = platform::fileStatus (file).kind;
     if (kind == Kind::missing)
         return Outcome::usable;
+    // A link's file is the user's, wherever it lies: refused, it stays as it is, and so
+    // does the link.
+    const auto linked = platform::fileStatus (file, platform::Links::notFollowed).kind == Kind::link;
+    const auto refusedAs = [&] (const juce::String& reason)
+    {
+        return linked ? "is a link to \"" + platform::writtenPlace (file).getFullPathName() + "\", which " + reason
+                      : reason;
+    };
     if (kind != Kind::regularFile)
     {
-        RefusedSettingsFiles::leaveInPlace (file, kind == Kind::folder ? "is a folder, not a file" : "is not a regular file");
+        RefusedSettingsFiles::leaveInPlace (file, refusedAs (kind == Kind::folder ? "is a folder, not a file"
+                                                                                 : "is not a regular file"));
         return Outcome::leftInPlace;
     }
 
     const auto reason = refusal (file, stateRootTag);
     if (reason.isEmpty())
         return Outcome::usable;
+    if (linked)
+    {
+        RefusedSettingsFiles::leaveInPlace (file, refusedAs (reason));
+        return Outcome::leftInPlace;
+    }
     return RefusedSettingsFiles::setAside (file, reason) ? Outcome::setAside : Outcome::leftInPlace;
 }
 
 // JUCE saves a settings file by renaming a new one over it, which would put a regular
-// file in the place of a link: it is given the file the link leads to.
+// file in the place of a link: it is given the file the link leads to, once the file at
+// the settings path, link or not, has been checked.
 std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options, const juce::String& stateRootTag)
 {
     const auto given = options.getDefaultFile();
@@ -93,7 +113,7 @@ std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options&
         RefusedSettingsFiles::leaveInPlace (given, "is a link that leads nowhere");
         return nullptr;
     }
-    if (check (file, stateRootTag) == Outcome::leftInPlace)
+    if (check (given, stateRootTag) == Outcome::leftInPlace)
         return nullptr;
     return std::make_unique<juce::PropertiesFile> (file, options);
 }

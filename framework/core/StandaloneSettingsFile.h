@@ -24,16 +24,20 @@ enum class Outcome
     leftInPlace // refused or not a regular file, and still there: JUCE must not read it
 };
 
-// Checks file and, when it is refused, moves it aside with a notice for the first
-// editor to show; what cannot be moved, and a folder, pipe or device at the path, is
-// left where it is with a notice. stateRootTag names the root element of the states
-// the plug-in takes (StateChunk::rootTagFor).
+// Checks the file at a settings path and, when it is refused, moves it aside with a
+// notice for the first editor to show; what cannot be moved, and a folder, pipe or
+// device at the path, is left where it is with a notice. A link at the path is
+// followed to read its file, which is the user's wherever it lies: refused, neither the
+// link nor its file is moved or written, and the notice says where the link leads.
+// stateRootTag names the root element of the states the plug-in takes
+// (StateChunk::rootTagFor).
 Outcome check (const juce::File& file, const juce::String& stateRootTag);
 
 // The settings at options' file, checked, or null when they cannot be used (the run
 // then keeps its settings in memory). A file that is a link (dotfiles kept in a
 // repository) is read and saved through the link: the file it names gets the settings,
-// and the link stays.
+// and the link stays. A link whose file is refused gives null, so that the user's file
+// stays as it is.
 std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options,
                                             const juce::String& stateRootTag);
 } // namespace StandaloneSettingsFile

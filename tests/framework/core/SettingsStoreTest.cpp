@@ -171,6 +171,28 @@ TEST_F (SettingsStoreTest, RefusedFilesAreSetAsideAndToldOnce)
     }
 }
 
+// A settings file kept elsewhere through a link: refused, the link is what is set aside,
+// in the maker's folder; the file it names is the user's and stays as it is.
+TEST_F (SettingsStoreTest, ARefusedLinkIsSetAsideAndItsFileLeftAlone)
+{
+    const auto notes = file.getParentDirectory().getParentDirectory().getChildFile ("notes.txt");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    const juce::String text ("Call the plant on Monday.\n");
+    ASSERT_TRUE (notes.replaceWithText (text, false, false, "\n"));
+    ASSERT_TRUE (notes.createSymbolicLink (file, true));
+    const auto setAside = file.getSiblingFile (file.getFileName() + ".refused");
+    RefusedSettingsFiles::takeNotices();
+
+    EXPECT_EQ (get ("ui", "scale"), "<unset>");
+    EXPECT_TRUE (setAside.isSymbolicLink());
+    store.setGlobalSetting (location, "ui", "scale", "150");
+    EXPECT_EQ (get ("ui", "scale"), "150");
+    EXPECT_FALSE (file.isSymbolicLink());
+    EXPECT_EQ (notes.loadFileAsString(), text);
+    EXPECT_EQ (notes.getParentDirectory().findChildFiles (juce::File::findFiles, false, "notes.txt*").size(), 1);
+    EXPECT_EQ (RefusedSettingsFiles::takeNotices().size(), 1u);
+}
+
 // A settings file in UTF-16 without a byte-order mark ended every load of the plug-in
 // (std::out_of_range): it is set aside as any refused file is, with the reason.
 TEST_F (SettingsStoreTest, ASettingsFileInAnotherEncodingIsSetAside)

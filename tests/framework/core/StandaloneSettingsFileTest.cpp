@@ -1,9 +1,14 @@
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "framework/core/RefusedSettingsFiles.h"
 #include "framework/core/StandaloneSettingsFile.h"
 #include "framework/core/StateChunk.h"
+#include "platform/RealPath.h"
 #include "support/TempConfigDir.h"
 
 namespace
@@ -97,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P (
     Files, RefusedStandaloneSettings,
     testing::Values (
         RefusedCase { "MillionNestedElements", "<PROPERTIES>" + juce::String::repeatedString ("<a>", 1000000), "is nested too deeply" },
+        // JUCE would read nothing from it and write its settings over it.
+        RefusedCase { "AnotherDocument", "<html><body>Mastering notes</body></html>", "does not hold the settings of a Standalone" },
         RefusedCase { "NegativeStateSize", properties ("<VALUE name=\"filterState\" val=\"-1.AA\"/>\n"), "holds a damaged plug-in state" },
         // JUCE would hand these to the plug-in, which refuses them and starts afresh.
         RefusedCase { "StateOfAnotherProduct", properties ("<VALUE name=\"filterState\" val=\"" + savedState ("Other") + "\"/>"),
@@ -157,7 +164,7 @@ juce::PropertiesFile::Options standaloneOptions()
 }
 
 // A settings file kept elsewhere (dotfiles) and linked: the file the link names is read
-// and saved, and the link stays, also when what it held was set aside.
+// and saved, and the link stays.
 TEST_F (StandaloneSettingsFileTest, ALinkedFileIsReadAndSavedThroughTheLink)
 {
     ASSERT_EQ (standaloneOptions().getDefaultFile(), file);
@@ -167,19 +174,169 @@ TEST_F (StandaloneSettingsFileTest, ALinkedFileIsReadAndSavedThroughTheLink)
     ASSERT_TRUE (file.moveFileTo (kept));
     ASSERT_TRUE (kept.createSymbolicLink (file, true));
 
-    for (const auto& held : { juce::String ("read"), juce::String ("set aside") })
+    auto settings = StandaloneSettingsFile::open (standaloneOptions(), rootTag);
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getIntValue ("windowX"), 10);
+    settings->setValue ("windowX", 20);
+    ASSERT_TRUE (settings->save());
+    EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_EQ (juce::PropertiesFile (kept, {}).getIntValue ("windowX"), 20);
+    EXPECT_TRUE (RefusedSettingsFiles::takeNotices().empty());
+}
+
+// The product's own file is set aside when refused, also in a folder reached through a
+// link (a linked ~/.config): the file is beside its own name there.
+TEST_F (StandaloneSettingsFileTest, ARefusedFileAtTheSettingsPathIsSetAside)
+{
+    const auto elsewhere = config.home().getChildFile ("dotfiles/config");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    for (const bool linkedFolder : { false, true })
     {
-        SCOPED_TRACE (held);
+        SCOPED_TRACE (linkedFolder ? "linked folder" : "folder");
+        if (linkedFolder)
+            ASSERT_TRUE (file.getParentDirectory().deleteRecursively() && elsewhere.createSymbolicLink (file.getParentDirectory(), true));
+        ASSERT_TRUE (file.replaceWithText ("not XML"));
+
         auto settings = StandaloneSettingsFile::open (standaloneOptions(), rootTag);
         ASSERT_NE (settings, nullptr);
-        EXPECT_EQ (settings->getIntValue ("windowX"), held == "read" ? 10 : 0);
-        settings->setValue ("windowX", 20);
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".refused").loadFileAsString(), "not XML");
+        EXPECT_EQ (refusedReason(), "is not valid XML");
+        settings->setValue ("windowX", 30);
+        ASSERT_TRUE (settings->save());
+        EXPECT_EQ (juce::PropertiesFile (file, {}).getIntValue ("windowX"), 30);
+        ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".refused").deleteFile());
+    }
+    EXPECT_TRUE (elsewhere.getChildFile (file.getFileName()).existsAsFile());
+}
+
+// A link at the settings path, and what it leads to.
+struct LinkCase
+{
+    const char* name;
+    // Makes what the link leads to in home and gives the link's text.
+    std::function<juce::String (const juce::File& home)> makeTarget;
+    // The refusal after "is a link to <target>, "; empty when the settings open, "*" when
+    // it depends on what the test's standard output is.
+    const char* refusal;
+};
+
+std::string linkCaseName (const testing::TestParamInfo<LinkCase>& info)
+{
+    return info.param.name;
+}
+
+void PrintTo (const LinkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// What a path leads to, as far as a rename, a write or a replacement would change it.
+struct Identity
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    juce::int64 modifiedNanoseconds = 0;
+    juce::File real;
+    juce::MemoryBlock bytes;
+
+    explicit Identity (const juce::File& path) : real (platform::realPath (path))
+    {
+        struct stat info {};
+        exists = ::stat (path.getFullPathName().toRawUTF8(), &info) == 0;
+        if (! exists)
+            return;
+        device = info.st_dev;
+        inode = info.st_ino;
+        size = info.st_size;
+        modifiedNanoseconds = (juce::int64) info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
+        if (S_ISREG (info.st_mode))
+            path.loadFileAsData (bytes);
+    }
+
+    bool operator== (const Identity& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+               && modifiedNanoseconds == other.modifiedNanoseconds && real == other.real && bytes == other.bytes;
+    }
+};
+
+class LinkedStandaloneSettings : public StandaloneSettingsFileTest,
+                                 public testing::WithParamInterface<LinkCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (
+    Links, LinkedStandaloneSettings,
+    testing::Values (
+        LinkCase { "ToATextFile",
+                   [] (const juce::File& home)
+                   {
+                       home.getChildFile ("notes.txt").replaceWithText ("Call the plant on Monday.\n");
+                       return juce::String ("../notes.txt");
+                   },
+                   "which is not valid XML" },
+        LinkCase { "ToADamagedFileInAnotherFolder",
+                   [] (const juce::File& home)
+                   {
+                       const auto kept = home.getChildFile ("dotfiles/standalone.settings");
+                       kept.getParentDirectory().createDirectory();
+                       kept.replaceWithText (properties ("<VALUE name=\"filterState\" val=\"-1.AA\"/>\n"));
+                       return kept.getFullPathName();
+                   },
+                   "which holds a damaged plug-in state" },
+        LinkCase { "ToAnotherDocument",
+                   [] (const juce::File& home)
+                   {
+                       home.getChildFile ("mix.xml").replaceWithText ("<mix><track name=\"1\"/></mix>");
+                       return juce::String ("../mix.xml");
+                   },
+                   "which does not hold the settings of a Standalone" },
+        LinkCase { "ToAPipe",
+                   [] (const juce::File& home)
+                   {
+                       ::mkfifo (home.getChildFile ("pipe").getFullPathName().toRawUTF8(), 0600);
+                       return juce::String ("../pipe");
+                   },
+                   "which is not a regular file" },
+        LinkCase { "ToADevice", [] (const juce::File&) { return juce::String ("/dev/null"); }, "which is not a regular file" },
+        LinkCase { "ToStandardOutput", [] (const juce::File&) { return juce::String ("/proc/self/fd/1"); }, "*" },
+        LinkCase { "ToAFileNotMadeYet", [] (const juce::File&) { return juce::String ("../later.settings"); }, "" },
+        LinkCase { "IntoAMissingFolder", [] (const juce::File&) { return juce::String ("../gone/x.settings"); },
+                   "is a link that leads nowhere" }),
+    linkCaseName);
+
+// What a link leads to is the user's, wherever it lies: never moved aside, replaced or
+// written with defaults; the user is told, and the run keeps its settings in memory.
+TEST_P (LinkedStandaloneSettings, LeaveWhatTheLinkLeadsToAsItIs)
+{
+    const auto linkText = GetParam().makeTarget (config.home());
+    ASSERT_EQ (::symlink (linkText.toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+    const Identity before (file);
+    const juce::String refusal (GetParam().refusal);
+
+    auto settings = StandaloneSettingsFile::open (standaloneOptions(), rootTag);
+    EXPECT_EQ (settings != nullptr, refusal.isEmpty());
+    EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_TRUE (Identity (file) == before);
+    EXPECT_EQ (config.home().findChildFiles (juce::File::findFilesAndDirectories, true, "*.refused*").size(), 0)
+        << "nothing set aside";
+
+    const auto reason = refusedReason();
+    if (refusal.isEmpty())
+    {
+        EXPECT_EQ (reason, "notices: 0");
+        settings->setValue ("windowX", 40);
         ASSERT_TRUE (settings->save());
         EXPECT_TRUE (file.isSymbolicLink());
-        EXPECT_EQ (juce::PropertiesFile (kept, {}).getIntValue ("windowX"), 20);
-        ASSERT_TRUE (kept.replaceWithText ("not XML"));
+        EXPECT_EQ (juce::PropertiesFile (file, {}).getIntValue ("windowX"), 40);
     }
-    EXPECT_EQ (refusedReason(), "is not valid XML");
+    else if (refusal == "*" || refusal.startsWith ("is a link"))
+        EXPECT_TRUE (reason.startsWith (refusal == "*" ? "is a link to \"" : refusal)) << reason;
+    else
+        EXPECT_EQ (reason, "is a link to \"" + platform::realPath (file).getFullPathName() + "\", " + refusal);
 }
 
 // A link that loops is left as it is: the run keeps its settings in memory.
