@@ -68,6 +68,22 @@ Window topLevelAbove (Display* display, Window window)
     }
     return top;
 }
+
+// The window itself when it is a top-level window, else topLevelAbove's.
+Window topLevelOf (Display* display, Window window)
+{
+    const auto wmState = XInternAtom (display, "WM_STATE", True);
+    if (wmState != None && hasProperty (display, window, wmState))
+        return window;
+    const auto above = topLevelAbove (display, window);
+    return above != 0 ? above : window;
+}
+
+Window windowOf (const juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
 } // namespace
 
 bool resizeBy (juce::Component& embedded, juce::Point<int> delta)
@@ -117,7 +133,27 @@ bool publishSize (juce::Component& embedded)
     XFlush (connection.display);
     return true;
 }
+
+bool keepInFrontOf (juce::Component& window, const juce::Component& owner)
+{
+    const auto own = windowOf (window), owners = windowOf (owner);
+    if (own == 0 || owners == 0)
+        return false;
+
+    const Connection connection;
+    if (connection.display == nullptr)
+        return false;
+    // The connection waits for the server as it closes: the hint is there before JUCE maps
+    // the window on its own connection.
+    XSetTransientForHint (connection.display, own, topLevelOf (connection.display, owners));
+    return true;
+}
 #else
+bool keepInFrontOf (juce::Component&, const juce::Component&)
+{
+    return false;
+}
+
 bool resizeBy (juce::Component&, juce::Point<int>)
 {
     return false;

@@ -21,5 +21,12 @@ bool resizeBy (juce::Component& embedded, juce::Point<int> delta);
 // for as its minimum: after a change of scale the two would disagree. False when
 // embedded has no window, or on a platform without X11.
 bool publishSize (juce::Component& embedded);
+
+// Makes window's own window a transient of the top-level window that holds owner (the
+// host's window around an editor, the Standalone's window): the window manager keeps it
+// in front of that window only, and other programs' windows can be raised over both. Call
+// it before window is first shown. False when either has no window, or on a platform
+// without X11.
+bool keepInFrontOf (juce::Component& window, const juce::Component& owner);
 } // namespace HostWindow
 } // namespace platform

@@ -1,7 +1,17 @@
 #include "platform/InFront.h"
 
+#include "platform/HostWindow.h"
+
 namespace platform::InFront
 {
+void keepInFront (juce::Component& window, const juce::Component* owner)
+{
+    // Either style change makes the window again: the hint goes on the last one.
+    window.setAlwaysOnTop (false);
+    if (owner == nullptr || ! HostWindow::keepInFrontOf (window, *owner))
+        window.setAlwaysOnTop (true);
+}
+
 void showAlert (const juce::MessageBoxOptions& options, std::function<void (int)> onResult)
 {
     auto* owner = options.getAssociatedComponent();
@@ -9,8 +19,7 @@ void showAlert (const juce::MessageBoxOptions& options, std::function<void (int)
     std::unique_ptr<juce::AlertWindow> box (look.createAlertWindow (
         options.getTitle(), options.getMessage(), options.getButtonText (0), options.getButtonText (1),
         options.getButtonText (2), options.getIconType(), options.getNumButtons(), owner));
-    // Set before the box is first shown: its window is made again, never yet mapped.
-    box->setAlwaysOnTop (true);
+    keepInFront (*box, owner);
     box->enterModalState (true, juce::ModalCallbackFunction::create ([onResult = std::move (onResult)] (int result) {
                               if (onResult)
                                   onResult (result);

@@ -12,8 +12,13 @@ namespace platform
 // covers it: the box seems never to open.
 namespace InFront
 {
+// Keeps window, a desktop window not yet shown, in front of the top-level window that
+// holds owner, and of no other: a window always on top would stay above every program.
+// Without an owner, or where that cannot be, it stays on top of all windows instead.
+void keepInFront (juce::Component& window, const juce::Component* owner);
+
 // Shows the alert box options describe; their associated component, when given, places
-// it and gives it its look. onResult gets the number of the button pressed, as with
+// it, gives it its look and is the window it stays in front of. onResult gets the number of the button pressed, as with
 // juce::AlertWindow::showAsync.
 void showAlert (const juce::MessageBoxOptions& options, std::function<void (int)> onResult = {});
 

@@ -15,7 +15,9 @@ namespace
 {
 using Handler = int (*) (::Display*, XErrorEvent*);
 
-// The handler that was there before the first trap of any thread, and how many traps live.
+// How many traps live on all threads, and the handler that was there before ours. It is kept
+// once the last trap has ended: a host that took ours for its own while a trap lived (GDK
+// does on each of its error traps) puts ours back when it is done.
 std::mutex installation;
 int liveTraps = 0;
 std::atomic<Handler> replaced { nullptr };
@@ -37,25 +39,59 @@ struct XErrorTrapHandler
         const auto handler = replaced.load();
         return handler != nullptr ? handler (display, error) : 0;
     }
+
+    // Ours goes in unless it is there already (put back by a host): it never replaces itself.
+    static void install()
+    {
+        const auto previous = XSetErrorHandler (handle);
+        if (previous != handle)
+            replaced = previous;
+    }
+
+    // Xlib offers no compare-and-swap: the handler in place is taken out and, when it is not
+    // ours, put back at once. A host that set its own since keeps it.
+    static void putBackUnlessReplaced()
+    {
+        const auto previous = replaced.load();
+        if (previous == nullptr)
+            return;
+        const auto current = XSetErrorHandler (previous);
+        if (current != handle)
+            XSetErrorHandler (current);
+    }
 };
 
 namespace
 {
+// Unloading the plug-in must not leave the process's handler pointing into it.
+struct HandlerOnUnload
+{
+    ~HandlerOnUnload()
+    {
+        const std::lock_guard<std::mutex> lock (installation);
+        if (liveTraps == 0)
+            XErrorTrapHandler::putBackUnlessReplaced();
+    }
+} handlerOnUnload;
+
 Status trappedQueryTree (::Display* display, ::Window window, ::Window* root, ::Window* parent, ::Window** children,
                            unsigned int* count)
 {
-    XErrorTrap trap (display);
-    const auto status = jucesQueryTree.load() (display, window, root, parent, children, count);
-    return trap.failed() ? 0 : status;
+    // Its own error makes it answer 0 with no children; the trap keeps the error from the
+    // host's handler.
+    const XErrorTrap trap (display);
+    return jucesQueryTree.load() (display, window, root, parent, children, count);
 }
 } // namespace
 
 XErrorTrap::XErrorTrap (void* on) : display (on), outer (innermost)
 {
+    // The errors of requests made before go to the handler that was in place for them.
+    failed();
     innermost = this;
     const std::lock_guard<std::mutex> lock (installation);
     if (liveTraps++ == 0)
-        replaced = juce::X11Symbols::getInstance()->xSetErrorHandler (XErrorTrapHandler::handle);
+        XErrorTrapHandler::install();
 }
 
 XErrorTrap::~XErrorTrap()
@@ -64,7 +100,7 @@ XErrorTrap::~XErrorTrap()
     innermost = outer;
     const std::lock_guard<std::mutex> lock (installation);
     if (--liveTraps == 0)
-        juce::X11Symbols::getInstance()->xSetErrorHandler (replaced.exchange (nullptr));
+        XErrorTrapHandler::putBackUnlessReplaced();
 }
 
 bool XErrorTrap::failed()

@@ -6,13 +6,16 @@ namespace platform
 // handler (GDK's in Ardour) ends the process on any error, from any connection; inside a
 // plug-in JUCE installs none of its own. A request that names a window of another program
 // (the host's windows, the window manager's frames) can find it gone by the time the X
-// server reads it, so such requests are made inside a trap. The handler it replaces is
-// restored at its end; errors other threads raise meanwhile still go to that handler.
-// Traps nest. Does nothing on a platform without X11.
+// server reads it, so such requests are made inside a trap. The handler is process-wide:
+// the first live trap of any thread puts ours in, the last one puts the host's back unless
+// the host set another meanwhile, which then stays; errors other threads raise meanwhile
+// still go to the host's. Traps nest and overlap across threads. Does nothing on a
+// platform without X11.
 class XErrorTrap
 {
 public:
-    // display: the connection (a ::Display*) the requests go on.
+    // display: the connection (a ::Display*) the requests go on. Waits for the answers to
+    // the requests made before, whose errors go to the handler they were made under.
     explicit XErrorTrap (void* display);
     // Waits for the answers to the requests made so far, then restores the handler.
     ~XErrorTrap();

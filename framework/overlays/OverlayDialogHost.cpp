@@ -33,7 +33,7 @@ void OverlayDialogHost::showAgain (float scale)
 
 void OverlayDialogHost::openWindow (float scale)
 {
-    dialog = std::make_unique<VMRDialog> (*overlay, scale);
+    dialog = std::make_unique<VMRDialog> (*overlay, scale, &editor);
     dialog->centreAroundComponent (&editor, dialog->getWidth(), dialog->getHeight());
     overlay->addChangeListener (this);
     overlay->addActionListener (&actions);

@@ -1,5 +1,7 @@
 #include "framework/overlays/VMRDialog.h"
 
+#include "platform/InFront.h"
+
 namespace
 {
 void collectFields (juce::Component& parent, juce::Array<juce::Component::SafePointer<juce::TextEditor>>& fields)
@@ -13,9 +15,17 @@ void collectFields (juce::Component& parent, juce::Array<juce::Component::SafePo
 }
 } // namespace
 
-VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
-    : juce::DocumentWindow (overlay.getTitle(), juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true)
+juce::Array<VMRDialog*>& VMRDialog::openDialogs()
 {
+    static juce::Array<VMRDialog*> dialogs;
+    return dialogs;
+}
+
+VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale, juce::Component* editor)
+    : juce::DocumentWindow (overlay.getTitle(), juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true),
+      owner (editor)
+{
+    openDialogs().add (this);
     setLookAndFeel (&lookAndFeel);
     setResizable (false, false);
     setScale (newScale);
@@ -29,7 +39,7 @@ VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
     setResizable (false, false);
     setDropShadowEnabled (true);
     setOpaque (true);
-    setAlwaysOnTop (true);
+    platform::InFront::keepInFront (*this, editor);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     enterModalState (false, nullptr, false);
@@ -37,6 +47,7 @@ VMRDialog::VMRDialog (WindowOverlay& overlay, float newScale)
 
 VMRDialog::~VMRDialog()
 {
+    openDialogs().removeFirstMatchingValue (this);
     for (auto& field : fields)
         if (field != nullptr)
             field->removeListener (this);
@@ -91,4 +102,25 @@ void VMRDialog::closeButtonPressed()
         if (alive == nullptr)
             return;
     }
+}
+
+bool VMRDialog::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    return target == nullptr || blockerOf (*target) == nullptr;
+}
+
+void VMRDialog::inputAttemptWhenModal()
+{
+    auto* pressed = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    if (auto* blocker = pressed != nullptr ? blockerOf (*pressed) : nullptr)
+        blocker->toFront (false);
+}
+
+VMRDialog* VMRDialog::blockerOf (const juce::Component& target)
+{
+    for (auto* dialog : openDialogs())
+        if (auto* editor = dialog->owner.getComponent())
+            if (editor == &target || editor->isParentOf (&target))
+                return dialog;
+    return nullptr;
 }

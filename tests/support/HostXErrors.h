@@ -22,6 +22,15 @@ public:
         return counted;
     }
 
+    // Whether this handler is the one in place.
+    static bool inPlace()
+    {
+        auto& x = x11();
+        const auto current = x.xSetErrorHandler (count);
+        x.xSetErrorHandler (current);
+        return current == count;
+    }
+
     // A window that another program made and destroyed again: the id of a window gone.
     static ::Window goneWindow()
     {

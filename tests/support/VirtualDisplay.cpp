@@ -35,7 +35,8 @@ bool prepareVirtualDisplay()
     if (display == nullptr)
         return false;
 
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE" })
+    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
+                       "_NET_WM_STATE", "_NET_WM_STATE_ABOVE" })
         internAtom (display, name, 0);
     opened = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/InFront.h"
 #include "support/FileChooserDialog.h"
+#include "support/WindowManagerHints.h"
 
 namespace
 {
@@ -17,8 +18,9 @@ Window* onDesktop()
 } // namespace
 
 // No other window of the process stays on top here: JUCE alone would open these under a
-// host's plug-in window.
-TEST (InFront, AlertBoxesStayOnTopAndTellTheButtonPressed)
+// host's plug-in window. They stay in front of their owner's window, not above every
+// program's.
+TEST (InFront, AlertBoxesStayInFrontOfTheirOwnerAndTellTheButtonPressed)
 {
     juce::Component owner;
     owner.setBounds (100, 100, 400, 300);
@@ -39,7 +41,9 @@ TEST (InFront, AlertBoxesStayOnTopAndTellTheButtonPressed)
                                       [&result] (int pressed) { result = pressed; });
         auto* box = onDesktop<juce::AlertWindow>();
         ASSERT_NE (box, nullptr);
-        EXPECT_TRUE (box->isAlwaysOnTop());
+        EXPECT_EQ (testsupport::transientFor (*box), testsupport::nativeWindow (owner));
+        EXPECT_FALSE (box->isAlwaysOnTop());
+        EXPECT_FALSE (testsupport::asksToStayAbove (*box));
         EXPECT_TRUE (box->isVisible());
         EXPECT_TRUE (owner.getScreenBounds().contains (box->getScreenBounds().getCentre())) << "centred on its owner";
         auto* pressed = testsupport::buttonNamed (*box, button == 1 ? "Replace" : "Cancel");
@@ -49,6 +53,19 @@ TEST (InFront, AlertBoxesStayOnTopAndTellTheButtonPressed)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         EXPECT_EQ (result, button);
     }
+}
+
+// A notice that belongs to no window has nothing else to stay in front of.
+TEST (InFront, AnAlertBoxWithoutOwnerStaysOnTop)
+{
+    platform::InFront::showAlert (juce::MessageBoxOptions().withTitle ("Notice").withMessage ("Done.").withButton ("OK"));
+    auto* box = onDesktop<juce::AlertWindow>();
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->isAlwaysOnTop());
+    EXPECT_TRUE (testsupport::asksToStayAbove (*box));
+    EXPECT_EQ (testsupport::transientFor (*box), 0u);
+    box->exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 
 TEST (InFront, JucesOwnFileChooserStaysOnTop)

@@ -6,6 +6,8 @@
 #include "framework/overlays/OverlayDialogHost.h"
 #include "OverlayTestSupport.h"
 #include "support/ComponentPainter.h"
+#include "support/PeerMouse.h"
+#include "support/WindowManagerHints.h"
 #include "ui/lookandfeel/LookAndFeelOverlay.h"
 
 using overlaytest::click;
@@ -30,6 +32,44 @@ struct Editor : juce::Component
         addToDesktop (0);
         setVisible (true);
     }
+};
+
+// An editor with a button that counts the presses that reach it: in a host's window, as a
+// host shows it, or in a window of its own. (JUCE keeps one screen position for the
+// windows its editors are embedded in: a second editor in a host window of its own would
+// take its clicks at the first one's place.)
+struct HostedEditor
+{
+    HostedEditor (int x, bool inHostWindow)
+    {
+        auto& top = inHostWindow ? host : editor;
+        top.setBounds (x, 100, 400, 300);
+        top.addToDesktop (0);
+        top.setVisible (true);
+        if (inHostWindow)
+        {
+            editor.setBounds (0, 0, 400, 300);
+            editor.addToDesktop (0, host.getPeer()->getNativeHandle());
+            editor.setVisible (true);
+        }
+        button.setBounds (20, 20, 120, 30);
+        button.onClick = [this] { ++presses; };
+        editor.addAndMakeVisible (button);
+        pump (100);
+    }
+
+    // Presses the button through the window's peer; true when the press reached it.
+    bool press()
+    {
+        const auto before = presses;
+        testsupport::clickThroughPeer (button, { 60, 15 });
+        pump();
+        return presses > before;
+    }
+
+    juce::Component host, editor;
+    juce::TextButton button { "Press" };
+    int presses = 0;
 };
 } // namespace
 
@@ -228,4 +268,35 @@ TEST (OverlayDialogHost, TheWindowsCloseButtonClosesWithoutAnyMessage)
     EXPECT_NE (host.getOverlay(), nullptr);
     EXPECT_TRUE (log.entries.empty());
     EXPECT_TRUE (actions.entries.empty());
+}
+
+// Two instances' editors in one process, as a host shows them: a dialog stays in front of
+// its own editor's window, not above every program's, and blocks that editor alone,
+// whichever of two dialogs is the modal one on top.
+TEST (OverlayDialogHost, ADialogBelongsToItsOwnEditor)
+{
+    HostedEditor first (50, true), second (500, false);
+    MessageLog actions;
+    OverlayDialogHost firstDialogs (first.editor, actions), secondDialogs (second.editor, actions);
+    ASSERT_TRUE (first.press());
+
+    firstDialogs.show (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"), 1.0f);
+    auto* dialog = firstDialogs.getDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (testsupport::transientFor (*dialog), testsupport::nativeWindow (first.host));
+    EXPECT_FALSE (dialog->isAlwaysOnTop());
+    EXPECT_FALSE (testsupport::asksToStayAbove (*dialog));
+    EXPECT_TRUE (second.press()) << "the other instance's editor is deaf";
+    EXPECT_FALSE (first.press());
+
+    secondDialogs.show (std::make_unique<DeleteUserPresetOverlay> ("DELETE USER PRESET"), 1.0f);
+    EXPECT_EQ (testsupport::transientFor (*secondDialogs.getDialog()), testsupport::nativeWindow (second.editor));
+    EXPECT_FALSE (first.press());
+    EXPECT_FALSE (second.press());
+
+    firstDialogs.closeDialog();
+    EXPECT_TRUE (first.press());
+    EXPECT_FALSE (second.press());
+    secondDialogs.closeDialog();
+    EXPECT_TRUE (second.press());
 }
