@@ -4,6 +4,8 @@ namespace
 {
 // How often the message loop looks for a change that a render call marked as due.
 constexpr int messageLoopTurnMs = 50;
+// The LV2 render call tells too: taking the teller's place must not lock.
+static_assert (std::atomic<std::thread::id>::is_always_lock_free);
 } // namespace
 
 LatencyHoldBack::LatencyHoldBack (Owner& processor) : owner (processor) {}
