@@ -1,14 +1,14 @@
 #include "framework/core/LatencyHoldBack.h"
 
-#include "framework/core/VeltmoorAudioProcessor.h"
-
 namespace
 {
 // How often the message loop looks for a change that a render call marked as due.
 constexpr int messageLoopTurnMs = 50;
+// The LV2 render call tells too: taking the teller's place must not lock.
+static_assert (std::atomic<std::thread::id>::is_always_lock_free);
 } // namespace
 
-LatencyHoldBack::LatencyHoldBack (VeltmoorAudioProcessor& owner) : processor (owner) {}
+LatencyHoldBack::LatencyHoldBack (Owner& processor) : owner (processor) {}
 
 LatencyHoldBack::~LatencyHoldBack()
 {
@@ -26,7 +26,7 @@ void LatencyHoldBack::request (int samples)
         held = true;
         due = false;
     }
-    else if (! processor.isPrepared)
+    else if (! owner.preparedToPlay())
     {
         held = false;
         due = false;
@@ -79,7 +79,7 @@ void LatencyHoldBack::renderCallEnds()
 
 void LatencyHoldBack::tellWhatIsDue()
 {
-    if (! processor.isPrepared || renderCallTells())
+    if (! owner.preparedToPlay() || renderCallTells())
         return;
     dueOnceStopped();
     tellIfDue();
@@ -93,27 +93,19 @@ std::optional<int> LatencyHoldBack::waitingLatency() const
     return std::nullopt;
 }
 
-bool LatencyHoldBack::renderCallTells() const
-{
-    return processor.getHostInfo().wrapperType() == juce::AudioProcessor::wrapperType_LV2;
-}
-
-// AAX, and AudioUnit hosts known to take a latency change while playing, are told at
-// once; every other host only while its transport stands still. A host that tells nothing
-// of its transport counts as playing while it keeps the plug-in prepared, as it prepares
-// again before it plays; JUCE's LV2 wrapper and the Standalone prepare only once, so there
-// a change held until then would never arrive.
+// A host that takes a change while playing is told at once; every other host only while its
+// transport stands still. A host that tells nothing of its transport counts as playing while
+// it keeps the plug-in prepared, as it prepares again before it plays, unless it prepares
+// only once: there a change held until then would never arrive.
 bool LatencyHoldBack::mustWait() const
 {
-    using P = juce::AudioProcessor;
-    const auto& host = processor.getHostInfo();
-    const auto wrapper = host.wrapperType();
+    const auto host = owner.latencyHostManner();
 
-    if (wrapper == P::wrapperType_AAX || (wrapper == P::wrapperType_AudioUnit && (host.isReaper() || host.isLogic())))
+    if (host.takesChangesWhilePlaying)
         return false;
 
-    if (const auto reaperRunning = processor.isReaperAudioRunning())
-        return *reaperRunning;
+    if (host.audioRunning.has_value())
+        return *host.audioRunning;
 
     switch (transport.load())
     {
@@ -122,7 +114,7 @@ bool LatencyHoldBack::mustWait() const
         case Transport::unknown: break;
     }
 
-    return processor.isPrepared && wrapper != P::wrapperType_LV2 && wrapper != P::wrapperType_Standalone;
+    return owner.preparedToPlay() && ! host.preparesOnce;
 }
 
 void LatencyHoldBack::dueOnceStopped()
@@ -152,22 +144,42 @@ LatencyHoldBack::Request LatencyHoldBack::replaceRequest (int samples)
     return next;
 }
 
-// A request older than the one the host is to have is not told again: the thread that
-// read it tells the newer one. The host is told until it has the newest: a thread that
-// read it before another told a newer one then tells that one too, also when the host
-// prepares the plug-in again from inside the tell, on the same thread.
+// A request older than the one the host is to have is not told again: the thread that read
+// it tells the newer one. A request published while the teller tells is told by the teller,
+// or, once it has given up its place, by the thread that published it: each looks again
+// after the other's step.
 void LatencyHoldBack::tell (Request request)
 {
     for (auto newest = toTell.load(); isNewer (request, newest);)
         if (toTell.compare_exchange_weak (newest, request))
             break;
 
-    Request told;
-    do
+    const auto self = std::this_thread::get_id();
+    if (teller == self)
     {
+        tellUntilTheHostHasTheNewest();
+        return;
+    }
+
+    std::thread::id nobody;
+    while (teller.compare_exchange_strong (nobody, self))
+    {
+        tellUntilTheHostHasTheNewest();
+        teller = std::thread::id();
+        if (hostHas == toTell)
+            return;
+    }
+}
+
+// What the host has is noted before the call: a tell from inside the call, on this thread,
+// then leaves the host with the newer request, and this one does not tell it again.
+void LatencyHoldBack::tellUntilTheHostHasTheNewest()
+{
+    for (auto newest = toTell.load(); newest != hostHas; newest = toTell)
+    {
+        hostHas = newest;
         if (beforeTellHook)
             beforeTellHook();
-        told = toTell;
-        processor.setLatencySamples (samplesOf (told));
-    } while (toTell != told);
+        owner.tellHostLatency (samplesOf (newest));
+    }
 }

@@ -4,34 +4,60 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <juce_events/juce_events.h>
-
-class VeltmoorAudioProcessor;
 
 // The latency the product asks for, and when the host learns of it. Most hosts take a
 // change only while their transport stands still: one made while it plays is held back,
 // and reaches the host once it stops, whether an editor is open or not.
 //
-// One thread tells the host, the one its wrapper reads the latency on: in LV2 the render
-// call (JUCE's wrapper hands the host the latency at the end of each run), elsewhere the
-// message loop, where no lock of ours is held (JUCE's VST3 wrapper tells the host before
-// it returns, and a host such as Ardour then waits for its render call). Other threads
-// only mark a change as due. Preparing and releasing tell at once: nothing renders then.
-// The editor reads this state and never changes it.
+// The thread that tells the host a change that waited is the one its wrapper reads the
+// latency on: in LV2 the render call (JUCE's wrapper hands the host the latency at the end
+// of each run), elsewhere the message loop, where no lock of ours is held (JUCE's VST3
+// wrapper tells the host before it returns, and a host such as Ardour then waits for its
+// render call). Other threads only mark a change as due. Preparing and releasing tell at
+// once: nothing renders then. The editor reads this state and never changes it.
 //
 // Every request is numbered, and the latency the host is to have is the newest request
 // that may be told: a thread that read a request another has replaced since tells the
-// newer one, never its own (the message loop's turn against a host's release and
-// prepare). Each thread tells by itself, so that a prepare's latency reaches the host
-// before the prepare returns, also while another thread is inside a tell; and each tells
-// again until the host has the latency to tell, so the last to end leaves it there. No
-// thread ever waits for another's tell: the host may wait in a tell for the thread that
-// prepares the plug-in, or for its render call.
+// newer one, never its own (the message loop's turn against a host's release and prepare).
+// One thread at a time tells the host, as JUCE's latency and its listener calls are not
+// made for two. No thread ever waits for another's tell either: the host may wait in a
+// tell for the thread that prepares the plug-in, or for its render call. So the thread that
+// takes the teller's place tells until the host has the newest request, gives the place up
+// and looks once more; a thread that finds the place taken leaves its request to the
+// teller, which tells it as soon as its call into the host returns. The teller's own
+// thread, back in a tell from inside its call (a host that prepares again there), tells at
+// once.
 class LatencyHoldBack : private juce::Timer
 {
 public:
-    explicit LatencyHoldBack (VeltmoorAudioProcessor& owner);
+    // How the host takes a latency change; asked at each decision, as the host info may change.
+    struct HostManner
+    {
+        // The wrapper hands the host the latency at the end of each render call.
+        bool renderCallTells = false;
+        // The host takes a change while it plays.
+        bool takesChangesWhilePlaying = false;
+        // The wrapper prepares only once: a change held until the next prepare would never arrive.
+        bool preparesOnce = false;
+        // The host's own answer whether its audio runs, where it gives one.
+        std::optional<bool> audioRunning;
+    };
+
+    // The processor, as the hold-back sees it.
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual bool preparedToPlay() const = 0;
+        virtual HostManner latencyHostManner() const = 0;
+        // Never called by two threads at once.
+        virtual void tellHostLatency (int samples) = 0;
+    };
+
+    explicit LatencyHoldBack (Owner& owner);
     ~LatencyHoldBack() override;
 
     // Any thread: the latency the product now has. The same value again changes nothing.
@@ -56,7 +82,7 @@ public:
     // What the editor and the tests read.
     int requestedLatency() const { return samplesOf (requested); }
     int toldLatency() const { return samplesOf (toTell); }
-    // Tests: runs before each tell, as another thread may then tell.
+    // Tests: runs on the teller's thread before each call into the host.
     std::function<void()> beforeTellHook;
 
     // A change waits for the host's transport to stop.
@@ -74,19 +100,23 @@ private:
     static std::uint32_t numberOf (Request request) { return (std::uint32_t) (request >> 32); }
     static bool isNewer (Request request, Request than) { return (std::int32_t) (numberOf (request) - numberOf (than)) > 0; }
 
-    VeltmoorAudioProcessor& processor;
-    // The product's latest request, and the newest one the host may have now.
-    std::atomic<Request> requested { 0 }, toTell { 0 };
+    Owner& owner;
+    // The product's latest request, the newest one the host may have now, and the one the
+    // teller last handed the host.
+    std::atomic<Request> requested { 0 }, toTell { 0 }, hostHas { 0 };
+    // The thread that tells the host now; none while no thread does.
+    std::atomic<std::thread::id> teller {};
     std::atomic<bool> held { false }, due { false };
     // As the play head last told a render call; unknown until then and after a release.
     std::atomic<Transport> transport { Transport::unknown };
 
-    bool renderCallTells() const;
+    bool renderCallTells() const { return owner.latencyHostManner().renderCallTells; }
     bool mustWait() const;
     void dueOnceStopped();
     void tellIfDue();
     Request replaceRequest (int samples);
     void tell (Request request);
+    void tellUntilTheHostHasTheNewest();
     void timerCallback() override { tellWhatIsDue(); }
 
     JUCE_DECLARE_NON_COPYABLE (LatencyHoldBack)

@@ -27,7 +27,8 @@
 class VeltmoorAudioProcessor : public juce::AudioProcessor,
                                public DataInterface,
                                public juce::VSTCallbackHandler,
-                               public juce::VST3ClientExtensions
+                               public juce::VST3ClientExtensions,
+                               private LatencyHoldBack::Owner
 {
 public:
     class VeltmoorAudioPlayHead;
@@ -199,6 +200,10 @@ private:
     FloatToDoubleBridge floatBridge;
 
     bool isBypassParameterOn() const;
+    // LatencyHoldBack::Owner
+    bool preparedToPlay() const override { return isPrepared; }
+    LatencyHoldBack::HostManner latencyHostManner() const override;
+    void tellHostLatency (int samples) override { setLatencySamples (samples); }
     // One render call: the host's transport, the block, and the latency the call may tell.
     template <typename Sample>
     void renderCall (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi, bool bypassed);

@@ -36,6 +36,21 @@ std::optional<bool> VeltmoorAudioProcessor::isReaperAudioRunning() const
     return std::nullopt;
 }
 
+// AAX, and AudioUnit hosts known to take a latency change while playing, are told at once.
+// JUCE's LV2 wrapper hands the host the latency at the end of each run; it and the
+// Standalone prepare only once.
+LatencyHoldBack::HostManner VeltmoorAudioProcessor::latencyHostManner() const
+{
+    const auto wrapper = hostInfo->wrapperType();
+    LatencyHoldBack::HostManner manner;
+    manner.renderCallTells = wrapper == wrapperType_LV2;
+    manner.takesChangesWhilePlaying = wrapper == wrapperType_AAX
+                                      || (wrapper == wrapperType_AudioUnit && (hostInfo->isReaper() || hostInfo->isLogic()));
+    manner.preparesOnce = wrapper == wrapperType_LV2 || wrapper == wrapperType_Standalone;
+    manner.audioRunning = isReaperAudioRunning();
+    return manner;
+}
+
 bool VeltmoorAudioProcessor::isTransportRunning() const
 {
     return isReaperAudioRunning().value_or (isPrepared);
