@@ -1,5 +1,7 @@
 #include "framework/core/VeltmoorAudioProcessorParameter.h"
 
+#include <cmath>
+
 VeltmoorAudioProcessorParameter::VeltmoorAudioProcessorParameter (const ParamList& parameterList, int frameworkIndex)
     : juce::RangedAudioParameter ({ parameterList.getParameter (frameworkIndex).getName(), 1 },
                                   parameterList.getParameter (frameworkIndex).getID()),
@@ -30,10 +32,18 @@ float VeltmoorAudioProcessorParameter::getValue() const
 }
 
 // The host already knows the value it sent, so the host change bit stays clear;
-// the DSP and the editor's controls are told.
+// the DSP and the editor's controls are told. A stepped parameter takes the host's value
+// at its nearest step, as its state and its text read it: a switch holds 0 or 1 as soon
+// as it is set, and the host is told the step it did not send.
 void VeltmoorAudioProcessorParameter::setValue (float newValue)
 {
-    getFrameworkParameter().setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, newValue);
+    auto& parameter = getFrameworkParameter();
+    const auto held = parameter.getNumSteps() != 0 && std::isfinite (newValue)
+                          ? parameter.valueToNormalised (std::floor (parameter.normalisedToValue (newValue) + 0.5))
+                          : newValue;
+    parameter.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, held);
+    if (held != newValue)
+        parameter.setChangeBits (Parameter::hostChange);
 }
 
 float VeltmoorAudioProcessorParameter::getDefaultValue() const

@@ -13,6 +13,7 @@
 #include "framework/editor/QueuedEventWaker.h"
 #include "framework/editor/HostWindowFollower.h"
 #include "framework/editor/SharedDefaultLookAndFeel.h"
+#include "framework/editor/StandingBanner.h"
 #include "framework/editor/ToolbarCommands.h"
 #include "framework/overlays/InfoBanner.h"
 #include "framework/overlays/OverlayDialogHost.h"
@@ -199,6 +200,7 @@ public:
     bool bannerClosesOnPrepare = false;
     // The held-back latency the banner last told of; none when nothing waited.
     std::optional<int> shownWaitingLatency;
+    StandingBanner latencyBanner;
     OverlayDialogHost dialogHost;
     ParamController* paramController;
     platform::Clipboard* clipboard = &platform::Clipboard::system();

@@ -188,23 +188,25 @@ void VeltmoorEditor::tickPresetBox()
 }
 
 // A latency change the processor holds back while the host plays: the banner tells of it
-// while it waits, and goes once the host has it. The tick only reads the hold-back, which
-// tells the host itself once the transport stops.
+// for as long as it waits, and goes once the host has it or nothing waits any more. The
+// tick only reads the hold-back, which tells the host itself once the transport stops.
 void VeltmoorEditor::tickLatencyNotice()
 {
     const auto waiting = processor.latencyHoldBack.waitingLatency();
-
-    if (waiting == shownWaitingLatency)
-        return;
-
-    const bool showsNotice = shownWaitingLatency.has_value() && infoBanner != nullptr
-                             && infoBanner->text == latencyNotice (*shownWaitingLatency);
+    const bool shown = shownWaitingLatency.has_value() && infoBanner != nullptr
+                       && infoBanner->text == latencyNotice (*shownWaitingLatency);
+    if (waiting.has_value() && waiting != shownWaitingLatency)
+        latencyBanner.restart();
     shownWaitingLatency = waiting;
 
-    if (waiting.has_value())
-        showInfoBanner (juce::Colours::greenyellow.withSaturation (0.5f), latencyNotice (*waiting), {}, 6000, true);
-    else if (showsNotice)
-        closeInfoBanner();
+    switch (latencyBanner.step (waiting.has_value(), shown, infoBanner != nullptr))
+    {
+        case StandingBanner::Step::show:
+            showInfoBanner (juce::Colours::greenyellow.withSaturation (0.5f), latencyNotice (*waiting), {}, 0, false);
+            break;
+        case StandingBanner::Step::close: closeInfoBanner(); break;
+        case StandingBanner::Step::none: break;
+    }
 }
 
 // At most one update banner a day across every instance sharing the settings file.

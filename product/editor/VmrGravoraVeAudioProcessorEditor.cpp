@@ -183,6 +183,8 @@ void VmrGravoraVeAudioProcessorEditor::buildEditorChildren()
     mainPage.setInterceptsMouseClicks (false, true);
     inspectionPage.setInterceptsMouseClicks (false, true);
     inspectionPage.addListener (this);
+    // The page's side selector is the editor's: a side chosen there becomes the selected side.
+    inspectionPage.discSideCombo.addListener (this);
     inspectionPage.setVisible (false);
 
     setUpButton (qualityButton, toolbarLookAndFeel, "Quality", false, *this);

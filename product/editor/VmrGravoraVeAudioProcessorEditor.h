@@ -309,8 +309,8 @@ public:
     bool markersPosted = false;
     juce::StringArray syncedRange;
     bool breakerTripped = false;
-    // The breaker banner was up at the last frame; the user closed it during this trip.
-    bool breakerBannerUp = false, breakerBannerClosed = false;
+    // The silencing trip's banner, which stands until the breaker is reset.
+    StandingBanner breakerBanner;
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };
     juce::Array<int> segmentStates;

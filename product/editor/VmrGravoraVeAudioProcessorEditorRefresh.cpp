@@ -383,22 +383,14 @@ const juce::String VmrGravoraVeAudioProcessorEditor::breakerBannerText {
 void VmrGravoraVeAudioProcessorEditor::refreshBreakerBanner()
 {
     const bool silent = breakerTripped && parameterAt (P::CircuitBreaker).getIntValue() > 1;
-    const bool up = infoBanner != nullptr && infoBanner->text == breakerBannerText;
-    if (! silent)
+    const bool shown = infoBanner != nullptr && infoBanner->text == breakerBannerText;
+    switch (breakerBanner.step (silent, shown, infoBanner != nullptr))
     {
-        if (up)
-            closeInfoBanner();
-        breakerBannerUp = breakerBannerClosed = false;
-        return;
-    }
-
-    if (breakerBannerUp && infoBanner == nullptr)
-        breakerBannerClosed = true;
-    breakerBannerUp = up;
-    if (infoBanner == nullptr && ! breakerBannerClosed)
-    {
-        showInfoBanner (juce::Colours::red, breakerBannerText, breakerBannerLink, 0, false);
-        breakerBannerUp = true;
+        case StandingBanner::Step::show:
+            showInfoBanner (juce::Colours::red, breakerBannerText, breakerBannerLink, 0, false);
+            break;
+        case StandingBanner::Step::close: closeInfoBanner(); break;
+        case StandingBanner::Step::none: break;
     }
 }
 

@@ -33,9 +33,12 @@ VeltmoorAudioProcessor::VeltmoorAudioPlayHead* InspectionPage::steerableHost() c
     return host != nullptr && host->canControlTransport() ? host : nullptr;
 }
 
+// The play head stays within the series as it was given: in disc mode the whole side, of
+// which the model may not have placed all yet (the host past the placed part, or past the
+// side, stands at the side's end, as on the time axis).
 void InspectionPage::setPlayheadPosition (PositionOrigin origin, double seconds)
 {
-    const double length = thumbnailLength();
+    const double length = seriesLength;
     if (length != playHeadOverlay.length)
     {
         playHeadOverlay.length = length;

@@ -58,6 +58,10 @@ TEST (Lv2RestoredValues, HostReadsTheValuesOfARestoredState)
     ASSERT_NE (restored, nullptr);
     ASSERT_NE (restored->getValue(), stored);
     target->setStateInformation (state.getData(), (int) state.getSize());
+    // The plug-in's values are lv2:Parameter properties, which an LV2 plug-in can send only
+    // from its run: JUCE's hosting takes back the control ports' values at a restore, and
+    // these only from the next run (what pluginval's state restoration test meets).
+    EXPECT_NE (restored->getValue(), stored) << "JUCE's LV2 hosting now reads restored values at once";
     renderBlocks (*target);
 
     EXPECT_FLOAT_EQ (restored->getValue(), stored);

@@ -108,6 +108,30 @@ TEST_F (AdapterTest, HostValuesMarkTheDspAndTheEditorButNotTheHost)
     EXPECT_FALSE (tone.testChangeBits (Parameter::hostChange));
 }
 
+// A host's value of a stepped parameter is held at its nearest step, also where the step
+// does not change, and the host is told the step it did not send.
+TEST_F (AdapterTest, SteppedParametersHoldTheHostsValueAtItsStep)
+{
+    const struct
+    {
+        int index;
+        float sent, held;
+    } cases[] = {
+        { enable, 0.75f, 1.0f }, { enable, 0.25f, 0.0f },  { enable, 0.4f, 0.0f },    { enable, 1.0f, 1.0f },
+        { quality, 0.8f, 1.0f }, { quality, 0.3f, 0.5f }, { quality, 0.5f, 0.5f }, { tone, 0.37f, 0.37f },
+    };
+    for (const auto& c : cases)
+    {
+        auto a = adapter (c.index);
+        auto& parameter = manager->getParameter (c.index);
+        parameter.consumeChangeBits (Parameter::allChanges);
+        a.setValue (c.sent);
+        const auto label = parameter.getName() + " " + juce::String (c.sent);
+        EXPECT_FLOAT_EQ (a.getValue(), c.held) << label;
+        EXPECT_EQ (parameter.testChangeBits (Parameter::hostChange), c.held != c.sent) << label;
+    }
+}
+
 TEST_F (AdapterTest, IndicesOutsideTheListAnswerForTheFallback)
 {
     for (int index : { -1, (int) parameterCount })

@@ -319,8 +319,8 @@ TEST_F (VeltmoorEditorTest, LatencyNoticeBannersPerWrapper)
         }
         ASSERT_NE (editor->infoBanner, nullptr) << label;
         EXPECT_EQ (editor->infoBanner->text, notice) << label;
-        EXPECT_EQ (editor->infoBanner->getTimerInterval(), 6000) << label;
-        EXPECT_TRUE (editor->bannerClosesOnPrepare) << label;
+        EXPECT_FALSE (editor->infoBanner->isTimerRunning()) << label << ": it stands while the change waits";
+        EXPECT_FALSE (editor->bannerClosesOnPrepare) << label;
         EXPECT_EQ (editor->infoBanner->colour, juce::Colours::greenyellow.withSaturation (0.5f)) << label;
         EXPECT_EQ (editor->infoBanner->getBounds(), juce::Rectangle<int> (0, 0, editor->getWidth(), editor->toolbarHeight));
         EXPECT_EQ (host.processor.getLatencySamples(), 0) << label << ": told while the host plays";
@@ -336,7 +336,7 @@ TEST_F (VeltmoorEditorTest, LatencyNoticeBannersPerWrapper)
 }
 
 // Changed back while the host plays, the change no longer waits: its banner goes, and a
-// banner of another kind stays. A re-preparation removes the latency banner as well.
+// banner of another kind stays. A re-preparation drops the change, and the banner with it.
 TEST_F (VeltmoorEditorTest, ALatencyBannerGoesWhenNothingWaitsAnyMore)
 {
     testprocessor::HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
@@ -357,13 +357,67 @@ TEST_F (VeltmoorEditorTest, ALatencyBannerGoesWhenNothingWaitsAnyMore)
     editor.editorTick();
     ASSERT_NE (editor.infoBanner, nullptr);
     EXPECT_EQ (editor.infoBanner->text, "other");
+    editor.closeInfoBanner();
 
     host.processor.setLatencyDeferred (256);
     editor.editorTick();
     ASSERT_NE (editor.infoBanner, nullptr);
-    host.processor.editorOpenAtPrepare = true;
+    host.processor.releaseResources();
+    host.processor.prepareToPlay (48000.0, 512);
     editor.editorTick();
     EXPECT_EQ (editor.infoBanner, nullptr);
+}
+
+// The banner stands for as long as the change waits, however long the host plays: another
+// banner takes the row for its time and the notice comes back after it; closed by the user
+// it stays closed until another change waits.
+TEST_F (VeltmoorEditorTest, ALatencyBannerStandsWhileTheChangeWaits)
+{
+    const auto notice = [] (int samples)
+    {
+        return juce::String::formatted ("The plugin latency has been changed to %d samples.", samples)
+               + " Please restart playback to refresh DAW latency compensation.";
+    };
+    testprocessor::HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
+    testprocessor::render (host.processor);
+    RecordingEditor editor (host.processor);
+    const auto bannerText = [&editor] { return editor.infoBanner != nullptr ? editor.infoBanner->text : juce::String(); };
+    const auto ticks = [&] (int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            testprocessor::render (host.processor);
+            editor.editorTick();
+        }
+    };
+
+    host.processor.setLatencyDeferred (512);
+    ticks (3);
+    EXPECT_EQ (bannerText(), notice (512));
+    ASSERT_NE (editor.infoBanner, nullptr);
+    editor.infoBanner->timerCallback(); // what a time-out would do: the row asks to close it
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ticks (1);
+    EXPECT_EQ (bannerText(), "") << "closed by the user";
+    ticks (3);
+    EXPECT_EQ (bannerText(), "");
+
+    host.processor.setLatencyDeferred (1024);
+    ticks (1);
+    EXPECT_EQ (bannerText(), notice (1024)) << "another change waits";
+    editor.showInfoBanner (juce::Colours::green, "random seed updated", {}, 3000, false);
+    ticks (2);
+    EXPECT_EQ (bannerText(), "random seed updated");
+    editor.closeInfoBanner();
+    ticks (1);
+    EXPECT_EQ (bannerText(), notice (1024));
+
+    host.playHead.playing = false;
+    ticks (1);
+    host.processor.latencyHoldBack.tellWhatIsDue();
+    ticks (1);
+    EXPECT_EQ (host.processor.getLatencySamples(), 1024);
+    EXPECT_EQ (bannerText(), "");
 }
 
 TEST_F (VeltmoorEditorTest, UpdateBannerAtMostOnceADayAndNeverOverAnotherBanner)

@@ -10,6 +10,7 @@
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
 #include "product/processor/SideStringStates.h"
+#include "support/FakePlayHead.h"
 #include "support/ManualClock.h"
 #include "support/RepaintRecorder.h"
 
@@ -915,6 +916,77 @@ TEST_F (ProductEditorRefreshTest, TheDiscStatisticsShowTheSideChosenInTheirMenu)
     // The host stands at 1:30, past side A's end: the play head stands at the end.
     EXPECT_EQ (page.positionValueLabel.getText(), "01:00.011");
     EXPECT_DOUBLE_EQ (page.playHeadOverlay.length, 60.011);
+}
+
+// A host whose transport stopped past both sides (A 0:00-2:00, B 2:00-4:00, stopped at
+// 4:10) with side B on the statistics page: the side chosen in the page's menu is the side
+// shown, its play head on that side (at its end, where the host is past it) and its axis,
+// and the page's buttons stay usable.
+TEST (ProductEditorSides, TheStatisticsShowTheSideChosenInTheMenuWithTheHostPastBothSides)
+{
+    namespace Cmd = ProcessorCommandId;
+    testsupport::ManualClock clock;
+    clock.setMilliseconds (1000000);
+    CommandRecordingProcessor processor;
+    testsupport::FakePlayHead host;
+    host.seconds = 250.0;
+    host.playing = false;
+    processor.setPlayHead (&host);
+    processor.prepareToPlay (48000.0, 512);
+    processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" }, { "project_end_time_sec", "0:02:00.000" } },
+                                          false);
+    processor.setDataValue (Cmd::AddSide, 120.0);
+    processor.setDataValue (Cmd::SelectSide, 1);
+    processor.setDataValue (Cmd::SetProjectRange, pair (120.0, 240.0));
+
+    VmrGravoraVeAudioProcessorEditor editor (processor, clock);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    const auto frames = [&] (int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            clock.advanceMilliseconds (40);
+            editor.editorTick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+    };
+    frames (3);
+    editor.setViewMode (2);
+    frames (3);
+    auto& page = editor.inspectionPage;
+    ASSERT_EQ (page.discSideCombo.getNumItems(), 2);
+    EXPECT_EQ (page.seriesStartSec, 120.0);
+    EXPECT_EQ (page.positionValueLabel.getText(), "04:00.000");
+
+    struct Choice
+    {
+        int id;
+        double start;
+        const char *length, *position;
+    };
+    for (const auto& c : { Choice { 1, 0.0, "/  02:00.000", "02:00.000" }, Choice { 2, 120.0, "/  04:00.000", "04:00.000" } })
+    {
+        page.discSideCombo.setSelectedId (c.id, juce::sendNotificationSync);
+        frames (3);
+        const auto side = juce::String ("side ") + (char) ('A' + c.id - 1);
+        EXPECT_EQ (processor.sides.selectedSide.load(), c.id - 1) << side;
+        EXPECT_EQ (page.discSideCombo.getSelectedId(), c.id) << side;
+        EXPECT_EQ (page.seriesStartSec, c.start) << side;
+        EXPECT_EQ (page.waveformRulers.seriesStart, c.start) << side;
+        EXPECT_EQ (page.lengthLabel.getText(), c.length) << side;
+        EXPECT_EQ (page.positionValueLabel.getText(), c.position) << side;
+        for (auto* button : std::initializer_list<juce::Component*> { &page.backToLatheButton, &page.playheadReadCoarseButton,
+                                                                      &page.viewReportButton })
+            EXPECT_TRUE (button->isEnabled() && button->isVisible()) << side << ": " << button->getName();
+        EXPECT_TRUE (page.playheadReadCoarseButton.getToggleState()) << side;
+    }
+    editor.removeFromDesktop();
+    processor.setPlayHead (nullptr);
 }
 
 // While the side is cut its model grows; the statistics view shows each newer model within
