@@ -249,7 +249,8 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
 // "Report Preview Latency" off leaves the lathe's look-ahead out of the latency the plug-in
 // tells, not out of its output: a render lines the output up whatever the option says (the
 // file it writes from one state is the one it writes with the option on), and the state
-// saved after it keeps the option off. --list with a state lists the state's values.
+// saved after it keeps the option off, whether --set or the state loaded made it so.
+// --list with a state lists the state's values.
 TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
 {
     for (const auto* plugin : { GRAVORA_VST3_PATH, GRAVORA_LV2_PATH })
@@ -257,8 +258,8 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
         SCOPED_TRACE (plugin);
         const auto state = folder.getChildFile ("state"), stateOff = folder.getChildFile ("state-off");
         const auto on = folder.getChildFile ("on.wav"), off = folder.getChildFile ("off.wav");
-        ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
-                             state.getFullPathName() },
+        ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--set", "Pickup Type=Pickup: Hifi", "--set",
+                             "Report Preview Latency=On", "--save-state", state.getFullPathName() },
                            plugin, folder.getChildFile ("first.wav"))
                        .exitCode,
                    0);
@@ -277,11 +278,21 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
             for (int i = 0; i < renderedOn.getNumSamples(); ++i)
                 ASSERT_EQ (renderedOff.getSample (ch, i), renderedOn.getSample (ch, i)) << "channel " << ch << " frame " << i;
 
+        // an off the state gives, not --set, stays off too, and renders the same file
+        const auto stateAgain = folder.getChildFile ("state-again"), again = folder.getChildFile ("again.wav");
+        ASSERT_EQ (render ({ "--load-state", stateOff.getFullPathName(), "--save-state", stateAgain.getFullPathName() },
+                           plugin, again)
+                       .exitCode,
+                   0);
+        EXPECT_TRUE (again.hasIdenticalContentTo (on));
+
         const struct
         {
             juce::File state;
             const char* report;
-        } lists[] = { { state, ": Report Preview Latency = On" }, { stateOff, ": Report Preview Latency = Off" } };
+        } lists[] = { { state, ": Report Preview Latency = On" },
+                      { stateOff, ": Report Preview Latency = Off" },
+                      { stateAgain, ": Report Preview Latency = Off" } };
         for (const auto& l : lists)
         {
             const auto listed = runTool ({ "--load-state", l.state.getFullPathName(), "--list", plugin },
@@ -318,6 +329,39 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
     ASSERT_EQ (render ({ "--load-state", state, "--program", "2" }, GRAVORA_LV2_PATH, byNumber).exitCode, 0);
     ASSERT_EQ (render ({ "--load-state", state, "--program", second }, GRAVORA_LV2_PATH, byName).exitCode, 0);
     EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
+}
+
+// --list with a program lists the values a render starts from: those of the state such a
+// render saves (which leaves the program out), in both formats (the plug-in tells a VST3
+// host a program's values only from its editor).
+TEST_F (RenderTool, ListWithAProgramShowsWhatARenderStartsFrom)
+{
+    const auto parametersIn = [] (const juce::String& list)
+    {
+        juce::StringArray lines;
+        lines.addLines (list);
+        juce::StringArray parameters;
+        for (const auto& line : lines)
+            if (line.startsWith ("parameter ") && ! line.contains (": Program = "))
+                parameters.add (line);
+        return parameters;
+    };
+    for (const auto* plugin : { GRAVORA_VST3_PATH, GRAVORA_LV2_PATH })
+    {
+        SCOPED_TRACE (plugin);
+        const auto state = folder.getChildFile ("program-3");
+        ASSERT_EQ (render ({ "--program", "3", "--save-state", state.getFullPathName() }, plugin,
+                           folder.getChildFile ("out.wav"))
+                       .exitCode,
+                   0);
+        const auto listed = runTool ({ "--program", "3", "--list", plugin }, juce::ChildProcess::wantStdOut);
+        const auto saved = runTool ({ "--load-state", state.getFullPathName(), "--list", plugin },
+                                    juce::ChildProcess::wantStdOut);
+        ASSERT_EQ (listed.exitCode, 0);
+        ASSERT_EQ (saved.exitCode, 0);
+        EXPECT_TRUE (listed.output.contains (": Pickup Type = Pickup: Hifi")) << listed.output;
+        EXPECT_EQ (parametersIn (listed.output), parametersIn (saved.output));
+    }
 }
 
 // A bundle whose manifest gives two presets one label: which of the host's programs is
