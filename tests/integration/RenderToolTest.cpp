@@ -434,6 +434,35 @@ TEST_F (RenderTool, ReadsOnlyTheLv2BundleNamed)
     EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
 }
 
+// JUCE's LV2 hosting is shown the bundle through a folder of links, on a search path that
+// JUCE splits at ';' and lilv at ':', and it loads bundles of its own from a folder lilv
+// cannot read where white space is in its path: where $TMPDIR's path would not reach lilv
+// whole, the tool works in /tmp. The folder of links is the tool's own (another user
+// cannot make it first) and goes when the tool ends, as JUCE's does.
+TEST_F (RenderTool, RendersAnLv2WhateverTheTemporaryFolderIsCalled)
+{
+    const auto linkFolders = []
+    {
+        return juce::File ("/tmp").findChildFiles (juce::File::findDirectories, false, "gravora-lv2-bundle-*").size();
+    };
+    const auto before = linkFolders();
+    const auto output = folder.getChildFile ("out.wav");
+    for (const auto* name : { "a:b", "a;b", "a\nb", "a\tb", " ab", "a\"b", "a$HOME" })
+    {
+        SCOPED_TRACE (juce::String (name).quoted());
+        const auto odd = config.root().getChildFile (name);
+        ASSERT_TRUE (odd.createDirectory());
+        setenv ("TMPDIR", odd.getFullPathName().toRawUTF8(), 1);
+        const auto run = render ({}, GRAVORA_LV2_PATH, output);
+        setenv ("TMPDIR", temporaryFolder.getFullPathName().toRawUTF8(), 1);
+        EXPECT_EQ (run.exitCode, 0);
+        EXPECT_EQ (run.output, "");
+        EXPECT_TRUE (output.deleteFile());
+        EXPECT_EQ (odd.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+    EXPECT_EQ (linkFolders(), before);
+}
+
 // JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
 // the plug-in's: the name still means the plug-in's, whose output has no seed in it, so
 // both formats render the same file, and not the one they render without it.
@@ -668,6 +697,57 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         EXPECT_FALSE (staged());
         EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
     }
+}
+
+// A second signal ends the tool at once, as the signal ends any program, once the files it
+// made for the while are gone: the staged output and the folder of links to the LV2 bundle.
+TEST_F (RenderTool, ASecondSignalEndsTheToolAtOnceAndLeavesNothingOfItsOwn)
+{
+    const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
+               errors = config.root().getChildFile ("errors.txt");
+    ASSERT_EQ (runTool ({ "--generate", programme.getFullPathName(), "30", "48000" }, juce::ChildProcess::wantStdOut)
+                   .exitCode,
+               0);
+    ASSERT_TRUE (output.replaceWithText ("the previous render"));
+    const auto staged = [this]
+    { return folder.findChildFiles (juce::File::findFiles, false, ".out_temp*").size() > 0; };
+    StartedTool tool ({ "--block", "1", GRAVORA_LV2_PATH, programme.getFullPathName(), output.getFullPathName() }, errors);
+    ASSERT_TRUE (tool.started());
+    ASSERT_TRUE (waitFor (staged));
+    tool.signal (SIGINT);
+    tool.signal (SIGTERM);
+    // ended by the signal, or by the first one where it was done before the second came
+    const auto exitCode = tool.wait().exitCode;
+    EXPECT_TRUE (exitCode == 128 + SIGTERM || exitCode == 128 + SIGINT) << exitCode;
+    EXPECT_EQ (output.loadFileAsString(), "the previous render");
+    EXPECT_FALSE (staged());
+    EXPECT_EQ (temporaryFolder.findChildFiles (juce::File::findDirectories, false, "gravora-lv2-bundle-*").size(), 0);
+}
+
+// Another user's file that anyone may write, in a folder such as /tmp whose sticky bit
+// keeps it for its owner: the rename over it would fail, so it is refused before anything
+// is rendered. Needs a second user to own the file and a third to run the tool as.
+TEST_F (RenderTool, RefusesAnotherUsersFileInAStickyFolderBeforeRendering)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file and the tool other users";
+    const auto shared = config.root().getChildFile ("shared");
+    const auto theirs = shared.getChildFile ("theirs.wav");
+    ASSERT_TRUE (shared.createDirectory() && theirs.replaceWithText ("their render"));
+    ASSERT_EQ (::chmod (config.root().getFullPathName().toRawUTF8(), 0711), 0);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ (::chmod (input.getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    ASSERT_EQ (::chown (theirs.getFullPathName().toRawUTF8(), 65533, 65533), 0);
+    ASSERT_EQ (::chmod (theirs.getFullPathName().toRawUTF8(), 0666), 0);
+    const auto run = runCommand ({ "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", GRAVORA_RENDER_PATH,
+                                   GRAVORA_VST3_PATH, input.getFullPathName(), theirs.getFullPathName() },
+                                 juce::ChildProcess::wantStdErr);
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: cannot write " + theirs.getFullPathName()
+                               + ": it is another user's, in a sticky folder where only they may replace it\n");
+    EXPECT_EQ (theirs.loadFileAsString(), "their render");
+    EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 // A signal while libsndfile loops over a damaged header (an INFO chunk of a huge size in an
