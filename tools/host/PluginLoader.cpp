@@ -81,7 +81,7 @@ public:
     {
         Link link;
         link.name = bundle.getFileName();
-        link.parentFd = ::open (parent.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        link.parentFd = ::open (parent.getFullPathName().toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         auto path = parent.getChildFile ("gravora-lv2-bundle-XXXXXX").getFullPathName().toStdString();
         if (link.parentFd < 0 || ::mkdtemp (path.data()) == nullptr)
         {
@@ -91,7 +91,7 @@ public:
         const juce::File folder (path);
         link.folderName = folder.getFileName();
         link.folderNote = Leftovers::note (link.parentFd, link.folderName.toRawUTF8(), true);
-        link.folderFd = ::open (path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        link.folderFd = ::open (path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         link.linkNote = Leftovers::note (link.folderFd, link.name.toRawUTF8(), false);
         const std::lock_guard<std::mutex> hold (lock);
         links.push_back (link);
