@@ -19,9 +19,16 @@ namespace platform
 // folder's. So is a file the user may not write (another user's). A new file gets the
 // usual 0644 less the umask.
 //
+// So is another user's file in a folder that keeps others' files from being replaced
+// (a sticky folder such as /tmp), where the rename would fail only once all is written.
+//
 // Once the file is in place the write has succeeded: a folder that cannot be opened
 // for its sync afterwards (one the user may write but not read) leaves the new file
 // where it is, as it would be on any system that keeps names without a folder sync.
+//
+// Everything happens in the folder the target was in when open() was called, held open:
+// a folder renamed or moved meanwhile gets the file, or loses the temporary one, where it
+// now is.
 class StagedFile
 {
 public:
@@ -42,12 +49,24 @@ public:
     juce::OutputStream& stream();
 
     // The temporary file, whole up to the last write when unbuffered, for a check before
-    // the commit.
-    juce::File temporaryFile() const { return temporary.getFile(); }
+    // the commit; none before open() or after the commit.
+    juce::File temporaryFile() const;
+
+    // The folder held open (-1 before open()), and the temporary file's name in it: for
+    // a caller that must be able to remove it where no destructor runs.
+    int folderDescriptor() const { return folderFd; }
+    juce::String temporaryName() const { return temporaryFileName; }
 
     // Syncs, closes and renames as above; false when any step up to the rename, or any
     // write before, failed.
     bool commit();
+
+    // The commit in two steps, for a caller that may still give up between them (the
+    // sync can take long): syncs and closes the file, false when that or any write before
+    // failed; then renames it over the target and syncs the folder, false when the file
+    // was not synced or the rename failed.
+    bool sync();
+    bool putInPlace();
 
     // The system's reason for the failure that open(), a write or commit() met ("the
     // disk is full" for a write that stopped part of the way without one).
@@ -61,10 +80,13 @@ private:
 
     juce::File target;
     size_t buffer;
-    juce::TemporaryFile temporary;
+    int folderFd = -1;
+    juce::String temporaryFileName; // empty while there is none to remove
     std::unique_ptr<Output> output;
     juce::String reason;
 
+    bool createTemporary();
+    void removeTemporary();
     bool fail (const juce::String& why);
 };
 } // namespace platform

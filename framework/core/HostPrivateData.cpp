@@ -34,6 +34,8 @@ bool isBypassed (const void* data, int size)
     if (rest <= 0 || rest > maxBytes)
         return false;
     const auto root = StateChunk::read (static_cast<const char*> (data) + end, (int) rest);
-    return root != nullptr && root->getTagName() == tag && root->getIntAttribute (bypassAttribute) == 1;
+    // Exactly "1": a value that only starts with a digit, overflows or is padded is no
+    // bypass this product wrote, and a bypass from it would silence the session.
+    return root != nullptr && root->getTagName() == tag && root->getStringAttribute (bypassAttribute) == "1";
 }
 } // namespace HostPrivateData

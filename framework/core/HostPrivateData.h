@@ -18,6 +18,7 @@ constexpr int maxBytes = 128;
 void append (bool bypassed, juce::MemoryBlock& chunk);
 
 // Whether a product's state chunk of size bytes carries the bypass; false for a chunk
-// without private data (older states, or data that cannot be read).
+// without private data (older states, or data that cannot be read, a Bypass value other
+// than the "1" written among them).
 bool isBypassed (const void* data, int size);
 } // namespace HostPrivateData

@@ -249,7 +249,8 @@ TEST_F (RenderTool, ListShowsWhatEachParameterTakesBesideItsValue)
 // "Report Preview Latency" off leaves the lathe's look-ahead out of the latency the plug-in
 // tells, not out of its output: a render lines the output up whatever the option says (the
 // file it writes from one state is the one it writes with the option on), and the state
-// saved after it keeps the option off. --list with a state lists the state's values.
+// saved after it keeps the option off, whether --set or the state loaded made it so.
+// --list with a state lists the state's values.
 TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
 {
     for (const auto* plugin : { GRAVORA_VST3_PATH, GRAVORA_LV2_PATH })
@@ -257,8 +258,8 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
         SCOPED_TRACE (plugin);
         const auto state = folder.getChildFile ("state"), stateOff = folder.getChildFile ("state-off");
         const auto on = folder.getChildFile ("on.wav"), off = folder.getChildFile ("off.wav");
-        ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
-                             state.getFullPathName() },
+        ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--set", "Pickup Type=Pickup: Hifi", "--set",
+                             "Report Preview Latency=On", "--save-state", state.getFullPathName() },
                            plugin, folder.getChildFile ("first.wav"))
                        .exitCode,
                    0);
@@ -277,11 +278,21 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
             for (int i = 0; i < renderedOn.getNumSamples(); ++i)
                 ASSERT_EQ (renderedOff.getSample (ch, i), renderedOn.getSample (ch, i)) << "channel " << ch << " frame " << i;
 
+        // an off the state gives, not --set, stays off too, and renders the same file
+        const auto stateAgain = folder.getChildFile ("state-again"), again = folder.getChildFile ("again.wav");
+        ASSERT_EQ (render ({ "--load-state", stateOff.getFullPathName(), "--save-state", stateAgain.getFullPathName() },
+                           plugin, again)
+                       .exitCode,
+                   0);
+        EXPECT_TRUE (again.hasIdenticalContentTo (on));
+
         const struct
         {
             juce::File state;
             const char* report;
-        } lists[] = { { state, ": Report Preview Latency = On" }, { stateOff, ": Report Preview Latency = Off" } };
+        } lists[] = { { state, ": Report Preview Latency = On" },
+                      { stateOff, ": Report Preview Latency = Off" },
+                      { stateAgain, ": Report Preview Latency = Off" } };
         for (const auto& l : lists)
         {
             const auto listed = runTool ({ "--load-state", l.state.getFullPathName(), "--list", plugin },
@@ -318,6 +329,39 @@ TEST_F (RenderTool, ProgramsAreNumberedAsThePluginNumbersThem)
     ASSERT_EQ (render ({ "--load-state", state, "--program", "2" }, GRAVORA_LV2_PATH, byNumber).exitCode, 0);
     ASSERT_EQ (render ({ "--load-state", state, "--program", second }, GRAVORA_LV2_PATH, byName).exitCode, 0);
     EXPECT_TRUE (byNumber.hasIdenticalContentTo (byName));
+}
+
+// --list with a program lists the values a render starts from: those of the state such a
+// render saves (which leaves the program out), in both formats (the plug-in tells a VST3
+// host a program's values only from its editor).
+TEST_F (RenderTool, ListWithAProgramShowsWhatARenderStartsFrom)
+{
+    const auto parametersIn = [] (const juce::String& list)
+    {
+        juce::StringArray lines;
+        lines.addLines (list);
+        juce::StringArray parameters;
+        for (const auto& line : lines)
+            if (line.startsWith ("parameter ") && ! line.contains (": Program = "))
+                parameters.add (line);
+        return parameters;
+    };
+    for (const auto* plugin : { GRAVORA_VST3_PATH, GRAVORA_LV2_PATH })
+    {
+        SCOPED_TRACE (plugin);
+        const auto state = folder.getChildFile ("program-3");
+        ASSERT_EQ (render ({ "--program", "3", "--save-state", state.getFullPathName() }, plugin,
+                           folder.getChildFile ("out.wav"))
+                       .exitCode,
+                   0);
+        const auto listed = runTool ({ "--program", "3", "--list", plugin }, juce::ChildProcess::wantStdOut);
+        const auto saved = runTool ({ "--load-state", state.getFullPathName(), "--list", plugin },
+                                    juce::ChildProcess::wantStdOut);
+        ASSERT_EQ (listed.exitCode, 0);
+        ASSERT_EQ (saved.exitCode, 0);
+        EXPECT_TRUE (listed.output.contains (": Pickup Type = Pickup: Hifi")) << listed.output;
+        EXPECT_EQ (parametersIn (listed.output), parametersIn (saved.output));
+    }
 }
 
 // A bundle whose manifest gives two presets one label: which of the host's programs is
@@ -388,6 +432,35 @@ TEST_F (RenderTool, ReadsOnlyTheLv2BundleNamed)
         EXPECT_TRUE (output.deleteFile());
     }
     EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
+}
+
+// JUCE's LV2 hosting is shown the bundle through a folder of links, on a search path that
+// JUCE splits at ';' and lilv at ':', and it loads bundles of its own from a folder lilv
+// cannot read where white space is in its path: where $TMPDIR's path would not reach lilv
+// whole, the tool works in /tmp. The folder of links is the tool's own (another user
+// cannot make it first) and goes when the tool ends, as JUCE's does.
+TEST_F (RenderTool, RendersAnLv2WhateverTheTemporaryFolderIsCalled)
+{
+    const auto linkFolders = []
+    {
+        return juce::File ("/tmp").findChildFiles (juce::File::findDirectories, false, "gravora-lv2-bundle-*").size();
+    };
+    const auto before = linkFolders();
+    const auto output = folder.getChildFile ("out.wav");
+    for (const auto* name : { "a:b", "a;b", "a\nb", "a\tb", " ab", "a\"b", "a$HOME" })
+    {
+        SCOPED_TRACE (juce::String (name).quoted());
+        const auto odd = config.root().getChildFile (name);
+        ASSERT_TRUE (odd.createDirectory());
+        setenv ("TMPDIR", odd.getFullPathName().toRawUTF8(), 1);
+        const auto run = render ({}, GRAVORA_LV2_PATH, output);
+        setenv ("TMPDIR", temporaryFolder.getFullPathName().toRawUTF8(), 1);
+        EXPECT_EQ (run.exitCode, 0);
+        EXPECT_EQ (run.output, "");
+        EXPECT_TRUE (output.deleteFile());
+        EXPECT_EQ (odd.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+    EXPECT_EQ (linkFolders(), before);
 }
 
 // JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
@@ -624,6 +697,57 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         EXPECT_FALSE (staged());
         EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
     }
+}
+
+// A second signal ends the tool at once, as the signal ends any program, once the files it
+// made for the while are gone: the staged output and the folder of links to the LV2 bundle.
+TEST_F (RenderTool, ASecondSignalEndsTheToolAtOnceAndLeavesNothingOfItsOwn)
+{
+    const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
+               errors = config.root().getChildFile ("errors.txt");
+    ASSERT_EQ (runTool ({ "--generate", programme.getFullPathName(), "30", "48000" }, juce::ChildProcess::wantStdOut)
+                   .exitCode,
+               0);
+    ASSERT_TRUE (output.replaceWithText ("the previous render"));
+    const auto staged = [this]
+    { return folder.findChildFiles (juce::File::findFiles, false, ".out_temp*").size() > 0; };
+    StartedTool tool ({ "--block", "1", GRAVORA_LV2_PATH, programme.getFullPathName(), output.getFullPathName() }, errors);
+    ASSERT_TRUE (tool.started());
+    ASSERT_TRUE (waitFor (staged));
+    tool.signal (SIGINT);
+    tool.signal (SIGTERM);
+    // ended by the signal, or by the first one where it was done before the second came
+    const auto exitCode = tool.wait().exitCode;
+    EXPECT_TRUE (exitCode == 128 + SIGTERM || exitCode == 128 + SIGINT) << exitCode;
+    EXPECT_EQ (output.loadFileAsString(), "the previous render");
+    EXPECT_FALSE (staged());
+    EXPECT_EQ (temporaryFolder.findChildFiles (juce::File::findDirectories, false, "gravora-lv2-bundle-*").size(), 0);
+}
+
+// Another user's file that anyone may write, in a folder such as /tmp whose sticky bit
+// keeps it for its owner: the rename over it would fail, so it is refused before anything
+// is rendered. Needs a second user to own the file and a third to run the tool as.
+TEST_F (RenderTool, RefusesAnotherUsersFileInAStickyFolderBeforeRendering)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file and the tool other users";
+    const auto shared = config.root().getChildFile ("shared");
+    const auto theirs = shared.getChildFile ("theirs.wav");
+    ASSERT_TRUE (shared.createDirectory() && theirs.replaceWithText ("their render"));
+    ASSERT_EQ (::chmod (config.root().getFullPathName().toRawUTF8(), 0711), 0);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ (::chmod (input.getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    ASSERT_EQ (::chown (theirs.getFullPathName().toRawUTF8(), 65533, 65533), 0);
+    ASSERT_EQ (::chmod (theirs.getFullPathName().toRawUTF8(), 0666), 0);
+    const auto run = runCommand ({ "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", GRAVORA_RENDER_PATH,
+                                   GRAVORA_VST3_PATH, input.getFullPathName(), theirs.getFullPathName() },
+                                 juce::ChildProcess::wantStdErr);
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: cannot write " + theirs.getFullPathName()
+                               + ": it is another user's, in a sticky folder where only they may replace it\n");
+    EXPECT_EQ (theirs.loadFileAsString(), "their render");
+    EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 // A signal while libsndfile loops over a damaged header (an INFO chunk of a huge size in an

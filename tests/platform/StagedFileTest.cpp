@@ -182,3 +182,26 @@ TEST_F (PlatformStagedFileTest, AFolderThatCannotBeSyncedIsNoFailedWrite)
     EXPECT_EQ (target.loadFileAsString(), "the new text");
     EXPECT_EQ (filesInFolder(), 1);
 }
+
+// The folder is held open from open() on: moved meanwhile, it gets the file where it now
+// is, or loses the temporary one, and no file is left under the old path.
+TEST_F (PlatformStagedFileTest, AFolderMovedWhileTheFileIsWrittenKeepsNothingHalfWritten)
+{
+    const auto moved = temp.root().getChildFile ("moved");
+    for (const bool committed : { true, false })
+    {
+        SCOPED_TRACE (committed ? "committed" : "dropped");
+        ASSERT_TRUE (moved.deleteRecursively() && folder.createDirectory() && target.replaceWithText (previous));
+        {
+            platform::StagedFile staged (target);
+            ASSERT_TRUE (staged.open()) << staged.failure();
+            ASSERT_TRUE (folder.moveFileTo (moved));
+            ASSERT_TRUE (staged.stream().writeText ("the new text", false, false, nullptr));
+            if (committed)
+                EXPECT_TRUE (staged.commit()) << staged.failure();
+        }
+        EXPECT_EQ (moved.getChildFile (target.getFileName()).loadFileAsString(), committed ? "the new text" : previous);
+        EXPECT_EQ (moved.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_FALSE (folder.exists());
+    }
+}

@@ -1,7 +1,12 @@
 #include "PluginLoader.h"
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
+
+#include "Leftovers.h"
 
 PluginLoader::PluginLoader()
 {
@@ -25,9 +30,30 @@ juce::String uriFromManifest (const juce::File& bundle)
     return {};
 }
 
-// The links to LV2 bundles, each alone in a temporary folder: JUCE's LV2 hosting reads a
-// bundle's presets through its link while a plug-in from it lives, which may be longer
-// than its loader, so they go when the process ends (the links, never what they lead to).
+// Whether a folder's path reaches lilv whole as a search path: JUCE splits one at ';' and
+// trims white space, lilv splits at ':' and expands '$' and '~'.
+bool searchPathTakesWhole (const juce::String& path)
+{
+    if (! path.startsWithChar ('/'))
+        return false;
+    for (const auto c : path)
+        if (c <= ' ' || c > '~' || juce::String (":;\"$~\\").containsChar (c))
+            return false;
+    return true;
+}
+
+// The folder the links go in: $TMPDIR, or /tmp where its path would not reach lilv whole.
+juce::File linksParent()
+{
+    const auto given = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    return searchPathTakesWhole (given.getFullPathName()) ? given : juce::File ("/tmp");
+}
+
+// The links to LV2 bundles, each alone in a temporary folder made with a name of its own
+// and for its owner alone (another user cannot make it first, nor put a bundle in it):
+// JUCE's LV2 hosting reads a bundle's presets through its link while a plug-in from it
+// lives, which may be longer than its loader, so they go when the process ends (the
+// links, never what they lead to), or when a signal ends it at once (Leftovers).
 class BundleLinks
 {
 public:
@@ -40,31 +66,59 @@ public:
     ~BundleLinks()
     {
         for (const auto& link : links)
-            if (link.deleteFile())
-                link.getParentDirectory().deleteFile();
+        {
+            ::unlinkat (link.folderFd, link.name.toRawUTF8(), 0);
+            ::unlinkat (link.parentFd, link.folderName.toRawUTF8(), AT_REMOVEDIR);
+            Leftovers::forget (link.linkNote);
+            Leftovers::forget (link.folderNote);
+            ::close (link.folderFd);
+            ::close (link.parentFd);
+        }
     }
 
     // The link, or none when no folder or link could be made.
-    juce::File add (const juce::File& bundle)
+    juce::File add (const juce::File& bundle, const juce::File& parent)
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("gravora-lv2-bundle", {}, false);
-        const auto link = folder.getChildFile (bundle.getFileName());
-        if (! folder.createDirectory() || ! bundle.createSymbolicLink (link, false))
+        Link link;
+        link.name = bundle.getFileName();
+        link.parentFd = ::open (parent.getFullPathName().toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        auto path = parent.getChildFile ("gravora-lv2-bundle-XXXXXX").getFullPathName().toStdString();
+        if (link.parentFd < 0 || ::mkdtemp (path.data()) == nullptr)
         {
-            folder.deleteFile();
+            ::close (link.parentFd);
             return {};
         }
+        const juce::File folder (path);
+        link.folderName = folder.getFileName();
+        link.folderNote = Leftovers::note (link.parentFd, link.folderName.toRawUTF8(), true);
+        link.folderFd = ::open (path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        link.linkNote = Leftovers::note (link.folderFd, link.name.toRawUTF8(), false);
         const std::lock_guard<std::mutex> hold (lock);
         links.push_back (link);
-        return link;
+        if (link.folderFd < 0
+            || ::symlinkat (bundle.getFullPathName().toRawUTF8(), link.folderFd, link.name.toRawUTF8()) != 0)
+            return {};
+        return folder.getChildFile (link.name);
     }
 
 private:
+    struct Link
+    {
+        int parentFd = -1, folderFd = -1;
+        juce::String folderName, name;
+        int folderNote = -1, linkNote = -1;
+    };
+
     std::mutex lock;
-    std::vector<juce::File> links;
+    std::vector<Link> links;
 };
 } // namespace
+
+void PluginLoader::useATemporaryFolderLilvReads()
+{
+    if (linksParent() != juce::File::getSpecialLocation (juce::File::tempDirectory))
+        ::setenv ("TMPDIR", linksParent().getFullPathName().toRawUTF8(), 1);
+}
 
 juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::File& path, juce::String& error)
 {
@@ -80,14 +134,17 @@ juce::OwnedArray<juce::PluginDescription> PluginLoader::findTypes (const juce::F
             // names plug-ins by URI: it searches a folder that holds only a link to the
             // bundle, so that no other bundle is read and no other copy of the plug-in can
             // stand in for the one named.
-            const auto link = BundleLinks::get().add (path);
+            const auto parent = linksParent();
+            const auto link = BundleLinks::get().add (path, parent);
             if (link == juce::File())
             {
                 error = "cannot load " + path.getFullPathName() + ": no link to it could be made in "
-                        + juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName();
+                        + parent.getFullPathName();
                 return {};
             }
-            format->searchPathsForPlugins (juce::FileSearchPath (link.getParentDirectory().getFullPathName()), false, false);
+            juce::FileSearchPath folder;
+            folder.add (link.getParentDirectory());
+            format->searchPathsForPlugins (folder, false, false);
             format->findAllTypesForFile (types, uriFromManifest (path));
         }
         else if (format->fileMightContainThisPluginType (path.getFullPathName()))

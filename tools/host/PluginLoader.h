@@ -8,6 +8,12 @@ class PluginLoader
 public:
     PluginLoader();
 
+    // JUCE's LV2 hosting loads bundles of its own from a folder it makes in $TMPDIR, and
+    // the links to an LV2 bundle go there too: where the path of $TMPDIR would not reach
+    // lilv whole, it becomes /tmp for the process. For a host's start, before any thread
+    // that could read the environment.
+    static void useATemporaryFolderLilvReads();
+
     // Returns the plug-in, or null with a one-line reason in error.
     std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& path, double sampleRate, int blockSize,
                                                      juce::String& error);

@@ -67,8 +67,10 @@ CheckedWavWriter::CheckedWavWriter (juce::OutputStream& destination, double samp
     info.channels = channels;
     info.format = (large ? SF_FORMAT_RF64 : SF_FORMAT_WAVEX) | SF_FORMAT_FLOAT;
     file = output->open (info);
-    // Its peak chunk would carry the time of writing, and two renders of one state differ.
-    if (file != nullptr)
+    // A peak chunk carries the time of writing, and two renders of one state would differ.
+    // libsndfile adds one to a float WAV unless told not to; to an RF64 file only when
+    // asked, and 1.2.0 takes the request to leave it out as one to add it.
+    if (file != nullptr && ! large)
         sf_command (file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "tools/host/Leftovers.h"
+
 namespace Interruption
 {
 namespace
@@ -11,7 +13,18 @@ namespace
 std::atomic<int> received { 0 };
 static_assert (std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free atomic");
 
-void note (int number) { received = number; }
+// The first signal asks to stop; a second (but SIGPIPE, which a write on the way out sends
+// again) ends the tool at once, as it would have without the handler, once what the tool
+// made for the while is removed.
+void note (int number)
+{
+    int none = 0;
+    if (received.compare_exchange_strong (none, number) || number == SIGPIPE)
+        return;
+    Leftovers::removeAll();
+    ::signal (number, SIG_DFL);
+    ::raise (number);
+}
 
 const struct
 {
@@ -30,8 +43,8 @@ void catchSignals()
         struct sigaction action {};
         action.sa_handler = note;
         sigemptyset (&action.sa_mask);
-        // Calls the signal comes in do not fail for it; the second signal takes the default.
-        action.sa_flags = SA_RESTART | (signal.number == SIGPIPE ? 0 : SA_RESETHAND);
+        // Calls the signal comes in do not fail for it.
+        action.sa_flags = SA_RESTART;
         ::sigaction (signal.number, &action, nullptr);
     }
 }

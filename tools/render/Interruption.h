@@ -7,7 +7,7 @@
 // looks between blocks and leaves as it leaves on an error, so that the file it was
 // writing is removed, the plug-in released and JUCE's LV2 hosting folder with it. A
 // second signal ends the tool at once, but for SIGPIPE, which a write to the closed pipe
-// on the way out would send again. A signal that is ignored when the tool starts (a
+// on the way out would send again; what Leftovers notes goes first. A signal that is ignored when the tool starts (a
 // background job of a shell without job control, SIGHUP under nohup) stays ignored.
 namespace Interruption
 {

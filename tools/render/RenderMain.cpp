@@ -5,6 +5,7 @@
 #include "DemoSignal.h"
 #include "Interruption.h"
 #include "NumberText.h"
+#include "PluginLoader.h"
 #include "Renderer.h"
 
 namespace
@@ -147,6 +148,7 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char** argv)
 {
+    PluginLoader::useATemporaryFolderLilvReads();
     Interruption::catchSignals();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;

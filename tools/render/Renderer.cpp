@@ -114,8 +114,61 @@ void standStill (juce::AudioPluginInstance& plugin, RollingPlayHead& playHead, j
     }
 }
 
-// An LV2 plug-in tells JUCE's LV2 hosting the values a state or a program set as it runs:
-// a second of silence, as a render starts with, brings them to the host's parameters.
+// Runs the message loop until what probe reads has held still for a while (or long
+// enough that it never will): JUCE's VST3 hosting learns values and the latency when the
+// plug-in's requests have passed through the message queue, some messages after it made them.
+template <typename Probe>
+auto settled (Probe probe)
+{
+    constexpr int sliceMs = 10, stillSlices = 10, mostSlices = 500;
+    auto value = probe();
+    for (int still = 0, slice = 0; still < stillSlices && slice < mostSlices && Interruption::signal() == 0; ++slice)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (sliceMs);
+        auto now = probe();
+        still = now == value ? still + 1 : 0;
+        value = std::move (now);
+    }
+    return value;
+}
+
+// The values the host shows, once the plug-in has told it those it took: a program it
+// applies as it runs reaches JUCE's VST3 hosting a message or more later.
+void settleParameters (juce::AudioPluginInstance& plugin)
+{
+    settled (
+        [&plugin]
+        {
+            std::vector<float> values;
+            for (auto* param : plugin.getParameters())
+                values.push_back (param->getValue());
+            return values;
+        });
+}
+
+// The host lines the output up only with the delay it is told of, and while this is off
+// the plug-in leaves the lathe's look-ahead out of the latency it tells, not out of its
+// output: the render runs with it on. Called once the plug-in has taken the settings, so
+// that an off from the state or the program shows as well as one --set gives; returns that
+// off, which is set again once the programme is rendered, for the state saved.
+std::optional<float> turnReportPreviewLatencyOn (juce::AudioPluginInstance& plugin, RollingPlayHead& playHead,
+                                                 juce::AudioBuffer<float>& buffer, double rate)
+{
+    auto* report = findParameter (plugin, reportOptionName);
+    if (report == nullptr)
+        return std::nullopt;
+    settleParameters (plugin);
+    const auto given = report->getValue();
+    if (given >= 0.5f)
+        return std::nullopt;
+    report->setValueNotifyingHost (1.0f);
+    standStill (plugin, playHead, buffer, rate);
+    return given;
+}
+
+// A plug-in takes a state's or a program's values as it runs, and tells them to the host
+// so (JUCE's LV2 hosting hears of them only then): a second of silence, as a render starts
+// with, brings them to the host's parameters.
 void runStill (juce::AudioPluginInstance& plugin)
 {
     constexpr double rate = 48000.0;
@@ -132,19 +185,10 @@ void runStill (juce::AudioPluginInstance& plugin)
 
 // The latency the host knows, once it has held still for a while: JUCE's LV2 hosting reads
 // it after every block, its VST3 hosting when the plug-in's restart request has passed
-// through the message queue, some messages after the plug-in set it.
+// through the message queue.
 int settledLatency (juce::AudioPluginInstance& plugin)
 {
-    constexpr int sliceMs = 10, stillSlices = 10, mostSlices = 500;
-    int latency = plugin.getLatencySamples();
-    for (int still = 0, slice = 0; still < stillSlices && slice < mostSlices && Interruption::signal() == 0; ++slice)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (sliceMs);
-        const int now = plugin.getLatencySamples();
-        still = now == latency ? still + 1 : 0;
-        latency = now;
-    }
-    return latency;
+    return settled ([&plugin] { return plugin.getLatencySamples(); });
 }
 } // namespace
 
@@ -165,10 +209,11 @@ bool Renderer::run (const RenderOptions& options, juce::String& error)
     auto plugin = loader.load (options.plugin, reader->header().sampleRate, options.blockSize, error);
     if (plugin == nullptr || ! applySettings (*plugin, options, error))
         return false;
-    const auto reportGiven = options.keepLatency ? std::nullopt : reportPreviewLatency (*plugin, options);
-    if (! render (*plugin, *reader, options, reportGiven, error))
+    if (! render (*plugin, *reader, options, error))
         return false;
-    return options.stateOutput == juce::File() || saveState (*plugin, options.stateOutput, error);
+    // A signal that came once the output was in place is told too, after it.
+    return (options.stateOutput == juce::File() || saveState (*plugin, options.stateOutput, error))
+           && ! Interruption::stop (error);
 }
 
 // The state to load, then the program and the parameters, as the render takes them.
@@ -197,8 +242,8 @@ bool Renderer::list (const RenderOptions& options, juce::String& error)
     if (plugin == nullptr || ! applySettings (*plugin, options, error))
         return false;
     std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
-    if (isLv2 (*plugin))
-        runStill (*plugin);
+    runStill (*plugin);
+    settleParameters (*plugin);
     for (auto* param : plugin->getParameters())
     {
         const auto name = param->getName (1024);
@@ -272,6 +317,16 @@ bool Renderer::applyProgram (juce::AudioPluginInstance& plugin, const RenderOpti
     if (! program.has_value())
         return false;
     plugin.setCurrentProgram (programs.hostIndex (*program));
+    // The plug-in tells a VST3 host the values a program set only from its editor, and
+    // JUCE's VST3 hosting reads them all again only as it restores a state: passed through
+    // one, they show in the host's parameters (--list, a --set on top of them), as they
+    // will in the state saved. An LV2 plug-in tells them as it runs (runStill).
+    if (! isLv2 (plugin))
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        plugin.setStateInformation (state.getData(), (int) state.getSize());
+    }
     return true;
 }
 
@@ -300,23 +355,6 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
         keptNames.addIfNotAlreadyThere (param->getName (1024));
     }
     return true;
-}
-
-// The host lines the output up only with the delay it is told of, and while this is off
-// the plug-in leaves the lathe's look-ahead out of the latency it tells, not out of its
-// output: the render runs with it on. Returns the value --set gives where that is off,
-// which is set again once the programme is rendered, for the state saved.
-std::optional<float> Renderer::reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options)
-{
-    auto* report = findParameter (plugin, reportOptionName);
-    if (report == nullptr)
-        return std::nullopt;
-    std::optional<float> given;
-    for (const auto& assignment : options.parameters)
-        if (findParameter (plugin, assignment.first) == report && report->getValue() < 0.5f)
-            given = report->getValue();
-    report->setValueNotifyingHost (1.0f);
-    return given;
 }
 
 // Saved after rendering: an LV2 plug-in receives parameter changes only while it processes.
@@ -349,7 +387,7 @@ bool Renderer::saveState (juce::AudioPluginInstance& plugin, const juce::File& f
 }
 
 bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, const RenderOptions& options,
-                       std::optional<float> reportGiven, juce::String& error)
+                       juce::String& error)
 {
     const auto& header = input.header();
     const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
@@ -373,6 +411,8 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
                                        } };
 
     standStill (plugin, playHead, pluginBlock, rate);
+    const auto reportGiven =
+        options.keepLatency ? std::nullopt : turnReportPreviewLatencyOn (plugin, playHead, pluginBlock, rate);
     const int latency = options.keepLatency ? 0 : settledLatency (plugin);
     if (Interruption::stop (error))
         return false;

@@ -40,8 +40,7 @@ private:
                         const juce::File& file, juce::String& error);
     bool applyProgram (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
     bool applyParameters (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& error);
-    std::optional<float> reportPreviewLatency (juce::AudioPluginInstance& plugin, const RenderOptions& options);
     bool saveState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error);
     bool render (juce::AudioPluginInstance& plugin, wav::Reader& input, const RenderOptions& options,
-                 std::optional<float> reportGiven, juce::String& error);
+                 juce::String& error);
 };

@@ -1,6 +1,8 @@
 #include "StagedFile.h"
 
 #include "FilePlace.h"
+#include "Interruption.h"
+#include "tools/host/Leftovers.h"
 #include "platform/FileStatus.h"
 #include "platform/RealPath.h"
 
@@ -32,22 +34,38 @@ bool StagedFile::canReplace (const juce::File& targetName, juce::String& error)
     return error.isEmpty();
 }
 
+StagedFile::~StagedFile() { Leftovers::forget (leftover); }
+
 bool StagedFile::open (juce::String& error)
 {
     if (! canReplace (name, error))
         return false;
     if (file.open())
+    {
+        leftover = Leftovers::note (file.folderDescriptor(), file.temporaryName().toRawUTF8(), false);
         return true;
+    }
     error = "cannot write " + name.getFullPathName() + ": " + file.failure();
     return false;
 }
 
 bool StagedFile::commit (juce::String& error)
 {
-    if (file.commit())
-        return true;
-    error = describeFailure();
-    return false;
+    if (! file.sync())
+    {
+        error = describeFailure();
+        return false;
+    }
+    // A signal that came while the file was synced stops the tool before its name changes.
+    if (Interruption::stop (error))
+        return false;
+    if (! file.putInPlace())
+    {
+        error = describeFailure();
+        return false;
+    }
+    Leftovers::forget (leftover);
+    return true;
 }
 
 juce::String StagedFile::describeFailure() const

@@ -49,8 +49,8 @@ TEST (HostPrivateData, ABypassSavedWithTheStateComesBack)
     EXPECT_EQ (saveState (restored), bypassed);
 }
 
-// A state without the private data (older ones, or one whose private data cannot be read)
-// plays; a state the product refuses changes nothing, the bypass included.
+// A state without the private data (older ones, or one whose private data cannot be read,
+// its Bypass anything but the "1" written included) plays; a state the product refuses changes nothing, the bypass included.
 TEST (HostPrivateData, AStateWithoutItPlays)
 {
     TestProcessor source;
@@ -64,6 +64,15 @@ TEST (HostPrivateData, AStateWithoutItPlays)
         { "bypass 0", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"0\"/>")) },
         { "other tag", joined (chunk, chunkOf ("<OtherData Bypass=\"1\"/>")) },
         { "not a chunk", joined (chunk, juce::MemoryBlock ("HostPrivateData Bypass=1", 24)) },
+        { "trailing text", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"1junk\"/>")) },
+        { "past 32 bits", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"4294967297\"/>")) },
+        { "leading space", joined (chunk, chunkOf ("<HostPrivateData Bypass=\" 1\"/>")) },
+        { "trailing space", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"1 \"/>")) },
+        { "leading zero", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"01\"/>")) },
+        { "signed", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"+1\"/>")) },
+        { "decimal", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"1.0\"/>")) },
+        { "empty", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"\"/>")) },
+        { "no value", joined (chunk, chunkOf ("<HostPrivateData/>")) },
         { "too long", joined (chunk, chunkOf ("<HostPrivateData Bypass=\"1\" filler=\"" + juce::String::repeatedString ("x", 200) + "\"/>")) },
     };
 

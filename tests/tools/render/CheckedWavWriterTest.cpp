@@ -65,7 +65,8 @@ std::map<juce::String, juce::MemoryBlock> chunksOf (const juce::MemoryBlock& fil
 
 // Float samples need the format chunk's extension and the frame count (a fact chunk, in
 // an RF64 file the ds64 chunk), which libsndfile writes; audio beyond what 32-bit sizes
-// tell goes to an RF64 file.
+// tell goes to an RF64 file. Neither carries a peak chunk, whose time of writing would
+// make two renders of one state differ.
 TEST (CheckedWavWriter, WritesAFloatWavAsLibsndfileWritesIt)
 {
     const struct
@@ -110,6 +111,7 @@ TEST (CheckedWavWriter, WritesAFloatWavAsLibsndfileWritesIt)
         const auto& count = chunks.at (c.countChunk);
         ASSERT_GE (count.getSize(), (size_t) c.countOffset + 4);
         EXPECT_EQ (juce::ByteOrder::littleEndianInt (count.begin() + c.countOffset), (juce::uint32) frames);
+        EXPECT_EQ (chunks.count ("PEAK"), 0u);
     }
 }
 

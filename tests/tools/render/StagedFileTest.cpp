@@ -1,8 +1,11 @@
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "support/TempConfigDir.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/StagedFile.h"
 
 namespace
@@ -131,4 +134,44 @@ TEST_F (StagedFileTest, OpensOnlyWhereAFileCanTakeTheTargetsPlace)
     }
     EXPECT_EQ (namesInFolder(), juce::StringArray ("kept.wav", "out.wav", "pipe"));
     EXPECT_EQ (readOnly.loadFileAsString(), "kept");
+}
+
+// A signal while the finished file is synced (which can take long) keeps its name from
+// changing: the commit says so, the target keeps what it held and nothing is left beside
+// it. A second signal ends the process at once, and the temporary file goes first. Each
+// runs in a process of its own, as the signals it takes stay taken.
+TEST_F (StagedFileTest, ASignalWhileTheFileIsFinishedLeavesNothingBehind)
+{
+    const auto writeThen = [this] (const std::function<void (StagedFile&)>& finish)
+    {
+        Interruption::catchSignals();
+        juce::String error;
+        StagedFile staged (target);
+        if (! staged.open (error) || ! staged.stream().writeText ("the new render", false, false, nullptr))
+            std::_Exit (2);
+        finish (staged);
+    };
+    EXPECT_EXIT (
+        {
+            bool refused = false;
+            writeThen (
+                [&refused] (StagedFile& staged)
+                {
+                    juce::String error;
+                    ::raise (SIGINT);
+                    refused = ! staged.commit (error) && error == "interrupted by SIGINT";
+                });
+            std::exit (refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
+    EXPECT_EXIT (writeThen (
+                     [] (StagedFile&)
+                     {
+                         ::raise (SIGINT);
+                         ::raise (SIGTERM);
+                         std::_Exit (1);
+                     }),
+                 ::testing::KilledBySignal (SIGTERM), "");
+    EXPECT_EQ (target.loadFileAsString(), "the previous render");
+    EXPECT_EQ (namesInFolder(), juce::StringArray ("out.wav"));
 }
