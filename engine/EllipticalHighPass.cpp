@@ -86,6 +86,7 @@ void EllipticalHighPass::prepare (double fs, std::uint32_t fadeLength)
     midDelay.resize (latency, 0.0, 0.0, 0.0);
     sideDryDelay.resize (latency, 0.0, 0.0, 0.0);
     fade.setLength (fadeLength);
+    fade.warmUp = static_cast<std::uint32_t> (getRefillLength());
     fade.rearm();
 }
 

@@ -32,6 +32,9 @@ public:
 
     // Delay of the stage in frames: the kernel's block plus its centring.
     int getLatency() const noexcept { return fir.getLatency(); }
+    // Frames the stage runs, once it stood still, before its output is again its own (the
+    // delays are shorter than the kernel's refill).
+    int getRefillLength() const noexcept { return fir.getRefillLength(); }
 
     BiquadCascade cascade { 1 };
     MonoFftKernelFilter fir { 0.05 };

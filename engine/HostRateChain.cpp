@@ -18,9 +18,10 @@ void resizeTo (StereoDelayLine& line, int length)
     line.resize (static_cast<std::uint32_t> (std::max (length, 0)), 0.0, 0.0, 0.0, 0.0);
 }
 
-void prepareFade (Crossfade& fade, std::uint32_t length)
+void prepareFade (Crossfade& fade, std::uint32_t length, std::uint32_t warmUp = 0)
 {
     fade.setLength (length);
+    fade.warmUp = warmUp;
     fade.rearm();
 }
 } // namespace
@@ -29,11 +30,13 @@ void HostRateChain::prepare (double fs)
 {
     prepareFade (startupFade, framesFor (5e-4, fs));
     const auto fadeLength = framesFor (0.05, fs);
-    prepareFade (preprocessorFade, fadeLength);
     ellipticalHighPass.prepare (fs, fadeLength);
     excursionHighPass.prepare (fs, fadeLength);
     velocityLowPass.prepare (fs, fadeLength);
     fftLatency = ellipticalHighPass.getLatency() + velocityLowPass.getLatency();
+    // Switched on, the section runs until both kernels hold only what they were fed since.
+    const auto refill = ellipticalHighPass.getRefillLength() + velocityLowPass.getRefillLength();
+    prepareFade (preprocessorFade, fadeLength, static_cast<std::uint32_t> (refill));
     prepareFade (bypassFade, fadeLength);
     resizeTo (preprocessorDryDelay, fftLatency);
     // A change of monitor, pitch mode or lathe activity moves the look-ahead while audio runs.

@@ -21,6 +21,7 @@ void VelocityLowPass::prepare (double fs, std::uint32_t fadeLength)
     fir.prepare (fs);
     dryDelay.resize (static_cast<std::uint32_t> (getLatency()), 0.0, 0.0, 0.0, 0.0);
     fade.setLength (fadeLength);
+    fade.warmUp = static_cast<std::uint32_t> (getRefillLength());
     fade.rearm();
 }
 

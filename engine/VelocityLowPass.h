@@ -28,6 +28,9 @@ public:
     void clearState() noexcept;
 
     int getLatency() const noexcept { return fir.getLatency(); }
+    // Frames the stage runs, once it stood still, before its output is again its own (the
+    // dry delay is shorter than the kernel's refill).
+    int getRefillLength() const noexcept { return fir.getRefillLength(); }
 
     AnalogSections analog;
     StereoFftKernelFilter fir { 0.001 };

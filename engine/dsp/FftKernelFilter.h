@@ -24,6 +24,7 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     int getFftSize() const noexcept { return fftSize; }
     int getLatency() const noexcept { return partition.getLatency(); }
+    int getRefillLength() const noexcept { return partition.getRefillLength(); }
     bool isPassThrough() const noexcept { return partition.isPassThrough(); }
 
     // The N/2 + 1 bin frequencies k fs / N.

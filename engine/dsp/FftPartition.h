@@ -32,6 +32,9 @@ public:
     int getBlockSize() const { return blockSize; }
     bool isPassThrough() const { return passThrough; }
     int getLatency() const { return blockSize + (centred ? blockSize / 2 : 0); }
+    // Frames after which a partition that stood still gives only what it was fed since: the
+    // block it stopped in, the next block and the kernel's reach of one more.
+    int getRefillLength() const { return 3 * blockSize; }
 
 private:
     static constexpr int lanes = sizeof (Element) / sizeof (double);

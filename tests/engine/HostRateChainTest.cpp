@@ -178,3 +178,118 @@ TEST_F (ChainFixture, ProcessingAndKernelRedesignsAllocateNothing)
     const auto counts = guard.stop();
     EXPECT_TRUE (counts.isClean()) << counts.allocations << " allocations, " << counts.mutexLocks << " locks";
 }
+
+namespace
+{
+// A stage switched on while a tone plays: the chain that switches, one whose stage was on
+// all along and one whose stage stayed off, each fed the same tone.
+struct SwitchCase
+{
+    const char* name;
+    Crossfade& (*fadeOf) (HostRateChain&);
+    double fs;
+    bool beforeVelocity; // the velocity low-pass delays the faded output further
+};
+
+Crossfade& sectionFade (HostRateChain& c) { return c.preprocessorFade; }
+Crossfade& ellipticalFade (HostRateChain& c) { return c.ellipticalHighPass.fade; }
+Crossfade& velocityFade (HostRateChain& c) { return c.velocityLowPass.fade; }
+
+class SwitchWhilePlaying : public ::testing::TestWithParam<SwitchCase>
+{
+protected:
+    struct Chain
+    {
+        HostRateChain chain;
+
+        Chain (const SwitchCase& c, bool on)
+        {
+            chain.prepare (c.fs);
+            chain.setEnginePathLatency (0);
+            chain.excursionHighPass.design (30.0 / c.fs, 1);
+            chain.ellipticalHighPass.design (150.0 / c.fs, 3);
+            chain.velocityLowPass.design (16000.0 / c.fs, 1);
+            for (auto* fade : { &chain.preprocessorFade, &chain.excursionHighPass.fade,
+                                &chain.ellipticalHighPass.fade, &chain.velocityLowPass.fade })
+                fade->off = false;
+            c.fadeOf (chain).off = ! on;
+            chain.clearState();
+        }
+
+        void process (StereoFrame* x, int count) { chain.processInput (x, count, 1.0, false); }
+    };
+
+    // Left and right tones apart in frequency, so that the side carries signal too.
+    static std::vector<StereoFrame> tone (double fs, std::size_t n)
+    {
+        std::vector<StereoFrame> x (n);
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] = { 0.5 * std::sin (2.0 * M_PI * 997.0 * i / fs), 0.4 * std::sin (2.0 * M_PI * 61.0 * i / fs + 1.0) };
+        return x;
+    }
+
+    static double largestStep (const std::vector<StereoFrame>& x, std::size_t from)
+    {
+        double step = 0.0;
+        for (std::size_t i = std::max<std::size_t> (from, 1); i < x.size(); ++i)
+            step = std::max ({ step, std::abs (x[i].left - x[i - 1].left), std::abs (x[i].right - x[i - 1].right) });
+        return step;
+    }
+
+    // The longest run of frames below -80 dBFS on both channels.
+    static std::size_t longestSilence (const std::vector<StereoFrame>& x, std::size_t from)
+    {
+        std::size_t longest = 0, run = 0;
+        for (std::size_t i = from; i < x.size(); ++i)
+        {
+            run = std::abs (x[i].left) < 1e-4 && std::abs (x[i].right) < 1e-4 ? run + 1 : 0;
+            longest = std::max (longest, run);
+        }
+        return longest;
+    }
+};
+} // namespace
+
+// Switched on while a tone plays, a stage that was off crossfades from the dry path to what
+// it gives when it has been on all along: no silence, no step beyond either path's own.
+TEST_P (SwitchWhilePlaying, SwitchingOnCrossfadesWithoutAGap)
+{
+    const auto& c = GetParam();
+    Chain switching (c, false), on (c, true), off (c, false);
+    const auto n = static_cast<std::size_t> (c.fs);
+    const auto switchAt = n / 4;
+    auto out = tone (c.fs, n), wet = out, dry = out;
+    for (std::size_t start = 0; start < n; start += maxSubBlockFrames)
+    {
+        if (start == switchAt)
+            c.fadeOf (switching.chain).off = false;
+        const int count = static_cast<int> (std::min<std::size_t> (maxSubBlockFrames, n - start));
+        switching.process (out.data() + start, count);
+        on.process (wet.data() + start, count);
+        off.process (dry.data() + start, count);
+    }
+
+    const auto settled = switchAt - static_cast<std::size_t> (c.fs / 20);
+    EXPECT_LE (longestSilence (out, settled), 1u);
+    EXPECT_LE (largestStep (out, settled), 1.01 * std::max (largestStep (wet, settled), largestStep (dry, settled)));
+    // Once the stage has refilled, a linear fade of the fade's length from the one to the other
+    // (within what is left of the IIR sections' start, which kept no history).
+    const auto& fade = c.fadeOf (switching.chain);
+    const auto fadeStart = switchAt + fade.warmUp
+                           + static_cast<std::size_t> (c.beforeVelocity ? switching.chain.velocityLowPass.getLatency() : 0);
+    for (std::size_t i = switchAt; i < n; ++i)
+    {
+        const double g = i < fadeStart ? 0.0 : std::min (1.0, static_cast<double> (i - fadeStart) / fade.length);
+        ASSERT_NEAR (out[i].left, g * wet[i].left + (1.0 - g) * dry[i].left, 1e-4) << i;
+        ASSERT_NEAR (out[i].right, g * wet[i].right + (1.0 - g) * dry[i].right, 1e-4) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    StagesAndRates, SwitchWhilePlaying,
+    ::testing::Values (SwitchCase { "Section48k", sectionFade, 48000.0, false },
+                       SwitchCase { "Section96k", sectionFade, 96000.0, false },
+                       SwitchCase { "Section192k", sectionFade, 192000.0, false },
+                       SwitchCase { "Elliptical48k", ellipticalFade, 48000.0, true },
+                       SwitchCase { "Velocity48k", velocityFade, 48000.0, false }),
+    [] (const ::testing::TestParamInfo<SwitchCase>& p) { return std::string (p.param.name); });

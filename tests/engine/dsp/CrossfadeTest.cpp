@@ -76,3 +76,42 @@ TEST (Crossfade, ShorteningClampsThePositionAndZeroLengthIsAHardSwitch)
     fade.mix (x.data(), y.data(), 1);
     EXPECT_EQ (x[0], 2.0);
 }
+
+// A stage switched on from fully off runs warmUp frames behind the alternative before the
+// linear fade; one switched on again while it still fades out has run all along.
+TEST (Crossfade, SwitchedOnFromFullyOffWaitsForTheWarmUp)
+{
+    Crossfade fade;
+    fade.setLength (100);
+    fade.warmUp = 300;
+    fade.rearm();
+    const auto y = constant (0.0, 0.0, 500);
+
+    fade.off = false;
+    auto x = constant (1.0, 1.0, 500);
+    fade.mix (x.data(), y.data(), 500);
+    EXPECT_EQ (x[299].left, 0.0);
+    EXPECT_EQ (x[300].left, 0.0);
+    EXPECT_NEAR (x[301].left, 0.01, 1e-15);
+    EXPECT_NEAR (x[350].left, 0.5, 1e-15);
+    EXPECT_EQ (x[400].left, 1.0);
+    EXPECT_TRUE (fade.isFullyOn());
+
+    fade.off = true;
+    x = constant (1.0, 1.0, 500);
+    fade.mix (x.data(), y.data(), 50);
+    fade.off = false;
+    fade.mix (x.data() + 50, y.data(), 50);
+    EXPECT_NEAR (x[50].left, 0.5, 1e-15);
+    EXPECT_NEAR (x[99].left, 0.99, 1e-15);
+
+    // Off again until fully off: the next switch on waits the whole warm-up again.
+    fade.off = true;
+    fade.mix (x.data(), y.data(), 200);
+    ASSERT_TRUE (fade.isFullyOff());
+    fade.off = false;
+    x = constant (1.0, 1.0, 500);
+    fade.mix (x.data(), y.data(), 302);
+    EXPECT_EQ (x[300].left, 0.0);
+    EXPECT_NEAR (x[301].left, 0.01, 1e-15);
+}
