@@ -437,15 +437,10 @@ TEST_F (RenderTool, ReadsOnlyTheLv2BundleNamed)
 // JUCE's LV2 hosting is shown the bundle through a folder of links, on a search path that
 // JUCE splits at ';' and lilv at ':', and it loads bundles of its own from a folder lilv
 // cannot read where white space is in its path: where $TMPDIR's path would not reach lilv
-// whole, the tool works in /tmp. The folder of links is the tool's own (another user
-// cannot make it first) and goes when the tool ends, as JUCE's does.
+// whole, the tool works in /tmp. (That its folder of links goes when it ends is checked
+// where the folder is the test's own: /tmp is shared with every other render running.)
 TEST_F (RenderTool, RendersAnLv2WhateverTheTemporaryFolderIsCalled)
 {
-    const auto linkFolders = []
-    {
-        return juce::File ("/tmp").findChildFiles (juce::File::findDirectories, false, "gravora-lv2-bundle-*").size();
-    };
-    const auto before = linkFolders();
     const auto output = folder.getChildFile ("out.wav");
     for (const auto* name : { "a:b", "a;b", "a\nb", "a\tb", " ab", "a\"b", "a$HOME" })
     {
@@ -460,7 +455,6 @@ TEST_F (RenderTool, RendersAnLv2WhateverTheTemporaryFolderIsCalled)
         EXPECT_TRUE (output.deleteFile());
         EXPECT_EQ (odd.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
-    EXPECT_EQ (linkFolders(), before);
 }
 
 // JUCE's LV2 hosting adds a "Bypass" of its own for the host's bypass port, listed before
