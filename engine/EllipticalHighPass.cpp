@@ -52,25 +52,15 @@ void setPhaseAlong (double* packed, int k, std::complex<double> g)
     packed[2 * k + 1] = magnitude > 0.0 ? g.imag() / magnitude : 0.0;
 }
 
+// Bins one share of a spread design computes: about 30 us at any rate.
+constexpr int binsPerShare = 1024;
+
 void setPhase (double* packed, int k, double phase)
 {
     packed[2 * k] = std::cos (phase);
     packed[2 * k + 1] = std::sin (phase);
 }
 } // namespace
-
-int phaseStopBin (const BiquadCascade& cascade, const ResponseGrid& bins)
-{
-    const int n = 2 * (static_cast<int> (bins.size()) - 1);
-    const int q = n / 16;
-    for (int j = n / 2; j >= 1; --j)
-    {
-        const int k = j - 1;
-        if (j <= 6 || groupDelay (cascade, bins, k) >= q)
-            return k;
-    }
-    return -1;
-}
 
 EllipticalHighPass::EllipticalHighPass()
 {
@@ -82,6 +72,7 @@ void EllipticalHighPass::prepare (double fs, std::uint32_t fadeLength)
 {
     fir.prepare (fs);
     designedCorner = 0.0;
+    step = Step::idle;
     const auto latency = static_cast<std::uint32_t> (getLatency());
     midDelay.resize (latency, 0.0, 0.0, 0.0);
     sideDryDelay.resize (latency, 0.0, 0.0, 0.0);
@@ -92,20 +83,22 @@ void EllipticalHighPass::prepare (double fs, std::uint32_t fadeLength)
 
 bool EllipticalHighPass::design (double fcNorm, int slope)
 {
+    if (! requestDesign (fcNorm, slope))
+        return false;
+    while (isDesigning())
+        continueDesign();
+    return true;
+}
+
+bool EllipticalHighPass::requestDesign (double fcNorm, int slope)
+{
     if (! isValidCorner (fcNorm))
         return false;
     if (fcNorm == designedCorner && slope == designedSlope)
         return true;
 
-    const double k = bilinearPrewarp (fcNorm);
-    const double omega = 2.0 * M_PI * fcNorm * fir.getSampleRate();
-    switch (std::clamp (slope, 1, 3))
-    {
-        case 1: assignSections (cascade, analog, { firstOrderHighPass (k, omega) }); break;
-        case 2: assignSections (cascade, analog, { secondOrderHighPass (k, omega, 1.414213562373095) }); break;
-        default: assignSections (cascade, analog, { firstOrderHighPass (k, omega), secondOrderHighPass (k, omega, 1.0) }); break;
-    }
-    designPhaseKernel();
+    designCascade (fcNorm, slope);
+    startPhaseKernel();
     if (fir.canDesign())
     {
         designedCorner = fcNorm;
@@ -114,47 +107,100 @@ bool EllipticalHighPass::design (double fcNorm, int slope)
     return true;
 }
 
+void EllipticalHighPass::designCascade (double fcNorm, int slope)
+{
+    const double k = bilinearPrewarp (fcNorm);
+    const double omega = 2.0 * M_PI * fcNorm * fir.getSampleRate();
+    switch (std::clamp (slope, 1, 3))
+    {
+        case 1: assignSections (cascade, analog, { firstOrderHighPass (k, omega) }); break;
+        case 2: assignSections (cascade, analog, { secondOrderHighPass (k, omega, 1.414213562373095) }); break;
+        default: assignSections (cascade, analog, { firstOrderHighPass (k, omega), secondOrderHighPass (k, omega, 1.0) }); break;
+    }
+}
+
 // Above the stop bin the kernel's phase is the cascade's phase negated; below it a quadratic
 // that meets that phase and its slope at the stop bin and reaches a multiple of pi at 0 Hz,
-// so that low frequencies never need more than about N/16 samples of advance.
-void EllipticalHighPass::designPhaseKernel()
+// so that low frequencies never need more than about N/16 samples of advance. The bins are
+// designed from the top down, a share at a time.
+void EllipticalHighPass::startPhaseKernel() noexcept
 {
-    if (! fir.canDesign())
-        return;
+    step = fir.canDesign() ? Step::upperBins : Step::idle;
+    nextBin = fir.getFftSize() / 2 - 1;
+    stopBin = -1;
+}
 
+void EllipticalHighPass::continueDesign() noexcept
+{
+    switch (step)
+    {
+        case Step::idle: break;
+        case Step::upperBins: designUpperBins(); break;
+        case Step::lowerBins: designLowerBins(); break;
+        case Step::transform:
+            fir.transformPackedSpectrum();
+            step = Step::load;
+            break;
+        case Step::load:
+            fir.loadTransformedKernel();
+            step = Step::idle;
+            break;
+    }
+}
+
+void EllipticalHighPass::designUpperBins() noexcept
+{
     const int n = fir.getFftSize();
-    const int half = n / 2;
+    const int q = n / 16;
     const auto& bins = fir.getGrid();
     double* packed = fir.packedSpectrum();
-
-    // Radians per sample of bin k.
-    const auto binOmega = [n] (int k) { return 2.0 * M_PI * k / n; };
-    const int stop = phaseStopBin (cascade, bins);
-    for (int k = std::max (stop, 1); k < half; ++k)
-        setPhaseAlong (packed, k, againstResponseAt (cascade, bins, k));
-
-    long long m = 0;
-    if (stop >= 0)
+    for (const int last = std::max (nextBin - binsPerShare, -1); nextBin > last; --nextBin)
     {
-        const double w0 = binOmega (stop);
-        const double tau0 = groupDelay (cascade, bins, stop);
-        const double theta0 = -std::arg (responseAt (cascade, bins, stop));
-        m = static_cast<long long> (std::floor ((theta0 - tau0 * w0) / M_PI + 0.5));
-        const double c = static_cast<double> (m) * M_PI;
-        if (stop >= 1)
+        const int k = nextBin;
+        if (k >= 1)
+            setPhaseAlong (packed, k, againstResponseAt (cascade, bins, k));
+        // The stop bin: where the group delay reaches n/16 samples, at most bin 5.
+        if (k <= 5 || groupDelay (cascade, bins, k) >= q)
         {
-            const double b = (2.0 * (theta0 - c) - tau0 * w0) / w0;
-            const double a = (tau0 * w0 - (theta0 - c)) / (w0 * w0);
-            for (int k = 1; k < stop; ++k)
-            {
-                const double w = binOmega (k);
-                setPhase (packed, k, a * w * w + b * w + c);
-            }
+            stopBin = k;
+            break;
         }
     }
-    packed[0] = m % 2 == 0 ? 1.0 : -1.0;
+    if (stopBin < 0 && nextBin >= 0)
+        return;
+
+    piMultiple = 0;
+    if (stopBin >= 0)
+    {
+        const double w0 = 2.0 * M_PI * stopBin / n;
+        const double tau0 = groupDelay (cascade, bins, stopBin);
+        const double theta0 = -std::arg (responseAt (cascade, bins, stopBin));
+        piMultiple = static_cast<long long> (std::floor ((theta0 - tau0 * w0) / M_PI + 0.5));
+        quadraticC = static_cast<double> (piMultiple) * M_PI;
+        if (stopBin >= 1)
+        {
+            quadraticB = (2.0 * (theta0 - quadraticC) - tau0 * w0) / w0;
+            quadraticA = (tau0 * w0 - (theta0 - quadraticC)) / (w0 * w0);
+        }
+    }
+    nextBin = 1;
+    step = Step::lowerBins;
+}
+
+void EllipticalHighPass::designLowerBins() noexcept
+{
+    const int n = fir.getFftSize();
+    double* packed = fir.packedSpectrum();
+    for (const int end = std::min (stopBin, nextBin + binsPerShare); nextBin < end; ++nextBin)
+    {
+        const double w = 2.0 * M_PI * nextBin / n;
+        setPhase (packed, nextBin, quadraticA * w * w + quadraticB * w + quadraticC);
+    }
+    if (nextBin < stopBin)
+        return;
+    packed[0] = piMultiple % 2 == 0 ? 1.0 : -1.0;
     packed[1] = 1.0;
-    fir.loadPackedSpectrum();
+    step = Step::transform;
 }
 
 void EllipticalHighPass::process (StereoFrame* x, int count) noexcept

@@ -24,6 +24,18 @@ public:
     // grows. The design the filter holds already is not repeated. A corner that is not a
     // positive finite number is refused (false).
     bool design (double fcNorm, int slope);
+    // design for a change while audio runs: the cascade at once, the kernel in shares, one
+    // at the start of each call to continueDesign, so that no audio block pays the whole
+    // design (a good part of a millisecond at 192 kHz). The kernel, once made, applies from
+    // the partition's next block, as a design in place does.
+    bool requestDesign (double fcNorm, int slope);
+    // The next share of a requested design, if one is being made; one share is bounded at
+    // any rate. Allocates nothing.
+    void continueDesign() noexcept;
+    bool isDesigning() const noexcept { return step != Step::idle; }
+    // The bin down to which the last design followed the cascade's phase: the first from the
+    // top where the group delay reaches N/16 samples, and at most bin 5.
+    int getPhaseStopBin() const noexcept { return stopBin; }
 
     // count <= maxSubBlockFrames frames in place.
     void process (StereoFrame* x, int count) noexcept;
@@ -43,15 +55,30 @@ public:
     Crossfade fade;
 
 private:
-    void designPhaseKernel();
+    enum class Step
+    {
+        idle,
+        upperBins,
+        lowerBins,
+        transform,
+        load
+    };
 
-    // The last design the kernel holds: a side switch dispatches every side setting, mostly
-    // unchanged, and the kernel takes a good part of a millisecond to design.
+    void designCascade (double fcNorm, int slope);
+    void startPhaseKernel() noexcept;
+    void designUpperBins() noexcept;
+    void designLowerBins() noexcept;
+
+    // The last design the kernel holds or is being made: a side switch dispatches every side
+    // setting, mostly unchanged, and the kernel takes a good part of a millisecond to design.
     double designedCorner = 0.0;
     int designedSlope = 0;
-};
 
-// The bin down to which the design follows the cascade's phase for an FFT of size n whose
-// n/2 + 1 bins are given: the first bin from the top where the group delay reaches n/16
-// samples, and at most bin 5. -1 when n < 2.
-int phaseStopBin (const BiquadCascade& cascade, const ResponseGrid& bins);
+    // The kernel being made: the next bin, the stop bin once found (-1 before) and the
+    // quadratic below it.
+    Step step = Step::idle;
+    int nextBin = 0;
+    int stopBin = -1;
+    double quadraticA = 0.0, quadraticB = 0.0, quadraticC = 0.0;
+    long long piMultiple = 0;
+};

@@ -66,6 +66,8 @@ int HostRateChain::getLatency (bool withPreview) const noexcept
 void HostRateChain::processInput (StereoFrame* x, int count, double trimGain, bool usePreview) noexcept
 {
     assert (count >= 0 && count <= maxSubBlockFrames);
+    // Even while the preprocessors are skipped, so that they come back with the kernel asked for.
+    ellipticalHighPass.continueDesign();
     const auto n = static_cast<std::size_t> (count);
     for (std::size_t i = 0; i < n; ++i)
     {

@@ -32,6 +32,13 @@ void FftKernelFilter<Element>::prepare (double fs)
 template <typename Element>
 void FftKernelFilter<Element>::loadPackedSpectrum() noexcept
 {
+    transformPackedSpectrum();
+    loadTransformedKernel();
+}
+
+template <typename Element>
+void FftKernelFilter<Element>::transformPackedSpectrum() noexcept
+{
     if (! canDesign())
         return;
 
@@ -45,8 +52,13 @@ void FftKernelFilter<Element>::loadPackedSpectrum() noexcept
         kernel[(i + half) % n] = x[i] / n;
     for (int i = 0; i < n; ++i)
         kernel[i] *= window[static_cast<std::size_t> (i)];
+}
 
-    partition.loadKernel (kernel, n);
+template <typename Element>
+void FftKernelFilter<Element>::loadTransformedKernel() noexcept
+{
+    if (canDesign())
+        partition.loadKernel (work[2].data(), fftSize);
 }
 
 template class FftKernelFilter<double>;

@@ -41,6 +41,9 @@ public:
     // by 1/N, Hann window) and loads it; history and block position are kept, so the new
     // kernel applies from the next block. Allocates nothing.
     void loadPackedSpectrum() noexcept;
+    // loadPackedSpectrum's two halves, for a design spread over several audio blocks.
+    void transformPackedSpectrum() noexcept;
+    void loadTransformedKernel() noexcept;
 
     Element process (Element e) noexcept { return partition.process (e); }
     void clearState() noexcept { partition.clearState(); }

@@ -254,7 +254,11 @@ void VmrGravoraVeAudioProcessor::designPreprocessor (int active, int frequency, 
     if (active == EllipticalHPActive)
     {
         chain.ellipticalHighPass.fade.off = ! on;
-        chain.ellipticalHighPass.design (fcNorm, slopeIndex);
+        // While a real-time render runs, its kernel is made over the blocks that follow.
+        if (rebuildsInBackground())
+            chain.ellipticalHighPass.requestDesign (fcNorm, slopeIndex);
+        else
+            chain.ellipticalHighPass.design (fcNorm, slopeIndex);
     }
     else if (active == ExcursionHPActive)
     {

@@ -111,7 +111,7 @@ TEST (EllipticalHighPass, PhaseIsFollowedDownToTheDelayLimitOrBinFive)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (ee.design (c.corner / fs, c.slope));
-        const int stop = phaseStopBin (ee.cascade, ee.fir.getGrid());
+        const int stop = ee.getPhaseStopBin();
         if (c.reachesLimit)
         {
             ASSERT_GT (stop, 5) << c.corner;
@@ -167,6 +167,39 @@ TEST (EllipticalHighPass, TheSameCornerIsDesignedAfreshAtANewRate)
     {
         const double x = t == 0 ? 1.0 : 0.0;
         ASSERT_EQ (ee.fir.process (x), fresh.fir.process (x)) << t;
+    }
+}
+
+// A design asked for while audio runs is made in shares, one per call, and ends in the
+// kernel a design in place makes: the same impulse response, sample for sample.
+TEST (EllipticalHighPass, ADesignInSharesMakesTheKernelOfADesignInPlace)
+{
+    const struct
+    {
+        double rate, corner;
+        int slope, fewestShares;
+    } cases[] { { 44100.0, 150.0, 3, 3 }, { 96000.0, 40.0, 2, 5 }, { 192000.0, 300.0, 1, 7 }, { 192000.0, 120.0, 3, 7 } };
+    for (const auto& c : cases)
+    {
+        EllipticalHighPass inShares, inPlace;
+        inShares.prepare (c.rate, 2205);
+        inPlace.prepare (c.rate, 2205);
+        ASSERT_TRUE (inShares.design (60.0 / c.rate, 1));
+        ASSERT_TRUE (inShares.requestDesign (c.corner / c.rate, c.slope));
+        ASSERT_TRUE (inPlace.design (c.corner / c.rate, c.slope));
+        int shares = 0;
+        for (; inShares.isDesigning(); ++shares)
+            inShares.continueDesign();
+        EXPECT_GE (shares, c.fewestShares) << c.rate;
+        EXPECT_EQ (inShares.getPhaseStopBin(), inPlace.getPhaseStopBin()) << c.rate;
+
+        inShares.clearState();
+        for (int t = 0; t < 3 * inPlace.fir.getFftSize(); ++t)
+        {
+            const double x = t == 0 ? 1.0 : 0.0;
+            ASSERT_EQ (inShares.fir.process (inShares.cascade.process (x)), inPlace.fir.process (inPlace.cascade.process (x)))
+                << c.rate << " Hz, sample " << t;
+        }
     }
 }
 
