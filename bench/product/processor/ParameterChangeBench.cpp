@@ -44,7 +44,10 @@ public:
             const auto start = Clock::now();
             fillBlock();
             {
+                const auto asked = Clock::now();
                 const juce::ScopedLock lock (processor.getCallbackLock());
+                const std::chrono::duration<double> waited = Clock::now() - asked;
+                worstWait = std::max (worstWait, waited.count());
                 processor.processBlock (block, midi);
             }
             playHead.advance (blockSize);
@@ -57,6 +60,8 @@ public:
     }
 
     const double blockSeconds;
+    // The longest a block waited for the callback lock that another thread held.
+    double worstWait = 0.0;
 
 private:
     void fillBlock()
@@ -96,15 +101,16 @@ Parameter& parameterOf (VmrGravoraVeAudioProcessor& processor, int index)
 // argument 2 as a host's audio thread sets it between two blocks, after a second of playback,
 // followed by 1.5 s (the new model, where the change asks for one, is handed over within
 // that). Counters: the worst block through the change and the worst of the second before it,
-// each against the block's time (the goal through the change: under half at 48 kHz, within
-// the block at 96 and 192 kHz).
+// each against the block's time, and the longest a block waited through the change for the
+// callback lock held by another thread (the goal for a block through the change: under half
+// its time at 48 kHz, within it at 96 and 192 kHz).
 void BM_AutomationWorstBlock (benchmark::State& state)
 {
     const int index = (int) state.range (0);
     const double value = (double) state.range (1);
     const double fs = (double) state.range (2);
     double blockSeconds = 0.0;
-    double worstBefore = 0.0, worstThrough = 0.0;
+    double worstBefore = 0.0, worstThrough = 0.0, worstWait = 0.0;
     for (auto _ : state)
     {
         VmrGravoraVeAudioProcessor processor;
@@ -115,13 +121,16 @@ void BM_AutomationWorstBlock (benchmark::State& state)
             host.render (0.5);
             worstBefore = host.render (1.0);
             auto& changed = parameterOf (processor, index);
+            host.worstWait = 0.0;
             worstThrough = host.render (1.5, [&] {
                 changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange,
                                             changed.valueToNormalised (value));
             });
+            worstWait = host.worstWait;
         });
     }
     state.counters["worst_block_us"] = worstThrough * 1e6;
+    state.counters["lock_wait_us"] = worstWait * 1e6;
     state.counters["of_block"] = worstThrough / blockSeconds;
     state.counters["before_of_block"] = worstBefore / blockSeconds;
 }
