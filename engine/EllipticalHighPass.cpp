@@ -206,6 +206,8 @@ void EllipticalHighPass::designLowerBins() noexcept
 void EllipticalHighPass::process (StereoFrame* x, int count) noexcept
 {
     const auto n = static_cast<std::size_t> (count);
+    midDelay.layAhead (static_cast<std::uint32_t> (count));
+    sideDryDelay.layAhead (static_cast<std::uint32_t> (count));
     std::array<double, maxSubBlockFrames> mid, side, sideDry;
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -233,7 +235,7 @@ void EllipticalHighPass::clearState() noexcept
 {
     cascade.clearState();
     fir.clearState();
-    midDelay.clear();
-    sideDryDelay.clear();
+    midDelay.clearLazily();
+    sideDryDelay.clearLazily();
     fade.rearm();
 }

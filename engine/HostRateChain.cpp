@@ -8,6 +8,9 @@
 
 namespace
 {
+// The oversampled path's delay in host time stays far below this in every quality mode.
+constexpr double longestEnginePathSeconds = 0.02;
+
 std::uint32_t framesFor (double seconds, double fs)
 {
     return static_cast<std::uint32_t> (std::floor (seconds * fs + 0.5));
@@ -39,8 +42,10 @@ void HostRateChain::prepare (double fs)
     prepareFade (preprocessorFade, fadeLength, static_cast<std::uint32_t> (refill));
     prepareFade (bypassFade, fadeLength);
     resizeTo (preprocessorDryDelay, fftLatency);
-    // A change of monitor, pitch mode or lathe activity moves the look-ahead while audio runs.
+    // A change of monitor, pitch mode or lathe activity moves the look-ahead while audio runs,
+    // a quality hand-over the engine's path: neither allocates then.
     previewDelay.reserve (getPreviewCapacity (fs));
+    dryDelay.reserve (static_cast<std::uint32_t> (fftLatency) + framesFor (longestEnginePathSeconds, fs));
 }
 
 std::uint32_t HostRateChain::getPreviewCapacity (double fs)
@@ -69,13 +74,17 @@ void HostRateChain::processInput (StereoFrame* x, int count, double trimGain, bo
     // Even while the preprocessors are skipped, so that they come back with the kernel asked for.
     ellipticalHighPass.continueDesign();
     const auto n = static_cast<std::size_t> (count);
+    dryDelay.layAhead (static_cast<std::uint32_t> (count));
     for (std::size_t i = 0; i < n; ++i)
     {
         x[i] = { x[i].left * trimGain, x[i].right * trimGain };
         reference[i] = dryDelay.process (x[i]);
     }
     if (usePreview)
+    {
+        previewDelay.layAhead (static_cast<std::uint32_t> (count));
         previewDelay.process (reference.data(), count);
+    }
 
     static const std::array<StereoFrame, maxSubBlockFrames> silence {};
     startupFade.mix (x, silence.data(), count);
@@ -104,6 +113,8 @@ void HostRateChain::clearState() noexcept
     ellipticalHighPass.clearState();
     velocityLowPass.clearState();
     bypassFade.rearm();
-    dryDelay.clear();
-    previewDelay.clear();
+    // The look-ahead holds up to a second: zeroed as the render calls reach it, so that a
+    // hand-over pays nothing for it.
+    dryDelay.clearLazily();
+    previewDelay.clearLazily();
 }

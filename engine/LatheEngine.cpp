@@ -132,8 +132,9 @@ bool LatheEngine::adopt (Standby& standby)
     oversamplingMode = standby.oversamplingMode;
     oversamplingFactor = standby.factor;
     activeStage = standby.stage;
-    fitToModel();
+    // Cleared first: the delays then take their new lengths without copying what they held.
     clearStateAroundModel();
+    fitToModel();
     model->restart();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/StereoFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,14 +161,20 @@ public:
 protected:
     // New length samples + ceil(seconds * rate), keeping the newest samples (newest at the
     // end, write index 0); cells older than the kept ones get fill. Within the reserved room
-    // nothing is allocated or freed. Throws std::bad_alloc and keeps the line as it was when
-    // memory runs out.
+    // nothing is allocated or freed. A line cleared lazily and not written since stays so
+    // when its cells hold the new length and fill is silence: nothing is copied or zeroed.
+    // Throws std::bad_alloc and keeps the line as it was when memory runs out.
     void resizeTo (std::uint32_t samples, double seconds, double rate, Element fill)
     {
         const double extra = seconds * rate;
         const auto newLength = samples + (std::isfinite (extra) && extra > 0.0 ? static_cast<std::uint32_t> (std::ceil (extra)) : 0u);
         if (newLength == length)
             return;
+        if (laid == 0 && writeIndex == 0 && newLength <= cells.size() && isSilent (fill))
+        {
+            length = newLength;
+            return;
+        }
 
         layTo (length); // the kept cells are read below
         AlignedBuffer<Element, 16> fresh;
@@ -214,6 +221,9 @@ private:
         length = laid = newLength;
         writeIndex = 0;
     }
+
+    static bool isSilent (double e) noexcept { return e == 0.0; }
+    static bool isSilent (const StereoFrame& e) noexcept { return e.left == 0.0 && e.right == 0.0; }
 
     void layTo (std::uint32_t end) noexcept
     {

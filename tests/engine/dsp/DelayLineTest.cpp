@@ -171,3 +171,35 @@ TEST (DelayLine, LazyClearLaidAheadOfTheWritesDelaysAsAWholeClear)
         EXPECT_EQ (lazy.atAge (0), 7.0);
     }
 }
+
+// A line cleared lazily and resized before any write (as a hand-over clears, then sizes the
+// engine's delays) delays silence and then its input as a line cleared whole and resized
+// does: shorter, longer within its reserved room, and beyond it.
+TEST (DelayLine, ALineClearedLazilyThenResizedDelaysAsAClearedOne)
+{
+    const struct
+    {
+        std::uint32_t from, to, reserved;
+    } cases[] { { 64, 40, 0 }, { 40, 64, 96 }, { 40, 200, 96 } };
+    for (const auto& c : cases)
+    {
+        DelayLine whole, lazy;
+        for (auto* line : { &whole, &lazy })
+        {
+            line->reserve (c.reserved);
+            line->resize (c.from, 0.0, 0.0, 0.0);
+            for (std::uint32_t i = 0; i < c.from + 3; ++i)
+                line->process (100.0 + i); // stale values
+        }
+        whole.clear();
+        whole.resize (c.to, 0.0, 0.0, 0.0);
+        lazy.clearLazily();
+        lazy.resize (c.to, 0.0, 0.0, 0.0);
+        ASSERT_EQ (lazy.getLength(), c.to);
+        for (std::uint32_t i = 0; i < 2 * c.to + 5; ++i)
+        {
+            lazy.layAhead (1);
+            ASSERT_EQ (lazy.process (1.0 + i), whole.process (1.0 + i)) << c.from << " -> " << c.to << ", write " << i;
+        }
+    }
+}
