@@ -86,13 +86,17 @@ void FftPartition<Element>::processBlock() noexcept
     counter = 0;
 }
 
+// Only what is read before it is written again: the next block's input is written whole
+// before its transform (whose padding stays zero), and the current output block is
+// rewritten whole at the next block, after its upper half has been read.
 template <typename Element>
 void FftPartition<Element>::clearState() noexcept
 {
     counter = 0;
-    input.clear();
-    outputB.clear();
-    outputC.clear();
+    const auto blockDoubles = static_cast<std::size_t> (blockSize * lanes);
+    double* upper = outputBlock (current) + blockDoubles;
+    std::fill (upper, upper + blockDoubles, 0.0);
+    std::fill (outputBlock (previous), outputBlock (previous) + 2 * blockDoubles, 0.0);
 }
 
 template class FftPartition<double>;

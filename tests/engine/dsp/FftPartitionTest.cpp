@@ -126,3 +126,32 @@ TEST (FftPartition, ClearStateSilencesHistoryButKeepsKernel)
         EXPECT_NEAR (response[static_cast<std::size_t> (i)], i == 16 || i == 17 ? 1.0 : 0.0, 1e-15) << i;
     EXPECT_EQ (peakIndex (response), 16);
 }
+
+// A partition cleared after any amount of loud history, at any point of its block and
+// after an odd or even number of blocks, plays what a fresh one with the same kernel plays.
+TEST (FftPartition, AClearedPartitionPlaysAsAFreshOne)
+{
+    constexpr int n = 16;
+    std::vector<double> kernel (n);
+    for (int i = 0; i < n; ++i)
+        kernel[static_cast<std::size_t> (i)] = std::sin (1.0 + i) / (1.0 + i);
+    for (const int history : { 0, 5, 16, 21, 32, 47 })
+    {
+        StereoFftPartition cleared, fresh;
+        for (auto* partition : { &cleared, &fresh })
+        {
+            partition->setSize (n, true);
+            partition->loadKernel (kernel.data(), n);
+        }
+        for (int i = 0; i < history; ++i)
+            cleared.process ({ 10.0 + i, -7.0 - i });
+        cleared.clearState();
+        for (int i = 0; i < 5 * n; ++i)
+        {
+            const StereoFrame x { std::cos (0.3 * i), std::sin (0.7 * i) };
+            const auto a = cleared.process (x), b = fresh.process (x);
+            ASSERT_EQ (a.left, b.left) << "history " << history << ", frame " << i;
+            ASSERT_EQ (a.right, b.right) << "history " << history << ", frame " << i;
+        }
+    }
+}
