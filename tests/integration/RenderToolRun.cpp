@@ -142,6 +142,19 @@ juce::StringArray RenderTool::leftInTemporaryFolder() const
     return names;
 }
 
+juce::File RenderTool::longProgramme()
+{
+    const auto programme = folder.getChildFile ("programme.wav");
+    EXPECT_EQ (runTool ({ "--generate", programme.getFullPathName(), "30", "48000" }, juce::ChildProcess::wantStdOut).exitCode,
+               0);
+    return programme;
+}
+
+bool RenderTool::outputStaged() const
+{
+    return folder.findChildFiles (juce::File::findFiles, false, ".out_temp*").size() > 0;
+}
+
 ToolRun RenderTool::render (const juce::StringArray& options, const char* plugin, const juce::File& output)
 {
     auto arguments = options;

@@ -73,6 +73,12 @@ protected:
     // What the tool left in its temporary folder: JUCE's LV2 hosting makes a folder there.
     juce::StringArray leftInTemporaryFolder() const;
 
+    // A generated programme of 30 s in the folder: a render of it in one-frame blocks lasts
+    // beyond any test, so that it can be stopped midway.
+    juce::File longProgramme();
+    // Whether a render into the folder has its staged output there, not yet whole.
+    bool outputStaged() const;
+
     // Renders input through the plug-in into output, reading the tool's stderr.
     ToolRun render (const juce::StringArray& options, const char* plugin, const juce::File& output);
 

@@ -661,13 +661,9 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
 // as it was.
 TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
 {
-    const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
+    const auto programme = longProgramme(), output = folder.getChildFile ("out.wav"),
                errors = config.root().getChildFile ("errors.txt");
-    ASSERT_EQ (runTool ({ "--generate", programme.getFullPathName(), "30", "48000" }, juce::ChildProcess::wantStdOut)
-                   .exitCode,
-               0);
-    const auto staged = [this]
-    { return folder.findChildFiles (juce::File::findFiles, false, ".out_temp*").size() > 0; };
+    const auto staged = [this] { return outputStaged(); };
     const struct
     {
         int number;
@@ -697,14 +693,10 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
 // made for the while are gone: the staged output and the folder of links to the LV2 bundle.
 TEST_F (RenderTool, ASecondSignalEndsTheToolAtOnceAndLeavesNothingOfItsOwn)
 {
-    const auto programme = folder.getChildFile ("programme.wav"), output = folder.getChildFile ("out.wav"),
+    const auto programme = longProgramme(), output = folder.getChildFile ("out.wav"),
                errors = config.root().getChildFile ("errors.txt");
-    ASSERT_EQ (runTool ({ "--generate", programme.getFullPathName(), "30", "48000" }, juce::ChildProcess::wantStdOut)
-                   .exitCode,
-               0);
     ASSERT_TRUE (output.replaceWithText ("the previous render"));
-    const auto staged = [this]
-    { return folder.findChildFiles (juce::File::findFiles, false, ".out_temp*").size() > 0; };
+    const auto staged = [this] { return outputStaged(); };
     StartedTool tool ({ "--block", "1", GRAVORA_LV2_PATH, programme.getFullPathName(), output.getFullPathName() }, errors);
     ASSERT_TRUE (tool.started());
     ASSERT_TRUE (waitFor (staged));
