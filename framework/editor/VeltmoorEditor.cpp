@@ -45,6 +45,9 @@ VeltmoorEditor::VeltmoorEditor (VeltmoorAudioProcessor& p, platform::Clock& cloc
     setUpToolbarButton (copyAToBButton, toolbarLookAndFeel, "A > B", "Copy A to B");
     setUpToolbarButton (copyBToAButton, toolbarLookAndFeel, "A < B", "Copy B to A");
     fillPresetBox();
+    // Focused, the box would step presets on the arrow keys meant for the host.
+    presetBox.setWantsKeyboardFocus (false);
+    presetBox.setMouseClickGrabsKeyboardFocus (false);
     setUpToolbarButton (previousPresetButton, toolbarSymbolLookAndFeel, glyph (0xf0d8), {});
     setUpToolbarButton (nextPresetButton, toolbarSymbolLookAndFeel, glyph (0xf0d7), {});
 
@@ -139,6 +142,9 @@ void VeltmoorEditor::setUpToolbarButton (juce::ToggleButton& button, juce::LookA
     button.setButtonText (text);
     button.setTooltip (tooltip);
     button.setClickingTogglesState (&button == &helpButton);
+    // A focused button would take the host's Return as another click: an undo, a redo or
+    // an A/B switch that the user never asked for.
+    button.setWantsKeyboardFocus (false);
     button.addListener (this);
     addAndMakeVisible (button);
 }

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "framework/overlays/CannotCreatePresetOverlay.h"
+#include "support/PeerMouse.h"
 #include "support/SyntheticMouse.h"
 #include "tests/framework/core/HostedTestProcessor.h"
 #include "tests/framework/core/ProcessorListenerLog.h"
@@ -265,6 +266,53 @@ TEST_F (VeltmoorEditorTest, OnlyCommandCAndCommandVAreConsumed)
         EXPECT_EQ (editor->keyPressed (c.key, editor.get()), c.used) << c.key.getTextDescription();
         EXPECT_EQ (editor->copies, c.copies);
         EXPECT_EQ (editor->pastes, c.pastes);
+    }
+}
+
+TEST_F (VeltmoorEditorTest, KeysAfterAClickRunNoToolbarCommand)
+{
+    // Keys reach the editor's window in hosts that pass them on: Return or an arrow key,
+    // meant for a field or for the host, must not undo, redo, switch or step anything.
+    auto editor = makeEditor();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    auto& controller = processor.controller;
+    const auto edit = [&] (int index, double plain)
+    {
+        processor.setParameterValue (index, (float) processor.parameter (index).valueToNormalised (plain));
+        std::this_thread::sleep_for (std::chrono::milliseconds (60)); // no merging with the next edit
+    };
+    edit (gain, 6.0);
+    edit (cutoff, 5000.0);
+    edit (gain, -6.0);
+
+    struct Case { const char* name; juce::Component* clicked; };
+    const Case cases[] = { { "bare spot", nullptr },           { "undo", &editor->undoButton },
+                           { "redo", &editor->redoButton },        { "undo", &editor->undoButton },
+                           { "state B", &editor->stateBButton },   { "preset box", &editor->presetBox } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor->editorTick(); // the undo and redo buttons follow the history
+        const auto point = c.clicked != nullptr ? editor->getLocalPoint (c.clicked, c.clicked->getLocalBounds().getCentre())
+                                                : juce::Point<int> (editor->getWidth() / 2, editor->getHeight() - 10);
+        testsupport::clickThroughPeer (*editor, point);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        juce::PopupMenu::dismissAllActiveMenus(); // the preset box's list, opened by the click
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        editor->editorTick();
+        const int top = controller.getHistory().getTop();
+        const bool onB = controller.getManager().bActive;
+        const auto gainValue = processor.parameter (gain).getValue();
+
+        for (const int key : { juce::KeyPress::returnKey, juce::KeyPress::downKey })
+            editor->getPeer()->handleKeyPress (juce::KeyPress (key));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // a button's click by key arrives later
+
+        EXPECT_EQ (controller.getHistory().getTop(), top);
+        EXPECT_EQ (controller.getManager().bActive, onB);
+        EXPECT_EQ (processor.parameter (gain).getValue(), gainValue);
     }
 }
 
