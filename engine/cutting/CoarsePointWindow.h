@@ -10,8 +10,14 @@
 class CoarsePointWindow
 {
 public:
-    // Room for maxPoints points (allocates).
-    void reserve (std::size_t maxPoints) { points.reserve (maxPoints); }
+    // Room for maxPoints points (allocates), each written once now: a first fetch, which may
+    // run under the audio callback lock, then meets no page the system has yet to map.
+    void reserve (std::size_t maxPoints)
+    {
+        points.reserve (maxPoints);
+        points.resize (points.capacity());
+        points.clear();
+    }
     std::size_t capacity() const noexcept { return points.capacity(); }
 
     // Reads the points first .. last (inclusive) from set; a run longer than the capacity

@@ -110,17 +110,13 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
     // Each land window receives exactly one window of values: its parents are built once.
     landMaxWindow.startDeferred();
     forEachPoint (p - landMaxWindow.getSize(), p, spp, [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
-        const double outer = outerPart (points[k]);
-        for (auto j = first; j < end; ++j)
-            landMaxWindow.pushDeferred (outer);
+        landMaxWindow.pushDeferred (outerPart (points[k]), static_cast<std::uint32_t> (end - first));
     });
     landMaxWindow.rebuild();
     landMinWindow.startDeferred();
     forEachPoint (p0 - wallLength - landMinWindow.getSize(), p0 - wallLength, spp,
                   [&] (std::int64_t k, std::int64_t first, std::int64_t end) {
-                      const double inner = innerPart (points[k]);
-                      for (auto j = first; j < end; ++j)
-                          landMinWindow.pushDeferred (inner);
+                      landMinWindow.pushDeferred (innerPart (points[k]), static_cast<std::uint32_t> (end - first));
                   });
     landMinWindow.rebuild();
 

@@ -58,19 +58,25 @@ public:
         }
     }
 
-    // A whole window's worth of pushes at once: after startDeferred(), getSize() calls of
-    // pushDeferred and one rebuild() leave the pyramid as getSize() calls of push after a
-    // clear would, with each parent computed once instead of once per push. Every cell is
-    // rewritten, so none is cleared first.
+    // A whole window's worth of pushes at once: after startDeferred(), runs of pushDeferred
+    // adding up to getSize() values and one rebuild() leave the pyramid as getSize() calls of
+    // push after a clear would, with each parent computed once instead of once per push.
+    // Every cell is rewritten, so none is cleared first.
     void startDeferred() noexcept
     {
         writeIndex = 0;
         lazyPending = false;
     }
-    void pushDeferred (double value) noexcept
+    // count pushes of value.
+    void pushDeferred (double value, std::uint32_t count) noexcept
     {
-        cells[writeIndex] = value;
-        writeIndex = writeIndex + 1 == size ? 0 : writeIndex + 1;
+        while (count > 0)
+        {
+            const std::uint32_t run = std::min (count, size - writeIndex);
+            std::fill_n (cells.data() + writeIndex, run, value);
+            count -= run;
+            writeIndex = writeIndex + run == size ? 0 : writeIndex + run;
+        }
     }
     void rebuild() noexcept;
 

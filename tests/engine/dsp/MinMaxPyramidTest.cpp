@@ -142,13 +142,15 @@ TEST (MinMaxPyramid, LazyFillLaidAheadOfThePushesGivesTheRootsOfAWholeFill)
         }
 }
 
-// A whole window pushed deferred over the stale cells of earlier pushes, without a clear,
-// and rebuilt once: every root from then on, sign and all, is that of pushes after a clear.
+// A whole window pushed deferred in runs of one value over the stale cells of earlier
+// pushes, without a clear, and rebuilt once: every root from then on, sign and all, is
+// that of pushes after a clear.
 TEST (MinMaxPyramid, DeferredWindowOverStaleCellsActsAsPushesAfterAClear)
 {
     std::mt19937 rng (13);
     const double values[] = { -2.0, -0.0, 0.0, 0.25, 3.0 };
     std::uniform_int_distribution<int> pickValue (0, 4);
+    std::uniform_int_distribution<std::uint32_t> pickRun (1, 70);
     for (const auto kind : { MinMaxPyramid::Kind::maximum, MinMaxPyramid::Kind::minimum })
         for (const std::uint32_t n : { 1u, 9u, 65u, 600u })
         {
@@ -159,11 +161,14 @@ TEST (MinMaxPyramid, DeferredWindowOverStaleCellsActsAsPushesAfterAClear)
                 deferred.push (values[pickValue (rng)]);
             deferred.startDeferred();
             pushed.clear();
-            for (std::uint32_t i = 0; i < n; ++i)
+            for (std::uint32_t left = n; left > 0;)
             {
                 const double v = values[pickValue (rng)];
-                deferred.pushDeferred (v);
-                pushed.push (v);
+                const std::uint32_t run = std::min (pickRun (rng), left);
+                deferred.pushDeferred (v, run);
+                for (std::uint32_t i = 0; i < run; ++i)
+                    pushed.push (v);
+                left -= run;
             }
             deferred.rebuild();
             for (std::uint32_t i = 0; i < 2 * n; ++i)
