@@ -466,6 +466,26 @@ juce::TextLayout LookAndFeelOverlay::buildTooltipLayout (const juce::String& tex
 }
 
 //==============================================================================
+namespace
+{
+// The title's left edge: past the window's own title bar buttons (titleSpaceX) and past any
+// other component the window lays on the left of its title bar, such as the Standalone
+// window's Options button, which would otherwise cover the title's start.
+int titleSpaceStart (juce::DocumentWindow& window, int titleSpaceX)
+{
+    const auto bar = window.getTitleBarArea();
+    int start = titleSpaceX;
+    for (auto* child : window.getChildren())
+    {
+        const auto b = child->getBounds() - bar.getPosition();
+        if (child->isVisible() && b.getHeight() <= bar.getHeight() && b.intersects (bar.withZeroOrigin())
+            && b.getCentreX() < bar.getWidth() / 2)
+            start = std::max (start, b.getRight());
+    }
+    return start;
+}
+} // namespace
+
 void LookAndFeelOverlay::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
                                                      int titleSpaceX, int, const juce::Image*, bool)
 {
@@ -476,7 +496,7 @@ void LookAndFeelOverlay::drawDocumentWindowTitleBar (juce::DocumentWindow& windo
     g.fillRect (0.5f, 33.0f * s + 0.5f, (float) w - 2.0f, 2.0f * (float) h);
 
     g.setFont (makeBoldFont (16.0f * s));
-    const int x = titleSpaceX + trunc (10.5f * s);
+    const int x = titleSpaceStart (window, titleSpaceX) + trunc (10.5f * s);
     g.setColour (juce::Colours::white);
     g.drawText (window.getName(), x, 1, w, h, juce::Justification::centredLeft, true);
     g.setColour (juce::Colour (0xff111111));

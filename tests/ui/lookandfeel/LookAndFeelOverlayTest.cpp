@@ -627,6 +627,36 @@ TEST (LookAndFeelOverlay, TheTitleIsBoldAndDarkOverAWhiteCopy)
     }
 }
 
+// A component that a window lays on the left of its title bar (the Standalone window's
+// Options button) moves the title past it; the window's content and its close button,
+// on the right, do not.
+TEST (LookAndFeelOverlay, TheTitleStartsPastAButtonOnTheLeftOfTheTitleBar)
+{
+    for (const bool withOptions : { false, true })
+    {
+        LookAndFeelOverlay lf;
+        juce::DocumentWindow window ("VMR Gravora REF", juce::Colours::grey, juce::DocumentWindow::closeButton, false);
+        window.setLookAndFeel (&lf);
+        window.setTitleBarHeight (30);
+        window.setBounds (0, 0, 400, 300);
+        juce::Component content;
+        content.setSize (400, 270);
+        window.setContentNonOwned (&content, false);
+        juce::TextButton options ("Options");
+        window.Component::addAndMakeVisible (options);
+        options.setBounds (8, 6, 60, 22);
+        options.setVisible (withOptions);
+
+        Recording r (400, 40);
+        lf.drawDocumentWindowTitleBar (window, r.g, 400, 30, 0, 360, nullptr, true);
+        const auto glyphs = r.renderer.ofKind (Kind::glyph);
+        ASSERT_FALSE (glyphs.empty());
+        const int start = withOptions ? options.getRight() - window.getTitleBarArea().getX() : 0;
+        EXPECT_NEAR (glyphs.front().glyphOrigin.x, (float) (start + 10), 1.5f) << "options button " << withOptions;
+        window.setLookAndFeel (nullptr);
+    }
+}
+
 namespace
 {
 // Pumps the message loop until done () holds, for at most about two seconds.
