@@ -1,8 +1,12 @@
+#include <functional>
 #include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "ProductEditorFixture.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
+#include "support/PeerMouse.h"
 
 namespace
 {
@@ -287,4 +291,59 @@ TEST_F (ProductEditorTest, TheProcessorOpensTheProductEditor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_NE (dynamic_cast<VmrGravoraVeAudioProcessorEditor*> (editor.get()), nullptr);
+}
+
+TEST_F (ProductEditorTest, KeysAfterABareClickReachNoControl)
+{
+    // Hosts that pass keys on to the editor's window hold it in a component of their own,
+    // which the window's focus reaches first. Neither the window's focus nor a click on a
+    // spot or control that takes no keys may hand the focus on to a control: the arrow
+    // keys would step a value box's slider, Return would open the quality menu.
+    auto editor = makeEditor();
+    juce::Component host;
+    host.setSize (editor->getWidth(), editor->getHeight());
+    host.addAndMakeVisible (*editor);
+    host.addToDesktop (0);
+    host.setVisible (true);
+    auto& e = *editor;
+    auto& manager = processor.controller.getManager();
+    const auto values = [&manager]
+    {
+        std::vector<float> v;
+        for (int i = 0; i < manager.size(); ++i)
+            v.push_back (manager.getParameter (i).getNormalisedValue());
+        return v;
+    };
+    const auto centreOf = [&e] (juce::Component& c) { return e.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+
+    struct Case { const char* name; std::function<void()> action; };
+    const Case cases[] = {
+        { "the window takes the focus", [&] { host.getPeer()->handleFocusGain(); } },
+        { "beside the logo", [&] { testsupport::clickThroughPeer (e, { 167, 59 }); } },
+        { "between the playhead panel and the turntable", [&] { testsupport::clickThroughPeer (e, { 507, 149 }); } },
+        { "a meter box", [&] { testsupport::clickThroughPeer (e, centreOf (e.latheMeterBoxTemp)); } },
+        { "the Lathe Active button", [&] { testsupport::clickThroughPeer (e, centreOf (e.latheActiveButton)); } },
+        { "the window loses and takes the focus", [&] { host.getPeer()->handleFocusLoss(); host.getPeer()->handleFocusGain(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.action();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        const auto before = values();
+        processor.commands.clear();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_TRUE (focused == nullptr || focused == &e) << (focused != nullptr ? typeid (*focused).name() : "");
+
+        for (const int key : { juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::returnKey })
+        {
+            SCOPED_TRACE (juce::KeyPress (key).getTextDescription().toStdString());
+            host.getPeer()->handleKeyPress (juce::KeyPress (key));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // a button's click by key arrives later
+            EXPECT_EQ (values(), before);
+            EXPECT_TRUE (processor.commands.empty());
+            EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+        }
+    }
 }
