@@ -13,42 +13,33 @@ ClickFocusKeeper::~ClickFocusKeeper()
     editor.removeMouseListener (this);
 }
 
-bool ClickFocusKeeper::windowHasFocus() const
+bool ClickFocusKeeper::holds (const juce::Component* component) const
 {
-    auto* peer = editor.getPeer();
-    return peer != nullptr && peer->isFocused();
+    return component == &editor || editor.isParentOf (component);
 }
 
-void ClickFocusKeeper::mouseDown (const juce::MouseEvent& e)
+// Told after the click's own focus change.
+void ClickFocusKeeper::mouseDown (const juce::MouseEvent&)
 {
-    auto* field = dynamic_cast<juce::TextEditor*> (e.originalComponent);
-    clickedField = restoredOnFocus != nullptr && field != nullptr && field->hasKeyboardFocus (false) ? field : nullptr;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    clickFocused = holds (focused) ? focused : nullptr;
 }
 
-// Told asynchronously: the field's own focus may be told before the hand-back or with it.
+// Told asynchronously, so the hand-back may come with the click's own change. A field that
+// the clicked value box opens inside itself keeps the focus; any other move elsewhere in the
+// editor is taken back once, so that a later one (the Tab key) stands.
 void ClickFocusKeeper::globalFocusChanged (juce::Component* focused)
 {
-    if (focused == nullptr)
-    {
-        if (! windowHasFocus())
-            restoredOnFocus = lastFocused;
+    auto* clicked = clickFocused.getComponent();
 
-        return;
-    }
-
-    if (! editor.isParentOf (focused))
+    if (clicked == nullptr || focused == clicked || ! holds (focused))
         return;
 
-    lastFocused = focused;
-
-    if (focused == clickedField)
+    if (clicked != &editor && clicked->isParentOf (focused))
         return;
 
-    auto* field = clickedField.getComponent();
-    const auto handedBack = field != nullptr && focused == restoredOnFocus;
-    clickedField = nullptr;
-    restoredOnFocus = nullptr;
+    clickFocused = nullptr;
 
-    if (handedBack && field->isShowing() && field->getWantsKeyboardFocus())
-        field->grabKeyboardFocus();
+    if (clicked->isShowing() && clicked->getWantsKeyboardFocus())
+        clicked->grabKeyboardFocus();
 }

@@ -2,11 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Keeps the keyboard focus on a text field clicked as the editor's window takes the focus.
-// JUCE's window, as it gains the focus, hands it back to the component that held it when
-// the window lost it, though the click has just given it to the field. In a host that
-// embeds the window and keeps the focus itself (jalv.gtk3), every first click into the
-// editor does that, and typing then reaches nothing.
+// Keeps the keyboard focus where a click in the editor put it: on a text field or value
+// box clicked, or on the editor itself after a click that reached no control. Under a
+// window manager that gives every click's focus to the host's own window (jalv.gtk3),
+// JUCE's window, taking the focus back right after the click, hands it to the component
+// that held it when the window lost it: typing then reached nothing, and after a click on
+// a bare spot the arrow keys stepped the slider whose value box had been dragged before.
 class ClickFocusKeeper : private juce::MouseListener,
                          private juce::FocusChangeListener
 {
@@ -17,10 +18,9 @@ public:
 private:
     void mouseDown (const juce::MouseEvent& e) override;
     void globalFocusChanged (juce::Component* focused) override;
-    bool windowHasFocus() const;
+    bool holds (const juce::Component* component) const;
 
     juce::Component& editor;
-    // The component last focused in the editor, the one the window gives the focus back to,
-    // and the field clicked since the window lost it.
-    juce::Component::SafePointer<juce::Component> lastFocused, restoredOnFocus, clickedField;
+    // What the last click focused, until the focus first moves elsewhere in the editor.
+    juce::Component::SafePointer<juce::Component> clickFocused;
 };

@@ -3,6 +3,7 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/VeltmoorAudioProcessor.h"
 #include "framework/editor/DynamicHelpOverlay.h"
+#include "framework/editor/NearestFocusTraverser.h"
 #include "framework/editor/SliderSettings.h"
 #include "framework/editor/ToolbarLayout.h"
 #include "framework/editor/UIScale.h"
@@ -54,6 +55,10 @@ VeltmoorEditor::VeltmoorEditor (VeltmoorAudioProcessor& p, platform::Clock& cloc
     curtain.setAlwaysOnTop (true);
     addAndMakeVisible (curtain);
     addKeyListener (this);
+    // A click that reaches no control, or the window's gaining the focus, leaves the focus
+    // here, where only the editor's own keys (copy and paste) are taken.
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
     {
         auto& manager = paramController->getManager();
@@ -269,6 +274,11 @@ int VeltmoorEditor::getControlParameterIndex (juce::Component& component)
         return bound->parameterIndex;
 
     return -1;
+}
+
+std::unique_ptr<juce::ComponentTraverser> VeltmoorEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<NearestFocusTraverser>();
 }
 
 //==============================================================================

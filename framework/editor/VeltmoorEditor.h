@@ -59,6 +59,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     //==============================================================================
     // The interface a product editor extends (base first where it adds work).

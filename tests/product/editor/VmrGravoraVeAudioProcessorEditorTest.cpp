@@ -1,8 +1,12 @@
+#include <functional>
 #include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "ProductEditorFixture.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
+#include "support/PeerMouse.h"
 
 namespace
 {
@@ -287,4 +291,130 @@ TEST_F (ProductEditorTest, TheProcessorOpensTheProductEditor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_NE (dynamic_cast<VmrGravoraVeAudioProcessorEditor*> (editor.get()), nullptr);
+}
+
+// The editor in a component of the host's own, on the desktop: hosts that pass keys on to
+// the editor's window hold it so, and the window's focus reaches that component first.
+class HostedEditorFocusTest : public ProductEditorFixture
+{
+protected:
+    HostedEditorFocusTest()
+    {
+        host.setSize (e.getWidth(), e.getHeight());
+        host.addAndMakeVisible (e);
+        host.addToDesktop (0);
+        host.setVisible (true);
+        elsewhere.setSize (50, 50);
+        elsewhere.addToDesktop (0);
+        elsewhere.setVisible (true);
+        for (int frame = 0; frame < 4; ++frame) // the curtain over the opening editor goes
+            e.editorTick();
+    }
+
+    juce::Point<int> centreOf (juce::Component& c) { return e.getLocalPoint (&c, c.getLocalBounds().getCentre()); }
+
+    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+
+    std::vector<float> values()
+    {
+        auto& manager = processor.controller.getManager();
+        std::vector<float> v;
+        for (int i = 0; i < manager.size(); ++i)
+            v.push_back (manager.getParameter (i).getNormalisedValue());
+        return v;
+    }
+
+    // No control holds the focus, and the arrow keys and Return change no parameter, send
+    // the processor no command and open no menu.
+    void expectKeysReachNoControl()
+    {
+        pump();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_TRUE (focused == nullptr || focused == &e) << (focused != nullptr ? typeid (*focused).name() : "");
+        const auto before = values();
+        processor.commands.clear();
+
+        for (const int key : { juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::returnKey })
+        {
+            SCOPED_TRACE (juce::KeyPress (key).getTextDescription().toStdString());
+            host.getPeer()->handleKeyPress (juce::KeyPress (key));
+            pump(); // a button's click by key arrives later
+            EXPECT_EQ (values(), before);
+            EXPECT_TRUE (processor.commands.empty());
+            EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+        }
+    }
+
+    // The window loses its focus to the host's own window, JUCE is told so, and the click
+    // gives the window the focus again; JUCE, told so a moment later, hands it back.
+    void clickAfterTheWindowLostTheFocus (juce::Point<int> point)
+    {
+        auto& window = *host.getPeer();
+        elsewhere.getPeer()->grabFocus();
+        for (int i = 0; i < 40 && window.isFocused(); ++i)
+            pump();
+        ASSERT_FALSE (window.isFocused());
+        window.handleFocusLoss();
+        pump();
+
+        testsupport::clickThroughPeer (e, point);
+        for (int i = 0; i < 40 && ! window.isFocused(); ++i)
+            pump();
+        for (int i = 0; i < 4; ++i)
+            pump();
+    }
+
+    std::unique_ptr<CountingEditor> editor = makeEditor();
+    CountingEditor& e = *editor;
+    juce::Component host;
+    juce::Component elsewhere; // the host's own window
+};
+
+TEST_F (HostedEditorFocusTest, KeysAfterABareClickReachNoControl)
+{
+    // Neither the window's focus nor a click on a spot or control that takes no keys may
+    // hand the focus on to a control: the arrow keys would step a value box's slider,
+    // Return would open the quality menu.
+    struct Case { const char* name; std::function<void()> action; };
+    const Case cases[] = {
+        { "the window takes the focus", [&] { host.getPeer()->handleFocusGain(); } },
+        { "beside the logo", [&] { testsupport::clickThroughPeer (e, { 167, 59 }); } },
+        { "between the playhead panel and the turntable", [&] { testsupport::clickThroughPeer (e, { 507, 149 }); } },
+        { "a meter box", [&] { testsupport::clickThroughPeer (e, centreOf (e.latheMeterBoxTemp)); } },
+        { "the Lathe Active button", [&] { testsupport::clickThroughPeer (e, centreOf (e.latheActiveButton)); } },
+        { "the window loses and takes the focus", [&] { host.getPeer()->handleFocusLoss(); host.getPeer()->handleFocusGain(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.action();
+        expectKeysReachNoControl();
+    }
+}
+
+TEST_F (HostedEditorFocusTest, ABareClickKeepsTheFocusOverTheWindowsHandBack)
+{
+    // A window manager that gives every click's focus to the host's own window (jalv.gtk3
+    // under openbox): the editor's window loses the focus as a click arrives and, taking it
+    // back right after, hands it to the component that held it when it lost it. The Input
+    // Trim's value box, dragged a while before, took the arrow keys again after a bare click.
+    testsupport::dragThroughPeer (e, centreOf (e.inputTrimSlider), centreOf (e.inputTrimSlider) - juce::Point<int> (0, 5));
+    pump();
+    ASSERT_TRUE (e.inputTrimSlider.hasKeyboardFocus (true));
+
+    clickAfterTheWindowLostTheFocus ({ 167, 59 });
+    expectKeysReachNoControl();
+}
+
+TEST_F (HostedEditorFocusTest, AValueBoxClickedKeepsTheFocusOverTheWindowsHandBack)
+{
+    // The value box's text field, opened by the click, takes the typing.
+    clickAfterTheWindowLostTheFocus (centreOf (e.inputTrimSlider));
+    for (const char c : { '-', '9' })
+        host.getPeer()->handleKeyPress (juce::KeyPress (c, {}, (juce::juce_wchar) c));
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    pump();
+    auto& trim = processor.controller.getManager().getParameter (P::InputTrim);
+    EXPECT_NEAR (trim.normalisedToValue (trim.getNormalisedValue()), -9.0, 0.05);
 }

@@ -1,0 +1,6 @@
+#include "framework/editor/NearestFocusTraverser.h"
+
+juce::Component* NearestFocusTraverser::getDefaultComponent (juce::Component*)
+{
+    return nullptr;
+}
