@@ -53,7 +53,7 @@ void setPhaseAlong (double* packed, int k, std::complex<double> g)
 }
 
 // Bins one share of a spread design computes: about 30 us at any rate.
-constexpr int binsPerShare = 1024;
+constexpr int binsPerShare = 512;
 
 void setPhase (double* packed, int k, double phase)
 {
