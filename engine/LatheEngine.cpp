@@ -6,6 +6,7 @@
 namespace
 {
 constexpr std::array<int, 6> stageFactors { 2, 4, 2, 8, 4, 2 };
+constexpr int highestFactor = 8;
 constexpr double minimumRate = 1000.0, maximumRate = 8 * 384000.0;
 
 void resizeTo (StereoDelayLine& line, int length)
@@ -46,6 +47,7 @@ bool LatheEngine::prepare (int seed, double fs)
     model->prepare (seed, oversamplingFactor * fs);
     ++prepares;
     prepareCoarseInput (*model, oversamplingFactor, *activeStage, fs, chain.getFftLatency());
+    reserveModelDelays();
     fitToModel();
 
     outputPeakWindow = static_cast<std::int32_t> (std::ceil (0.15 * fs));
@@ -71,11 +73,16 @@ void LatheEngine::fitToModel()
     resizeTo (modelDryDelay, model->getLatency());
     chain.setEnginePathLatency (getEnginePathLatency());
 
-    // The look-ahead is measured at the oversampled rate, so it follows every prepare; the
-    // padding of the path (below a sample at the host rate, each for the path and the
-    // look-ahead) changes within the room kept here.
-    alignDelay.reserve (static_cast<std::uint32_t> (2 * factor));
     updateLatencyDelays();
+}
+
+void LatheEngine::reserveModelDelays()
+{
+    // The padding of the path (below a sample at the host rate, each for the path and the
+    // look-ahead) and the model's latency, which grows with the rate, in every quality mode:
+    // a hand-over to another mode resizes them without allocating.
+    alignDelay.reserve (static_cast<std::uint32_t> (2 * highestFactor));
+    modelDryDelay.reserve (static_cast<std::uint32_t> (2 * (model->getLatency() + 1) * highestFactor / oversamplingFactor));
 }
 
 std::unique_ptr<LatheModel> LatheEngine::makeModel()
@@ -109,9 +116,10 @@ LatheEngine::Standby LatheEngine::makeStandby (std::unique_ptr<LatheModel> fresh
 void LatheEngine::prepareStandby (Standby& standby)
 {
     auto& next = *standby.model;
-    next.prepareStages (next.seed, standby.factor * standby.hostRate);
+    next.prepareStages (next.seed, standby.modelRate());
     next.applyDiscSpeedToStages (next.rpm);
     prepareCoarseInput (next, standby.factor, *standby.stage, standby.hostRate, standby.fftLatency);
+    disc.grooveBuffer.stageRate (standby.modelRate());
 }
 
 bool LatheEngine::adopt (Standby& standby)

@@ -40,6 +40,8 @@ public:
         double hostRate = 0.0;
         int fftLatency = 0;
         std::uint32_t preparesBefore = 0;
+
+        double modelRate() const noexcept { return factor * hostRate; }
     };
 
     // Off every lock: an unprepared model over this engine's disc, for makeStandby. Allocates.
@@ -47,12 +49,15 @@ public:
     // Under the audio callback lock: fresh becomes a standby for quality mode and disc speed
     // rpm at the playing model's rate and seed. Allocates nothing.
     Standby makeStandby (std::unique_ptr<LatheModel> fresh, int mode, double rpm);
-    // Off every lock, while the playing model runs: prepares standby for its rate and speed.
-    // The caller then gives it every setting, as it does a model prepared in place.
-    static void prepareStandby (Standby& standby);
-    // Under the audio callback lock: standby takes over with the playing model's running
+    // Off every lock, while the playing model runs: prepares standby for its rate and speed,
+    // and the disc's recording ring for its rate. The caller then gives it every setting, as
+    // it does a model prepared in place.
+    void prepareStandby (Standby& standby);
+    // Under the audio callback lock, on the audio thread holding the disc (DiscHold) or on
+    // another thread that may wait for the disc's locks: standby takes over with the playing model's running
     // state (LatheModel::takeRunningState), and the model it replaced is left in standby for
-    // the caller to free outside the lock. A new quality mode starts the engine afresh (as prepare and clearState do), a
+    // the caller to free off the audio thread. Allocates nothing once the standby is
+    // prepared. A new quality mode starts the engine afresh (as prepare and clearState do), a
     // new speed the model (as setProjectRange does); either way the model's revolution of
     // groove history is laid over the blocks that follow, as after a seek, so that the swap
     // costs no block the whole refill. False, and nothing changed, when the engine was
@@ -130,6 +135,8 @@ private:
     // The coarse input's warm-up for the model's oversampled path through stage.
     static void prepareCoarseInput (LatheModel& target, int factor, const OversamplingStage& stage, double fs,
                                     int fftLatency);
+    // Room for the delays around the model in every quality mode.
+    void reserveModelDelays();
     // The alignment, dry path and fade around a newly prepared model, and the latencies.
     void fitToModel();
     // clearState's share outside the model.

@@ -10,6 +10,34 @@ namespace
 constexpr double slowestRpm = 16.666666666666668;
 } // namespace
 
+DiscHold::DiscHold (LatheModelDisc& d) noexcept : disc (d)
+{
+    if (! disc.grooveBuffer.tryHoldSizing())
+        return;
+    std::size_t count = 0;
+    while (count < disc.sides.size() && disc.sides[count]->tryHoldInput())
+        ++count;
+    held = count == disc.sides.size();
+    if (held)
+        return;
+    releaseSides (count);
+    disc.grooveBuffer.releaseSizing();
+}
+
+DiscHold::~DiscHold()
+{
+    if (! held)
+        return;
+    releaseSides (disc.sides.size());
+    disc.grooveBuffer.releaseSizing();
+}
+
+void DiscHold::releaseSides (std::size_t count) noexcept
+{
+    while (count > 0)
+        disc.sides[--count]->releaseInput();
+}
+
 LatheModel::LatheModel() : ownDisc (std::make_unique<LatheModelDisc>()), sides (ownDisc->sides), grooveBuffer (ownDisc->grooveBuffer)
 {
     pickupFilterBank.connectGenerators (crackleL, crackleR, clicksL, clicksR);

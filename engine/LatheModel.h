@@ -34,6 +34,26 @@ struct LatheModelDisc
     GrooveBuffer grooveBuffer;
 };
 
+// Holds the locks that re-ranging the disc takes (the groove buffer's sizing, every side's
+// input), each tried rather than waited for: the audio thread, holding them across a
+// hand-over, never waits for another thread. A disc that is busy is not held at all.
+class DiscHold
+{
+public:
+    explicit DiscHold (LatheModelDisc& disc) noexcept;
+    ~DiscHold();
+    bool isHeld() const noexcept { return held; }
+
+    DiscHold (const DiscHold&) = delete;
+    DiscHold& operator= (const DiscHold&) = delete;
+
+private:
+    void releaseSides (std::size_t count) noexcept;
+
+    LatheModelDisc& disc;
+    bool held = false;
+};
+
 // The oversampled cutting, pickup and defect simulation: the cutting and playback stages over
 // the disc sides' coarse sets and the latency they add. Members are released in the reverse
 // order of their declaration: every stage before the blocks it refers to.

@@ -20,7 +20,14 @@ public:
     virtual ~CoarseSet() = default;
 
     // The side's span in samples at rate, its speed and look-ahead fraction; false when refused.
+    // Takes the input lock, unless the caller holds it (tryHoldInput).
     virtual bool setRange (std::int64_t begin, std::int64_t end, double rpm, double revolutionFraction, double rate) = 0;
+
+    // The audio thread holds the input lock across a hand-over, tried rather than waited for,
+    // so that re-ranging the side there never waits for the refresh thread. A set without a
+    // lock of its own holds nothing.
+    virtual bool tryHoldInput() noexcept { return true; }
+    virtual void releaseInput() noexcept {}
 
     virtual std::int64_t getBeginSample() const noexcept = 0;
     virtual std::int64_t getEndSample() const noexcept = 0;

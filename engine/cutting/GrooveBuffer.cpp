@@ -39,18 +39,23 @@ bool GrooveBuffer::setSampleRate (double rate)
     if (rate == sampleRate && sized)
         return true;
 
-    const std::lock_guard<std::mutex> serialised (sizing);
-    const auto n = pointsAt (rate);
+    // Tried first: the audio thread, holding it across a hand-over, takes it again at once.
+    std::unique_lock<std::recursive_mutex> serialised (sizing, std::try_to_lock);
+    if (! serialised.owns_lock())
+        serialised.lock();
 
     // A recorded ring of this rate kept from before is taken again (an offline render's
     // quality moves the rate back and forth), rather than its touched pages freed and new
-    // ones touched; anything new is built outside the lock, so the audio thread never waits
-    // for the allocation. An editor that still holds an old snapshot keeps reading valid data.
-    // A ring a reader may have copied from is never resized: one of another size gives way.
-    const bool reuse = spareRate == rate && spare != nullptr && (! recordingWanted || spare->size() == n);
-    Buffer::Ptr nextRecording = reuse ? spare : Buffer::Ptr (new Buffer());
-    if (recordingWanted && nextRecording->size() != n)
-        nextRecording->resize (n);
+    // ones touched; one staged for the rate is taken next; anything new is built outside
+    // the spin lock, so the audio thread never waits for the allocation. An editor that still
+    // holds an old snapshot keeps reading valid data. A ring a reader may have copied from
+    // is never resized: one of another size gives way.
+    const bool reuse = fits (spare, spareRate, rate);
+    Buffer::Ptr nextRecording = reuse                         ? spare
+                                : fits (staged, stagedRate, rate) ? std::exchange (staged, nullptr)
+                                                              : Buffer::Ptr (new Buffer());
+    if (recordingWanted && nextRecording->size() != pointsAt (rate))
+        nextRecording->resize (pointsAt (rate));
     nextRecording->empty();
     bool wasTouched = false;
     {
@@ -61,21 +66,43 @@ bool GrooveBuffer::setSampleRate (double rate)
         wasTouched = std::exchange (recordingTouched, reuse);
     }
     // A ring never written to holds no pages: building it again costs nothing. What is let
-    // go is freed once no reader copies from it.
-    retired.retire (std::exchange (spare, wasTouched ? nextRecording : nullptr));
+    // go is freed once no reader copies from it, by the model thread.
+    retired.hold (std::exchange (spare, wasTouched ? nextRecording : nullptr));
     if (! wasTouched)
-        retired.retire (std::move (nextRecording));
+        retired.hold (std::move (nextRecording));
     spareRate = sampleRate;
     sampleRate = rate;
     sized = true;
     return true;
 }
 
+void GrooveBuffer::stageRate (double rate)
+{
+    const std::lock_guard<std::recursive_mutex> serialised (sizing);
+    if (isReadyFor (rate))
+        return;
+    Buffer::Ptr ring (new Buffer());
+    if (recordingWanted)
+        ring->resize (pointsAt (rate));
+    std::swap (staged, ring);
+    stagedRate = rate;
+}
+
+bool GrooveBuffer::isReadyFor (double rate) const
+{
+    return (rate == sampleRate && sized) || fits (spare, spareRate, rate) || fits (staged, stagedRate, rate);
+}
+
+bool GrooveBuffer::fits (const Buffer::Ptr& ring, double ringRate, double rate) const
+{
+    return ring != nullptr && ringRate == rate && (! recordingWanted || ring->size() == pointsAt (rate));
+}
+
 void GrooveBuffer::allocateRecording()
 {
     std::size_t n = 0;
     {
-        const std::lock_guard<std::mutex> serialised (sizing);
+        const std::lock_guard<std::recursive_mutex> serialised (sizing);
         recordingWanted = true;
         // Before the first prepare the rate is unknown: that prepare builds the ring.
         if (! sized || recording->size() == (n = pointsAt (sampleRate)))
@@ -85,7 +112,7 @@ void GrooveBuffer::allocateRecording()
     // Built without the sizing lock, which a re-prepare on the audio thread may be waiting for.
     Buffer::Ptr ring (new Buffer());
     ring->resize (n);
-    const std::lock_guard<std::mutex> serialised (sizing);
+    const std::lock_guard<std::recursive_mutex> serialised (sizing);
     // A prepare in the meantime has built the ring at its own rate.
     if (recording->size() != 0 || pointsAt (sampleRate) != n)
         return;
@@ -200,7 +227,7 @@ bool GrooveBuffer::populateStep()
     // maps at most populateStepPoints, so that a re-prepare on the audio thread waits for
     // one step at most, not for a whole second of a fresh ring.
     std::vector<Buffer::Ptr> letGo; // freed after the lock, which a re-prepare may wait for
-    const std::unique_lock<std::mutex> serialised (sizing, std::try_to_lock);
+    const std::unique_lock<std::recursive_mutex> serialised (sizing, std::try_to_lock);
     if (! serialised.owns_lock())
         return false;
     retired.release (letGo); // rings a reader was copying from when they were let go

@@ -99,6 +99,16 @@ public:
     // to size, and none is built. A rate that is not finite and positive is refused.
     bool setSampleRate (double rate);
 
+    // Off the audio thread, before a model of another rate takes over: builds the ring that
+    // rate needs, so that setSampleRate allocates nothing there.
+    void stageRate (double rate);
+    // The audio thread holds the sizing lock across a hand-over, tried rather than waited
+    // for; setSampleRate on that thread then takes it again without waiting.
+    bool tryHoldSizing() noexcept { return sizing.try_lock(); }
+    void releaseSizing() noexcept { sizing.unlock(); }
+    // Whether setSampleRate (rate) would take a ring built before; under the sizing lock.
+    bool isReadyFor (double rate) const;
+
     // Builds the recording ring at the current rate when there is none, and from now on at
     // every rate the buffer is prepared for. It allocates on the calling thread, holding no
     // lock the audio thread takes, and hands the ring over under the spin lock.
@@ -231,6 +241,8 @@ private:
     bool copyAgain (const SnapshotSource& source, std::int64_t first, std::int64_t count, double shift,
                     GroovePoint* out);
     std::size_t pointsAt (double rate) const;
+    // Whether ring, built for ringRate, serves as the recording at rate.
+    bool fits (const Buffer::Ptr& ring, double ringRate, double rate) const;
     bool populateStep(); // maps one step ahead; false when nothing is left to map or the lock is taken
     void restartRecording() noexcept;
     static void movePoints (GroovePoint* points, std::int64_t count, double shift);
@@ -245,15 +257,18 @@ private:
     std::atomic<std::int32_t> lock { 0 };
     // Serialises the threads that size the recording ring: a prepare and the microscope's
     // first opening, and keeps the ring in place while the model thread maps a step of its
-    // pages. Readers never take it. Only a prepare allocates while holding it; the audio
-    // thread takes it only in a quality change's re-prepare, which allocates anyway.
-    std::mutex sizing;
-    // Rings let go while a reader may be copying from them; under the sizing lock.
-    RetiredRings<Buffer::Ptr> retired { 4 };
+    // pages. Readers never take it. The audio thread holds it across a hand-over, having
+    // tried it; a prepare, staging and the microscope's opening may allocate while holding it.
+    std::recursive_mutex sizing;
+    // Rings let go while a reader may be copying from them; under the sizing lock. Freed by
+    // the model thread's next step of populateAhead, never by whoever let them go.
+    RetiredRings<Buffer::Ptr> retired { 8 };
     bool sized = false;
     bool recordingWanted = false; // the microscope has opened: every prepare builds the ring
     Buffer::Ptr spare; // the recording ring of the rate before, when it was written to
     double spareRate = 0.0;
+    Buffer::Ptr staged; // built by stageRate for stagedRate
+    double stagedRate = 0.0;
     bool recordingTouched = false;
 };
 

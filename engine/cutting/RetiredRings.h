@@ -47,6 +47,13 @@ public:
         release();
     }
 
+    // The same, leaving the release to the next release(): its caller frees nothing.
+    void hold (Ptr ring)
+    {
+        if (ring != nullptr)
+            held.push_back (std::move (ring));
+    }
+
     // Releases the rings held when no reader is counted.
     void release()
     {

@@ -1,6 +1,7 @@
 #include "product/processor/CoarsePlacementSet.h"
 
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "engine/dsp/PlaybackEqualiser.h"
@@ -32,6 +33,8 @@ CoarsePlacementSet::CoarsePlacementSet()
 {
     for (auto& model : models)
         model = new CoarsePlacementModel();
+    // Room for a point at the highest rate: a new rate at a hand-over allocates nothing.
+    pointWindow.frames.reserve ((std::size_t) std::ceil (maximumSampleRate / discmodel::pointsPerSecond) + 1);
 }
 
 double CoarsePlacementSet::getRpm() const noexcept
@@ -57,7 +60,11 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
         && rate == current.sampleRate && fraction == current.revolutionFraction)
         return true;
 
-    const juce::ScopedLock lock (inputMutex);
+    // Tried first: the audio thread, holding it across a hand-over, takes it again at once.
+    const juce::ScopedTryLock tried (inputMutex);
+    std::optional<juce::ScopedLock> waited;
+    if (! tried.isLocked())
+        waited.emplace (inputMutex);
     if (begin != beginSample || rpm != settings.rpm || rate != sampleRate)
     {
         if (rate != sampleRate && rate > 0.0)

@@ -31,6 +31,8 @@ public:
     // Sets the side's span in samples, its speed and the rate of the positions. Refused
     // (false, nothing changed) for a non-finite, negative or excessive rate or speed.
     bool setRange (std::int64_t begin, std::int64_t end, double rpm, double revolutionFraction, double rate) override;
+    bool tryHoldInput() noexcept override { return inputMutex.tryEnter(); }
+    void releaseInput() noexcept override { inputMutex.exit(); }
 
     // Replaces the markers (seconds from the side's begin) and their gap bits; an
     // unchanged set is ignored unless force is given.

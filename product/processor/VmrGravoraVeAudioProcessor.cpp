@@ -15,6 +15,8 @@ constexpr int refreshIntervalMs = 200;
 // A side switch the audio thread made waits about this long for the message thread.
 constexpr int sideSwitchWatchMs = 10;
 constexpr int modelWatchMs = 5;
+// A host that makes no render call for this long has stopped rendering.
+constexpr int hostIdleMs = 250;
 
 // Default snap patterns, each replaced by one stored under the parameter's name
 // in the "snap" settings section.
@@ -244,6 +246,8 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
 {
     for (auto request = modelRequests.load(); request != modelRequestsDone.load(); request = modelRequests.load())
     {
+        if (refreshThread.threadShouldExit())
+            return;
         auto standby = makeWantedStandby();
         if (standby.model != nullptr)
         {
@@ -253,7 +257,8 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
             applyDispatchedSinceBuild (*standby.model);
             if (beforeHandOver)
                 beforeHandOver();
-            // A stale one is made again for what is wanted now; the model replaced goes here.
+            // A stale one is made again for what is wanted now; the model replaced comes back
+            // here and is freed with standby.
             if (! handOver (standby))
                 continue;
         }
@@ -288,12 +293,66 @@ void VmrGravoraVeAudioProcessor::applyDispatchedSinceBuild (LatheModel& model)
             applyToModel (i, model);
 }
 
+// Offers standby to the audio thread, which takes it at a render call's start, and waits for
+// what comes back.
 bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)
+{
+    standbys.offer (std::move (standby));
+    auto calls = renderCalls.load();
+    for (int idleMs = 0;;)
+    {
+        StandbyExchange::Outcome outcome;
+        if (standbys.collect (standby, outcome))
+            return outcome == StandbyExchange::Outcome::adopted;
+        const bool stopping = refreshThread.threadShouldExit();
+        if ((stopping || idleMs >= hostIdleMs) && standbys.withdraw (standby))
+            return ! stopping && handOverInPlace (standby);
+        juce::Thread::sleep (1);
+        const auto before = std::exchange (calls, renderCalls.load());
+        idleMs = calls == before ? idleMs + 1 : 0;
+    }
+}
+
+// A host that no longer renders takes no standby: it is handed over here, under the locks,
+// where nothing plays that they could hold up.
+bool VmrGravoraVeAudioProcessor::handOverInPlace (LatheEngine::Standby& standby)
 {
     const juce::ScopedLock audioLock (getCallbackLock());
     const juce::ScopedLock lock (refreshThread.refreshMutex);
-    if (! rebuildsInBackground() || standby.oversamplingMode != wantedQualityMode() || standby.model->rpm != wantedRpm())
-        return false;
+    return standbyFits (standby) && takeOver (standby);
+}
+
+// At a render call's start: the standby on offer takes over, with no lock waited for.
+void VmrGravoraVeAudioProcessor::adoptOfferedStandby() noexcept
+{
+    renderCalls.fetch_add (1, std::memory_order_relaxed);
+    auto* standby = standbys.take();
+    if (standby == nullptr)
+        return;
+    if (! standbyFits (*standby))
+    {
+        standbys.giveBack (StandbyExchange::Outcome::refused);
+        return;
+    }
+    const DiscHold hold (engine.disc);
+    if (! hold.isHeld())
+    {
+        standbys.leave(); // tried again next render call
+        return;
+    }
+    // A recording ring staged before the microscope first opened is none: the standby is
+    // made again, its ring with it.
+    const bool adopted = engine.disc.grooveBuffer.isReadyFor (standby->modelRate()) && takeOver (*standby);
+    standbys.giveBack (adopted ? StandbyExchange::Outcome::adopted : StandbyExchange::Outcome::refused);
+}
+
+bool VmrGravoraVeAudioProcessor::standbyFits (const LatheEngine::Standby& standby)
+{
+    return rebuildsInBackground() && standby.oversamplingMode == wantedQualityMode() && standby.model->rpm == wantedRpm();
+}
+
+bool VmrGravoraVeAudioProcessor::takeOver (LatheEngine::Standby& standby)
+{
     applyDispatchedSinceBuild (*standby.model);
     if (! engine.adopt (standby))
         return false;

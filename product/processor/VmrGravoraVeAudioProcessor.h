@@ -9,6 +9,7 @@
 
 #include "engine/dsp/Crossfade.h"
 #include "engine/LatheEngine.h"
+#include "engine/StandbyExchange.h"
 #include "engine/dsp/ResponseGrid.h"
 #include "engine/dsp/SeqLockCopy.h"
 #include "engine/dsp/StereoDelayLine.h"
@@ -82,8 +83,8 @@ public:
     void setQualityMode (int mode);
 
     // Refresh thread: prepares a model for the quality mode and disc speed of the parameters
-    // when a change asked for one, outside every lock, and hands it over under the audio
-    // callback lock and the refresh mutex in one step; the model replaced is freed after.
+    // when a change asked for one, outside every lock, and offers it to the audio thread,
+    // which takes it over at a render call's start; the model replaced is freed after.
     void rebuildModel();
     // Whether a quality or speed change waits for its model to be handed over.
     bool isModelRebuildPending() const noexcept { return modelRequests.load() != modelRequestsDone.load(); }
@@ -268,9 +269,19 @@ private:
     // Under the audio callback lock: a standby for them when they differ from the engine's
     // and the host renders in real time.
     LatheEngine::Standby makeWantedStandby();
-    // Under both locks: standby takes over, and the range and the latency follow; false, and
-    // nothing changed, when it is stale (the engine prepared or the parameters moved on).
+    // Refresh thread: standby taken over by the audio thread, or here when the host has
+    // stopped rendering; false when it was stale, or the thread stops. standby then holds
+    // the model replaced or the stale one, to be freed.
     bool handOver (LatheEngine::Standby& standby);
+    bool handOverInPlace (LatheEngine::Standby& standby);
+    // Audio thread, at a render call's start: takes over the standby on offer, or leaves it
+    // for the next call while another thread holds the disc.
+    void adoptOfferedStandby() noexcept;
+    // Whether standby is still the model wanted: the parameters have not moved on.
+    bool standbyFits (const LatheEngine::Standby& standby);
+    // Under the callback lock: standby takes over, and the range and the latency follow;
+    // false, and nothing changed, when the engine was prepared since it was made.
+    bool takeOver (LatheEngine::Standby& standby);
     // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
     void reportLatency();
     // Re-sizes the look-ahead after a change of monitor, pitch mode or lathe activity and
@@ -317,6 +328,8 @@ private:
     SideSwitchHandOver sideSwitches;
     // Quality and speed changes asked for, and those rebuildModel has answered.
     std::atomic<std::uint32_t> modelRequests { 0 }, modelRequestsDone { 0 };
+    StandbyExchange standbys;
+    std::atomic<std::uint32_t> renderCalls { 0 }; // tells the refresh thread that the host renders
     // A bit per parameter dispatched since a model for a hand-over began to be built: the
     // hand-over applies those again, so the model plays every setting of its moment.
     std::atomic<std::uint64_t> dispatchedSinceStandby { 0 };

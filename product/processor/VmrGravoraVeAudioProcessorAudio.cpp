@@ -170,6 +170,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         engine.rendersOffline = offline;
         updatePreviewLatency();
     }
+    adoptOfferedStandby();
     if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 

@@ -312,7 +312,7 @@ TEST (EngineStandby, HandOverSoundsAsTheReprepareInPlace)
             inPlace.engine.clearState();
         }
         auto standby = handedOver.engine.makeStandby (handedOver.engine.makeModel(), c.mode, c.rpm);
-        LatheEngine::prepareStandby (standby);
+        handedOver.engine.prepareStandby (standby);
         applySettings (*standby.model);
         ASSERT_TRUE (handedOver.engine.adopt (standby)) << label;
         ASSERT_NE (standby.model, nullptr) << label; // the model replaced, for the caller to free
@@ -333,7 +333,7 @@ TEST (EngineStandby, APrepareMeanwhileRefusesTheHandOver)
     SubBlockRig rig;
     const auto* playing = rig.engine.model.get();
     auto standby = rig.engine.makeStandby (rig.engine.makeModel(), 0, 33.333333333333336);
-    LatheEngine::prepareStandby (standby);
+    rig.engine.prepareStandby (standby);
     rig.engine.prepare (3, hostRate);
     EXPECT_FALSE (rig.engine.adopt (standby));
     EXPECT_EQ (rig.engine.model.get(), playing);

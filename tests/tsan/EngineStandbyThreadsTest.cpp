@@ -1,6 +1,8 @@
 // The model hand-over's threads: a standby made and prepared on the model thread while the
-// audio thread runs the playing model, and handed over under the lock each block holds.
+// audio thread runs the playing model, offered to the audio thread, which takes it over at a
+// block's start while the refresh work goes on over the same disc.
 #include "engine/LatheEngine.h"
+#include "engine/StandbyExchange.h"
 #include "product/processor/CoarsePlacementSet.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ void fillSine (StereoFrameBlock& block, std::int64_t first)
 }
 } // namespace
 
-TEST (EngineStandbyThreads, AStandbyPreparedWhileTheAudioRunsIsHandedOverUnderTheBlocksLock)
+TEST (EngineStandbyThreads, AStandbyPreparedWhileTheAudioRunsIsTakenOverAtABlocksStart)
 {
     LatheEngine engine ([] { return std::make_unique<CoarsePlacementSet>(); });
     engine.prepare (3, hostRate);
@@ -32,7 +34,8 @@ TEST (EngineStandbyThreads, AStandbyPreparedWhileTheAudioRunsIsHandedOverUnderTh
     engine.modelFade.off = false;
     engine.clearState();
 
-    std::mutex callbackLock;
+    std::mutex callbackLock; // taken for a block, and to make a standby
+    StandbyExchange standbys;
     std::atomic<bool> done { false };
     std::atomic<int> blocks { 0 };
     std::thread audio ([&] {
@@ -41,12 +44,36 @@ TEST (EngineStandbyThreads, AStandbyPreparedWhileTheAudioRunsIsHandedOverUnderTh
         while (! done)
         {
             const std::lock_guard<std::mutex> lock (callbackLock);
+            if (auto* standby = standbys.take())
+            {
+                const DiscHold hold (engine.disc);
+                if (hold.isHeld() && engine.disc.grooveBuffer.isReadyFor (standby->modelRate()))
+                {
+                    const bool adopted = engine.adopt (*standby);
+                    engine.setProjectRange (0, (std::int64_t) hostRate * 600, engine.model->rpm, hostRate);
+                    standbys.giveBack (adopted ? StandbyExchange::Outcome::adopted : StandbyExchange::Outcome::refused);
+                }
+                else
+                {
+                    standbys.leave();
+                }
+            }
             fillSine (block, position);
             engine.processSubBlock (block, position, true, false);
             position += block.count;
             ++blocks;
         }
     });
+    // The refresh thread's work over the disc, which holds its locks now and then.
+    std::thread refresh ([&] {
+        while (! done)
+        {
+            static_cast<CoarsePlacementSet&> (*engine.disc.sides[0]).updateCoarsePlacement();
+            engine.disc.grooveBuffer.populateAhead();
+            std::this_thread::yield();
+        }
+    });
+    engine.disc.grooveBuffer.setMicroscopeActive (true);
 
     const struct
     {
@@ -63,17 +90,18 @@ TEST (EngineStandbyThreads, AStandbyPreparedWhileTheAudioRunsIsHandedOverUnderTh
             const std::lock_guard<std::mutex> lock (callbackLock);
             standby = engine.makeStandby (std::move (fresh), change.mode, change.rpm);
         }
-        LatheEngine::prepareStandby (standby);
+        engine.prepareStandby (standby);
         standby.model->manualMode = 0;
-        {
-            const std::lock_guard<std::mutex> lock (callbackLock);
-            ASSERT_TRUE (engine.adopt (standby));
-            engine.setProjectRange (0, (std::int64_t) hostRate * 600, change.rpm, hostRate);
-        }
-        standby.model.reset(); // the model replaced, freed off the audio thread's lock
+        standbys.offer (std::move (standby));
+        StandbyExchange::Outcome outcome;
+        while (! standbys.collect (standby, outcome))
+            std::this_thread::yield();
+        EXPECT_EQ (outcome, StandbyExchange::Outcome::adopted);
+        standby.model.reset(); // the model replaced, freed off the audio thread
     }
     done = true;
     audio.join();
+    refresh.join();
     EXPECT_EQ (engine.oversamplingMode, 1);
     EXPECT_EQ (engine.model->rpm, rpm33);
 }

@@ -373,6 +373,27 @@ TEST (GrooveBuffer, RecordingAllocatesNothing)
     EXPECT_TRUE (guard.stop().isClean());
 }
 
+// A hand-over to a model of another rate switches the recording on the audio thread: with
+// the rate staged before, and the sizing lock held as the hand-over holds it, the switch
+// allocates, frees and waits for nothing. Unstaged rates are not ready.
+TEST (GrooveBuffer, AStagedRateIsTakenWithoutAllocating)
+{
+    SmallBuffer buffer (64.0);
+    buffer.record (0, true, sampleAt (0.1));
+    EXPECT_TRUE (buffer.isReadyFor (64.0));
+    EXPECT_FALSE (buffer.isReadyFor (128.0));
+    buffer.stageRate (128.0);
+    ASSERT_TRUE (buffer.isReadyFor (128.0));
+
+    ASSERT_TRUE (buffer.tryHoldSizing());
+    testsupport::RealtimeGuard guard;
+    buffer.setSampleRate (128.0);
+    EXPECT_TRUE (guard.stop().isClean());
+    buffer.releaseSizing();
+    EXPECT_EQ (buffer.recording->size(), 128u);
+    EXPECT_TRUE (buffer.isReadyFor (64.0)) << "the ring written at 64 is kept for a return";
+}
+
 // The audio thread never waits for a reader, however long it copies or however long it is
 // preempted: a snapshot and a read again are taken while the writer's lock is held, as a
 // writer preempted inside it would hold it. Had they taken it, they would still be waiting.

@@ -244,6 +244,95 @@ TEST_F (ModelHandOver, ProgramChangeHandsTheNewQualityOverWhileRendering)
     EXPECT_EQ (processor.engine.oversamplingMode, 0);
 }
 
+namespace
+{
+// Renders blocks, the refresh thread given its turn after each, until done() holds; false
+// when it never does within the blocks given.
+template <typename Done>
+bool renderUntil (ModelHandOver& test, Done&& done, int blocks = 5000)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    for (int b = 0; b < blocks; ++b)
+    {
+        if (done())
+            return true;
+        test.renderBlock (block);
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+    return done();
+}
+} // namespace
+
+// The audio thread takes the new model over at a render call's start, and only then: not
+// while another thread holds the disc (here a side's input lock), which it never waits for.
+TEST_F (ModelHandOver, TheAudioThreadTakesTheModelOverWhenTheDiscIsFree)
+{
+    const auto never = [] { return false; };
+    std::atomic<bool> built { false }, held { false }, release { false };
+    processor.beforeHandOver = [&] { built = true; };
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        renderUntil (*this, never, 100);
+        parameter (Quality).setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, 0.0f);
+        const bool wasBuilt = renderUntil (*this, [&] { return built.load(); });
+        // No render call until the disc is held: the model on offer waits for one.
+        std::thread holder ([&] {
+            while (! processor.getCoarseSet (0).tryHoldInput())
+                std::this_thread::yield();
+            held = true;
+            while (! release)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            processor.getCoarseSet (0).releaseInput();
+        });
+        while (! held)
+            std::this_thread::yield();
+        renderUntil (*this, never, 200);
+        EXPECT_TRUE (wasBuilt);
+        EXPECT_EQ (processor.engine.oversamplingMode, 1) << "taken over while the disc was held";
+        release = true;
+        holder.join();
+        EXPECT_TRUE (renderUntil (*this, [&] { return ! processor.isModelRebuildPending(); }));
+    });
+    processor.beforeHandOver = nullptr;
+    EXPECT_EQ (processor.engine.oversamplingMode, 0);
+}
+
+// The microscope opened while a model is built wants a recording ring of the new rate, which
+// the standby did not stage: the standby is made again, and the hand-over allocates no ring
+// on the audio thread.
+TEST_F (ModelHandOver, AMicroscopeOpenedWhileTheModelIsBuiltGetsARingOfTheNewRate)
+{
+    int builds = 0;
+    processor.beforeHandOver = [&] {
+        if (++builds == 1)
+            processor.engine.disc.grooveBuffer.setMicroscopeActive (true);
+    };
+    const auto counts = automate (Quality, 0.0);
+    processor.beforeHandOver = nullptr;
+    EXPECT_TRUE (counts.isClean());
+    EXPECT_EQ (builds, 2);
+    EXPECT_EQ (processor.engine.oversamplingMode, 0);
+    const auto& buffer = processor.engine.disc.grooveBuffer;
+    EXPECT_EQ (buffer.recording->size(), (std::size_t) std::floor (buffer.sampleRate * buffer.durationSeconds + 0.5));
+}
+
+// A host that stops rendering with a model on offer gets it handed over by the refresh
+// thread, which may then take the callback lock: nothing plays that it could hold up.
+TEST_F (ModelHandOver, AHostThatStopsRenderingStillGetsTheNewModel)
+{
+    std::atomic<bool> built { false };
+    processor.beforeHandOver = [&] { built = true; };
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        renderUntil (*this, [] { return false; }, 100);
+        parameter (Quality).setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, 0.0f);
+        EXPECT_TRUE (renderUntil (*this, [&] { return built.load(); }));
+    });
+    for (int waitedMs = 0; waitedMs < 5000 && processor.isModelRebuildPending(); ++waitedMs)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    processor.beforeHandOver = nullptr;
+    EXPECT_FALSE (processor.isModelRebuildPending());
+    EXPECT_EQ (processor.engine.oversamplingMode, 0);
+}
+
 // A prepare applies the quality and the speed the parameters ask for before it returns, also
 // right after an offline render at the highest quality, and tells their latency.
 TEST_F (ModelHandOver, APrepareAppliesTheWantedQualityAndSpeedBeforeItReturns)
