@@ -5,9 +5,10 @@
 #include "framework/editor/UIScale.h"
 #include "framework/editor/VeltmoorEditor.h"
 
+#include <limits>
+
 namespace
 {
-constexpr int lastCountedTick = 50;
 constexpr juce::int64 updateBannerSpacingMs = 86400000;
 
 juce::String latencyNotice (int samples)
@@ -47,7 +48,9 @@ void VeltmoorEditor::editorTick()
 
 void VeltmoorEditor::tickStartUp()
 {
-    if (tickCount >= lastCountedTick)
+    // Every tick is counted, so that a tick still shows after the start-up's; a count at the
+    // type's end stays there.
+    if (tickCount == std::numeric_limits<int>::max())
         return;
 
     ++tickCount;
