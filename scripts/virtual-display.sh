@@ -1,7 +1,9 @@
 # Sourced by the scripts that run programs on a virtual display. Xvfb picks a free display
 # number itself and tells it (-displayfd), so that no X server started beside it can take
 # the number between a check and the start, as with `xvfb-run -a`; the display takes only
-# clients that hold its cookie.
+# clients that hold its cookie. It never resets: a server that resets when its last client
+# leaves refuses a client that connects meanwhile, and a suite that runs each test in a
+# process of its own meets that moment.
 #   start_virtual_display WIDTHxHEIGHTxDEPTH   starts Xvfb, exports DISPLAY and XAUTHORITY
 #   stop_virtual_display                       ends it; the caller's EXIT trap calls it too
 # Needs xvfb and xauth.
@@ -15,7 +17,7 @@ start_virtual_display() {
     # The server takes every cookie of its file, whatever display the entry names.
     : >"$virtual_display_dir/auth"
     xauth -q -f "$virtual_display_dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$virtual_display_dir/auth" \
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -auth "$virtual_display_dir/auth" \
         3>"$virtual_display_dir/display" >"$virtual_display_dir/xvfb.log" 2>&1 &
     virtual_display_pid=$!
     # The number arrives once the server takes connections.

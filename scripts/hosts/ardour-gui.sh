@@ -11,11 +11,7 @@ first_plugin=(338 207)
 
 # Xvfb of 1600 x 1000 with openbox, as DISPLAY.
 start_desktop() {
-    Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
-    clients+=($!)
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
+    start_display 1600x1000x24
     openbox >"$work/openbox.log" 2>&1 &
     clients+=($!)
 }

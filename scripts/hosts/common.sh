@@ -7,6 +7,7 @@ artefacts="${GRAVORA_ARTEFACTS:-$build/VMRGravoraREF_artefacts/Release}"
 render="$build/bin/gravora_render"
 uri="urn:veltmoor:vmr-gravora-ref"
 
+source "$top/scripts/virtual-display.sh"
 work=$(mktemp -d)
 jackd_pid=""
 clients=()
@@ -32,6 +33,7 @@ cleanup() {
     # jack_simple_client ignores SIGTERM.
     for pid in "${clients[@]}"; do kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
     [ -z "$jackd_pid" ] || stop_jackd
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,6 +44,12 @@ mkdir -p "$HOME/.vst3"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# A virtual display of the size given (WIDTHxHEIGHTxDEPTH), as DISPLAY. The cleanup ends
+# its server with SIGTERM, after the clients, so that it removes its socket and lock file.
+start_display() {
+    start_virtual_display "$1" || fail "Xvfb did not start"
 }
 
 wait_for_port() {
