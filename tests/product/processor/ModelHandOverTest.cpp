@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -88,8 +89,8 @@ struct ModelHandOver : public drivertest::ProcessorFixture
 
     // The host's audio thread automates index to plain value between two blocks and renders
     // on until no model waits to be handed over, 100 blocks more; returns what that thread did
-    // from the change on.
-    testsupport::RealtimeCounts automate (int index, double value)
+    // from the change on. afterEachBlock runs on that thread after every block from the change on.
+    testsupport::RealtimeCounts automate (int index, double value, const std::function<void()>& afterEachBlock = {})
     {
         testsupport::RealtimeCounts counts;
         testsupport::renderWhileMessageLoopRuns ([&] {
@@ -103,6 +104,8 @@ struct ModelHandOver : public drivertest::ProcessorFixture
             for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
             {
                 renderBlock (block);
+                if (afterEachBlock)
+                    afterEachBlock();
                 // Gives the refresh thread its turn, as a host's audio period does.
                 std::this_thread::sleep_for (std::chrono::microseconds (200));
             }
@@ -200,13 +203,29 @@ TEST_F (ModelHandOver, ATrippedBreakerAndTheHeadsHeatOutlastTheHandOver)
     for (int b = 0; b < 3000 && ! processor.engine.model->cutterHead.isTripped(); ++b)
         renderBlock (block);
     ASSERT_TRUE (processor.engine.model->cutterHead.isTripped());
-    const double heat = processor.engine.model->cutterHead.getHeadTemperature();
-    ASSERT_GT (heat, CutterHead::ambientTemperature + 1.0);
+    ASSERT_GT (processor.engine.model->cutterHead.getHeadTemperature(), CutterHead::ambientTemperature + 1.0);
 
-    automate (Quality, 0.0);
+    // The tripped head only cools, by a fraction of a percent of its excess heat a block, for
+    // as long as the new model takes to build on a loaded machine; at the hand-over its excess
+    // must go on, not fall to ambient.
+    const auto excessHeat = [this] { return processor.engine.model->cutterHead.getHeadTemperature() - CutterHead::ambientTemperature; };
+    const LatheModel* playing = processor.engine.model.get();
+    double excessBefore = excessHeat(), excessAfter = 0.0;
+    bool handedOver = false;
+    automate (Quality, 0.0, [&] {
+        if (processor.engine.model.get() != playing && ! handedOver)
+        {
+            handedOver = true;
+            excessAfter = excessHeat();
+        }
+        else if (! handedOver)
+            excessBefore = excessHeat();
+    });
+    ASSERT_TRUE (handedOver);
     ASSERT_EQ (processor.engine.oversamplingMode, 0);
     EXPECT_TRUE (processor.engine.model->cutterHead.isTripped());
-    EXPECT_GT (processor.engine.model->cutterHead.getHeadTemperature(), CutterHead::ambientTemperature + 1.0);
+    EXPECT_GT (excessBefore, 0.0);
+    EXPECT_GT (excessAfter, 0.95 * excessBefore);
     renderBlock (block);
     EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
 }
