@@ -182,6 +182,13 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
     modelFade.mix (block.frames.data(), dry.frames.data(), block.count);
 }
 
+LatheEngine::LiftedOutput LatheEngine::liftedOutput() const noexcept
+{
+    if (modelFade.off || chain.bypassFade.off || model->pickupType == 0)
+        return LiftedOutput::input;
+    return model->pickupType == 1 ? LiftedOutput::limitedFeedback : LiftedOutput::silence;
+}
+
 void LatheEngine::applyGainAndWidth (StereoFrameBlock& block) const noexcept
 {
     if (latheWidth != 1.0)

@@ -93,6 +93,12 @@ public:
         return outputCarriesPreview() && (model->pickupType != 0 || reportPreviewLatency);
     }
 
+    // What the output plays while a tripped breaker lifts the cutter: the playback falls
+    // silent, but the input monitor, the feedback monitor (limited) and the paths around
+    // the lathe (switched off, bypassed) go on.
+    enum class LiftedOutput { silence, input, limitedFeedback };
+    LiftedOutput liftedOutput() const noexcept;
+
     // Whether a block goes around the groove simulation: an offline render monitoring the input.
     bool skipsGroove (bool offline) const noexcept { return offline && model->pickupType == 0; }
 

@@ -265,7 +265,17 @@ void VeltmoorEditor::resized()
     }
 
     if (infoBanner != nullptr)
-        infoBanner->setBounds (0, 0, getWidth(), toolbarHeight);
+        infoBanner->setBounds (infoBannerBounds());
+}
+
+juce::Rectangle<int> VeltmoorEditor::infoBannerBounds() const
+{
+    if (bannerPlace == BannerPlace::acrossToolbar)
+        return { 0, 0, getWidth(), toolbarHeight };
+
+    const int spacing = UIScale::scaled (8.0f, uiScale);
+    const int left = copyAToBButton.getRight() + spacing;
+    return { left, 0, juce::jmax (0, toolbarRightControlsX() - spacing - left), toolbarHeight };
 }
 
 int VeltmoorEditor::getControlParameterIndex (juce::Component& component)
@@ -387,12 +397,13 @@ void VeltmoorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 //==============================================================================
 void VeltmoorEditor::showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& link,
-                                     int timeoutMs, bool closeOnPrepare)
+                                     int timeoutMs, bool closeOnPrepare, BannerPlace place)
 {
     auto banner = std::make_unique<InfoBanner> (colour, text, link, timeoutMs);
     banner->setAlwaysOnTop (true);
-    banner->setBounds (0, 0, getWidth(), toolbarHeight);
     closeInfoBanner();
+    bannerPlace = place;
+    banner->setBounds (infoBannerBounds());
     banner->addChangeListener (this);
     banner->addActionListener (this);
     bannerClosesOnPrepare = closeOnPrepare;

@@ -100,10 +100,13 @@ public:
     //==============================================================================
     // Banners and dialogs.
 
-    // Shows a banner across the toolbar in place of the current one; timeoutMs 0 keeps
-    // it until it is closed. closeOnPrepare: the next prepareToPlay removes it.
+    // Where a banner lies: across the toolbar row, or in the row's gap between the A/B
+    // copy buttons and the controls on the right, leaving every control free.
+    enum class BannerPlace { acrossToolbar, betweenToolbarControls };
+    // Shows a banner in place of the current one; timeoutMs 0 keeps it until it is
+    // closed. closeOnPrepare: the next prepareToPlay removes it.
     void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& link, int timeoutMs,
-                         bool closeOnPrepare);
+                         bool closeOnPrepare, BannerPlace place = BannerPlace::acrossToolbar);
     void closeInfoBanner();
     // The settings panel, freshly read from the settings, in the dialog window.
     void openSettingsPanel();
@@ -153,6 +156,9 @@ protected:
     void writeSetting (const juce::String& section, const juce::String& key, const juce::String& value);
     // Milliseconds since 1970, for the once-a-day banner rule.
     virtual juce::int64 wallClockMillis() const { return juce::Time::currentTimeMillis(); }
+    // The x at which the toolbar row's controls on the right begin: the help button's,
+    // unless a product editor puts controls of its own before it.
+    virtual int toolbarRightControlsX() const { return helpButton.getX(); }
 
     VeltmoorAudioProcessor& processor;
     ToolbarCommands commands;
@@ -199,6 +205,7 @@ public:
     std::unique_ptr<AbstractOverlay> fullSizeOverlay;
     std::unique_ptr<InfoBanner> infoBanner;
     bool bannerClosesOnPrepare = false;
+    BannerPlace bannerPlace = BannerPlace::acrossToolbar;
     // The held-back latency the banner last told of; none when nothing waited.
     std::optional<int> shownWaitingLatency;
     StandingBanner latencyBanner;
@@ -211,6 +218,8 @@ public:
     int frameRate = 25;
 
 private:
+    juce::Rectangle<int> infoBannerBounds() const;
+
     TimerThread timerThread;
     AsyncUrl asyncUrl;
     std::uint64_t generation = 0;

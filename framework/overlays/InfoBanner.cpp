@@ -1,5 +1,7 @@
 #include "framework/overlays/InfoBanner.h"
 
+#include "ui/foundations/EmbeddedFonts.h"
+
 namespace
 {
 constexpr juce::juce_wchar closeGlyph = 0xf00d;
@@ -30,8 +32,22 @@ juce::Colour InfoBanner::backgroundFor (juce::Colour c)
 void InfoBanner::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundFor (colour));
-    drawShadowedLabel (g, text, 6, 3, getWidth() - scaled (40.5f), getHeight() - scaled (6.5f), 15.5f * scale, false,
+    drawShadowedLabel (g, text, 6, 3, textWidth(), getHeight() - scaled (6.5f), textHeight(), false,
                        juce::Justification::centredLeft, true, juce::Colours::black);
+}
+
+int InfoBanner::textWidth() const
+{
+    return getWidth() - scaled (40.5f);
+}
+
+float InfoBanner::textHeight() const
+{
+    // A banner narrower than the toolbar row takes a smaller type rather than lose words.
+    const float full = 15.5f * scale, smallest = 12.0f * scale;
+    const float width = makeRegularFont (full).getStringWidthFloat (text);
+    // Widths do not follow the height exactly: a small margin keeps the text whole.
+    return width <= (float) textWidth() ? full : juce::jmax (smallest, 0.97f * full * (float) textWidth() / width);
 }
 
 void InfoBanner::resized()

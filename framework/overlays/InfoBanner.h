@@ -20,6 +20,11 @@ public:
     // Stops the timer and asks to be closed, once.
     void timerCallback() override;
 
+    // The width the text may take, and the height of its type: 15.5 at the scale, or as
+    // much smaller (down to 12) as the text needs to fit that width.
+    int textWidth() const;
+    float textHeight() const;
+
     // The banner colour moved two thirds of the way toward white, alpha kept.
     static juce::Colour backgroundFor (juce::Colour colour);
 

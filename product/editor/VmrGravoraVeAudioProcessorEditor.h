@@ -108,9 +108,12 @@ public:
     static double automaticTrackingAngle (int pickupType, double radius);
     // The bubble's text when the breaker trips, by the CircuitBreaker setting.
     static juce::String breakerMessage (int circuitBreaker);
-    // The banner while a tripped breaker silences the output, and its link, which resets it.
-    static const juce::String breakerBannerText;
+    // The banner while a tripped breaker lifts the cutter, telling what the output plays
+    // then (a TrippedOutput value), and its link, which resets the breaker.
+    static juce::String breakerBannerText (int trippedOutput);
     static constexpr const char* breakerBannerLink = "breakerBanner_reset";
+    // The banner leaves the toolbar's controls free: the product's row buttons begin here.
+    int toolbarRightControlsX() const override;
     void applyScaleToControls() override;
 
     // Places the side buttons (at most the two there are) and the add and delete buttons.
@@ -309,7 +312,7 @@ public:
     bool markersPosted = false;
     juce::StringArray syncedRange;
     bool breakerTripped = false;
-    // The silencing trip's banner, which stands until the breaker is reset.
+    // The banner of a trip in "Action", which stands until the breaker is reset.
     StandingBanner breakerBanner;
     const juce::String defectsTitleActive { "PLAYBACK DEFECTS (active)" };
     const juce::String defectsTitleBypassed { "PLAYBACK DEFECTS (bypassed)" };

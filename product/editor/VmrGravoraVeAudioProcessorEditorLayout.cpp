@@ -92,7 +92,15 @@ void VmrGravoraVeAudioProcessorEditor::layoutToolbarRow()
     const auto r = [s = uiScale] (float n) { return UIScale::scaled (n, s); };
     qualityButton.setBounds (helpButton.getX() - r (173), r (3), r (80), r (21));
     metricImperialButton.setBounds (qualityButton.getRight() + r (1), r (3), r (80), r (21));
-    resetButton.setBounds (qualityButton.getX() - r (58), r (3), r (48), r (21));
+    resetButton.setBounds (toolbarRightControlsX(), r (3), r (48), r (21));
+}
+
+// The reset button leads the product's buttons in the toolbar row; the shell lays out the
+// help button first, so this holds before the row itself is laid out.
+int VmrGravoraVeAudioProcessorEditor::toolbarRightControlsX() const
+{
+    const auto r = [s = uiScale] (float n) { return UIScale::scaled (n, s); };
+    return helpButton.getX() - r (173) - r (58);
 }
 
 // The layout has room for two sides; a larger count (from an old or foreign state)

@@ -121,6 +121,7 @@ void VmrGravoraVeAudioProcessorEditor::editorTick()
         refreshBreaker();
         refreshBreakerBanner();
         product.markDataRequest (Id::BreakerTripped);
+        product.markDataRequest (Id::TrippedOutput);
         VeltmoorEditor::editorTick();
         return;
     }
@@ -166,7 +167,7 @@ void VmrGravoraVeAudioProcessorEditor::requestNextFrame()
     request ({ Id::StereoMeterValue, Id::StereoSliderLevels, Id::OutputLevelsA, Id::OutputLevelsB,
                Id::WidthMeterValue, Id::PitchDistanceValue, Id::VelocityMeterValues, Id::VelocityMeterHolds,
                Id::HeadCurrentValues, Id::ThdValue, Id::SnrValue, Id::HeadTemperatureValue, Id::OutputOvershoot,
-               Id::ResponseCurve, Id::BreakerTripped });
+               Id::ResponseCurve, Id::BreakerTripped, Id::TrippedOutput });
 
     if (parameterAt (P::LatheActive).getBoolValue())
         request ({ Id::PreviewBufferFill });
@@ -373,22 +374,32 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreaker()
     messageBubble.toFront (false);
 }
 
-const juce::String VmrGravoraVeAudioProcessorEditor::breakerBannerText {
-    "Circuit breaker tripped: the output is silent until it is reset. Click here to reset it."
-};
+juce::String VmrGravoraVeAudioProcessorEditor::breakerBannerText (int trippedOutput)
+{
+    const juce::String what = trippedOutput == TrippedOutput::input             ? "the cut stopped, the input plays on."
+                              : trippedOutput == TrippedOutput::limitedFeedback ? "the cut stopped, feedback plays limited."
+                                                                                : "the output is silent.";
+    return "Breaker tripped: " + what + " Click to reset.";
+}
 
-// A breaker tripped in "Action" lifts the cutter: playback and offline exports alike are
-// silence until it is reset. The banner row says so in every view. A banner the user closed
-// stays closed until the next trip; one that another banner replaced comes back after it.
+// A breaker tripped in "Action" lifts the cutter until it is reset: the playback falls
+// silent, a lathe monitor plays on. The banner says which in every view, and changes with
+// the monitor. A banner the user closed stays closed until the next trip; one that another
+// banner replaced comes back after it.
 void VmrGravoraVeAudioProcessorEditor::refreshBreakerBanner()
 {
-    const bool silent = breakerTripped && parameterAt (P::CircuitBreaker).getIntValue() > 1;
-    const bool shown = infoBanner != nullptr && infoBanner->text == breakerBannerText;
-    switch (breakerBanner.step (silent, shown, infoBanner != nullptr))
+    const bool lifted = breakerTripped && parameterAt (P::CircuitBreaker).getIntValue() > 1;
+    const auto text = breakerBannerText (isValid (Id::TrippedOutput) ? (int) valueOf (Id::TrippedOutput)
+                                                                     : (int) TrippedOutput::silence);
+    const bool shown = infoBanner != nullptr && infoBanner->link == breakerBannerLink;
+    const auto show = [&] { showInfoBanner (juce::Colours::red, text, breakerBannerLink, 0, false,
+                                            BannerPlace::betweenToolbarControls); };
+    if (lifted && shown && infoBanner->text != text)
+        show();
+
+    switch (breakerBanner.step (lifted, shown, infoBanner != nullptr))
     {
-        case StandingBanner::Step::show:
-            showInfoBanner (juce::Colours::red, breakerBannerText, breakerBannerLink, 0, false);
-            break;
+        case StandingBanner::Step::show: show(); break;
         case StandingBanner::Step::close: closeInfoBanner(); break;
         case StandingBanner::Step::none: break;
     }

@@ -33,6 +33,7 @@ enum : int
     DiscCapacityValue,
     ManualModePosition,
     ResponseCurve,
+    TrippedOutput,
     count
 };
 
@@ -47,6 +48,18 @@ constexpr int published[] { BypassState,         PreviewBufferFill, StereoSlider
                             HeadCurrentValues,   WidthMeterValue,   PitchDistanceValue, ThdValue,
                             SnrValue };
 } // namespace ProcessorDataId
+
+// TrippedOutput's values: what the output plays while a breaker tripped in "Action" holds
+// the cutter.
+namespace TrippedOutput
+{
+enum : int
+{
+    silence,
+    input,          // the input monitor, or the input around a lathe switched off or bypassed
+    limitedFeedback // the feedback monitor, limited to +30 dB over its smoothed level
+};
+} // namespace TrippedOutput
 
 namespace ProcessorCommandId
 {

@@ -48,6 +48,17 @@ juce::var readPublished (const LatheReadings& r, int id)
     }
 }
 
+int trippedOutput (const LatheEngine& engine)
+{
+    switch (engine.liftedOutput())
+    {
+        case LatheEngine::LiftedOutput::input: return TrippedOutput::input;
+        case LatheEngine::LiftedOutput::limitedFeedback: return TrippedOutput::limitedFeedback;
+        case LatheEngine::LiftedOutput::silence: break;
+    }
+    return TrippedOutput::silence;
+}
+
 // The selected side's set; null when the model has none at its index.
 CoarsePlacementSet* selectedSet (Processor& p)
 {
@@ -243,6 +254,7 @@ juce::var VmrGravoraVeAudioProcessor::getDataValue (int id)
         case ProcessorDataId::VelocityMeterHolds: return pair (model.cutterHead.takeVelocityPeak());
         case ProcessorDataId::HeadTemperatureValue: return model.cutterHead.getHeadTemperature();
         case ProcessorDataId::BreakerTripped: return model.cutterHead.isTripped();
+        case ProcessorDataId::TrippedOutput: return trippedOutput (engine);
         case ProcessorDataId::ManualPositionRadius: return getManualPositionRadius (*this);
         case ProcessorDataId::TurntableAngleDeg: return getTurntableAngle (*this);
         case ProcessorDataId::ManualModeValue: return model.manualMode == 1 ? model.position.manualConsumption : 0.0;

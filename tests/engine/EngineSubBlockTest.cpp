@@ -205,6 +205,52 @@ TEST_F (SubBlockFixture, ABreakerTripInActionModeSilencesThePickup)
     }
 }
 
+// A lifted cutter silences the pickups only: the lathe monitors play on (the feedback
+// limited), as does the input around a lathe switched off. What the engine reports for
+// the editor is what the output then plays.
+TEST (LiftedOutput, IsWhatTheOutputPlays)
+{
+    using Out = LatheEngine::LiftedOutput;
+    struct Case
+    {
+        const char* name;
+        int pickupType;
+        bool latheOff;
+        Out expected;
+    };
+    const Case cases[] = {
+        { "Lathe: Input", 0, false, Out::input },     { "Lathe: Feedbk", 1, false, Out::limitedFeedback },
+        { "Pickup: Hifi", 2, false, Out::silence },   { "Pickup: Club", 3, false, Out::silence },
+        { "Pickup: Midfi", 4, false, Out::silence },  { "lathe off, Pickup: Club", 3, true, Out::input },
+    };
+    for (const auto& c : cases)
+    {
+        SubBlockRig rig;
+        auto& model = *rig.engine.model;
+        model.fixedPitch = 1.0 / 7000.0;
+        model.setPickupType (c.pickupType);
+        model.cutterHead.setBreakerMode (CutterHead::BreakerMode::action);
+        rig.engine.clearState();
+        for (int k = 0; k < 10 && ! model.cutterHead.isCutterLifted(); ++k)
+            rig.run (sine (rig.rate(), 0.5, 8000.0, 20.0, 20.0));
+        ASSERT_TRUE (model.cutterHead.isCutterLifted()) << c.name;
+        rig.engine.modelFade.off = c.latheOff;
+        rig.engine.chain.bypassFade.off = false; // not bypassed, as the processor's Bypass sets it
+
+        EXPECT_EQ (rig.engine.liftedOutput(), c.expected) << c.name;
+        const auto in = sine (rig.rate(), 0.4, 1000.0, 0.3, 0.3);
+        const auto out = rig.run (in);
+        const auto settled = out.size() / 2; // past the lathe's fade and the monitor's delay
+        const double level = rms (out, settled, 0), inputLevel = rms (in, settled, 0);
+        switch (c.expected)
+        {
+            case Out::silence: EXPECT_EQ (level, 0.0) << c.name; break;
+            case Out::input: EXPECT_NEAR (level, inputLevel, 0.01 * inputLevel) << c.name; break;
+            case Out::limitedFeedback: EXPECT_GT (level, 0.1 * inputLevel) << c.name; break;
+        }
+    }
+}
+
 TEST_F (SubBlockFixture, LatheInputIsTheInputDelayedByTheModelLatency)
 {
     engine.model->fixedPitch = 1.0 / 7000.0; // no look-ahead: the model latency is all

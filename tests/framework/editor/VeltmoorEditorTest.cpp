@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "framework/overlays/CannotCreatePresetOverlay.h"
+#include "framework/editor/UIScale.h"
 #include "support/PeerMouse.h"
 #include "support/SyntheticMouse.h"
 #include "tests/framework/core/HostedTestProcessor.h"
@@ -80,6 +81,36 @@ TEST_F (VeltmoorEditorTest, ToolbarBoundsOnAnEditor800WideAt125)
     EXPECT_EQ (editor->redoButton.getX(), 35);
     EXPECT_EQ (editor->presetBox.getBounds(), juce::Rectangle<int> (83, 4, 268, 28));
     EXPECT_EQ (editor->curtain.getBounds(), editor->getLocalBounds());
+}
+
+// A banner placed between the toolbar's controls keeps a spacing from the A/B copy buttons
+// and the help button at every scale, and across a scale change.
+TEST_F (VeltmoorEditorTest, ABannerBetweenTheToolbarControlsLeavesThemFree)
+{
+    auto editor = makeEditor();
+    editor->baseWidth = 640;
+    editor->showInfoBanner (juce::Colours::red, "notice", {}, 0, false,
+                            VeltmoorEditor::BannerPlace::betweenToolbarControls);
+    for (const float scale : { 1.0f, 1.25f, 1.5f, 1.0f })
+    {
+        editor->setUIScale (scale);
+        ASSERT_NE (editor->infoBanner, nullptr);
+        const int spacing = UIScale::scaled (8.0f, scale);
+        const auto area = editor->infoBanner->getBounds();
+        EXPECT_EQ (area, juce::Rectangle<int>::leftTopRightBottom (editor->copyAToBButton.getRight() + spacing, 0,
+                                                                   editor->helpButton.getX() - spacing,
+                                                                   editor->toolbarHeight))
+            << scale;
+        for (auto* control : std::initializer_list<juce::Component*> {
+                 &editor->undoButton, &editor->redoButton, &editor->presetBox, &editor->previousPresetButton,
+                 &editor->nextPresetButton, &editor->stateAButton, &editor->copyAToBButton, &editor->helpButton,
+                 &editor->settingsButton })
+            EXPECT_FALSE (control->getBounds().intersects (area)) << scale;
+    }
+
+    // The next banner across the toolbar takes the whole row again.
+    editor->showInfoBanner (juce::Colours::red, "across", {}, 0, false);
+    EXPECT_EQ (editor->infoBanner->getBounds(), juce::Rectangle<int> (0, 0, editor->getWidth(), editor->toolbarHeight));
 }
 
 TEST_F (VeltmoorEditorTest, StartUpSequenceWithTheLoopPumped)

@@ -11,8 +11,11 @@
 #include "product/processor/ProductParameters.h"
 #include "product/processor/SideStringStates.h"
 #include "support/FakePlayHead.h"
+#include "support/ComponentPainter.h"
 #include "support/ManualClock.h"
+#include "support/PeerMouse.h"
 #include "support/RepaintRecorder.h"
+#include "ui/foundations/EmbeddedFonts.h"
 
 namespace
 {
@@ -1039,11 +1042,12 @@ TEST_F (ProductEditorRefreshTest, ABreakerBubbleStaysInsideItsOwnEditor)
     other.removeFromDesktop();
 }
 
-// A trip in "Action" silences every render call until the breaker is reset: the banner row
-// says so in every view, and its link resets the breaker.
-TEST_F (ProductEditorRefreshTest, ASilencingTripShowsABannerInEveryView)
+// A trip in "Action" stops the cut until the breaker is reset: the banner says so in every
+// view, and its link resets the breaker.
+TEST_F (ProductEditorRefreshTest, ATripInActionShowsABannerInEveryView)
 {
     const auto bannerText = [this] { return editor->infoBanner != nullptr ? editor->infoBanner->text : juce::String(); };
+    const auto silentText = VmrGravoraVeAudioProcessorEditor::breakerBannerText (TrippedOutput::silence);
     setParameter (P::CircuitBreaker, 1); // "Indication": the output plays on
     processor.published[Id::BreakerTripped] = true;
     frames (3);
@@ -1057,11 +1061,11 @@ TEST_F (ProductEditorRefreshTest, ASilencingTripShowsABannerInEveryView)
     processor.published[Id::BreakerTripped] = true;
     editor->setViewMode (2);
     frames (3);
-    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    EXPECT_EQ (bannerText(), silentText);
     EXPECT_FALSE (editor->messageBubble.isVisible()); // it points at the hidden main page
     editor->setViewMode (1);
     frames (2);
-    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    EXPECT_EQ (bannerText(), silentText);
 
     // Another banner takes the row for its time; the breaker's comes back after it.
     editor->showInfoBanner (juce::Colours::green, "random seed updated", {}, 3000, false);
@@ -1069,7 +1073,7 @@ TEST_F (ProductEditorRefreshTest, ASilencingTripShowsABannerInEveryView)
     EXPECT_EQ (bannerText(), "random seed updated");
     editor->closeInfoBanner();
     frames (1);
-    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    EXPECT_EQ (bannerText(), silentText);
 
     // Closed by the user, it stays closed for this trip.
     editor->closeInfoBanner();
@@ -1085,9 +1089,96 @@ TEST_F (ProductEditorRefreshTest, ASilencingTripShowsABannerInEveryView)
     // The next trip shows it again; its link resets the breaker and takes it away.
     processor.published[Id::BreakerTripped] = true;
     frames (3);
-    EXPECT_EQ (bannerText(), VmrGravoraVeAudioProcessorEditor::breakerBannerText);
+    EXPECT_EQ (bannerText(), silentText);
     processor.published[Id::BreakerTripped] = false;
     editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
     EXPECT_EQ (bannerText(), "");
     EXPECT_FALSE (editor->breakerTripped);
+}
+
+// The banner tells what the tripped breaker leaves playing, as the processor reports it,
+// and follows a change of monitor while the trip lasts.
+TEST_F (ProductEditorRefreshTest, TheBreakerBannerSaysWhatTheOutputPlays)
+{
+    struct Case
+    {
+        int output;
+        const char* says;
+    };
+    const Case cases[] = { { TrippedOutput::silence, "the output is silent" },
+                           { TrippedOutput::input, "the input plays on" },
+                           { TrippedOutput::limitedFeedback, "feedback plays limited" },
+                           { TrippedOutput::silence, "the output is silent" } };
+    setParameter (P::CircuitBreaker, 2);
+    processor.published[Id::BreakerTripped] = true;
+    for (const auto& c : cases)
+    {
+        processor.published[Id::TrippedOutput] = c.output;
+        frames (3);
+        ASSERT_NE (editor->infoBanner, nullptr) << c.says;
+        EXPECT_EQ (editor->infoBanner->text, VmrGravoraVeAudioProcessorEditor::breakerBannerText (c.output));
+        EXPECT_TRUE (editor->infoBanner->text.contains (c.says)) << editor->infoBanner->text;
+        EXPECT_EQ (editor->infoBanner->link, VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    }
+    EXPECT_TRUE (editor->breakerTripped);
+}
+
+// At every scale the breaker's banner lies between the toolbar's controls: each control
+// stays in sight and takes the mouse, the banner's text fits whole, and a click where
+// the quality button is opens the quality menu without resetting the breaker.
+TEST_F (ProductEditorRefreshTest, TheBreakerBannerLeavesEveryToolbarControlFree)
+{
+    setParameter (P::CircuitBreaker, 2);
+    processor.published[Id::BreakerTripped] = true;
+    processor.published[Id::TrippedOutput] = (int) TrippedOutput::limitedFeedback; // the longest text
+    frames (4); // past the start-up cover, which takes every click
+    auto& e = *editor;
+    for (const float scale : testsupport::uiScales)
+    {
+        SCOPED_TRACE (scale);
+        e.setUIScale (scale);
+        frames (3);
+        ASSERT_NE (e.infoBanner, nullptr);
+        auto& banner = *e.infoBanner;
+        const auto area = banner.getBounds();
+        EXPECT_EQ (area.getY(), 0);
+        EXPECT_EQ (area.getHeight(), e.toolbarHeight);
+        EXPECT_LE (makeRegularFont (banner.textHeight()).getStringWidthFloat (banner.text), (float) banner.textWidth());
+        EXPECT_GE (banner.textHeight(), 12.0f * scale);
+
+        const auto image = e.createComponentSnapshot (e.getLocalBounds());
+        const auto bannerColour = InfoBanner::backgroundFor (juce::Colours::red);
+        EXPECT_TRUE (testsupport::coloursClose (image.getPixelAt (area.getX() + 2, area.getCentreY()), bannerColour, 2));
+        const std::pair<const char*, juce::Component*> controls[] = {
+            { "undo", &e.undoButton },         { "redo", &e.redoButton },
+            { "preset box", &e.presetBox },    { "previous preset", &e.previousPresetButton },
+            { "next preset", &e.nextPresetButton }, { "A", &e.stateAButton },
+            { "B", &e.stateBButton },          { "A to B", &e.copyAToBButton },
+            { "B to A", &e.copyBToAButton },   { "Reset", &e.resetButton },
+            { "quality", &e.qualityButton },   { "units", &e.metricImperialButton },
+            { "help", &e.helpButton },         { "settings", &e.settingsButton },
+        };
+        for (const auto& [name, control] : controls)
+        {
+            if (! control->isVisible())
+                continue; // one of each A/B pair shows
+            const auto bounds = control->getBounds();
+            EXPECT_FALSE (bounds.intersects (area)) << name;
+            auto* hit = e.getComponentAt (bounds.getCentre());
+            EXPECT_TRUE (hit == control || control->isParentOf (hit)) << name;
+            for (const auto corner : { bounds.getTopLeft(), bounds.getBottomRight() - juce::Point<int> (1, 1) })
+                EXPECT_FALSE (testsupport::coloursClose (image.getPixelAt (corner.x, corner.y), bannerColour, 8))
+                    << name << " " << corner.toString();
+        }
+
+        processor.commands.clear();
+        testsupport::clickThroughPeer (e, e.qualityButton.getBounds().getCentre());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the quality menu opened";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (e.breakerTripped);
+        for (const auto& command : processor.commands)
+            EXPECT_NE (command.first, ProcessorCommandId::ResetCircuitBreaker);
+        EXPECT_NE (e.infoBanner, nullptr);
+    }
 }

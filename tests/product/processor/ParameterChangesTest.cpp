@@ -177,3 +177,32 @@ TEST_F (ParameterChanges, HostPlayheadSyncSwitchesTheModelMode)
     set (HostPlayHeadSync, 0.0);
     EXPECT_EQ (processor.engine.model->manualMode, 1);
 }
+
+// The editor's breaker banner tells what a tripped breaker leaves playing, by the monitor,
+// the lathe switch and Bypass, whichever way they were set.
+TEST_F (ParameterChanges, TheTrippedOutputFollowsMonitorLatheAndBypass)
+{
+    struct Case
+    {
+        const char* name;
+        int pickupType;
+        bool latheActive, bypass;
+        int expected;
+    };
+    const Case cases[] = {
+        { "Lathe: Input", 0, true, false, TrippedOutput::input },
+        { "Lathe: Feedbk", 1, true, false, TrippedOutput::limitedFeedback },
+        { "Pickup: Hifi", 2, true, false, TrippedOutput::silence },
+        { "Pickup: Club", 3, true, false, TrippedOutput::silence },
+        { "Pickup: Midfi", 4, true, false, TrippedOutput::silence },
+        { "Lathe Active off", 3, false, false, TrippedOutput::input },
+        { "Bypass", 1, true, true, TrippedOutput::input },
+    };
+    for (const auto& c : cases)
+    {
+        set (PickupType, c.pickupType);
+        set (LatheActive, c.latheActive ? 1.0 : 0.0);
+        set (Bypass, c.bypass ? 1.0 : 0.0);
+        EXPECT_EQ ((int) processor.getDataValue (ProcessorDataId::TrippedOutput), c.expected) << c.name;
+    }
+}

@@ -6,6 +6,7 @@
 #include "framework/editor/DynamicHelpOverlay.h"
 #include "product/editor/VmrGravoraVeAudioProcessorEditor.h"
 #include "product/processor/ProcessorDataIds.h"
+#include "product/processor/ProductParameters.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 
 namespace
@@ -68,8 +69,8 @@ void openPanel (ModelConfigPanel& panel, juce::Button& owner)
     panel.setVisible (true);
 }
 
-// A processor whose circuit breaker has tripped (in "Action", the default): the output is
-// silent until it is reset.
+// A processor whose circuit breaker has tripped (in "Action", the default): the cut stops
+// until it is reset, and the default monitor, Lathe: Input, plays on.
 class TrippedProcessor : public VmrGravoraVeAudioProcessor
 {
 public:
@@ -81,11 +82,17 @@ public:
 
 // Eight seconds of a programme (a swept tone over a slow beat), rendered in blocks with an
 // editor frame every 40 ms, so meters, disc and timeline show a cut in progress; then the
-// view to show (0 main page, 1 groove microscope, 2 disc statistics).
-juce::Image playingPicture (float scale, int view, bool tripped = false)
+// view to show (0 main page, 1 groove microscope, 2 disc statistics). trippedMonitor: the
+// PickupType of a processor whose breaker has tripped; -1, none tripped.
+juce::Image playingPicture (float scale, int view, int trippedMonitor = -1)
 {
-    auto owned = tripped ? std::make_unique<TrippedProcessor>() : std::make_unique<VmrGravoraVeAudioProcessor>();
+    auto owned = trippedMonitor >= 0 ? std::make_unique<TrippedProcessor>() : std::make_unique<VmrGravoraVeAudioProcessor>();
     auto& processor = *owned;
+    if (trippedMonitor >= 0)
+    {
+        auto& pickup = processor.controller.getManager().getParameter (ProductParameters::PickupType);
+        processor.setParameterValue (ProductParameters::PickupType, pickup.valueToNormalised (trippedMonitor));
+    }
     processor.controller.setStringStates ({ { "project_begin_time_sec", "0:00:00.000" },
                                             { "project_end_time_sec", "0:12:00.000" },
                                             { "markers", "0:00:04.000 0:00:30.000" } },
@@ -136,10 +143,14 @@ const GalleryRegistration playing ("editor_playing", [] (float scale) { return p
 const GalleryRegistration grooveView ("editor_grooveMicroscope", [] (float scale) { return playingPicture (scale, 1); });
 const GalleryRegistration discView ("editor_discStatistics", [] (float scale) { return playingPicture (scale, 2); });
 // A tripped breaker: the bubble beside the indicator and the banner on the main page, the
-// banner alone in the inspection views.
-const GalleryRegistration tripped ("editor_breakerTripped", [] (float scale) { return playingPicture (scale, 0, true); });
+// banner alone in the inspection views; the banner says what the monitor leaves playing.
+const GalleryRegistration tripped ("editor_breakerTripped", [] (float scale) { return playingPicture (scale, 0, 0); });
+const GalleryRegistration trippedPickup ("editor_breakerTripped_pickup",
+                                         [] (float scale) { return playingPicture (scale, 0, 3); });
+const GalleryRegistration trippedFeedback ("editor_breakerTripped_feedback",
+                                           [] (float scale) { return playingPicture (scale, 1, 1); });
 const GalleryRegistration trippedDisc ("editor_breakerTripped_discStatistics",
-                                       [] (float scale) { return playingPicture (scale, 2, true); });
+                                       [] (float scale) { return playingPicture (scale, 2, 0); });
 const GalleryRegistration main ("editor_main", [] (float scale) { return editorPicture (scale, {}); });
 const GalleryRegistration latheSettings ("editor_latheSettings", [] (float scale)
 {
