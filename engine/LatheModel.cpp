@@ -106,6 +106,7 @@ void LatheModel::reset()
 {
     restart();
     groovePlacement.finishFill (groovePitch);
+    groovePitch.finishBlankGroove();
 }
 
 void LatheModel::restart()
