@@ -53,14 +53,15 @@ std::uint32_t HostRateChain::getPreviewCapacity (double fs)
     return static_cast<std::uint32_t> (std::ceil (longestPreviewSeconds * fs)) + 1;
 }
 
+// Both lines are laid ahead of every write: a new length costs the render call no zeroing.
 void HostRateChain::setEnginePathLatency (int hostSamples)
 {
-    resizeTo (dryDelay, fftLatency + hostSamples);
+    dryDelay.resizeLaidAhead (static_cast<std::uint32_t> (std::max (fftLatency + hostSamples, 0)));
 }
 
 void HostRateChain::setPreviewLength (int hostSamples)
 {
-    resizeTo (previewDelay, hostSamples);
+    previewDelay.resizeLaidAhead (static_cast<std::uint32_t> (std::max (hostSamples, 0)));
 }
 
 int HostRateChain::getLatency (bool withPreview) const noexcept

@@ -63,6 +63,7 @@ void LatheModel::attachToDisc()
 
 void LatheModel::prepareStages (int newSeed, double rate)
 {
+    stagesRpm = 0.0;
     sampleRate = rate;
     seed = newSeed;
     cutInput.prepare (rate);
@@ -106,6 +107,7 @@ void LatheModel::reset()
 {
     restart();
     groovePlacement.finishFill (groovePitch);
+    groovePitch.finishBlankGroove();
 }
 
 void LatheModel::restart()
@@ -306,6 +308,11 @@ void LatheModel::applyDiscSpeedToRecording (double discRpm)
 
 void LatheModel::applyDiscSpeedToStages (double discRpm)
 {
+    // The speed the stages hold already is not applied again: a model handed over was given
+    // its speed where it was prepared, and the pickup bank's design is a good part of a block.
+    if (discRpm == stagesRpm)
+        return;
+    stagesRpm = discRpm;
     const double floored = std::max (slowestRpm, discRpm);
     pickupFilterBank.tracer.setRpm (floored);
 

@@ -191,4 +191,5 @@ private:
     void prepareSides();
 
     int latency = 0; // the pickup, footprint and unevenness delays
+    double stagesRpm = 0.0; // the disc speed applied to the stages since they were prepared
 };

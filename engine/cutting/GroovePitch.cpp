@@ -52,15 +52,41 @@ void GroovePitch::startBlankGroove (double grooveWidth, double land, double samp
     lookAheadFrameDelay.clearLazily();
     lookAheadWallDelay.clearLazily();
     fillHalfWidth (-grooveWidth / 2.0);
-    previousRevolutionWall.fill (-grooveWidth / 2.0);
     fillSpacing (land + grooveWidth / 2.0);
-
-    const double q = std::max (1.0, std::floor (samplesPerRevolution + 0.5));
-    previousRevolutionRadius.clear();
-    for (std::uint32_t k = 0; k < previousRevolutionRadius.getLength(); ++k)
-        previousRevolutionRadius.process ((land + grooveWidth) * (q - k) / q);
+    // The revolution histories are laid just ahead of the cut: a revolution of cells at the
+    // oversampled rate is a millisecond's work, too much for one block.
+    previousRevolutionWall.rewind();
+    previousRevolutionRadius.rewind();
+    blank = { -grooveWidth / 2.0, land + grooveWidth, std::max (1.0, std::floor (samplesPerRevolution + 0.5)), 0, 0 };
+    layingBlank = true;
     grooveSpacing = land + grooveWidth;
     grooveRadius = 0.0;
+}
+
+void GroovePitch::layBlankGroove (std::uint32_t count) noexcept
+{
+    if (! layingBlank)
+        return;
+    const auto ahead = [count] (const DelayLine& line) {
+        return std::min (line.getLength(), line.getWriteIndex() + count);
+    };
+    const std::uint32_t wallEnd = ahead (previousRevolutionWall), radiusEnd = ahead (previousRevolutionRadius);
+    if (wallEnd > blank.wallsLaid)
+        previousRevolutionWall.writeCells (blank.wallsLaid, wallEnd - blank.wallsLaid,
+                                           [wall = blank.wall] (std::uint32_t) { return wall; });
+    if (radiusEnd > blank.radiiLaid)
+        previousRevolutionRadius.writeCells (blank.radiiLaid, radiusEnd - blank.radiiLaid,
+                                             [first = blank.radiiLaid, b = blank] (std::uint32_t i) {
+                                                 return b.spacing * (b.q - (first + i)) / b.q;
+                                             });
+    blank.wallsLaid = std::max (blank.wallsLaid, wallEnd);
+    blank.radiiLaid = std::max (blank.radiiLaid, radiusEnd);
+    layingBlank = blank.wallsLaid < previousRevolutionWall.getLength() || blank.radiiLaid < previousRevolutionRadius.getLength();
+}
+
+void GroovePitch::finishBlankGroove() noexcept
+{
+    layBlankGroove (std::max (previousRevolutionWall.getLength(), previousRevolutionRadius.getLength()));
 }
 
 void GroovePitch::settleFixedPitch (double pitch) noexcept
@@ -180,6 +206,7 @@ void GroovePitch::cutVariablePitch (StereoFrame* drive, const double* halfWidth,
         findMarkerGaps (where.samplePosition, inGap, n, where);
 
     // The revolution histories are read and rewritten a contiguous run of cells at a time.
+    layBlankGroove (count);
     const bool wallHistory = previousRevolutionWall.getLength() != 0;
     previousRevolutionWall.exchangeRuns (n, [&] (double* oldWalls, std::uint32_t first, std::uint32_t run) {
         for (std::uint32_t k = 0; k < run; ++k)

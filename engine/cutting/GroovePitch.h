@@ -38,8 +38,12 @@ public:
     void clearState() noexcept;
 
     // Starts a blank groove at radius 0 that ramps in by one groove width plus land over
-    // the first revolution.
+    // the first revolution. Its revolution of walls and radii is laid as the cut reaches
+    // it; finishBlankGroove lays the rest at once, and a placement (which lays the
+    // histories itself) drops it.
     void startBlankGroove (double grooveWidth, double land, double samplesPerRevolution);
+    void finishBlankGroove() noexcept;
+    void dropBlankGroove() noexcept { layingBlank = false; }
 
     // Settles the fixed-pitch smoother at pitch (cleared when the pitch is 0).
     void settleFixedPitch (double pitch) noexcept;
@@ -83,6 +87,19 @@ private:
     // True when the answer for position's coarse point has been read, so that it stands
     // for the rest of the point's span.
     bool updateMarkerGap (std::int64_t position, const Placement& where) noexcept;
+
+    // Lays the blank groove's walls and radii the next count frames of the cut read.
+    void layBlankGroove (std::uint32_t count) noexcept;
+
+    // The blank groove being laid: its wall, the spacing its radii ramp in by over q samples,
+    // and the cells laid so far.
+    struct BlankGroove
+    {
+        double wall = 0.0, spacing = 0.0, q = 1.0;
+        std::uint32_t wallsLaid = 0, radiiLaid = 0;
+    };
+    BlankGroove blank;
+    bool layingBlank = false;
 
     CoarsePointSpan pointSpan;
     // A block's wall pairs, kept here so that no block need clear them first.

@@ -89,6 +89,7 @@ void GroovePlacement::placeAt (GroovePitch& pitch, std::int64_t p, const CoarseS
     fillEnd = p0;
     filling = true;
     wallsLaid = radiiLaid = 0;
+    pitch.dropBlankGroove();
     pitch.previousRevolutionWall.rewind();
     radii.rewind();
     wallDelayFilled = pitch.lookAheadWallDelay.getLength() != wallLength;

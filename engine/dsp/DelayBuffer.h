@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 // Circular history of Element values on a 16-byte boundary. Writing stores at the write
@@ -99,7 +100,7 @@ public:
     void rewind() noexcept
     {
         writeIndex = 0;
-        laid = length;
+        laid = lazyEnd = length;
     }
 
     // As clear, but a cell is zeroed only when layAhead reaches it, just before process
@@ -110,13 +111,46 @@ public:
     {
         writeIndex = 0;
         laid = 0;
+        lazyEnd = length;
     }
 
-    // Zeroes, after clearLazily, the cells the next count calls of process displace.
+    // Zeroes, after clearLazily or resizeLaidAhead, the cells the next count calls of process
+    // displace.
     void layAhead (std::uint32_t count) noexcept
     {
-        if (laid < length)
-            layTo (std::min (length, writeIndex + count));
+        if (laid < lazyEnd)
+            layTo (std::min (lazyEnd, writeIndex + count));
+    }
+
+    // As a resize to newLength samples with silence older than the cells kept, for a line
+    // whose every process follows a layAhead (as after clearLazily): within the room reserved
+    // the silence is zeroed as layAhead reaches it, and only the cells older than the write
+    // index move, so a change of length costs no block a line's worth of zeroing or copying.
+    void resizeLaidAhead (std::uint32_t newLength)
+    {
+        if (newLength == length)
+            return;
+        if (roundedUp (newLength) > cells.size())
+        {
+            resizeTo (newLength, 0.0, 0.0, Element {});
+            return;
+        }
+        // Cells from the write index to silentEnd are silence, laid or still to be laid;
+        // those after it hold the oldest samples.
+        std::uint32_t silentEnd = laid < lazyEnd ? lazyEnd : writeIndex;
+        if (newLength < length && length - newLength > silentEnd - writeIndex)
+        {
+            shrinkPastSilence (newLength);
+            return;
+        }
+        Element* const c = cells.data();
+        std::memmove (c + silentEnd + newLength - length, c + silentEnd, sizeof (Element) * (length - silentEnd));
+        silentEnd = silentEnd + newLength - length;
+        length = newLength;
+        laid = writeIndex;
+        lazyEnd = silentEnd;
+        if (writeIndex == length)
+            writeIndex = 0;
     }
 
     // The sample written age writes ago (age 0 = the newest); age < length.
@@ -131,7 +165,7 @@ public:
     {
         cells.clear();
         writeIndex = 0;
-        laid = length;
+        laid = lazyEnd = length;
     }
 
     // Fills every cell with e; the write index becomes 0.
@@ -140,7 +174,7 @@ public:
         for (std::uint32_t i = 0; i < length; ++i)
             cells[i] = e;
         writeIndex = 0;
-        laid = length;
+        laid = lazyEnd = length;
     }
 
     // Room for lengths up to samples, so that a resize within it allocates nothing: the line
@@ -150,7 +184,7 @@ public:
         reserved = roundedUp (samples);
         if (cells.size() < reserved)
         {
-            layTo (length);
+            layTo (lazyEnd);
             AlignedBuffer<Element, 16> fresh (reserved);
             moveInto (fresh, length, Element {});
         }
@@ -170,13 +204,14 @@ protected:
         const auto newLength = samples + (std::isfinite (extra) && extra > 0.0 ? static_cast<std::uint32_t> (std::ceil (extra)) : 0u);
         if (newLength == length)
             return;
-        if (laid == 0 && writeIndex == 0 && newLength <= cells.size() && isSilent (fill))
+        if (length > 0 && laid == 0 && writeIndex == 0 && lazyEnd == length && newLength <= cells.size()
+            && isSilent (fill))
         {
-            length = newLength;
+            length = lazyEnd = newLength;
             return;
         }
 
-        layTo (length); // the kept cells are read below
+        layTo (lazyEnd); // the kept cells are read below
         AlignedBuffer<Element, 16> fresh;
         if (spare.size() >= roundedUp (newLength))
             fresh.swap (spare);
@@ -218,8 +253,29 @@ private:
             }
         }
         cells.swap (fresh);
-        length = laid = newLength;
+        length = laid = lazyEnd = newLength;
         writeIndex = 0;
+    }
+
+    // resizeLaidAhead to fewer samples than the silence ahead of the write index holds: the
+    // newest newLength cells are kept in place, or moved to the start where they wrap.
+    void shrinkPastSilence (std::uint32_t newLength) noexcept
+    {
+        layTo (lazyEnd);
+        Element* const c = cells.data();
+        const std::uint32_t dropped = length - newLength;
+        if (writeIndex + dropped <= length)
+        {
+            std::memmove (c + writeIndex, c + writeIndex + dropped, sizeof (Element) * (length - writeIndex - dropped));
+        }
+        else
+        {
+            std::memmove (c, c + writeIndex + dropped - length, sizeof (Element) * newLength);
+            writeIndex = 0;
+        }
+        length = laid = lazyEnd = newLength;
+        if (writeIndex == length)
+            writeIndex = 0;
     }
 
     static bool isSilent (double e) noexcept { return e == 0.0; }
@@ -237,5 +293,6 @@ private:
     std::size_t reserved = 0; // the room reserve made, 0 without one
     std::uint32_t length = 0;
     std::uint32_t writeIndex = 0;
-    std::uint32_t laid = 0; // cells before this are zero or newer; the rest wait for layAhead
+    // Cells from laid to lazyEnd wait for layAhead to zero them; none when laid >= lazyEnd.
+    std::uint32_t laid = 0, lazyEnd = 0;
 };

@@ -149,9 +149,11 @@ void VmrGravoraVeAudioProcessor::reserveHostBypassDelay()
                              + HostRateChain::getPreviewCapacity (preparedSampleRate));
 }
 
+// The delay grows by the look-ahead (up to 1.8 s) when it is reported: laid ahead of every
+// write, the render call that reports it pays no zeroing or copying of that length.
 void VmrGravoraVeAudioProcessor::resizeHostBypassDelay (int latency)
 {
-    hostBypassDelay.resize ((std::uint32_t) std::max (latency, 0), 0.0, 0.0, 0.0, 0.0);
+    hostBypassDelay.resizeLaidAhead ((std::uint32_t) std::max (latency, 0));
 }
 
 //==============================================================================
@@ -203,6 +205,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         if (! hostBypassFade.isFullyOff())
             processFrames (x, c, p, advance, offline);
 
+        hostBypassDelay.layAhead ((std::uint32_t) c);
         hostBypassDelay.process (dry, c);
         hostBypassFade.mix (x, dry, c);
         writeOutput (output, start, c, x);

@@ -7,6 +7,9 @@
 #include <functional>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include <time.h>
 
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "tools/host/RollingPlayHead.h"
@@ -15,6 +18,31 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr int blockSize = 64;
+
+// The calling thread's own CPU time: what the plug-in costs the audio thread, apart from the
+// machine's other work that preempts it.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
+}
+
+// The blocks of a render: the worst CPU and wall time of one, and how many took longer
+// than the block's time, both in seconds and counts.
+struct BlockTimes
+{
+    double worstCpu = 0.0, worstWall = 0.0;
+    int cpuOver = 0, wallOver = 0;
+
+    void add (double cpu, double wall, double blockSeconds)
+    {
+        worstCpu = std::max (worstCpu, cpu);
+        worstWall = std::max (worstWall, wall);
+        cpuOver += cpu > blockSeconds ? 1 : 0;
+        wallOver += wall > blockSeconds ? 1 : 0;
+    }
+};
 
 // A host's audio thread at rate fs in 64-frame blocks, paced as a sound card paces it, each
 // render call under the processor's callback lock as JUCE's wrappers take it: a lock that
@@ -30,18 +58,20 @@ public:
         processor.prepareToPlay (fs, blockSize);
     }
 
-    // Renders the blocks of the given seconds, each at its time, running beforeFirst before
-    // the first one on this thread; returns the worst block.
-    double render (double seconds, const std::function<void()>& beforeFirst = {})
+    // Renders the blocks of the given seconds, each at its time; beforeBlock (the block's
+    // number) runs inside each block's time on this thread, as a host's automation does.
+    BlockTimes render (double seconds, const std::function<void (int)>& beforeBlock = {})
     {
-        double worst = 0.0;
+        BlockTimes times;
         auto due = Clock::now();
-        if (beforeFirst)
-            beforeFirst();
-        for (int b = (int) (seconds / blockSeconds); b > 0; --b)
+        const int blocks = (int) (seconds / blockSeconds);
+        for (int b = 0; b < blocks; ++b)
         {
             std::this_thread::sleep_until (due);
             const auto start = Clock::now();
+            const double cpuStart = threadCpuSeconds();
+            if (beforeBlock)
+                beforeBlock (b);
             fillBlock();
             {
                 const auto asked = Clock::now();
@@ -52,11 +82,11 @@ public:
             }
             playHead.advance (blockSize);
             const std::chrono::duration<double> took = Clock::now() - start;
-            worst = std::max (worst, took.count());
+            times.add (threadCpuSeconds() - cpuStart, took.count(), blockSeconds);
             due += std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockSeconds));
         }
         benchmark::DoNotOptimize (block.getReadPointer (0));
-        return worst;
+        return times;
     }
 
     const double blockSeconds;
@@ -97,42 +127,113 @@ Parameter& parameterOf (VmrGravoraVeAudioProcessor& processor, int index)
     return processor.controller.getManager().getParameter (index);
 }
 
-// Automation of parameter (argument 0) from its default to plain value (argument 1) at rate
-// argument 2 as a host's audio thread sets it between two blocks, after a second of playback,
-// followed by 1.5 s (the new model, where the change asks for one, is handed over within
-// that). Counters: the worst block through the change and the worst of the second before it,
-// each against the block's time, and the longest a block waited through the change for the
-// callback lock held by another thread (the goal for a block through the change: under half
-// its time at 48 kHz, within it at 96 and 192 kHz).
+// Sets parameter index to plain value as host automation does.
+void automate (VmrGravoraVeAudioProcessor& processor, int index, double value)
+{
+    auto& changed = parameterOf (processor, index);
+    changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, changed.valueToNormalised (value));
+}
+
+// Best of the repetitions: the run least disturbed by the machine's other work.
+double best (const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element (v.begin(), v.end());
+}
+
+// Automation of parameter (argument 0) from plain value argument 1, at which the processor is
+// prepared, to argument 2 at rate argument 3, as a host's audio thread sets it between two
+// blocks after a second of playback, followed by 1.5 s (the new model, where the change asks
+// for one, is handed over within that). Counters, each against the block's time: the worst
+// block's audio-thread CPU time through the change (cpu_of_block) and its wall time
+// (wall_of_block), the worst CPU time of the second before, and the longest a block waited
+// through the change for the callback lock held by another thread (the goal for a block
+// through the change: under half its time at 48 kHz, within it at 96 and 192 kHz).
 void BM_AutomationWorstBlock (benchmark::State& state)
 {
     const int index = (int) state.range (0);
-    const double value = (double) state.range (1);
-    const double fs = (double) state.range (2);
-    double blockSeconds = 0.0;
-    double worstBefore = 0.0, worstThrough = 0.0, worstWait = 0.0;
+    const double from = (double) state.range (1), to = (double) state.range (2);
+    const double fs = (double) state.range (3);
+    double blockSeconds = 0.0, worstWait = 0.0;
+    BlockTimes before, through;
     for (auto _ : state)
     {
         VmrGravoraVeAudioProcessor processor;
         state.SetLabel (parameterOf (processor, index).getID().toStdString());
+        automate (processor, index, from);
         PacedHost host (processor, fs);
         blockSeconds = host.blockSeconds;
         whileMessagesRun ([&] {
             host.render (0.5);
-            worstBefore = host.render (1.0);
-            auto& changed = parameterOf (processor, index);
+            before = host.render (1.0);
             host.worstWait = 0.0;
-            worstThrough = host.render (1.5, [&] {
-                changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange,
-                                            changed.valueToNormalised (value));
+            through = host.render (1.5, [&] (int b) {
+                if (b == 0)
+                    automate (processor, index, to);
             });
             worstWait = host.worstWait;
         });
     }
-    state.counters["worst_block_us"] = worstThrough * 1e6;
+    state.counters["cpu_us"] = through.worstCpu * 1e6;
+    state.counters["cpu_of_block"] = through.worstCpu / blockSeconds;
+    state.counters["wall_of_block"] = through.worstWall / blockSeconds;
+    state.counters["before_cpu_of_block"] = before.worstCpu / blockSeconds;
     state.counters["lock_wait_us"] = worstWait * 1e6;
-    state.counters["of_block"] = worstThrough / blockSeconds;
-    state.counters["before_of_block"] = worstBefore / blockSeconds;
+}
+
+// Plain values that a stress change of kind (argument 0) cycles through: 0 Pickup Type,
+// 1 Quality, 2 Disc Speed; 3 interleaves the three, one change of each in turn.
+struct StressChange
+{
+    int index;
+    double value;
+};
+
+StressChange stressChange (int kind, int k)
+{
+    using namespace ProductParameters;
+    if (kind == 3)
+        return stressChange (k % 3, k / 3);
+    if (kind == 0)
+        return { PickupType, (double) ((k + 1) % 5) };
+    if (kind == 1)
+        return { Quality, (double) ((k + 1) % 2 == 0 ? 1 : 0) };
+    return { DiscSpeedRPM, (double) ((k + 1) % 5) };
+}
+
+// Changes of kind (argument 0) every 50 ms for 5 s at rate argument 1 as a host's automation
+// makes them, after a second of playback, and 0.5 s after. Counters: the blocks from the first
+// change on whose audio-thread CPU time (blocks_over) or wall time (wall_over) passed the
+// block's time, and the worst block's CPU time against the block's.
+void BM_ChangeStress (benchmark::State& state)
+{
+    const int kind = (int) state.range (0);
+    const double fs = (double) state.range (1);
+    constexpr double changeSeconds = 0.05, stressSeconds = 5.0;
+    double blockSeconds = 0.0;
+    BlockTimes through;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        PacedHost host (processor, fs);
+        blockSeconds = host.blockSeconds;
+        const int blocksPerChange = (int) std::lround (changeSeconds / blockSeconds);
+        const int changes = (int) std::lround (stressSeconds / changeSeconds);
+        whileMessagesRun ([&] {
+            host.render (1.0);
+            through = host.render (stressSeconds + 0.5, [&] (int b) {
+                if (b % blocksPerChange == 0 && b / blocksPerChange < changes)
+                {
+                    const auto change = stressChange (kind, b / blocksPerChange);
+                    automate (processor, change.index, change.value);
+                }
+            });
+        });
+    }
+    static const char* const kinds[] { "PickupType", "Quality", "DiscSpeedRPM", "interleaved" };
+    state.SetLabel (kinds[kind]);
+    state.counters["blocks_over"] = through.cpuOver;
+    state.counters["wall_over"] = through.wallOver;
+    state.counters["cpu_of_block"] = through.worstCpu / blockSeconds;
 }
 
 // The host's program changes on the message thread (alternately the first and second
@@ -151,7 +252,7 @@ void BM_ProgramChangeCost (benchmark::State& state)
         std::atomic<bool> playing { true };
         std::thread audio ([&] {
             while (playing)
-                worstBlock = std::max (worstBlock, host.render (0.1));
+                worstBlock = std::max (worstBlock, host.render (0.1).worstWall);
         });
         for (int i = 0; i < changes; ++i)
         {
@@ -172,25 +273,53 @@ void BM_ProgramChangeCost (benchmark::State& state)
 }
 } // namespace
 
-// Quality to Eco, DiscSpeed to 45, Groove Width to Deep, Pitch Mode to Fixed, Imperial
-// Distances on, HP Slope to 24 dB/Oct, Report Preview Latency on, Pickup Type to Club, Host
-// Playhead Sync on, EE Freq to 120 Hz; each at 48, 96 and 192 kHz.
+// Each change both ways, at 48, 96 and 192 kHz: Quality to Eco, DiscSpeed to 45, Groove Width
+// to Deep, Pitch Mode to Fixed, Imperial Distances on, HP Slope to 24 dB/Oct, Report Preview
+// Latency on, Pickup Type to Club, Host Playhead Sync off, EE Freq to 120 Hz, EE Slope to
+// 6 dB/Oct, and back.
 void parameterChanges (benchmark::internal::Benchmark* bench)
 {
     using namespace ProductParameters;
-    const std::pair<int, int> changes[] { { Quality, 0 },           { DiscSpeedRPM, 1 },         { GrooveWidthPreset, 1 },
-                                          { PitchModePreset, 1 },   { ImperialDistances, 1 },    { HPSlope, 2 },
-                                          { ReportPreviewLatency, 1 }, { PickupType, 3 },       { HostPlayHeadSync, 1 },
-                                          { EllipticalHPFreq, 120 } };
+    struct Change
+    {
+        int index, from, to;
+    };
+    const Change changes[] { { Quality, 1, 0 },           { DiscSpeedRPM, 0, 1 },         { GrooveWidthPreset, 0, 1 },
+                             { PitchModePreset, 0, 1 },   { ImperialDistances, 0, 1 },    { HPSlope, 1, 2 },
+                             { ReportPreviewLatency, 0, 1 }, { PickupType, 0, 3 },        { HostPlayHeadSync, 1, 0 },
+                             { EllipticalHPFreq, 100, 120 }, { EllipticalHPSlope, 2, 1 } };
     for (const int rate : { 48000, 96000, 192000 })
-        for (const auto& [index, value] : changes)
-            bench->Args ({ index, value, rate });
+        for (const auto& c : changes)
+        {
+            bench->Args ({ c.index, c.from, c.to, rate });
+            bench->Args ({ c.index, c.to, c.from, rate });
+        }
 }
 
+void stressKinds (benchmark::internal::Benchmark* bench)
+{
+    for (const int rate : { 48000, 96000, 192000 })
+        for (int kind = 0; kind < 4; ++kind)
+            bench->Args ({ kind, rate });
+}
+
+// Run as a host runs its audio thread (chrt -f 70); each figure is the best of three runs.
 BENCHMARK (BM_AutomationWorstBlock)
     ->Apply (parameterChanges)
-    ->ArgNames ({ "index", "value", "rate" })
+    ->ArgNames ({ "index", "from", "to", "rate" })
     ->Iterations (1)
+    ->Repetitions (3)
+    ->ComputeStatistics ("best", best)
+    ->ReportAggregatesOnly (true)
+    ->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_ChangeStress)
+    ->Apply (stressKinds)
+    ->ArgNames ({ "kind", "rate" })
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->ComputeStatistics ("best", best)
+    ->ReportAggregatesOnly (true)
     ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_ProgramChangeCost)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -130,3 +130,41 @@ TEST_F (GroovePitchFixture, SeededProgrammeKeepsTheLandInVariablePitch)
     EXPECT_GE (smallestLand, geometry.land * (1.0 - 1e-9));
     EXPECT_LT (smallestLand, 2.0 * geometry.land) << "the groove is packed, not merely spaced";
 }
+
+// A blank groove laid as the cut reaches it cuts, sample for sample, what one laid whole at
+// its start cuts, over stale histories and through a second start mid-revolution.
+TEST_F (GroovePitchFixture, ABlankGrooveLaidAheadOfTheCutCutsAsOneLaidWhole)
+{
+    GroovePitch whole;
+    whole.prepare (fs, 45.0, 0.5);
+    const auto drive = seededDrive (7, 2 * revolution + 5000, fs);
+    for (auto* p : { &pitch, &whole })
+        for (std::size_t first = 0; first < 5000; first += 32)
+        {
+            StereoFrame d[32];
+            double w[32], r[32];
+            std::copy_n (drive.begin() + (std::ptrdiff_t) first, 32, d);
+            p->process (d, w, r, 32, { side, geometry, true, (std::int64_t) first, 0.0 }); // stale history
+        }
+    for (int start = 0; start < 2; ++start)
+    {
+        pitch.startBlankGroove (geometry.grooveWidth, geometry.land, geometry.samplesPerRevolution);
+        whole.startBlankGroove (geometry.grooveWidth, geometry.land, geometry.samplesPerRevolution);
+        whole.finishBlankGroove();
+        const std::size_t frames = start == 0 ? (std::size_t) revolution / 2 : drive.size();
+        for (std::size_t first = 0; first + 32 <= frames; first += 32)
+        {
+            StereoFrame lazyDrive[32], wholeDrive[32];
+            double lazyW[32], lazyR[32], wholeW[32], wholeR[32];
+            std::copy_n (drive.begin() + (std::ptrdiff_t) first, 32, lazyDrive);
+            std::copy_n (drive.begin() + (std::ptrdiff_t) first, 32, wholeDrive);
+            pitch.process (lazyDrive, lazyW, lazyR, 32, { side, geometry, true, (std::int64_t) first, 0.0 });
+            whole.process (wholeDrive, wholeW, wholeR, 32, { side, geometry, true, (std::int64_t) first, 0.0 });
+            for (int i = 0; i < 32; ++i)
+            {
+                ASSERT_EQ (lazyR[i], wholeR[i]) << "start " << start << " frame " << first + (std::size_t) i;
+                ASSERT_EQ (lazyW[i], wholeW[i]) << "start " << start << " frame " << first + (std::size_t) i;
+            }
+        }
+    }
+}

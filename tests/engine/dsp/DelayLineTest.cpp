@@ -203,3 +203,51 @@ TEST (DelayLine, ALineClearedLazilyThenResizedDelaysAsAClearedOne)
         }
     }
 }
+
+// A line laid ahead of its writes and resized in place delays as a line resized by copying:
+// longer and shorter, from every write index, with or without a lazy clear still being
+// laid, twice in a row, and within its reserved room without allocating.
+TEST (DelayLine, AResizeLaidAheadDelaysAsAResize)
+{
+    constexpr std::uint32_t room = 24;
+    for (const std::uint32_t from : { 1u, 5u, 12u })
+        for (std::uint32_t written = 0; written < from + 2; ++written)
+            for (const bool clearedLazily : { false, true })
+                for (const auto& [to, then] : { std::pair { 0u, 3u }, std::pair { 3u, 20u }, std::pair { 20u, 2u },
+                                                std::pair { from + 1, from }, std::pair { 9u, 24u } })
+                {
+                    DelayLine copied, inPlace;
+                    for (auto* line : { &copied, &inPlace })
+                    {
+                        line->reserve (room);
+                        line->resize (from, 0.0, 0.0, 0.0);
+                        for (std::uint32_t i = 0; i < from + 3; ++i)
+                            line->process (100.0 + i); // stale values a missed lay would return
+                    }
+                    if (clearedLazily)
+                    {
+                        copied.clear();
+                        inPlace.clearLazily();
+                    }
+                    double x = 1.0;
+                    const auto writeBoth = [&] (std::uint32_t count) {
+                        for (std::uint32_t i = 0; i < count; ++i, x += 1.0)
+                        {
+                            inPlace.layAhead (1);
+                            ASSERT_EQ (inPlace.process (x), copied.process (x))
+                                << from << " -> " << to << " -> " << then << " after " << written << ", write " << x;
+                        }
+                    };
+                    writeBoth (written);
+                    testsupport::RealtimeGuard guard;
+                    copied.resize (to, 0.0, 0.0, 0.0);
+                    inPlace.resizeLaidAhead (to);
+                    writeBoth (to / 2);
+                    copied.resize (then, 0.0, 0.0, 0.0);
+                    inPlace.resizeLaidAhead (then);
+                    writeBoth (2 * room + 3);
+                    const auto counts = guard.stop();
+                    ASSERT_EQ (inPlace.getLength(), then);
+                    EXPECT_EQ (counts.allocations, 0) << from << " -> " << to << " -> " << then;
+                }
+}

@@ -138,7 +138,8 @@ TEST_F (ModelHandOver, AutomationAllocatesAndLocksNothingOnTheAudioThread)
                          { DiscSpeedRPM, 4.0 },      { GrooveWidthPreset, 1.0 }, { PitchModePreset, 1.0 },
                          { PitchModePreset, 0.0 },   { ImperialDistances, 1.0 }, { HPSlope, 2.0 },
                          { ReportPreviewLatency, 1.0 }, { PickupType, 3.0 },     { PickupType, 0.0 },
-                         { DiscDiameterType, 0.0 } };
+                         { DiscDiameterType, 0.0 },  { HostPlayHeadSync, 0.0 },  { HostPlayHeadSync, 1.0 },
+                         { ReportPreviewLatency, 0.0 }, { EllipticalHPSlope, 1.0 } };
     for (const auto& c : cases)
     {
         const auto counts = automate (c.index, c.value);
