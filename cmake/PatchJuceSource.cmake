@@ -27,3 +27,24 @@ function(gravora_patch_juce_source source output)
     file(REMOVE "${staged}")
     set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}" ${ARGN})
 endfunction()
+
+# gravora_compile_juce_module_copy(TARGET MODULE DIR [FOLDER...]): TARGET compiles MODULE's
+# unity file from a copy in DIR, in place of the original, so that the patched copies
+# already made in DIR are included in place of the module's own. The copy's other includes
+# are found in the module's folder and in each FOLDER of it given (where a patched copy
+# includes a file beside it).
+function(gravora_compile_juce_module_copy target module_name dir)
+    set(module "${JUCE_MODULES_DIR}/${module_name}")
+    set(unity "${module}/${module_name}.cpp")
+    file(COPY_FILE "${unity}" "${dir}/${module_name}.cpp" ONLY_IF_DIFFERENT)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${unity}")
+
+    # The target's own folder sees JUCE's unity file as a header, compiled nowhere there.
+    set_source_files_properties("${unity}" PROPERTIES HEADER_FILE_ONLY TRUE)
+    target_sources(${target} PRIVATE "${dir}/${module_name}.cpp")
+    set(options "-iquote;${module}")
+    foreach(folder IN LISTS ARGN)
+        list(APPEND options "-iquote;${module}/${folder}")
+    endforeach()
+    set_source_files_properties("${dir}/${module_name}.cpp" PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()

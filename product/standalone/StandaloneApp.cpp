@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -31,6 +33,15 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Without a display (DISPLAY unset or naming none that opens) there is nowhere to
+        // put the window: say so and end, as JUCE's window code needs a screen to place it.
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        {
+            std::fprintf (stderr, "%s needs a display for its window: DISPLAY names none that opens.\n", JucePlugin_Name);
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings(), false);
         mainWindow->setVisible (true);
