@@ -75,8 +75,7 @@ const BadArguments badArguments[] = {
       "error: {folder}/in.wav is no state of this plug-in's VST3 (--save-state writes one): it does not begin as "
       "JUCE's host state does\n" },
     { "StateNotOfThePluginLv2", { "--load-state", "{folder}/in.wav" }, GRAVORA_LV2_PATH, "out.wav",
-      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one): line 1: expected the "
-      "state's URI\n" },
+      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one): it holds a zero byte\n" },
 };
 
 class RenderToolRefuses : public RenderTool, public ::testing::WithParamInterface<BadArguments>
@@ -302,6 +301,27 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
                 EXPECT_TRUE (listed.output.contains (line)) << line << " in\n" << listed.output;
         }
     }
+}
+
+// An LV2 state saved is Turtle any reader takes: its prefixes declared, the file its own
+// subject, as serd's own command-line reader reads it (where it is installed).
+TEST_F (RenderTool, SavesAnLv2StateAnyTurtleReaderTakes)
+{
+    const juce::File sordi ("/usr/bin/sordi");
+    if (! sordi.existsAsFile())
+        GTEST_SKIP() << "needs sordi (Debian's sordi)";
+    const auto state = folder.getChildFile ("state.ttl");
+    ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--save-state", state.getFullPathName() }, GRAVORA_LV2_PATH,
+                       folder.getChildFile ("out.wav"))
+                   .exitCode,
+               0);
+    const auto read = runCommand ({ sordi.getFullPathName(), "-i", "turtle", "-o", "ntriples", state.getFullPathName() },
+                                  juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (read.exitCode, 0);
+    const auto subject = "<" + juce::URL (state).toString (false) + ">";
+    for (const auto* triple : { " <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/ext/presets#Preset> .",
+                                " <http://lv2plug.in/ns/lv2core#appliesTo> <urn:veltmoor:vmr-gravora-ref> ." })
+        EXPECT_TRUE (read.output.contains (subject + triple)) << subject + triple << " in\n" << read.output.substring (0, 2000);
 }
 
 // The latency dropped is the one every setting makes, read once the plug-in has them all:
