@@ -66,20 +66,13 @@ start_jackd() {
 }
 
 # Writes a state jalv loads with -l (file $2) from the settings given after it, saved by
-# the render tool. JUCE's LV2 host names the state <uri/savedState> and writes no
-# prefixes; jalv reads the state whose subject is the file itself.
+# the render tool.
 save_jalv_state() {
     local out=$1
     shift
     [ -f "$work/short.wav" ] || "$render" --generate "$work/short.wav" 0.2 48000 >/dev/null
-    "$render" "$@" --save-state "$work/saved.ttl" \
+    "$render" "$@" --save-state "$out" \
         "$artefacts/LV2/VMRGravoraREF.lv2" "$work/short.wav" "$work/short-out.wav" >/dev/null
-    {
-        echo "@prefix lv2: <http://lv2plug.in/ns/lv2core#> ."
-        echo "@prefix pset: <http://lv2plug.in/ns/ext/presets#> ."
-        echo "@prefix state: <http://lv2plug.in/ns/ext/state#> ."
-        sed "s|^<$uri/savedState>|<>|" "$work/saved.ttl"
-    } >"$out"
 }
 
 # Copies the VST3 where Ardour looks and scans it into Ardour's cache.

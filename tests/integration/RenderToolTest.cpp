@@ -75,8 +75,7 @@ const BadArguments badArguments[] = {
       "error: {folder}/in.wav is no state of this plug-in's VST3 (--save-state writes one): it does not begin as "
       "JUCE's host state does\n" },
     { "StateNotOfThePluginLv2", { "--load-state", "{folder}/in.wav" }, GRAVORA_LV2_PATH, "out.wav",
-      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one): line 1: expected the "
-      "state's URI\n" },
+      "error: {folder}/in.wav is no state of this plug-in's LV2 (--save-state writes one): it holds a zero byte\n" },
 };
 
 class RenderToolRefuses : public RenderTool, public ::testing::WithParamInterface<BadArguments>
@@ -302,6 +301,52 @@ TEST_F (RenderTool, LinesTheOutputUpWhateverReportPreviewLatencySays)
                 EXPECT_TRUE (listed.output.contains (line)) << line << " in\n" << listed.output;
         }
     }
+}
+
+// An LV2 state saved is Turtle any reader takes: its prefixes declared, the file its own
+// subject, as serd's own command-line reader reads it (where it is installed).
+TEST_F (RenderTool, SavesAnLv2StateAnyTurtleReaderTakes)
+{
+    const juce::File sordi ("/usr/bin/sordi");
+    if (! sordi.existsAsFile())
+        GTEST_SKIP() << "needs sordi (Debian's sordi)";
+    const auto state = folder.getChildFile ("state.ttl");
+    ASSERT_EQ (render ({ "--set", "Input Trim=-24", "--save-state", state.getFullPathName() }, GRAVORA_LV2_PATH,
+                       folder.getChildFile ("out.wav"))
+                   .exitCode,
+               0);
+    const auto read = runCommand ({ sordi.getFullPathName(), "-i", "turtle", "-o", "ntriples", state.getFullPathName() },
+                                  juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (read.exitCode, 0);
+    const auto subject = "<" + juce::URL (state).toString (false) + ">";
+    for (const auto* triple : { " <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/ext/presets#Preset> .",
+                                " <http://lv2plug.in/ns/lv2core#appliesTo> <urn:veltmoor:vmr-gravora-ref> ." })
+        EXPECT_TRUE (read.output.contains (subject + triple)) << subject + triple << " in\n" << read.output.substring (0, 2000);
+}
+
+// The latency dropped is the one every setting makes, read once the plug-in has them all:
+// a Pickup Type set on a program that monitors the lathe's input adds the pickup's delay,
+// which JUCE's VST3 hosting hears of only through two message queues. The LV2, whose
+// hosting reads the latency after every block, tells the one the settings make.
+TEST_F (RenderTool, DropsTheLatencyEverySettingMakes)
+{
+    const auto dropped = [this] (const juce::StringArray& options, const char* plugin)
+    {
+        auto arguments = options;
+        arguments.addArray ({ plugin, input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() });
+        const auto run = runTool (arguments, juce::ChildProcess::wantStdOut);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        return run.output.fromFirstOccurrenceOf ("lined up with the input, ", false, false)
+            .upToFirstOccurrenceOf (" frames of latency dropped", false, false)
+            .getIntValue();
+    };
+    const juce::StringArray program { "--program", "5" };
+    auto settings = program;
+    settings.addArray ({ "--set", "Quality=Eco", "--set", "Pickup Type=Pickup: Hifi", "--set", "Noise Active=On" });
+    const int monitor = dropped (program, GRAVORA_LV2_PATH), made = dropped (settings, GRAVORA_LV2_PATH);
+    ASSERT_GT (made, monitor + 24000);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ (dropped (settings, GRAVORA_VST3_PATH), made) << "run " << run;
 }
 
 // JUCE's LV2 hosting lists the bundle's presets in an order of its own: both formats list
@@ -619,7 +664,7 @@ TEST_F (RenderTool, RefusesHostileStatesBeforeJuceOrLilvReadThem)
           "it declares 3000000000 bytes of state and holds 75" },
         { "base64", GRAVORA_VST3_PATH, envelope (xml ("<IComponent>" + hugeBase64 + "</IComponent>")), 0,
           "its state is too large: 3000000000 bytes, where the plug-in reads at most 134217737" },
-        { "nested", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0, "line 6: expected a number" },
+        { "nested", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0, "it opens more blank nodes or collections than a state has ports, and one more (51)" },
         { "base64Lv2", GRAVORA_LV2_PATH, juce::MemoryBlock (), 0,
           "its state is too large: 3000000000 bytes, where the plug-in reads at most 134217737" },
     };
@@ -690,24 +735,61 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
 }
 
 // A second signal ends the tool at once, as the signal ends any program, once the files it
-// made for the while are gone: the staged output and the folder of links to the LV2 bundle.
+// made for the while are gone: the staged output and its temporary folder, with the links
+// to the LV2 bundle and JUCE's folder of LV2 bundles in it, for either format, while it
+// starts as well as while it renders.
 TEST_F (RenderTool, ASecondSignalEndsTheToolAtOnceAndLeavesNothingOfItsOwn)
 {
     const auto programme = longProgramme(), output = folder.getChildFile ("out.wav"),
                errors = config.root().getChildFile ("errors.txt");
-    ASSERT_TRUE (output.replaceWithText ("the previous render"));
     const auto staged = [this] { return outputStaged(); };
-    StartedTool tool ({ "--block", "1", GRAVORA_LV2_PATH, programme.getFullPathName(), output.getFullPathName() }, errors);
+    const struct
+    {
+        const char* plugin;
+        int first, second;
+        bool whileStarting;
+    } cases[] = { { GRAVORA_LV2_PATH, SIGINT, SIGTERM, false }, { GRAVORA_VST3_PATH, SIGHUP, SIGQUIT, false },
+                  { GRAVORA_LV2_PATH, SIGINT, SIGINT, true },   { GRAVORA_VST3_PATH, SIGTERM, SIGTERM, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.plugin) + (c.whileStarting ? " while starting" : " while rendering"));
+        ASSERT_TRUE (output.replaceWithText ("the previous render"));
+        StartedTool tool ({ "--block", "1", c.plugin, programme.getFullPathName(), output.getFullPathName() }, errors);
+        ASSERT_TRUE (tool.started());
+        if (c.whileStarting)
+            juce::Thread::sleep (40);
+        else
+            ASSERT_TRUE (waitFor (staged));
+        tool.signal (c.first);
+        tool.signal (c.second);
+        // ended by the signal, or by the first one where it was done before the second came
+        const auto exitCode = tool.wait().exitCode;
+        EXPECT_TRUE (exitCode == 128 + c.second || exitCode == 128 + c.first) << exitCode;
+        EXPECT_EQ (output.loadFileAsString(), "the previous render");
+        EXPECT_FALSE (staged());
+        EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
+    }
+}
+
+// A run that nothing lets clean up (SIGKILL) leaves its temporary folder; the next run
+// removes it, as no process holds it any more.
+TEST_F (RenderTool, ALaterRunRemovesWhatAKilledRunLeft)
+{
+    const auto programme = longProgramme(), errors = config.root().getChildFile ("errors.txt");
+    const auto staged = [this] { return outputStaged(); };
+    StartedTool tool ({ "--block", "1", GRAVORA_LV2_PATH, programme.getFullPathName(),
+                        folder.getChildFile ("out.wav").getFullPathName() },
+                      errors);
     ASSERT_TRUE (tool.started());
     ASSERT_TRUE (waitFor (staged));
-    tool.signal (SIGINT);
-    tool.signal (SIGTERM);
-    // ended by the signal, or by the first one where it was done before the second came
-    const auto exitCode = tool.wait().exitCode;
-    EXPECT_TRUE (exitCode == 128 + SIGTERM || exitCode == 128 + SIGINT) << exitCode;
-    EXPECT_EQ (output.loadFileAsString(), "the previous render");
-    EXPECT_FALSE (staged());
-    EXPECT_EQ (temporaryFolder.findChildFiles (juce::File::findDirectories, false, "gravora-lv2-bundle-*").size(), 0);
+    tool.signal (SIGKILL);
+    EXPECT_EQ (tool.wait().exitCode, 128 + SIGKILL);
+    const auto left = leftInTemporaryFolder();
+    ASSERT_EQ (left.size(), 1);
+    EXPECT_TRUE (left[0].startsWith ("gravora-render-")) << left[0];
+
+    EXPECT_EQ (runTool ({ "--inspect", input.getFullPathName() }, juce::ChildProcess::wantStdOut).exitCode, 0);
+    EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
 }
 
 // Another user's file that anyone may write, in a folder such as /tmp whose sticky bit

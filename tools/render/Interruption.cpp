@@ -1,7 +1,9 @@
 #include "Interruption.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <pthread.h>
 
 #include "tools/host/Leftovers.h"
 
@@ -11,6 +13,9 @@ namespace
 {
 // The handler may run on any of the process's threads (the hosted plug-in's among them).
 std::atomic<int> received { 0 };
+// The thread that makes and removes what the tool keeps for the while: a signal is handled
+// there, so that nothing is being made in the folder a second signal removes.
+pthread_t mainThread;
 static_assert (std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free atomic");
 
 // The first signal asks to stop; a second (but SIGPIPE, which a write on the way out sends
@@ -18,12 +23,17 @@ static_assert (std::atomic<int>::is_always_lock_free, "the signal handler needs 
 // made for the while is removed.
 void note (int number)
 {
+    const int previousErrno = errno;
     int none = 0;
-    if (received.compare_exchange_strong (none, number) || number == SIGPIPE)
-        return;
-    Leftovers::removeAll();
-    ::signal (number, SIG_DFL);
-    ::raise (number);
+    if (! ::pthread_equal (::pthread_self(), mainThread))
+        ::pthread_kill (mainThread, number);
+    else if (! received.compare_exchange_strong (none, number) && number != SIGPIPE)
+    {
+        Leftovers::removeAll();
+        ::signal (number, SIG_DFL);
+        ::raise (number);
+    }
+    errno = previousErrno;
 }
 
 const struct
@@ -35,6 +45,7 @@ const struct
 
 void catchSignals()
 {
+    mainThread = ::pthread_self();
     for (const auto& signal : caught)
     {
         struct sigaction current {};

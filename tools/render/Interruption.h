@@ -5,12 +5,15 @@
 // SIGINT, SIGTERM, SIGHUP (the terminal closed), SIGQUIT and SIGPIPE (a pipe the tool
 // writes to closed) ask the tool to stop. The handler only notes the signal; the tool
 // looks between blocks and leaves as it leaves on an error, so that the file it was
-// writing is removed, the plug-in released and JUCE's LV2 hosting folder with it. A
+// writing is removed, the plug-in released and the tool's temporary folder with it. A
 // second signal ends the tool at once, but for SIGPIPE, which a write to the closed pipe
-// on the way out would send again; what Leftovers notes goes first. A signal that is ignored when the tool starts (a
-// background job of a shell without job control, SIGHUP under nohup) stays ignored.
+// on the way out would send again; what Leftovers notes goes first. Signals are handled on
+// the main thread, which makes what a second one removes. A signal that is ignored when
+// the tool starts (a background job of a shell without job control, SIGHUP under nohup)
+// stays ignored.
 namespace Interruption
 {
+// On the main thread, before any other starts.
 void catchSignals();
 
 // The signal that asked the tool to stop; 0 while none has.

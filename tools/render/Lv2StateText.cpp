@@ -1,262 +1,324 @@
 #include "Lv2StateText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include <serd/serd.h>
+
 namespace
 {
-enum class Kind
+const std::string lv2 = "http://lv2plug.in/ns/lv2core#", pset = "http://lv2plug.in/ns/ext/presets#",
+                  stateNs = "http://lv2plug.in/ns/ext/state#", rdfType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type",
+                  xsdDecimal = "http://www.w3.org/2001/XMLSchema#decimal";
+
+// The prefixes lilv writes its states with (lilv_state_to_string declares none of them).
+const struct
 {
-    uri,    // <...>, without the brackets
-    name,   // a keyword or a prefixed name: a, lv2:port
-    string, // "...", without the quotes
-    number,
-    mark, // [ ] ; , .
-    end
+    const char* name;
+    const char* uri;
+} lilvPrefixes[] = { { "atom", "http://lv2plug.in/ns/ext/atom#" },
+                     { "lv2", "http://lv2plug.in/ns/lv2core#" },
+                     { "pset", "http://lv2plug.in/ns/ext/presets#" },
+                     { "rdf", "http://www.w3.org/1999/02/22-rdf-syntax-ns#" },
+                     { "rdfs", "http://www.w3.org/2000/01/rdf-schema#" },
+                     { "state", "http://lv2plug.in/ns/ext/state#" },
+                     { "xsd", "http://www.w3.org/2001/XMLSchema#" } };
+
+// The ones a state uses, declared in the text written.
+const char* const writtenPrefixes[] = { "lv2", "pset", "state" };
+
+struct EnvDeleter
+{
+    void operator() (SerdEnv* env) const { serd_env_free (env); }
 };
+using Env = std::unique_ptr<SerdEnv, EnvDeleter>;
 
-bool isLetter (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit (char c) { return c >= '0' && c <= '9'; }
-bool isNameByte (char c) { return isLetter (c) || isDigit (c) || c == '_' || c == '-' || c == ':'; }
+Env lilvEnv()
+{
+    Env env (serd_env_new (nullptr));
+    for (const auto& prefix : lilvPrefixes)
+        serd_env_set_prefix_from_strings (env.get(), reinterpret_cast<const uint8_t*> (prefix.name),
+                                          reinterpret_cast<const uint8_t*> (prefix.uri));
+    return env;
+}
 
-// Printable ASCII only, and nothing that would need an escape: every URI and string
-// the state holds is so, and the text built from them needs no escaping either.
-bool isUriByte (char c) { return c > ' ' && c < 0x7f && std::string_view ("<>\"{}|^`\\").find (c) == std::string_view::npos; }
-bool isStringByte (char c) { return c >= ' ' && c < 0x7f && c != '"' && c != '\\'; }
+std::string textOf (const SerdNode& node) { return { reinterpret_cast<const char*> (node.buf), node.n_bytes }; }
+
+// A node over the text, which must outlive it.
+SerdNode nodeOf (SerdType type, std::string_view text)
+{
+    return serd_node_from_substring (type, reinterpret_cast<const uint8_t*> (text.data()), text.size());
+}
 
 // An LV2 port symbol: a C identifier.
 bool isSymbol (std::string_view text)
 {
-    if (text.empty() || isDigit (text.front()))
-        return false;
-    for (const char c : text)
-        if (! isLetter (c) && ! isDigit (c) && c != '_')
-            return false;
-    return true;
+    const auto isLetter = [] (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+    return ! text.empty() && isLetter (text.front())
+           && std::all_of (text.begin(), text.end(), [&] (char c) { return isLetter (c) || isDigit (c); });
 }
+
+// A port's value as lilv writes it (a decimal with up to eight places), or nothing where
+// the literal is no finite number.
+std::optional<std::string> decimalOf (std::string_view text)
+{
+    double value = 0.0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars (text.data(), end, value);
+    if (failure != std::errc() || stop != end || ! std::isfinite (value))
+        return std::nullopt;
+    SerdNode node = serd_node_new_decimal (value, 8);
+    std::string decimal = textOf (node);
+    serd_node_free (&node);
+    return decimal;
+}
+
+// Blank nodes and collections serd reads by recursion, each opened by one of these.
+size_t openers (std::string_view text) { return (size_t) std::count_if (text.begin(), text.end(), [] (char c) { return c == '[' || c == '('; }); }
 } // namespace
 
-// The tokens of the text one at a time; the first token it cannot take ends the reading
-// with the line and what was expected there.
+// Takes serd's statements one at a time and keeps those of the state's shape; the first
+// that does not fit ends the reading with why.
 class Lv2StateText::Reader
 {
 public:
-    explicit Reader (std::string_view textToRead) : text (textToRead) { scan(); }
+    explicit Reader (size_t mostEntries) : most (mostEntries), env (lilvEnv()) {}
 
-    // Takes the token when it is of the kind (and the value, where one is given).
-    bool skip (Kind kind, std::string_view value = {})
+    std::optional<Lv2StateText> read (const std::string& text, juce::String& whyNot)
     {
-        if (! failure.isEmpty() || kind != current || (! value.empty() && value != token))
-            return false;
-        scan();
-        return true;
-    }
-
-    // Takes the token, which must be of the kind (and the value); its text, or empty
-    // with the failure noted as "expected <what>".
-    std::string take (Kind kind, std::string_view value, const char* what)
-    {
-        const std::string taken (token);
-        if (! skip (kind, value))
-            fail (what);
-        return failure.isEmpty() ? taken : std::string();
-    }
-
-    void fail (const juce::String& what)
-    {
-        if (failure.isEmpty())
-            failure = "line " + juce::String (line) + ": expected " + what;
-    }
-
-    bool failed (juce::String& why) const
-    {
-        why = failure;
-        return failure.isNotEmpty();
+        auto* reader = serd_reader_new (SERD_TURTLE, this, nullptr, onBase, onPrefix, onStatement, nullptr);
+        serd_reader_set_strict (reader, true);
+        serd_reader_set_error_sink (reader, onError, this);
+        const auto status = serd_reader_read_string (reader, reinterpret_cast<const uint8_t*> (text.c_str()));
+        serd_reader_free (reader);
+        if (why.isEmpty() && status != SERD_SUCCESS)
+            why = "it is no Turtle serd reads";
+        if (why.isEmpty() && (! typed || state.pluginUri.empty() || stateNode.empty()))
+            why = "it lacks its type, the plug-in it applies to or the plug-in's state";
+        for (const auto& port : state.ports)
+            if (why.isEmpty() && (port.key.empty() || port.text.empty()))
+                why = "a port lacks its symbol or its value";
+        whyNot = why;
+        return why.isEmpty() ? std::optional (state) : std::nullopt;
     }
 
 private:
-    std::string_view text;
-    size_t at = 0;
-    int line = 1;
-    Kind current = Kind::end;
-    std::string_view token;
-    juce::String failure;
+    size_t most;
+    Env env;
+    Lv2StateText state;
+    std::string subject, stateNode;
+    std::vector<std::string> portNodes;
+    bool seenSubject = false, typed = false;
+    juce::String why;
 
-    size_t spanOf (size_t from, bool (*inside) (char)) const
+    static SerdStatus onBase (void* self, const SerdNode* uri)
     {
-        size_t to = from;
-        while (to < text.size() && inside (text[to]))
-            ++to;
-        return to;
+        return serd_env_set_base_uri (static_cast<Reader*> (self)->env.get(), uri);
     }
 
-    size_t numberEnd (size_t from) const
+    static SerdStatus onPrefix (void* self, const SerdNode* name, const SerdNode* uri)
     {
-        auto to = spanOf (from + (text[from] == '-' || text[from] == '+' ? 1 : 0), isDigit);
-        if (to + 1 < text.size() && text[to] == '.' && isDigit (text[to + 1]))
-            to = spanOf (to + 1, isDigit);
-        if (to < text.size() && (text[to] == 'e' || text[to] == 'E'))
-        {
-            const auto exponent = to + 1 < text.size() && (text[to + 1] == '-' || text[to + 1] == '+') ? to + 2 : to + 1;
-            if (exponent < text.size() && isDigit (text[exponent]))
-                to = spanOf (exponent, isDigit);
-        }
-        return to;
+        return serd_env_set_prefix (static_cast<Reader*> (self)->env.get(), name, uri);
     }
 
-    // Ends at a closing quote or bracket; npos where a byte comes that may not be inside.
-    size_t delimitedEnd (size_t from, char close, bool (*inside) (char)) const
+    static SerdStatus onError (void* self, const SerdError* error)
     {
-        const auto to = spanOf (from, inside);
-        return to < text.size() && text[to] == close ? to : std::string_view::npos;
+        auto& reader = *static_cast<Reader*> (self);
+        if (reader.why.isEmpty())
+        {
+            char message[256];
+            std::vsnprintf (message, sizeof (message), error->fmt, *error->args);
+            reader.why = "line " + juce::String ((int) error->line) + ": " + juce::String (message).trim();
+        }
+        return SERD_SUCCESS;
     }
 
-    void scan()
+    static SerdStatus onStatement (void* self, SerdStatementFlags, const SerdNode*, const SerdNode* subject,
+                                   const SerdNode* predicate, const SerdNode* object, const SerdNode* datatype,
+                                   const SerdNode* language)
     {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
-            line += text[at++] == '\n' ? 1 : 0;
-        token = {};
-        current = Kind::end;
-        if (at == text.size())
-            return;
-        const char c = text[at];
-        size_t start = at, end = at + 1, next = at + 1;
-        if (c == '<' || c == '"')
+        auto& reader = *static_cast<Reader*> (self);
+        if (reader.why.isEmpty())
+            reader.take (*subject, reader.expanded (predicate), *object, reader.expanded (datatype), language != nullptr);
+        return reader.why.isEmpty() ? SERD_SUCCESS : SERD_ERR_BAD_ARG;
+    }
+
+    // A URI in full; empty for a node that is none or a prefix the text does not declare.
+    std::string expanded (const SerdNode* node)
+    {
+        if (node == nullptr || node->type == SERD_URI)
+            return node == nullptr ? std::string() : textOf (*node);
+        SerdNode uri = serd_env_expand_node (env.get(), node);
+        std::string text = uri.buf != nullptr ? textOf (uri) : std::string();
+        serd_node_free (&uri);
+        if (text.empty() && node->type == SERD_CURIE)
+            fail ("it uses the prefix of " + textOf (*node) + " without declaring it");
+        return text;
+    }
+
+    void fail (const std::string& reason)
+    {
+        if (why.isEmpty())
+            why = juce::String::fromUTF8 (reason.c_str());
+    }
+
+    // A plain string: no datatype, no language.
+    std::optional<std::string> plainText (const SerdNode& object, const std::string& datatype, bool hasLanguage)
+    {
+        if (object.type == SERD_LITERAL && datatype.empty() && ! hasLanguage)
+            return textOf (object);
+        return std::nullopt;
+    }
+
+    bool fewerThanTheMost (size_t count, const char* what)
+    {
+        if (count >= most)
+            fail ("it lists more than " + std::to_string (most) + " " + what);
+        return count < most;
+    }
+
+    void take (const SerdNode& subjectNode, const std::string& predicate, const SerdNode& object,
+               const std::string& datatype, bool hasLanguage)
+    {
+        const auto node = textOf (subjectNode);
+        if (subjectNode.type == SERD_BLANK)
+            return takeOfBlank (node, predicate, object, datatype, hasLanguage);
+        if (subjectNode.type != SERD_URI || (seenSubject && node != subject))
+            return fail ("it holds more than one state");
+        subject = node;
+        seenSubject = true;
+        if (predicate == rdfType && ! typed && expanded (&object) == pset + "Preset")
+            typed = true;
+        else if (predicate == lv2 + "appliesTo" && state.pluginUri.empty() && object.type == SERD_URI)
+            state.pluginUri = textOf (object);
+        else if (predicate == lv2 + "port" && object.type == SERD_BLANK && fewerThanTheMost (state.ports.size(), "port values"))
         {
-            current = c == '<' ? Kind::uri : Kind::string;
-            start = at + 1;
-            end = delimitedEnd (start, c == '<' ? '>' : '"', c == '<' ? isUriByte : isStringByte);
-            next = end + 1;
-            if (end == std::string_view::npos)
-                return fail (c == '<' ? "a URI of printable characters, closed by >"
-                                      : "a string of printable characters, closed by \"");
+            portNodes.push_back (textOf (object));
+            state.ports.push_back ({});
         }
-        else if (isLetter (c))
+        else if (predicate == stateNs + "state" && stateNode.empty() && object.type == SERD_BLANK)
+            stateNode = textOf (object);
+        else if (predicate == keptUri && fewerThanTheMost (state.keptTexts.size(), "values the tool set"))
         {
-            current = Kind::name;
-            end = next = spanOf (at, isNameByte);
+            if (auto text = plainText (object, datatype, hasLanguage))
+                state.keptTexts.push_back (std::move (*text));
+            else
+                fail ("a value the tool set is no plain string");
         }
-        else if (isDigit (c) || ((c == '-' || c == '+') && at + 1 < text.size() && isDigit (text[at + 1])))
-        {
-            current = Kind::number;
-            end = next = numberEnd (at);
-        }
-        else if (std::string_view ("[];,.").find (c) != std::string_view::npos)
-            current = Kind::mark;
         else
-            return fail ("a URI, a name, a string, a number or one of [ ] ; , .");
-        token = text.substr (start, end - start);
-        at = next;
+            fail ("it says what a state never says, or says it twice: <" + predicate + ">");
+    }
+
+    void takeOfBlank (const std::string& node, const std::string& predicate, const SerdNode& object,
+                      const std::string& datatype, bool hasLanguage)
+    {
+        if (! stateNode.empty() && node == stateNode)
+        {
+            auto text = plainText (object, datatype, hasLanguage);
+            if (! text.has_value() || predicate.empty())
+                fail ("a state property is no string under a URI");
+            else if (fewerThanTheMost (state.stateProperties.size(), "state properties"))
+                state.stateProperties.push_back ({ predicate, std::move (*text) });
+            return;
+        }
+        if (portNodes.empty() || node != portNodes.back())
+            return fail ("it describes a node that is neither a port nor the plug-in's state");
+        auto& port = state.ports.back();
+        if (predicate == lv2 + "symbol" && port.key.empty())
+        {
+            const auto symbol = plainText (object, datatype, hasLanguage);
+            if (! symbol.has_value() || ! isSymbol (*symbol))
+                return fail ("a port symbol is not of letters, digits and _");
+            port.key = *symbol;
+        }
+        else if (predicate == pset + "value" && port.text.empty() && object.type == SERD_LITERAL)
+        {
+            const auto value = decimalOf (textOf (object));
+            if (! value.has_value())
+                return fail ("a port's value is no finite number");
+            port.text = *value;
+        }
+        else
+            fail ("a port says what a port never says, or says it twice: <" + predicate + ">");
     }
 };
 
 std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mostEntries, juce::String& why)
 {
-    Reader in (text);
-    const auto fewerThanTheMost = [&in, mostEntries] (const auto& entries, const char* what)
-    {
-        if (entries.size() >= mostEntries)
-            in.fail ("at most " + juce::String (mostEntries) + " " + what);
-        return entries.size() < mostEntries;
-    };
-    Lv2StateText state;
-    state.subject = in.take (Kind::uri, {}, "the state's URI");
-    bool typed = false, applies = false, hasPorts = false, hasProperties = false, hasKept = false;
-    const auto once = [&in] (bool& seen)
-    {
-        if (seen)
-            in.fail ("each of a, lv2:appliesTo, lv2:port, state:state and <" + juce::String (keptUri) + "> once");
-        seen = true;
-    };
-    do
-    {
-        if (in.skip (Kind::name, "a"))
-        {
-            once (typed);
-            in.take (Kind::name, "pset:Preset", "pset:Preset");
-        }
-        else if (in.skip (Kind::name, "lv2:appliesTo"))
-        {
-            once (applies);
-            state.pluginUri = in.take (Kind::uri, {}, "the plug-in's URI");
-        }
-        else if (in.skip (Kind::name, "lv2:port"))
-        {
-            once (hasPorts);
-            do
-            {
-                if (! fewerThanTheMost (state.ports, "port values"))
-                    break;
-                // [ lv2:symbol "name" ; pset:value 0.5 ]
-                in.take (Kind::mark, "[", "[ to open a port");
-                in.take (Kind::name, "lv2:symbol", "lv2:symbol");
-                auto symbol = in.take (Kind::string, {}, "a port symbol");
-                if (! isSymbol (symbol))
-                    in.fail ("a port symbol of letters, digits and _");
-                in.take (Kind::mark, ";", ";");
-                in.take (Kind::name, "pset:value", "pset:value");
-                auto value = in.take (Kind::number, {}, "a number");
-                in.take (Kind::mark, "]", "] to close the port");
-                state.ports.push_back ({ std::move (symbol), std::move (value) });
-            } while (in.skip (Kind::mark, ","));
-        }
-        else if (in.skip (Kind::name, "state:state"))
-        {
-            // [ <uri> "text" ; <uri> "text" ]
-            once (hasProperties);
-            in.take (Kind::mark, "[", "[ to open the state");
-            do
-            {
-                if (! fewerThanTheMost (state.stateProperties, "state properties"))
-                    break;
-                auto key = in.take (Kind::uri, {}, "a property's URI");
-                auto value = in.take (Kind::string, {}, "a string");
-                state.stateProperties.push_back ({ std::move (key), std::move (value) });
-            } while (in.skip (Kind::mark, ";"));
-            in.take (Kind::mark, "]", "] to close the state");
-        }
-        else if (in.skip (Kind::uri, keptUri))
-        {
-            // <urn:...:set> "text" , "text"
-            once (hasKept);
-            do
-            {
-                if (! fewerThanTheMost (state.keptTexts, "values the tool set"))
-                    break;
-                state.keptTexts.push_back (in.take (Kind::string, {}, "a string"));
-            } while (in.skip (Kind::mark, ","));
-        }
-        else
-            in.fail ("a, lv2:appliesTo, lv2:port, state:state or <" + juce::String (keptUri) + ">");
-    } while (in.skip (Kind::mark, ";"));
-    in.take (Kind::mark, ".", ". to end the state");
-    in.take (Kind::end, {}, "the end of the text after the state");
-    if (in.failed (why))
+    // serd reads a string up to its first zero byte, and would take what comes before for the whole.
+    if (text.find ('\0') != std::string_view::npos)
+        why = "it holds a zero byte";
+    else if (openers (text) > mostEntries + 1)
+        why = "it opens more blank nodes or collections than a state has ports, and one more ("
+              + juce::String (mostEntries + 1) + ")";
+    if (why.isNotEmpty())
         return std::nullopt;
-    if (! typed || state.pluginUri.empty() || ! hasProperties)
-    {
-        why = "it lacks its type, the plug-in it applies to or the plug-in's state";
-        return std::nullopt;
-    }
-    return state;
+    return Reader (mostEntries).read (std::string (text), why);
 }
 
-void Lv2StateText::setPortValue (std::string_view symbol, const std::string& value)
+void Lv2StateText::setPortValue (std::string_view symbol, double value)
 {
     for (auto& port : ports)
         if (port.key == symbol)
-            port.text = value;
+        {
+            SerdNode node = serd_node_new_decimal (value, 8);
+            port.text = textOf (node);
+            serd_node_free (&node);
+        }
 }
 
-std::string Lv2StateText::toTurtle() const
+// The statements lilv_state_write makes, in its order, with the tool's strings after the
+// plug-in's URI.
+std::string Lv2StateText::toTurtle (Subject subjectKind) const
 {
-    std::string text = "<" + subject + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" + pluginUri + "> ;\n";
-    for (size_t i = 0; i < keptTexts.size(); ++i)
-        text += (i == 0 ? "\t<" + std::string (keptUri) + "> \"" : std::string ("\"")) + keptTexts[i]
-                + (i + 1 == keptTexts.size() ? "\" ;\n" : "\" ,\n\t\t");
-    for (size_t i = 0; i < ports.size(); ++i)
-        text += (i == 0 ? "\tlv2:port [\n" : "\t] , [\n") + ("\t\tlv2:symbol \"" + ports[i].key + "\" ;\n")
-                + "\t\tpset:value " + ports[i].text + "\n" + (i + 1 == ports.size() ? "\t] ;\n" : "");
-    text += "\tstate:state [\n";
-    for (size_t i = 0; i < stateProperties.size(); ++i)
-        text += "\t\t<" + stateProperties[i].key + "> \"" + stateProperties[i].text + "\""
-                + (i + 1 < stateProperties.size() ? " ;\n" : "\n");
-    return text + "\t] .\n\n";
+    auto env = lilvEnv();
+    SerdChunk chunk { nullptr, 0 };
+    auto* writer = serd_writer_new (SERD_TURTLE, (SerdStyle) (SERD_STYLE_ABBREVIATED | SERD_STYLE_CURIED), env.get(),
+                                    nullptr, serd_chunk_sink, &chunk);
+    for (const auto* name : writtenPrefixes)
+        for (const auto& prefix : lilvPrefixes)
+            if (std::string_view (prefix.name) == name)
+            {
+                const auto curie = nodeOf (SERD_LITERAL, name), uri = nodeOf (SERD_URI, prefix.uri);
+                serd_writer_set_prefix (writer, &curie, &uri);
+            }
+
+    const auto subjectUri = subjectKind == Subject::file ? std::string() : pluginUri + "/savedState";
+    const auto subject = nodeOf (SERD_URI, subjectUri);
+    const auto write = [writer, &subject] (SerdStatementFlags flags, const SerdNode* s, const std::string& predicate,
+                                           const SerdNode& object, const SerdNode* datatype = nullptr)
+    {
+        const auto p = nodeOf (SERD_URI, predicate);
+        serd_writer_write_statement (writer, flags, nullptr, s != nullptr ? s : &subject, &p, &object, datatype, nullptr);
+    };
+    write (0, nullptr, rdfType, nodeOf (SERD_URI, pset + "Preset"));
+    write (0, nullptr, lv2 + "appliesTo", nodeOf (SERD_URI, pluginUri));
+    for (const auto& text : keptTexts)
+        write (0, nullptr, keptUri, nodeOf (SERD_LITERAL, text));
+    const auto decimal = nodeOf (SERD_URI, xsdDecimal);
+    for (const auto& port : ports)
+    {
+        const auto node = nodeOf (SERD_BLANK, port.key);
+        write (SERD_ANON_O_BEGIN, nullptr, lv2 + "port", node);
+        write (SERD_ANON_CONT, &node, lv2 + "symbol", nodeOf (SERD_LITERAL, port.key));
+        write (SERD_ANON_CONT, &node, pset + "value", nodeOf (SERD_LITERAL, port.text), &decimal);
+        serd_writer_end_anon (writer, &node);
+    }
+    const auto body = nodeOf (SERD_BLANK, "body");
+    write (SERD_ANON_O_BEGIN, nullptr, stateNs + "state", body);
+    for (const auto& property : stateProperties)
+        write (SERD_ANON_CONT, &body, property.key, nodeOf (SERD_LITERAL, property.text));
+    serd_writer_end_anon (writer, &body);
+
+    serd_writer_finish (writer);
+    serd_writer_free (writer);
+    auto* text = serd_chunk_sink_finish (&chunk);
+    std::string turtle (reinterpret_cast<const char*> (text));
+    serd_free (text);
+    return turtle;
 }

@@ -7,19 +7,18 @@
 
 #include <juce_core/juce_core.h>
 
-// An LV2 state as --save-state writes it: the Turtle lilv writes for one plug-in, with
-// its ports' values and its state properties as strings. lilv and serd read Turtle by
-// recursion over nested blank nodes, so a state from outside must never reach them:
-// this reads exactly the shape lilv writes, by a fixed grammar that nests one level and
-// does not recurse, and lilv is given the text toTurtle() builds from what was read. A
-// hand-written reader here is the lesser evil: no Turtle parser of a well-kept library
-// stays off the stack, and the shape is the tool's own.
+// An LV2 state as --save-state writes it: the Turtle lilv writes for one plug-in, with its
+// ports' values and its state properties as strings. Read and written by serd, as JUCE's
+// LV2 hosting reads and writes it. serd reads nested blank nodes and collections by
+// recursion: a text that opens more of them than the state has ports, and one more, is
+// refused before serd sees it, so that no nesting can reach the end of the stack.
 class Lv2StateText
 {
 public:
-    // The state, or nothing with why (the line and what was expected there) when the
-    // text is not of that shape or lists more than mostEntries port values or state
-    // properties: the reading stops there, so that a long list costs no more than a short one.
+    // The state, or nothing with why when the text is no Turtle, is not of that shape, or
+    // lists more than mostEntries port values or state properties: the reading stops there,
+    // so that a long list costs no more than a short one. Prefixes the text does not declare
+    // are lilv's (lv2:, pset:, state: and the others lilv writes without declaring them).
     static std::optional<Lv2StateText> read (std::string_view text, size_t mostEntries, juce::String& why);
 
     // A port's symbol and value, or a state property's URI and string.
@@ -39,13 +38,22 @@ public:
     void setKept (std::vector<std::string> texts) { keptTexts = std::move (texts); }
 
     // Changes the value of the port with this symbol, where the state lists one.
-    void setPortValue (std::string_view symbol, const std::string& value);
+    void setPortValue (std::string_view symbol, double value);
 
-    // The state as lilv writes it, with the tool's strings where there are any.
-    std::string toTurtle() const;
+    // Whose the state is: JUCE's LV2 hosting names it after the plug-in ("/savedState"); a
+    // file names itself (<>), as a host that loads a state file looks for it there.
+    enum class Subject
+    {
+        host,
+        file
+    };
+
+    // The state as lilv writes it, with its prefixes declared and the tool's strings where
+    // there are any.
+    std::string toTurtle (Subject subject) const;
 
 private:
-    std::string subject, pluginUri;
+    std::string pluginUri;
     std::vector<Entry> ports, stateProperties;
     std::vector<std::string> keptTexts;
 

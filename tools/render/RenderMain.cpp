@@ -7,6 +7,7 @@
 #include "NumberText.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
+#include "RunFolder.h"
 
 namespace
 {
@@ -149,6 +150,8 @@ int run (const juce::StringArray& args)
 int main (int argc, char** argv)
 {
     PluginLoader::useATemporaryFolderLilvReads();
+    // Made before any thread, as it points $TMPDIR at itself; removed after JUCE is gone.
+    const RunFolder runFolder;
     Interruption::catchSignals();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;

@@ -185,10 +185,42 @@ void runStill (juce::AudioPluginInstance& plugin)
 
 // The latency the host knows, once it has held still for a while: JUCE's LV2 hosting reads
 // it after every block, its VST3 hosting when the plug-in's restart request has passed
-// through the message queue.
+// through the plug-in's message thread and the host's message queue, which a busy machine
+// may hold up for longer than any wait.
 int settledLatency (juce::AudioPluginInstance& plugin)
 {
     return settled ([&plugin] { return plugin.getLatencySamples(); });
+}
+
+// The latency the settings make, once the plug-in has every one of them (the blocks before
+// brought them): prepared again, the plug-in applies them all and tells the latency they
+// make before its prepare returns. JUCE's LV2 hosting has it from the block that made the
+// change (it reads the latency port after every block; preparing an LV2 again would make a
+// new instance). JUCE's VST3 hosting reads the plug-in's latency as it prepares it, just
+// before the plug-in prepares: the second prepare reads what the first one told, with no
+// message in between.
+int latencyOfTheSettings (juce::AudioPluginInstance& plugin, double rate, int block)
+{
+    if (! isLv2 (plugin))
+        for (int prepare = 0; prepare < 2; ++prepare)
+        {
+            plugin.releaseResources();
+            plugin.prepareToPlay (rate, block);
+        }
+    return plugin.getLatencySamples();
+}
+
+// Whether the latency the output was lined up with is still the one the plug-in tells,
+// once the host has heard of any change: one told too late for the start of the render
+// would shift the whole output by the difference.
+bool latencyHeld (juce::AudioPluginInstance& plugin, int latency, juce::String& error)
+{
+    const int told = settledLatency (plugin);
+    if (told == latency || Interruption::stop (error))
+        return told == latency;
+    error = "the output cannot be lined up with the input: the render dropped " + juce::String (latency)
+            + " frames of latency, and the plug-in tells " + juce::String (told) + " frames now";
+    return false;
 }
 } // namespace
 
@@ -413,7 +445,8 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
     standStill (plugin, playHead, pluginBlock, rate);
     const auto reportGiven =
         options.keepLatency ? std::nullopt : turnReportPreviewLatencyOn (plugin, playHead, pluginBlock, rate);
-    const int latency = options.keepLatency ? 0 : settledLatency (plugin);
+    const int latency = options.keepLatency ? 0 : latencyOfTheSettings (plugin, rate, block);
+    standStill (plugin, playHead, pluginBlock, rate);
     if (Interruption::stop (error))
         return false;
     playHead.setPlaying (true);
@@ -442,6 +475,8 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
                          (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
     }
     progress.finish();
+    if (! options.keepLatency && ! latencyHeld (plugin, latency, error))
+        return false;
     if (reportGiven.has_value())
     {
         findParameter (plugin, reportOptionName)->setValueNotifyingHost (*reportGiven);

@@ -149,7 +149,7 @@ std::optional<Loaded> fromLv2State (const juce::MemoryBlock& file, const juce::S
         return std::nullopt;
     // The plug-in is given its own state alone.
     state->setKept ({});
-    const auto text = state->toTurtle();
+    const auto text = state->toTurtle (Lv2StateText::Subject::host);
     return Loaded { juce::MemoryBlock (text.data(), text.size()), *kept };
 }
 
@@ -231,9 +231,9 @@ std::optional<juce::MemoryBlock> toFile (const juce::MemoryBlock& hostState, con
                                          mostEntries (parameters), why);
         if (state.has_value())
         {
-            state->setPortValue (freeWheelingSymbol, "0.0");
+            state->setPortValue (freeWheelingSymbol, 0.0);
             state->setKept (std::move (texts));
-            const auto text = state->toTurtle();
+            const auto text = state->toTurtle (Lv2StateText::Subject::file);
             file.append (text.data(), text.size());
         }
     }

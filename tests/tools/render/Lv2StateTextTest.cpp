@@ -4,20 +4,24 @@
 
 namespace
 {
-// As lilv writes the state of the plug-in for JUCE's LV2 hosting (the string shortened).
-const std::string saved = "<urn:veltmoor:vmr-gravora-ref/savedState>\n"
-                          "\ta pset:Preset ;\n"
-                          "\tlv2:appliesTo <urn:veltmoor:vmr-gravora-ref> ;\n"
-                          "\tlv2:port [\n"
-                          "\t\tlv2:symbol \"enabled\" ;\n"
-                          "\t\tpset:value 1.0\n"
-                          "\t] , [\n"
-                          "\t\tlv2:symbol \"freeWheeling\" ;\n"
-                          "\t\tpset:value 0.0\n"
-                          "\t] ;\n"
-                          "\tstate:state [\n"
-                          "\t\t<urn:veltmoor:vmr-gravora-ref:StateString> \"12.VMjLgn2G...O+\"\n"
-                          "\t] .\n\n";
+// As lilv writes the state of the plug-in for JUCE's LV2 hosting (the string shortened),
+// with no prefix declared.
+const std::string body = "\ta pset:Preset ;\n"
+                         "\tlv2:appliesTo <urn:veltmoor:vmr-gravora-ref> ;\n"
+                         "\tlv2:port [\n"
+                         "\t\tlv2:symbol \"enabled\" ;\n"
+                         "\t\tpset:value 1.0\n"
+                         "\t] , [\n"
+                         "\t\tlv2:symbol \"freeWheeling\" ;\n"
+                         "\t\tpset:value 0.0\n"
+                         "\t] ;\n"
+                         "\tstate:state [\n"
+                         "\t\t<urn:veltmoor:vmr-gravora-ref:StateString> \"12.VMjLgn2G...O+\"\n"
+                         "\t] .\n";
+const std::string saved = "<urn:veltmoor:vmr-gravora-ref/savedState>\n" + body + "\n";
+const std::string prefixes = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                             "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                             "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 
 // As many port values and state properties as the plug-in's LV2 has.
 constexpr size_t mostEntries = 50;
@@ -29,7 +33,9 @@ std::string replaced (const std::string& what, const std::string& with)
 }
 } // namespace
 
-TEST (Lv2StateText, GivesBackWhatLilvWroteToTheByte)
+// What lilv wrote comes back as lilv writes it, its prefixes declared: for JUCE's hosting
+// named as it names a state, in a file named after the file, which a host loads from there.
+TEST (Lv2StateText, GivesBackWhatLilvWroteWithItsPrefixes)
 {
     juce::String why;
     const auto state = Lv2StateText::read (saved, mostEntries, why);
@@ -37,12 +43,33 @@ TEST (Lv2StateText, GivesBackWhatLilvWroteToTheByte)
     EXPECT_EQ (state->plugin(), "urn:veltmoor:vmr-gravora-ref");
     ASSERT_EQ (state->properties().size(), 1u);
     EXPECT_EQ (state->properties()[0].text, "12.VMjLgn2G...O+");
-    EXPECT_EQ (state->toTurtle(), saved);
+    EXPECT_EQ (state->toTurtle (Lv2StateText::Subject::host), prefixes + saved);
+    const auto file = state->toTurtle (Lv2StateText::Subject::file);
+    EXPECT_EQ (file, prefixes + "<>\n" + body + "\n");
+
+    const auto again = Lv2StateText::read (file, mostEntries, why);
+    ASSERT_TRUE (again.has_value()) << why;
+    EXPECT_EQ (again->toTurtle (Lv2StateText::Subject::file), file);
 }
 
-// lilv and serd recurse over nested blank nodes: 100,000 of them end the process there.
-// The reader stops at the first one, where the shape wants a number.
-TEST (Lv2StateText, RefusesNestedBlankNodesWhereTheyStart)
+// The tool's strings beside the state, and a port value changed, written and read back.
+TEST (Lv2StateText, KeepsTheToolsStringsAndPortValues)
+{
+    juce::String why;
+    auto state = Lv2StateText::read (saved, mostEntries, why);
+    ASSERT_TRUE (state.has_value()) << why;
+    state->setKept ({ "Quality=0", "Input%20Trim=0.6958333" });
+    state->setPortValue ("enabled", 0.25);
+    const auto text = state->toTurtle (Lv2StateText::Subject::file);
+    const auto again = Lv2StateText::read (text, mostEntries, why);
+    ASSERT_TRUE (again.has_value()) << why;
+    EXPECT_EQ (again->kept(), state->kept());
+    EXPECT_NE (text.find ("pset:value 0.25\n"), std::string::npos) << text;
+}
+
+// serd recurses over nested blank nodes: 100,000 of them end the process there. A text
+// that opens more than a state has ports, and one more, never reaches serd.
+TEST (Lv2StateText, RefusesNestedBlankNodesBeforeSerdReadsThem)
 {
     constexpr int depth = 100000;
     std::string nested;
@@ -53,11 +80,11 @@ TEST (Lv2StateText, RefusesNestedBlankNodesWhereTheyStart)
         nested += " ]";
     juce::String why;
     EXPECT_FALSE (Lv2StateText::read (replaced ("1.0", nested), mostEntries, why).has_value());
-    EXPECT_EQ (why, "line 6: expected a number");
+    EXPECT_EQ (why, "it opens more blank nodes or collections than a state has ports, and one more (51)");
 }
 
-// Anything lilv would read but the tool never writes is refused with the line and what
-// the shape wants there.
+// Anything the tool never writes is refused with what is wrong; a text that is no Turtle
+// with serd's reason and the line.
 TEST (Lv2StateText, RefusesEveryOtherShape)
 {
     const struct
@@ -66,22 +93,18 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
         std::string text;
         juce::String why;
     } cases[] = {
-        { "prefix", "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n" + saved,
-          "line 1: expected a URI, a name, a string, a number or one of [ ] ; , ." },
-        { "escape", replaced ("O+\"", "O+\\\"\""), "line 12: expected a string of printable characters, closed by \"" },
-        { "non-ASCII", replaced ("enabled", "en\xc3\xa4" "bled"),
-          "line 5: expected a string of printable characters, closed by \"" },
-        { "symbol", replaced ("enabled", "en abled"), "line 5: expected a port symbol of letters, digits and _" },
+        { "syntax", replaced ("\t] .", "\t]"), "line 15: unexpected end of file" },
+        { "undeclared prefix", replaced ("\ta pset:Preset", "\ta foo:Preset"),
+          "it uses the prefix of foo:Preset without declaring it" },
+        { "zero byte", replaced ("enabled", std::string ("en\0abled", 8)), "it holds a zero byte" },
+        { "symbol", replaced ("enabled", "en abled"), "a port symbol is not of letters, digits and _" },
+        { "value", replaced ("1.0", "\"inf\""), "a port's value is no finite number" },
         { "second state", replaced ("\t] .", "\t] ;\n\tstate:state [ <urn:x> \"y\" ] ."),
-          "line 14: expected each of a, lv2:appliesTo, lv2:port, state:state and <urn:veltmoor:gravora-render:set> once" },
-        { "other predicate", replaced ("\ta pset:Preset ;", "\trdfs:seeAlso <file:///etc/passwd> ;"),
-          "line 2: expected a, lv2:appliesTo, lv2:port, state:state or <urn:veltmoor:gravora-render:set>" },
-        { "blank value", replaced ("\"12.VMjLgn2G...O+\"", "[ <urn:x> \"y\" ]"), "line 12: expected a string" },
-        { "after the end", saved + "<urn:x> a pset:Preset .", "line 15: expected the end of the text after the state" },
-        { "comment", replaced ("\ta pset:Preset", "\t# a comment\n\ta pset:Preset"),
-          "line 2: expected a URI, a name, a string, a number or one of [ ] ; , ." },
-        { "unclosed", saved.substr (0, saved.find ("StateString") + 15),
-          "line 12: expected a string of printable characters, closed by \"" },
+          "it says what a state never says, or says it twice: <http://lv2plug.in/ns/ext/state#state>" },
+        { "other predicate", replaced ("\ta pset:Preset ;", "\ta pset:Preset ;\n\t<http://www.w3.org/2000/01/rdf-schema#seeAlso> <file:///etc/passwd> ;"),
+          "it says what a state never says, or says it twice: <http://www.w3.org/2000/01/rdf-schema#seeAlso>" },
+        { "blank value", replaced ("\"12.VMjLgn2G...O+\"", "[ <urn:x> \"y\" ]"), "a state property is no string under a URI" },
+        { "second subject", saved + "<urn:x> a pset:Preset .", "it holds more than one state" },
         { "no plug-in", replaced ("\tlv2:appliesTo <urn:veltmoor:vmr-gravora-ref> ;\n", ""),
           "it lacks its type, the plug-in it applies to or the plug-in's state" },
     };
@@ -95,7 +118,7 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
 
 // A state may list no more port values, nor state properties, than the plug-in has: the
 // reading stops at the first beyond, so that 4,000,000 port values (a state of 176 MB,
-// which took 72 s and 2.2 GB) cost no more than a few.
+// which took 72 s and 2.2 GB in lilv) cost no more than a few.
 TEST (Lv2StateText, StopsAtMoreEntriesThanThePluginHas)
 {
     std::string ports, properties;
@@ -105,6 +128,10 @@ TEST (Lv2StateText, StopsAtMoreEntriesThanThePluginHas)
         properties += " ;\n\t\t<urn:x" + std::to_string (i) + "> \"y\"";
     }
     const auto morePorts = replaced ("\t] ;\n\tstate:state", "\t]" + ports + " ;\n\tstate:state");
+    auto namedPorts = prefixes + "<> lv2:appliesTo <urn:veltmoor:vmr-gravora-ref> ; a pset:Preset ; state:state [ <urn:x> \"y\" ] ;\n"
+                      "\tlv2:port _:p0 , _:p1 , _:p2 , _:p3 , _:p4 , _:p5 .\n";
+    for (int i = 0; i < 6; ++i)
+        namedPorts += "_:p" + std::to_string (i) + " lv2:symbol \"p" + std::to_string (i) + "\" ; pset:value 0.5 .\n";
     const auto moreProperties = replaced ("O+\"\n", "O+\"" + properties + "\n");
     const struct
     {
@@ -114,9 +141,10 @@ TEST (Lv2StateText, StopsAtMoreEntriesThanThePluginHas)
         juce::String why;
     } cases[] = {
         { "six ports, six allowed", morePorts, 6, {} },
-        { "six ports, five allowed", morePorts, 5, "line 10: expected at most 5 port values" },
+        { "six ports, five allowed", morePorts, 5, "it opens more blank nodes or collections than a state has ports, and one more (6)" },
+        { "six ports named, five allowed", namedPorts, 5, "it lists more than 5 port values" },
         { "five properties, five allowed", moreProperties, 5, {} },
-        { "five properties, four allowed", moreProperties, 4, "line 16: expected at most 4 state properties" },
+        { "five properties, four allowed", moreProperties, 4, "it lists more than 4 state properties" },
     };
     for (const auto& c : cases)
     {

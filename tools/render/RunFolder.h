@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <juce_core/juce_core.h>
+
+// The tool's own temporary folder, made in $TMPDIR (or /tmp) as "gravora-render-" and six
+// letters or digits, for its user alone, and $TMPDIR for the rest of the run: JUCE's
+// hosting makes its folder of LV2 bundles there, the tool its links to a bundle. The
+// process holds a lock on it while it runs, which the system drops however the process
+// ends. It goes when the tool exits, or when a second signal ends it at once (Leftovers);
+// one that a killed run left (SIGKILL, a crash) goes when a later run finds it unlocked.
+class RunFolder
+{
+public:
+    // Leaves the folders of earlier runs that can still be locked, then makes this run's;
+    // where it cannot, the tool runs without one, as before.
+    RunFolder();
+    ~RunFolder();
+
+    const juce::File& folder() const { return made; }
+
+    // In the folder open as parentFd: removes each folder of this tool's name, owned by
+    // this user, that no live process holds locked. Never follows a link, never removes
+    // what another user owns or what is not named so. The number removed.
+    static int removeLeftBehind (int parentFd);
+
+    // The prefix of every run folder's name.
+    static constexpr const char* prefix = "gravora-render-";
+
+private:
+    juce::File made;
+    std::optional<std::string> previousTemporaryFolder;
+    int parentFd = -1, folderFd = -1, note = -1;
+
+    bool make (const juce::File& parent);
+
+    JUCE_DECLARE_NON_COPYABLE (RunFolder)
+};
