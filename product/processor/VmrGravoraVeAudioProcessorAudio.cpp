@@ -171,6 +171,13 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         updatePreviewLatency();
     }
     adoptOfferedStandby();
+    // Offline, what the host set before the call is made before its first frame, as a
+    // prepare makes what it set before that: JUCE's VST3 wrapper hands a stopped plug-in the
+    // host's values before the prepare, its LV2 wrapper only in a render call, where the
+    // sub-blocks' dispatch would restart the engine for a quality change some frames in,
+    // and the FFT filters' blocks, counted from that start, would part the two formats.
+    if (offline)
+        updateAllDspParameters();
     if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 
