@@ -1,7 +1,7 @@
-// One saved state, rendered by the render tool with Quality set to Eco, comes out the same
-// to the bit through the VST3 and the LV2, although their wrappers hand the plug-in the
-// value at different times: JUCE's VST3 wrapper before the prepare (the plug-in is stopped),
-// its LV2 wrapper only in a render call.
+// One saved state, rendered by the render tool with another quality and disc speed set,
+// comes out the same to the bit through the VST3 and the LV2, although their wrappers hand
+// the plug-in the values at different times: JUCE's VST3 wrapper before the prepare (the
+// plug-in is stopped), its LV2 wrapper only in a render call.
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
 
@@ -34,9 +34,9 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 } // namespace
 
 // The preprocessors' FFT filters count their blocks from the engine's last start, which a
-// quality change makes: the same state renders the same only if the change is made at the
-// same frame in both formats.
-TEST_F (RenderTool, OneStateInEcoRendersTheSameThroughVst3AndLv2)
+// quality change makes, and a disc speed places the groove anew: the same state renders the
+// same only if both are made at the same frame in both formats.
+TEST_F (RenderTool, OneStateInEcoAt45RendersTheSameThroughVst3AndLv2)
 {
     const auto& vst3 = builtFormats().front();
     const auto& lv2 = builtFormats().back();
@@ -49,8 +49,8 @@ TEST_F (RenderTool, OneStateInEcoRendersTheSameThroughVst3AndLv2)
     ASSERT_TRUE (writeAsVst3State (lv2State, vst3State));
 
     const auto fromVst3 = folder.getChildFile ("vst3.wav"), fromLv2 = folder.getChildFile ("lv2.wav");
-    ASSERT_EQ (render ({ "--load-state", vst3State.getFullPathName(), "--set", "Quality=Eco" }, vst3.path, fromVst3).exitCode, 0);
-    ASSERT_EQ (render ({ "--load-state", lv2State.getFullPathName(), "--set", "Quality=Eco" }, lv2.path, fromLv2).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", vst3State.getFullPathName(), "--set", "Quality=Eco", "--set", "DiscSpeed=45" }, vst3.path, fromVst3).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", lv2State.getFullPathName(), "--set", "Quality=Eco", "--set", "DiscSpeed=45" }, lv2.path, fromLv2).exitCode, 0);
     const auto audio = readWav (fromVst3);
     EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.01f);
     EXPECT_EQ (largestDifference (audio, readWav (fromLv2)), 0.0f);
