@@ -33,13 +33,14 @@ float VeltmoorAudioProcessorParameter::getValue() const
 
 // The host already knows the value it sent, so the host change bit stays clear;
 // the DSP and the editor's controls are told. A stepped parameter takes the host's value
-// at its nearest step, as its state and its text read it: a switch holds 0 or 1 as soon
-// as it is set, and the host is told the step it did not send.
+// at the step its own readings give it (getIntValue, its text), with their rounding: a
+// switch holds 0 or 1 as soon as it is set, a value half-way between two steps plays what
+// it played before it was held, and the host is told the step it did not send.
 void VeltmoorAudioProcessorParameter::setValue (float newValue)
 {
     auto& parameter = getFrameworkParameter();
     const auto held = parameter.getNumSteps() != 0 && std::isfinite (newValue)
-                          ? parameter.valueToNormalised (std::floor (parameter.normalisedToValue (newValue) + 0.5))
+                          ? parameter.valueToNormalised (Parameter::roundToInt (parameter.normalisedToValue (newValue)))
                           : newValue;
     parameter.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, held);
     if (held != newValue)

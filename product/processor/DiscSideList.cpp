@@ -78,7 +78,7 @@ double DiscSideList::getSidePlainValue (const DiscSideEntry* side, int index)
 int DiscSideList::getSideIntValue (const DiscSideEntry* side, int index)
 {
     const double plain = getSidePlainValue (side, index);
-    return std::isfinite (plain) ? (int) std::floor (juce::jlimit (-1.0e9, 1.0e9, plain) + 0.5) : 0;
+    return std::isfinite (plain) ? Parameter::roundToInt (juce::jlimit (-1.0e9, 1.0e9, plain)) : 0;
 }
 
 double DiscSideList::getSideProcessingValue (const DiscSideEntry* side, int index)

@@ -253,6 +253,10 @@ private:
     // prepareToPlay's engine rebuild under the audio callback lock and the refresh mutex;
     // returns the latency to report.
     int rebuildEngine();
+    // Offline, at a render call's start: every pending change, as a prepare makes them.
+    void applyPendingChangesOffline();
+    // In sync mode, every side's coarse groove placement for the current settings.
+    void updateCoarsePlacements();
     // setQualityMode at once, under both locks.
     void prepareQualityMode (int mode);
     // Every parameter whose value depends on the sample rate is dispatched again.

@@ -106,14 +106,33 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
 
     if (auto* set = findSelectedSet())
         set->setOffline (false);
-    if (engine.model->manualMode == 0)
-        for (std::size_t i = 0; i < engine.disc.sides.size(); ++i)
-            getCoarseSet ((int) i).updateCoarsePlacement();
+    updateCoarsePlacements();
     lastAutoSide = -1;
     pendingSideParameters = 0;
     publishSides();
     publishReadings();
     return latency;
+}
+
+// JUCE's VST3 wrapper hands a stopped plug-in the host's values before the prepare, its
+// LV2 wrapper only in a render call, where the sub-blocks' dispatch would make them some
+// frames in: a quality change would restart the engine there, and the preprocessors' FFT
+// filters count their blocks from that start. Made before the call's first frame, with the
+// groove placed anew for a new disc speed as the prepare places it, one state renders the
+// same in both formats.
+void VmrGravoraVeAudioProcessor::applyPendingChangesOffline()
+{
+    const double rpm = engine.model->rpm;
+    updateAllDspParameters();
+    if (engine.model->rpm != rpm)
+        updateCoarsePlacements();
+}
+
+void VmrGravoraVeAudioProcessor::updateCoarsePlacements()
+{
+    if (engine.model->manualMode == 0)
+        for (std::size_t i = 0; i < engine.disc.sides.size(); ++i)
+            getCoarseSet ((int) i).updateCoarsePlacement();
 }
 
 CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
@@ -173,6 +192,8 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         updatePreviewLatency();
     }
     adoptOfferedStandby();
+    if (offline)
+        applyPendingChangesOffline();
     if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DriverTestSupport.h"
 #include "product/processor/BaseDistanceParameter.h"
 
@@ -204,5 +206,74 @@ TEST_F (ParameterChanges, TheTrippedOutputFollowsMonitorLatheAndBypass)
         set (LatheActive, c.latheActive ? 1.0 : 0.0);
         set (Bypass, c.bypass ? 1.0 : 0.0);
         EXPECT_EQ ((int) processor.getDataValue (ProcessorDataId::TrippedOutput), c.expected) << c.name;
+    }
+}
+
+namespace
+{
+VeltmoorAudioProcessorParameter& hostParameter (VmrGravoraVeAudioProcessor& p, int index)
+{
+    return *p.hostParameters[(std::size_t) p.getHostPosition (index)];
+}
+} // namespace
+
+// A host's value half-way between two steps, sent from another step, is held at the step
+// its text names, and the engine plays that step, as it did before values were held.
+TEST_F (ParameterChanges, HostValuesHalfWayBetweenStepsPlayTheStepTheirTextNames)
+{
+    const auto rpm = [this] { return processor.engine.model->rpm; };
+    const auto quality = [this] { return (double) processor.engine.oversamplingMode; };
+    const auto pickup = [this] { return (double) processor.engine.model->pickupType; };
+    const struct
+    {
+        int index;
+        float from, sent, held;
+        const char* text;
+        std::function<double()> played;
+        double expected;
+    } cases[] = {
+        { DiscSpeedRPM, 0.0f, 0.625f, 0.75f, "22.5", rpm, 22.5 },
+        { DiscSpeedRPM, 0.75f, 0.125f, 0.25f, "45", rpm, 45.0 },
+        { DiscSpeedRPM, 0.0f, 0.875f, 1.0f, "78", rpm, 78.0 },
+        { Quality, 0.0f, 0.5f, 1.0f, "Precise", quality, 1.0 },
+        { PickupType, 0.0f, 0.625f, 0.75f, "Pickup: Club", pickup, 3.0 },
+        { PickupType, 1.0f, 0.375f, 0.5f, "Pickup: Hifi", pickup, 2.0 },
+        { PickupType, 0.5f, 0.125f, 0.25f, "Lathe: Feedbk", pickup, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        auto& adapter = hostParameter (processor, c.index);
+        const auto label = parameter (c.index).getName() + " " + juce::String (c.sent);
+        adapter.setValue (c.from);
+        dispatch();
+        const auto textSent = adapter.getText (c.sent, 64);
+        adapter.setValue (c.sent);
+        dispatch();
+        EXPECT_EQ (adapter.getValue(), c.held) << label;
+        EXPECT_EQ (textSent, c.text) << label;
+        EXPECT_EQ (adapter.getCurrentValueAsText(), c.text) << label;
+        EXPECT_DOUBLE_EQ (c.played(), c.expected) << label;
+    }
+}
+
+// Every half step of every stepped parameter is held at the step its own readings give it.
+TEST_F (ParameterChanges, EveryHalfStepIsHeldAtTheStepItsReadingsGive)
+{
+    for (int index = 0; index < ProductParameters::count; ++index)
+    {
+        auto& framework = parameter (index);
+        for (int step = framework.getMinimumInt(); step < framework.getMaximumInt() && framework.getNumSteps() != 0; ++step)
+        {
+            auto& adapter = hostParameter (processor, index);
+            const float sent = framework.valueToNormalised (step + 0.5);
+            framework.setNormalisedValue (false, Parameter::allChanges, sent);
+            const int read = framework.getIntValue();
+            const auto text = framework.getValueText();
+            adapter.setValue (sent);
+            const auto label = framework.getName() + " " + juce::String (sent);
+            EXPECT_EQ (framework.getIntValue(), read) << label;
+            EXPECT_EQ (framework.getValueText(), text) << label;
+            EXPECT_EQ (adapter.getValue(), framework.valueToNormalised (read)) << label;
+        }
     }
 }
