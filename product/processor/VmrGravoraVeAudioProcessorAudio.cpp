@@ -171,6 +171,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         updatePreviewLatency();
     }
     adoptOfferedStandby();
+    fadeOutForWantedModel();
     if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 
