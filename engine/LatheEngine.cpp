@@ -8,6 +8,7 @@ namespace
 constexpr std::array<int, 6> stageFactors { 2, 4, 2, 8, 4, 2 };
 constexpr int highestFactor = 8;
 constexpr double minimumRate = 1000.0, maximumRate = 8 * 384000.0;
+const std::array<StereoFrame, maxSubBlockFrames + 1> silence {};
 
 void resizeTo (StereoDelayLine& line, int length)
 {
@@ -70,6 +71,8 @@ void LatheEngine::fitToModel()
     const int factor = oversamplingFactor;
     modelFade.setLength (static_cast<std::uint32_t> (std::floor (factor * hostSampleRate * 0.05 + 0.5)));
     modelFade.rearm();
+    handOverFade.setLength (modelFade.length);
+    handOverFade.rearm();
     resizeTo (modelDryDelay, model->getLatency());
     chain.setEnginePathLatency (getEnginePathLatency());
 
@@ -135,6 +138,7 @@ bool LatheEngine::adopt (Standby& standby)
     {
         model->restart();
         updateLatencyDelays();
+        fadeInNewModel();
         return true;
     }
     oversamplingMode = standby.oversamplingMode;
@@ -144,7 +148,19 @@ bool LatheEngine::adopt (Standby& standby)
     clearStateAroundModel();
     fitToModel();
     model->restart();
+    fadeInNewModel();
     return true;
+}
+
+void LatheEngine::fadeInNewModel() noexcept
+{
+    // A restarted model first plays its cleared delays: its latency and, in variable pitch,
+    // the look-ahead of the dry signal it plays back.
+    const std::uint32_t lookAhead = model->fixedPitch == 0.0 ? model->groovePitch.lookAheadLength : 0;
+    handOverFade.warmUp = static_cast<std::uint32_t> (model->getLatency()) + lookAhead;
+    handOverFade.off = true;
+    handOverFade.rearm();
+    handOverFade.off = false;
 }
 
 int LatheEngine::getEnginePathLatency() const noexcept
@@ -179,6 +195,7 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
         return;
     }
     model->processBlock (block.frames.data(), block.count, position, advance);
+    handOverFade.mix (block.frames.data(), silence.data(), block.count);
     modelFade.mix (block.frames.data(), dry.frames.data(), block.count);
 }
 
@@ -229,6 +246,8 @@ void LatheEngine::clearStateAroundModel() noexcept
     chain.clearState();
     modelDryDelay.clear();
     modelFade.rearm();
+    handOverFade.off = false;
+    handOverFade.rearm();
     activeStage->clearState();
     alignDelay.clear();
     outputPeak = {};

@@ -76,6 +76,10 @@ public:
     // Silences every state without changing sizes; the output then fades in from silence.
     void clearState() noexcept;
 
+    // Whether the lathe's output is silent or not heard, so that a model can take over
+    // without a step.
+    bool isModelSilent() const noexcept { return handOverFade.isFullyOff() || modelFade.isFullyOff(); }
+
     // Host samples by which the engine delays its input, with or without the look-ahead.
     int getLatencySamples (bool withPreview) const noexcept { return chain.getLatency (withPreview); }
 
@@ -118,6 +122,9 @@ public:
     LatheModelDisc disc; // outlives every model
     std::unique_ptr<LatheModel> model;
     Crossfade modelFade;
+    // The model's output against silence while another model is wanted: it fades out before
+    // the new one takes over (adopt waits for isModelSilent) and the new one fades in.
+    Crossfade handOverFade;
     StereoDelayLine modelDryDelay;
     double hostSampleRate = 44100.0;
     int oversamplingMode = 1; // 0 Eco, 1 Precise, 2 highest; set before prepare
@@ -147,6 +154,8 @@ private:
     void fitToModel();
     // clearState's share outside the model.
     void clearStateAroundModel() noexcept;
+    // The model that took over fades in from silence once its delays hold its own output.
+    void fadeInNewModel() noexcept;
     void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
 
     CoarseSetFactory makeCoarseSet;

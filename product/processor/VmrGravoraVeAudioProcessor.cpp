@@ -334,8 +334,10 @@ void VmrGravoraVeAudioProcessor::adoptOfferedStandby() noexcept
         standbys.giveBack (StandbyExchange::Outcome::refused);
         return;
     }
+    // Taken over while the old model is heard, the swap would be a step: it waits for the
+    // hand-over fade.
     const DiscHold hold (engine.disc);
-    if (! hold.isHeld())
+    if (! hold.isHeld() || ! isModelUnheard())
     {
         standbys.leave(); // tried again next render call
         return;
@@ -344,6 +346,40 @@ void VmrGravoraVeAudioProcessor::adoptOfferedStandby() noexcept
     // made again, its ring with it.
     const bool adopted = engine.disc.grooveBuffer.isReadyFor (standby->modelRate()) && takeOver (*standby);
     standbys.giveBack (adopted ? StandbyExchange::Outcome::adopted : StandbyExchange::Outcome::refused);
+}
+
+bool VmrGravoraVeAudioProcessor::isModelReplacementWanted()
+{
+    return rebuildsInBackground() && (wantedQualityMode() != engine.oversamplingMode || wantedRpm() != engine.model->rpm);
+}
+
+bool VmrGravoraVeAudioProcessor::isModelUnheard() const noexcept
+{
+    return engine.isModelSilent() || hostBypassFade.isFullyOff();
+}
+
+// The lathe fades out while another model is wanted, which the refresh thread is asked for
+// at once, before the dispatch reaches the change; it fades back in when the change is undone
+// before the hand-over.
+bool VmrGravoraVeAudioProcessor::fadeOutForWantedModel()
+{
+    engine.handOverFade.off = isModelReplacementWanted();
+    if (engine.handOverFade.off && ! isModelRebuildPending())
+        requestModelRebuild();
+    return engine.handOverFade.off;
+}
+
+// A setting that reached the playing model while another is wanted and the old one is still
+// heard would be a step of its own (a new groove under a pickup, a gain): it waits until the
+// fade has silenced the old model, and the new one takes it (dispatchedSinceStandby) as it
+// takes every other. The automated play head is the transport, not a setting.
+bool VmrGravoraVeAudioProcessor::waitsForHandOverFade (int index)
+{
+    if (index == ProductParameters::AutomatedPlayhead || index == ProductParameters::AutomatedPlayheadPosition
+        || ! fadeOutForWantedModel() || isModelUnheard())
+        return false;
+    markForDsp ({ index });
+    return true;
 }
 
 bool VmrGravoraVeAudioProcessor::standbyFits (const LatheEngine::Standby& standby)

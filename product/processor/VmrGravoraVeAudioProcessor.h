@@ -281,6 +281,18 @@ private:
     // Audio thread, at a render call's start: takes over the standby on offer, or leaves it
     // for the next call while another thread holds the disc.
     void adoptOfferedStandby() noexcept;
+    // Whether the host renders in real time and the parameters ask for another quality or
+    // speed than the playing model's.
+    bool isModelReplacementWanted();
+    // Whether the lathe's output is not heard: silenced by its hand-over fade, switched off,
+    // or bypassed by the host.
+    bool isModelUnheard() const noexcept;
+    // Under the callback lock, at a render call's start and in the dispatch: the lathe's
+    // hand-over fade follows isModelReplacementWanted, which it returns.
+    bool fadeOutForWantedModel();
+    // Dispatch: true when the change to parameter index is left for later (marked again)
+    // because the playing model is still heard while another is wanted.
+    bool waitsForHandOverFade (int index);
     // Whether standby is still the model wanted: the parameters have not moved on.
     bool standbyFits (const LatheEngine::Standby& standby);
     // Under the callback lock: standby takes over, and the range and the latency follow;

@@ -194,6 +194,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     adoptOfferedStandby();
     if (offline)
         applyPendingChangesOffline();
+    fadeOutForWantedModel();
     if (auto* set = findSelectedSet(); set != nullptr && engine.model->manualMode == 0)
         set->setOffline (offline);
 

@@ -38,6 +38,8 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
 {
     // A model being built for a hand-over read the parameters before this change.
     dispatchedSinceStandby.fetch_or (std::uint64_t { 1 } << index);
+    if (waitsForHandOverFade (index))
+        return;
     auto& model = *engine.model;
     auto& chain = engine.chain;
     const auto& changed = parameter (index);
@@ -80,6 +82,10 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
         case LatheGain:
         case LatheWidth: applyGeometry(); break;
         case PickupType:
+            // A model already playing the type (one that took it over, having waited for its
+            // hand-over) would fade out and in again.
+            if (changed.getIntValue() == model.pickupType)
+                break;
             applyToModel (PickupType, model);
             updatePreviewLatency();
             break;

@@ -362,6 +362,10 @@ TEST (EngineStandby, HandOverSoundsAsTheReprepareInPlace)
         applySettings (*standby.model);
         ASSERT_TRUE (handedOver.engine.adopt (standby)) << label;
         ASSERT_NE (standby.model, nullptr) << label; // the model replaced, for the caller to free
+        // The new model fades in from silence; its fade aside, it sounds as the re-prepare.
+        EXPECT_FALSE (handedOver.engine.handOverFade.off) << label;
+        EXPECT_EQ (handedOver.engine.handOverFade.position, 0u) << label;
+        handedOver.engine.handOverFade.rearm();
         for (auto* rig : { &inPlace, &handedOver })
             rig->engine.setProjectRange (0, (std::int64_t) hostRate * 600, c.rpm, hostRate);
 
