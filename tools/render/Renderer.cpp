@@ -192,24 +192,6 @@ int settledLatency (juce::AudioPluginInstance& plugin)
     return settled ([&plugin] { return plugin.getLatencySamples(); });
 }
 
-// The latency the settings make, once the plug-in has every one of them (the blocks before
-// brought them): prepared again, the plug-in applies them all and tells the latency they
-// make before its prepare returns. JUCE's LV2 hosting has it from the block that made the
-// change (it reads the latency port after every block; preparing an LV2 again would make a
-// new instance). JUCE's VST3 hosting reads the plug-in's latency as it prepares it, just
-// before the plug-in prepares: the second prepare reads what the first one told, with no
-// message in between.
-int latencyOfTheSettings (juce::AudioPluginInstance& plugin, double rate, int block)
-{
-    if (! isLv2 (plugin))
-        for (int prepare = 0; prepare < 2; ++prepare)
-        {
-            plugin.releaseResources();
-            plugin.prepareToPlay (rate, block);
-        }
-    return plugin.getLatencySamples();
-}
-
 // Whether the latency the output was lined up with is still the one the plug-in tells,
 // once the host has heard of any change: one told too late for the start of the render
 // would shift the whole output by the difference.
@@ -445,8 +427,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
     standStill (plugin, playHead, pluginBlock, rate);
     const auto reportGiven =
         options.keepLatency ? std::nullopt : turnReportPreviewLatencyOn (plugin, playHead, pluginBlock, rate);
-    const int latency = options.keepLatency ? 0 : latencyOfTheSettings (plugin, rate, block);
-    standStill (plugin, playHead, pluginBlock, rate);
+    const int latency = options.keepLatency ? 0 : settledLatency (plugin);
     if (Interruption::stop (error))
         return false;
     playHead.setPlaying (true);
