@@ -91,16 +91,8 @@ void LatheModel::takeRunningState (const LatheModel& other)
 
 void LatheModel::prepareSides()
 {
-    // Each side's span is moved from the rate it was set for to the new one.
-    const auto rescaled = [this] (std::int64_t sample, double from) {
-        return from > 0.0 ? static_cast<std::int64_t> (std::floor (static_cast<double> (sample) / from * sampleRate)) : sample;
-    };
     for (auto& side : sides)
-    {
-        const double from = side->getSampleRate();
-        side->setRange (rescaled (side->getBeginSample(), from), rescaled (side->getEndSample(), from), side->getRpm(),
-                        side->getRevolutionFraction(), sampleRate);
-    }
+        side->moveToRate (sampleRate);
 }
 
 void LatheModel::reset()

@@ -5,6 +5,7 @@
 #include "engine/dsp/StereoBiquadSection.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,17 @@ public:
     // The side's span in samples at rate, its speed and look-ahead fraction; false when refused.
     // Takes the input lock, unless the caller holds it (tryHoldInput).
     virtual bool setRange (std::int64_t begin, std::int64_t end, double rpm, double revolutionFraction, double rate) = 0;
+
+    // Moves the span to another rate: the same seconds, the same speed and fraction. A set
+    // may do it more cheaply than setRange, keeping the audio gathered over the side.
+    virtual void moveToRate (double rate)
+    {
+        const double from = getSampleRate();
+        const auto rescaled = [from, rate] (std::int64_t sample) {
+            return from > 0.0 ? static_cast<std::int64_t> (std::floor (static_cast<double> (sample) / from * rate)) : sample;
+        };
+        setRange (rescaled (getBeginSample()), rescaled (getEndSample()), getRpm(), getRevolutionFraction(), rate);
+    }
 
     // The audio thread holds the input lock across a hand-over, tried rather than waited for,
     // so that re-ranging the side there never waits for the refresh thread. A set without a

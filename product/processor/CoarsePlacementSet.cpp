@@ -27,14 +27,30 @@ int pointCountFor (std::int64_t begin, std::int64_t end, double rate)
     const double n = std::ceil (((double) end - (double) begin) / rate * discmodel::pointsPerSecond);
     return (int) std::min (n, (double) CoarsePlacementSet::maximumPointCount);
 }
+// The input mutex, tried first: the audio thread, holding it across a hand-over, takes it
+// again at once; any other thread waits for it.
+class TriedFirstLock
+{
+public:
+    explicit TriedFirstLock (juce::CriticalSection& mutex) : tried (mutex)
+    {
+        if (! tried.isLocked())
+            waited.emplace (mutex);
+    }
+
+private:
+    juce::ScopedTryLock tried;
+    std::optional<juce::ScopedLock> waited;
+};
 } // namespace
 
 CoarsePlacementSet::CoarsePlacementSet()
 {
     for (auto& model : models)
         model = new CoarsePlacementModel();
-    // Room for a point at the highest rate: a new rate at a hand-over allocates nothing.
-    pointWindow.frames.reserve ((std::size_t) std::ceil (maximumSampleRate / discmodel::pointsPerSecond) + 1);
+    // Room for a point at the highest rate: a new rate at a hand-over neither allocates nor
+    // fills; the gathering reads only the frames it has written.
+    pointWindow.frames.resize ((std::size_t) std::ceil (maximumSampleRate / discmodel::pointsPerSecond) + 1);
 }
 
 double CoarsePlacementSet::getRpm() const noexcept
@@ -60,11 +76,7 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
         && rate == current.sampleRate && fraction == current.revolutionFraction)
         return true;
 
-    // Tried first: the audio thread, holding it across a hand-over, takes it again at once.
-    const juce::ScopedTryLock tried (inputMutex);
-    std::optional<juce::ScopedLock> waited;
-    if (! tried.isLocked())
-        waited.emplace (inputMutex);
+    const TriedFirstLock lock (inputMutex);
     if (begin != beginSample || rpm != settings.rpm || rate != sampleRate)
     {
         if (rate != sampleRate && rate > 0.0)
@@ -81,11 +93,7 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
             input.reset (n);
             applyMarkerGaps();
         }
-        const auto windowLength = (std::int64_t) std::ceil (samplesPerPoint);
-        pointWindow.frames.assign ((std::size_t) windowLength + 1, {});
-        pointWindow.start = 0;
-        pointWindow.end = windowLength;
-        pointWindow.fillCount = 0;
+        restartPointWindow();
         input.changed.exchange (true);
     }
     else if (end != endSample)
@@ -103,6 +111,39 @@ bool CoarsePlacementSet::setRange (std::int64_t begin, std::int64_t end, double 
     }
     sharePlacement();
     return true;
+}
+
+void CoarsePlacementSet::moveToRate (double rate)
+{
+    if (! std::isfinite (rate) || rate <= 0.0 || rate > maximumSampleRate)
+        return;
+    const TriedFirstLock lock (inputMutex);
+    if (rate == sampleRate)
+        return;
+    if (! (sampleRate > 0.0))
+    {
+        setRange (beginSample, endSample, settings.rpm, revolutionFraction, rate); // no span to move yet
+        return;
+    }
+    const auto rescaled = [this, rate] (std::int64_t sample) {
+        return (std::int64_t) std::floor ((double) sample / sampleRate * rate);
+    };
+    beginSample = rescaled (beginSample);
+    endSample = rescaled (endSample);
+    designRiaaFilter (riaaPreEmphasis, riaaEncodeToPlacement, rate);
+    sampleRate = rate;
+    samplesPerRevolution = 60.0 / settings.rpm * rate;
+    samplesPerPoint = rate / discmodel::pointsPerSecond;
+    restartPointWindow();
+    input.changed.exchange (true);
+    sharePlacement();
+}
+
+void CoarsePlacementSet::restartPointWindow() noexcept
+{
+    pointWindow.start = 0;
+    pointWindow.end = (std::int64_t) std::ceil (samplesPerPoint);
+    pointWindow.fillCount = 0;
 }
 
 void CoarsePlacementSet::setMarkers (const MarkerSet& newMarkers, bool force)

@@ -31,6 +31,10 @@ public:
     // Sets the side's span in samples, its speed and the rate of the positions. Refused
     // (false, nothing changed) for a non-finite, negative or excessive rate or speed.
     bool setRange (std::int64_t begin, std::int64_t end, double rpm, double revolutionFraction, double rate) override;
+    // As setRange with the span in the same seconds, but the points gathered over the side
+    // and their count stay as they are (a point is a 195th of a second at any rate) and
+    // nothing is allocated or refilled: the audio thread moves every side at a hand-over.
+    void moveToRate (double rate) override;
     bool tryHoldInput() noexcept override { return inputMutex.tryEnter(); }
     void releaseInput() noexcept override { inputMutex.exit(); }
 
@@ -108,6 +112,7 @@ public:
 
 private:
     void applyMarkerGaps();
+    void restartPointWindow() noexcept;
     int chooseTargetSlot() const noexcept;
     static void fillSynthetic (const CoarsePlacementSettings&, std::int64_t firstPoint, std::vector<CoarsePoint>&);
     static void fillFromModel (const CoarsePlacementSettings&, const CoarsePlacementModel&, std::int64_t firstPoint,

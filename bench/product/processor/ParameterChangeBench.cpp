@@ -141,7 +141,8 @@ double best (const std::vector<double>& v)
 }
 
 // Automation of parameter (argument 0) from plain value argument 1, at which the processor is
-// prepared, to argument 2 at rate argument 3, as a host's audio thread sets it between two
+// prepared, to argument 2 at rate argument 3 on a disc of argument 4 sides (each re-ranged
+// at a hand-over to another quality), as a host's audio thread sets it between two
 // blocks after a second of playback, followed by 1.5 s (the new model, where the change asks
 // for one, is handed over within that). Counters, each against the block's time: the worst
 // block's audio-thread CPU time through the change (cpu_of_block) and its wall time
@@ -153,12 +154,16 @@ void BM_AutomationWorstBlock (benchmark::State& state)
     const int index = (int) state.range (0);
     const double from = (double) state.range (1), to = (double) state.range (2);
     const double fs = (double) state.range (3);
+    const int sides = (int) state.range (4);
     double blockSeconds = 0.0, worstWait = 0.0;
     BlockTimes before, through;
     for (auto _ : state)
     {
         VmrGravoraVeAudioProcessor processor;
         state.SetLabel (parameterOf (processor, index).getID().toStdString());
+        // The first addition makes the one implicit side explicit.
+        for (int added = 0; sides > 1 && added < sides; ++added)
+            processor.setDataValue (ProcessorCommandId::AddSide, 0.0);
         automate (processor, index, from);
         PacedHost host (processor, fs);
         blockSeconds = host.blockSeconds;
@@ -276,7 +281,7 @@ void BM_ProgramChangeCost (benchmark::State& state)
 // Each change both ways, at 48, 96 and 192 kHz: Quality to Eco, DiscSpeed to 45, Groove Width
 // to Deep, Pitch Mode to Fixed, Imperial Distances on, HP Slope to 24 dB/Oct, Report Preview
 // Latency on, Pickup Type to Club, Host Playhead Sync off, EE Freq to 120 Hz, EE Slope to
-// 6 dB/Oct, and back.
+// 6 dB/Oct, and back; Quality also on a disc of the most sides.
 void parameterChanges (benchmark::internal::Benchmark* bench)
 {
     using namespace ProductParameters;
@@ -289,11 +294,15 @@ void parameterChanges (benchmark::internal::Benchmark* bench)
                              { ReportPreviewLatency, 0, 1 }, { PickupType, 0, 3 },        { HostPlayHeadSync, 1, 0 },
                              { EllipticalHPFreq, 100, 120 }, { EllipticalHPSlope, 2, 1 } };
     for (const int rate : { 48000, 96000, 192000 })
+    {
         for (const auto& c : changes)
         {
-            bench->Args ({ c.index, c.from, c.to, rate });
-            bench->Args ({ c.index, c.to, c.from, rate });
+            bench->Args ({ c.index, c.from, c.to, rate, 1 });
+            bench->Args ({ c.index, c.to, c.from, rate, 1 });
         }
+        bench->Args ({ Quality, 1, 0, rate, VmrGravoraVeAudioProcessor::maximumSideCount });
+        bench->Args ({ Quality, 0, 1, rate, VmrGravoraVeAudioProcessor::maximumSideCount });
+    }
 }
 
 void stressKinds (benchmark::internal::Benchmark* bench)
@@ -306,7 +315,7 @@ void stressKinds (benchmark::internal::Benchmark* bench)
 // Run as a host runs its audio thread (chrt -f 70); each figure is the best of three runs.
 BENCHMARK (BM_AutomationWorstBlock)
     ->Apply (parameterChanges)
-    ->ArgNames ({ "index", "from", "to", "rate" })
+    ->ArgNames ({ "index", "from", "to", "rate", "sides" })
     ->Iterations (1)
     ->Repetitions (3)
     ->ComputeStatistics ("best", best)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/LatheEngine.h"
 #include "engine/dsp/PlaybackEqualiser.h"
@@ -50,7 +51,7 @@ TEST (CoarsePlacementSet, RangeGivesOnePointPer195thOfASecond)
         EXPECT_EQ (set.getPointCount(), c.points) << c.begin << ".." << c.end;
         EXPECT_EQ (set.getSamplesPerPoint(), 226.15384615384616);
         EXPECT_DOUBLE_EQ (set.getSamplesPerRevolution(), 1.8 * rate);
-        EXPECT_EQ (set.pointWindow.frames.size(), 228u);
+        EXPECT_EQ (set.pointWindow.end, 227);
     }
 }
 
@@ -114,6 +115,51 @@ TEST (CoarsePlacementSet, ShorteningDropsLaterPointsAndLengtheningKeepsEarlierOn
     set.copyInputTo (copy, settings);
     EXPECT_EQ (copy.filledCount(), 1);
     EXPECT_FLOAT_EQ ((float) copy.meanRecord()[AudioSlotRecord::maxMid], 0.5f);
+}
+
+// A hand-over to another quality moves every side on the audio thread: the span keeps its
+// seconds, and the audio gathered over the side and its marker gaps stay, even where the
+// rescaled span would round to another point count (1951 points at 352.8 kHz, 1950 at half).
+TEST (CoarsePlacementSet, MovingToAnotherRateKeepsTheGatheredPointsWithoutAllocating)
+{
+    constexpr double fast = 8 * rate, slow = 4 * rate;
+    CoarsePlacementSet set;
+    ASSERT_TRUE (set.setRange (2 * (std::int64_t) fast, 2 * (std::int64_t) fast + 3528001, 45.0, 0.5, fast));
+    set.setMarkers ({ 5.0 }, false);
+    set.storePoint (10, recordOf (0.5f));
+    set.storePoint (1950, recordOf (0.25f));
+    const auto gathered = set.copyInput();
+    const auto gaps = [&set] {
+        std::vector<bool> bits;
+        for (int p = 0; p < set.getPointCount(); ++p)
+            bits.push_back (set.isInMarkerGap (p));
+        return bits;
+    };
+    const auto gapsBefore = gaps();
+    ASSERT_TRUE (gapsBefore[975]);
+
+    testsupport::RealtimeGuard guard;
+    set.moveToRate (slow);
+    const auto counts = guard.stop();
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.mutexLocks, 0);
+
+    EXPECT_EQ (set.getBeginSample(), 2 * (std::int64_t) slow);
+    EXPECT_EQ (set.getEndSample(), 2 * (std::int64_t) slow + 1764000);
+    EXPECT_EQ (set.getSampleRate(), slow);
+    EXPECT_EQ (set.getRpm(), 45.0);
+    EXPECT_DOUBLE_EQ (set.getSamplesPerPoint(), slow / 195.0);
+    EXPECT_DOUBLE_EQ (set.getSamplesPerRevolution(), 60.0 / 45.0 * slow);
+    EXPECT_EQ (set.pointWindow.end, 905);
+    EXPECT_EQ (set.pointWindow.fillCount, 0);
+    EXPECT_EQ (set.getPointCount(), 1951);
+    EXPECT_TRUE (set.copyInput() == gathered);
+    EXPECT_EQ (gaps(), gapsBefore);
+
+    StereoBiquadSection expected;
+    designRiaaFilter (expected, 2, slow);
+    EXPECT_EQ (set.riaaPreEmphasis.coefficients.b0, expected.coefficients.b0);
+    EXPECT_EQ (set.riaaPreEmphasis.coefficients.a1, expected.coefficients.a1);
 }
 
 TEST (CoarsePlacementSet, MarkersSetTheGapBitsOfTheFollowingTwoSeconds)
