@@ -17,6 +17,10 @@ constexpr int sideSwitchWatchMs = 10;
 constexpr int modelWatchMs = 5;
 // A host that makes no render call for this long has stopped rendering.
 constexpr int hostIdleMs = 250;
+// A model replaced is kept this long for the next change, which prepares it again: buffers
+// of the sizes it needs are neither allocated nor given back to the system, which costs the
+// audio thread too (every core running the process flushes its address translations).
+constexpr std::uint32_t spareModelMs = 2000;
 
 // Default snap patterns, each replaced by one stored under the parameter's name
 // in the "snap" settings section.
@@ -259,26 +263,40 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
                 beforeHandOver();
             // A stale one is made again for what is wanted now; the model replaced comes back
             // here and is freed with standby.
-            if (! handOver (standby))
+            const bool taken = handOver (standby);
+            keepSpare (std::move (standby.model));
+            if (! taken)
                 continue;
         }
         modelRequestsDone = request;
     }
+    if (spareModel != nullptr && nowMilliseconds() - spareModelSinceMs >= spareModelMs)
+        spareModel.reset();
+}
+
+void VmrGravoraVeAudioProcessor::keepSpare (std::unique_ptr<LatheModel> model)
+{
+    spareModel = std::move (model);
+    spareModelSinceMs = nowMilliseconds();
 }
 
 LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
 {
-    // Made before the lock and, when not wanted, freed after it.
-    auto fresh = engine.makeModel();
+    // Taken or made before the lock and, when not wanted, kept as the spare.
+    auto fresh = spareModel != nullptr ? std::move (spareModel) : engine.makeModel();
     const juce::ScopedLock audioLock (getCallbackLock());
     const int mode = wantedQualityMode();
     const double rpm = wantedRpm();
     if (mode == engine.oversamplingMode && rpm == engine.model->rpm)
+    {
+        keepSpare (std::move (fresh));
         return {};
+    }
     if (! rebuildsInBackground())
     {
         // Without a real-time render the next dispatch makes the change in place.
         markForDsp ({ ProductParameters::Quality, ProductParameters::DiscSpeedRPM });
+        keepSpare (std::move (fresh));
         return {};
     }
     dispatchedSinceStandby = 0;

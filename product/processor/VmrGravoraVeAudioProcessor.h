@@ -84,7 +84,8 @@ public:
 
     // Refresh thread: prepares a model for the quality mode and disc speed of the parameters
     // when a change asked for one, outside every lock, and offers it to the audio thread,
-    // which takes it over at a render call's start; the model replaced is freed after.
+    // which takes it over at a render call's start; the model replaced is kept for the next
+    // change and freed once changes have stopped for a while.
     void rebuildModel();
     // Whether a quality or speed change waits for its model to be handed over.
     bool isModelRebuildPending() const noexcept { return modelRequests.load() != modelRequestsDone.load(); }
@@ -278,6 +279,8 @@ private:
     // the model replaced or the stale one, to be freed.
     bool handOver (LatheEngine::Standby& standby);
     bool handOverInPlace (LatheEngine::Standby& standby);
+    // Refresh thread: model becomes the spare that the next change prepares.
+    void keepSpare (std::unique_ptr<LatheModel> model);
     // Audio thread, at a render call's start: takes over the standby on offer, or leaves it
     // for the next call while another thread holds the disc.
     void adoptOfferedStandby() noexcept;
@@ -345,6 +348,10 @@ private:
     // Quality and speed changes asked for, and those rebuildModel has answered.
     std::atomic<std::uint32_t> modelRequests { 0 }, modelRequestsDone { 0 };
     StandbyExchange standbys;
+    // Refresh thread: the model last replaced (or made and not wanted), prepared again for
+    // the next change while changes follow one another, freed once they stop.
+    std::unique_ptr<LatheModel> spareModel;
+    std::uint32_t spareModelSinceMs = 0;
     std::atomic<std::uint32_t> renderCalls { 0 }; // tells the refresh thread that the host renders
     // A bit per parameter dispatched since a model for a hand-over began to be built: the
     // hand-over applies those again, so the model plays every setting of its moment.

@@ -161,6 +161,23 @@ TEST_F (ModelHandOver, OutputAfterAQualityHandOverIsThatOfAFreshPrepare)
     expectTheOutputOfAFreshPrepare();
 }
 
+// The model a hand-over replaces is prepared again for the next change while changes follow
+// one another: played with other settings at another quality and speed, it then plays as a
+// processor prepared afresh.
+TEST_F (ModelHandOver, AReplacedModelPreparedAgainPlaysAsAFreshPrepare)
+{
+    const auto* first = processor.engine.model.get();
+    automate (Quality, 0.0);
+    set (PickupType, 2.0);
+    set (LatheGain, 6.0);
+    automate (DiscSpeedRPM, 1.0);
+    EXPECT_EQ (processor.engine.model.get(), first);
+    automate (Quality, 1.0);
+    ASSERT_EQ (processor.engine.oversamplingMode, 1);
+    ASSERT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
+    expectTheOutputOfAFreshPrepare();
+}
+
 // A change that the playing model takes while its successor is built reaches the successor
 // before it plays: the output after the hand-over is that of a processor prepared with every
 // value as it then stands.
