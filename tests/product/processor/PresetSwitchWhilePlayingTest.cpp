@@ -22,7 +22,6 @@ using drivertest::FakePlayHead;
 namespace
 {
 constexpr int blockSize = 64;
-constexpr double fs = 48000.0;
 // The change arrives at changeSeconds; the render goes on until the new model has played
 // for settleSeconds (its look-ahead, its fade and half a second of steady output), and at
 // least until endSeconds.
@@ -38,7 +37,7 @@ struct Setting
 
 // Sines at 110, 440 and 2500 Hz with pink noise, peaking at -18.4 dBFS: half a second that
 // repeats, so that every half second of steady output holds the programme's every peak and step.
-std::vector<StereoFrame> makeProgramme()
+std::vector<StereoFrame> makeProgramme (double fs)
 {
     const auto length = (std::size_t) (fs / 2);
     std::vector<StereoFrame> x (length);
@@ -72,13 +71,14 @@ struct Figures
 
 struct PresetSwitchWhilePlaying : public drivertest::ProcessorFixture
 {
+    const double fs;
     FakePlayHead playHead;
-    std::vector<StereoFrame> programme = makeProgramme();
+    std::vector<StereoFrame> programme = makeProgramme (fs);
     std::vector<float> left, right;
     std::size_t rendered = 0, changedAt = 0, handedOverAt = 0;
     const LatheModel* modelBefore = nullptr;
 
-    PresetSwitchWhilePlaying()
+    explicit PresetSwitchWhilePlaying (double rate = 48000.0) : fs (rate)
     {
         playHead.sampleRate = fs;
         playHead.seconds = 1.0;
@@ -234,6 +234,7 @@ struct HostCase
     const std::vector<Setting>* settings;
     bool reversed;
     int first; // the parameter the dispatch reaches first; -1: wherever it stands
+    double rate = 48000.0;
 };
 
 std::ostream& operator<< (std::ostream& os, const HostCase& c)
@@ -243,6 +244,7 @@ std::ostream& operator<< (std::ostream& os, const HostCase& c)
 
 struct HostSettings : public PresetSwitchWhilePlaying, public ::testing::WithParamInterface<HostCase>
 {
+    HostSettings() : PresetSwitchWhilePlaying (GetParam().rate) {}
 };
 } // namespace
 
@@ -267,7 +269,10 @@ INSTANTIATE_TEST_SUITE_P (
                        HostCase { "FivePickupFirst", &fiveSettings, false, PickupType },
                        HostCase { "Program03Settings", &program03Settings, false, -1 },
                        HostCase { "Program03SettingsGainFirst", &program03Settings, true, LatheGain },
-                       HostCase { "QualityGainAndPickup", &qualityGainAndPickup, false, -1 }),
+                       HostCase { "QualityGainAndPickup", &qualityGainAndPickup, false, -1 },
+                       HostCase { "FiveAt96kHz", &fiveSettings, false, -1, 96000.0 },
+                       HostCase { "FiveReversedAt192kHz", &fiveSettings, true, -1, 192000.0 },
+                       HostCase { "QualityGainAndPickupAt192kHz", &qualityGainAndPickup, false, -1, 192000.0 }),
     [] (const ::testing::TestParamInfo<HostCase>& p) { return std::string (p.param.name); });
 
 // A host's preset menu: factory program 03 over the defaults, then 04 over 03 (45 back to
