@@ -368,7 +368,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreaker()
         return;
 
     juce::AttributedString message;
-    message.append (breakerMessage (parameterAt (P::CircuitBreaker).getIntValue()), makeRegularFont (18.0f),
+    message.append (breakerMessage (parameterAt (P::CircuitBreaker).getIntValue()), makeRegularFont (18.0f * uiScale),
                     juce::Colour (0xff000000));
     messageBubble.showAt (&breakerIndicator, message, 0, true, false);
     messageBubble.toFront (false);

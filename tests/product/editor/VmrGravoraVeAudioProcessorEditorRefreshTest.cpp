@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "ProductEditorFixture.h"
 #include "framework/editor/ToolbarCommands.h"
@@ -1008,6 +1009,25 @@ TEST_F (ProductEditorRefreshTest, TheDiscStatisticsFollowTheModelWhilePlaying)
     frames (30); // 1.2 s
     EXPECT_EQ (editor->inspectionPage.microscope.getCoarseModelPoints().size(), (size_t) 195 * 120);
     EXPECT_EQ (editor->coarseSeries.getNumSamples(), 195 * 120);
+}
+
+// The trip's bubble grows with the editor's scale, as the rest of the editor does.
+TEST_F (ProductEditorRefreshTest, TheBreakerBubbleFollowsTheEditorsScale)
+{
+    processor.published[Id::BreakerTripped] = true;
+    std::vector<int> heights;
+    for (const float scale : testsupport::uiScales)
+    {
+        editor->setUIScale (scale);
+        editor->breakerTripped = false;
+        editor->messageBubble.setVisible (false);
+        frames();
+        ASSERT_TRUE (editor->messageBubble.isVisible()) << scale;
+        heights.push_back (editor->messageBubble.getHeight());
+    }
+    // The bubble's frame and arrow keep their size: the text alone scales.
+    EXPECT_GE (heights[1], (int) (1.15f * (float) heights[0]));
+    EXPECT_GE (heights[2], (int) (1.35f * (float) heights[0]));
 }
 
 // The bubble of a trip belongs to its own editor: it goes where the host takes that editor's
