@@ -25,6 +25,7 @@ LatheEngine::LatheEngine (CoarseSetFactory factory)
     : model (std::make_unique<LatheModel> (disc)), makeCoarseSet (std::move (factory))
 {
     disc.sides.push_back (makeCoarseSet());
+    handOverFade.off = false; // heard unless another model is wanted
     stages.reserve (stageFactors.size());
     for (std::size_t i = 0; i < stageFactors.size(); ++i)
         stages.emplace_back (stageFactors[i], firLengths[i], firWindowType);

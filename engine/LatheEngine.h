@@ -56,7 +56,7 @@ public:
     // Under the audio callback lock, on the audio thread holding the disc (DiscHold) or on
     // another thread that may wait for the disc's locks: standby takes over with the playing model's running
     // state (LatheModel::takeRunningState), and the model it replaced is left in standby for
-    // the caller to free off the audio thread. Allocates nothing once the standby is
+    // the caller to free or reuse off the audio thread. Allocates nothing once the standby is
     // prepared. A new quality mode starts the engine afresh (as prepare and clearState do), a
     // new speed the model (as setProjectRange does); either way the model's revolution of
     // groove history is laid over the blocks that follow, as after a seek, so that the swap
@@ -123,7 +123,8 @@ public:
     std::unique_ptr<LatheModel> model;
     Crossfade modelFade;
     // The model's output against silence while another model is wanted: it fades out before
-    // the new one takes over (adopt waits for isModelSilent) and the new one fades in.
+    // the new one takes over (the audio thread adopts only once isModelSilent) and the new
+    // one fades in.
     Crossfade handOverFade;
     StereoDelayLine modelDryDelay;
     double hostSampleRate = 44100.0;

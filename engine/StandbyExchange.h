@@ -7,7 +7,8 @@
 // Hands a standby model from the model thread to the audio thread without a lock. The audio
 // thread looks at a block's start: it takes the standby on offer, adopts it and gives back
 // the model it replaced (or the standby itself when it no longer fits), or leaves it on offer
-// while the disc is busy. The model thread frees what comes back, off the audio thread.
+// while the disc is busy. The model thread frees or reuses what comes back, off the audio
+// thread.
 class StandbyExchange
 {
 public:

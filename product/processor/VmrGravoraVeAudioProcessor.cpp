@@ -261,8 +261,8 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
             applyDispatchedSinceBuild (*standby.model);
             if (beforeHandOver)
                 beforeHandOver();
-            // A stale one is made again for what is wanted now; the model replaced comes back
-            // here and is freed with standby.
+            // A stale one is made again for what is wanted now; the model replaced (or the
+            // stale one) comes back here and is kept as the spare.
             const bool taken = handOver (standby);
             keepSpare (std::move (standby.model));
             if (! taken)
@@ -381,10 +381,16 @@ bool VmrGravoraVeAudioProcessor::isModelUnheard() const noexcept
 // before the hand-over.
 bool VmrGravoraVeAudioProcessor::fadeOutForWantedModel()
 {
-    engine.handOverFade.off = isModelReplacementWanted();
-    if (engine.handOverFade.off && ! isModelRebuildPending())
+    auto& fade = engine.handOverFade;
+    const bool wanted = isModelReplacementWanted();
+    // A change undone before the hand-over: the model faded out played on, with nothing
+    // cleared to warm up, so it fades back in at once.
+    if (fade.off && ! wanted)
+        fade.warmed = fade.warmUp;
+    fade.off = wanted;
+    if (wanted && ! isModelRebuildPending())
         requestModelRebuild();
-    return engine.handOverFade.off;
+    return wanted;
 }
 
 // A setting that reached the playing model while another is wanted and the old one is still

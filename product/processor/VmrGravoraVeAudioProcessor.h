@@ -276,7 +276,7 @@ private:
     LatheEngine::Standby makeWantedStandby();
     // Refresh thread: standby taken over by the audio thread, or here when the host has
     // stopped rendering; false when it was stale, or the thread stops. standby then holds
-    // the model replaced or the stale one, to be freed.
+    // the model replaced or the stale one.
     bool handOver (LatheEngine::Standby& standby);
     bool handOverInPlace (LatheEngine::Standby& standby);
     // Refresh thread: model becomes the spare that the next change prepares.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -176,6 +178,45 @@ TEST_F (ModelHandOver, AReplacedModelPreparedAgainPlaysAsAFreshPrepare)
     ASSERT_EQ (processor.engine.oversamplingMode, 1);
     ASSERT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
     expectTheOutputOfAFreshPrepare();
+}
+
+// A change undone before its model takes over: the model that faded out played on, with
+// nothing cleared to warm up, so it fades back in at once (after an earlier hand-over, whose
+// warm-up it must not wait for).
+TEST_F (ModelHandOver, AChangeUndoneBeforeTheHandOverFadesBackInAtOnce)
+{
+    automate (DiscSpeedRPM, 1.0);
+    const auto* playing = processor.engine.model.get();
+    std::atomic<bool> released { false };
+    processor.beforeHandOver = [&released] {
+        while (! released)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        juce::AudioBuffer<float> block (2, blockSize);
+        auto& speed = parameter (DiscSpeedRPM);
+        const auto setSpeed = [&speed] (double rpmIndex) {
+            speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
+        };
+        setSpeed (2.0);
+        for (int b = 0; b < 200 && ! processor.engine.handOverFade.isFullyOff(); ++b)
+            renderBlock (block);
+        EXPECT_TRUE (processor.engine.handOverFade.isFullyOff());
+        setSpeed (1.0);
+        // The fade's 50 ms and the block in which the dispatch reaches the speed.
+        for (int b = 0; b < (int) std::ceil (0.05 * fs / blockSize) + 2; ++b)
+            renderBlock (block);
+        EXPECT_TRUE (processor.engine.handOverFade.isFullyOn());
+        released = true;
+        for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
+        {
+            renderBlock (block);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+    processor.beforeHandOver = nullptr;
+    EXPECT_EQ (processor.engine.model.get(), playing);
+    EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
 }
 
 // A change that the playing model takes while its successor is built reaches the successor
