@@ -29,10 +29,14 @@ public:
     virtual void moveToRate (double rate)
     {
         const double from = getSampleRate();
-        const auto rescaled = [from, rate] (std::int64_t sample) {
-            return from > 0.0 ? static_cast<std::int64_t> (std::floor (static_cast<double> (sample) / from * rate)) : sample;
-        };
-        setRange (rescaled (getBeginSample()), rescaled (getEndSample()), getRpm(), getRevolutionFraction(), rate);
+        setRange (rescaled (getBeginSample(), from, rate), rescaled (getEndSample(), from, rate), getRpm(),
+                  getRevolutionFraction(), rate);
+    }
+
+    // A sample at rate from, at rate to, to the nearest (as it is while from is not known).
+    static std::int64_t rescaled (std::int64_t sample, double from, double to) noexcept
+    {
+        return from > 0.0 ? std::llround (static_cast<double> (sample) * to / from) : sample;
     }
 
     // The audio thread holds the input lock across a hand-over, tried rather than waited for,

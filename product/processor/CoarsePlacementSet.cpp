@@ -125,11 +125,8 @@ void CoarsePlacementSet::moveToRate (double rate)
         setRange (beginSample, endSample, settings.rpm, revolutionFraction, rate); // no span to move yet
         return;
     }
-    const auto rescaled = [this, rate] (std::int64_t sample) {
-        return (std::int64_t) std::floor ((double) sample / sampleRate * rate);
-    };
-    beginSample = rescaled (beginSample);
-    endSample = rescaled (endSample);
+    beginSample = rescaled (beginSample, sampleRate, rate);
+    endSample = rescaled (endSample, sampleRate, rate);
     designRiaaFilter (riaaPreEmphasis, riaaEncodeToPlacement, rate);
     sampleRate = rate;
     samplesPerRevolution = 60.0 / settings.rpm * rate;

@@ -118,8 +118,8 @@ TEST (CoarsePlacementSet, ShorteningDropsLaterPointsAndLengtheningKeepsEarlierOn
 }
 
 // A hand-over to another quality moves every side on the audio thread: the span keeps its
-// seconds, and the audio gathered over the side and its marker gaps stay, even where the
-// rescaled span would round to another point count (1951 points at 352.8 kHz, 1950 at half).
+// seconds (an odd end to the nearest sample), and the audio gathered over the side and its
+// marker gaps stay.
 TEST (CoarsePlacementSet, MovingToAnotherRateKeepsTheGatheredPointsWithoutAllocating)
 {
     constexpr double fast = 8 * rate, slow = 4 * rate;
@@ -145,7 +145,7 @@ TEST (CoarsePlacementSet, MovingToAnotherRateKeepsTheGatheredPointsWithoutAlloca
     EXPECT_EQ (counts.mutexLocks, 0);
 
     EXPECT_EQ (set.getBeginSample(), 2 * (std::int64_t) slow);
-    EXPECT_EQ (set.getEndSample(), 2 * (std::int64_t) slow + 1764000);
+    EXPECT_EQ (set.getEndSample(), 2 * (std::int64_t) slow + 1764001);
     EXPECT_EQ (set.getSampleRate(), slow);
     EXPECT_EQ (set.getRpm(), 45.0);
     EXPECT_DOUBLE_EQ (set.getSamplesPerPoint(), slow / 195.0);
