@@ -132,8 +132,7 @@ StagedFile::StagedFile (const juce::File& file, size_t bufferBytes) : target (fi
 
 StagedFile::~StagedFile()
 {
-    output.reset();
-    removeTemporary();
+    discard();
     if (folderFd >= 0)
         ::close (folderFd);
 }
@@ -152,8 +151,7 @@ bool StagedFile::open()
     if (keepMode (target, output->descriptor()))
         return true;
     const auto why = systemReason();
-    output.reset();
-    removeTemporary();
+    discard();
     return fail (why);
 }
 
@@ -178,6 +176,13 @@ bool StagedFile::createTemporary()
             return fail (systemReason());
     }
     return fail (systemReason());
+}
+
+void StagedFile::discard()
+{
+    // The name first: closing may still write what the buffer holds.
+    removeTemporary();
+    output.reset();
 }
 
 void StagedFile::removeTemporary()

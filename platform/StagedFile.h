@@ -68,6 +68,10 @@ public:
     bool sync();
     bool putInPlace();
 
+    // Removes the temporary file and closes it, as the destructor does: for a caller that
+    // must know it gone before it forgets it. Nothing after the commit.
+    void discard();
+
     // The system's reason for the failure that open(), a write or commit() met ("the
     // disk is full" for a write that stopped part of the way without one).
     juce::String failure() const;

@@ -53,11 +53,23 @@ void catchSignals()
             continue;
         struct sigaction action {};
         action.sa_handler = note;
+        // No caught signal interrupts the handler: a third one would cut the removal short.
         sigemptyset (&action.sa_mask);
+        for (const auto& other : caught)
+            sigaddset (&action.sa_mask, other.number);
         // Calls the signal comes in do not fail for it.
         action.sa_flags = SA_RESTART;
         ::sigaction (signal.number, &action, nullptr);
     }
+}
+
+void holdSignals (bool held)
+{
+    sigset_t set;
+    sigemptyset (&set);
+    for (const auto& signal : caught)
+        sigaddset (&set, signal.number);
+    ::pthread_sigmask (held ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
 int signal() { return received; }

@@ -16,6 +16,11 @@ namespace Interruption
 // On the main thread, before any other starts.
 void catchSignals();
 
+// Holds the caught signals back on the calling thread while held, so that what the tool
+// makes meanwhile is made whole and noted before a signal can end the tool; on the main
+// thread, before any other starts.
+void holdSignals (bool held);
+
 // The signal that asked the tool to stop; 0 while none has.
 int signal();
 

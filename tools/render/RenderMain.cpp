@@ -150,9 +150,12 @@ int run (const juce::StringArray& args)
 int main (int argc, char** argv)
 {
     PluginLoader::useATemporaryFolderLilvReads();
-    // Made before any thread, as it points $TMPDIR at itself; removed after JUCE is gone.
-    const RunFolder runFolder;
     Interruption::catchSignals();
+    // Made before any thread, as it points $TMPDIR at itself, and with signals held back
+    // until it is made and noted; removed after JUCE is gone.
+    Interruption::holdSignals (true);
+    const RunFolder runFolder;
+    Interruption::holdSignals (false);
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)

@@ -34,7 +34,12 @@ bool StagedFile::canReplace (const juce::File& targetName, juce::String& error)
     return error.isEmpty();
 }
 
-StagedFile::~StagedFile() { Leftovers::forget (leftover); }
+// Removed before it is forgotten: a second signal meanwhile still finds it noted.
+StagedFile::~StagedFile()
+{
+    file.discard();
+    Leftovers::forget (leftover);
+}
 
 bool StagedFile::open (juce::String& error)
 {
