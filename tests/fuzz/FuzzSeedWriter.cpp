@@ -20,6 +20,7 @@
 #include "support/HostileXml.h"
 #include "support/WavHeader.h"
 #include "tools/render/DemoSignal.h"
+#include "tools/render/Lv2StateText.h"
 
 namespace
 {
@@ -329,7 +330,14 @@ void writeStateFileSeeds (VmrGravoraVeAudioProcessor& processor)
     envelope.createNewChildElement ("IComponent")->addTextElement (chunk.toBase64Encoding());
     envelope.createNewChildElement ("IEditController")->addTextElement (juce::MemoryBlock().toBase64Encoding());
     writeStateFile ("valid-vst3.state", false, chunkOf (envelope));
-    writeStateFile ("valid-lv2.ttl", true, bytesOf (lv2State (chunk.toBase64Encoding())));
+    const auto hosted = lv2State (chunk.toBase64Encoding());
+    writeStateFile ("valid-lv2.ttl", true, bytesOf (hosted));
+    // As --save-state writes it: the prefixes declared and the file its own subject.
+    juce::String why;
+    if (const auto saved = Lv2StateText::read (hosted, 8, why))
+        writeStateFile ("valid-lv2-saved.ttl", true, bytesOf (saved->toTurtle (Lv2StateText::Subject::file)));
+    else
+        std::fprintf (stderr, "the LV2 seed does not read back: %s\n", why.toRawUTF8());
 
     juce::XmlElement deep ("VST3PluginState");
     auto* inner = &deep;
