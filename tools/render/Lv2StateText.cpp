@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -63,19 +64,35 @@ bool isSymbol (std::string_view text)
            && std::all_of (text.begin(), text.end(), [&] (char c) { return isLetter (c) || isDigit (c); });
 }
 
+// The largest port value a decimal of eight places holds: serd writes the whole part
+// through a 64-bit integer, which a larger one overflows.
+constexpr double largestPortValue = 1e15;
+
 // A port's value as lilv writes it (a decimal with up to eight places), or nothing where
-// the literal is no finite number.
+// the literal is no number within +-largestPortValue.
 std::optional<std::string> decimalOf (std::string_view text)
 {
     double value = 0.0;
     const auto* end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars (text.data(), end, value);
-    if (failure != std::errc() || stop != end || ! std::isfinite (value))
+    if (failure != std::errc() || stop != end || ! (std::abs (value) <= largestPortValue))
         return std::nullopt;
     SerdNode node = serd_node_new_decimal (value, 8);
     std::string decimal = textOf (node);
     serd_node_free (&node);
     return decimal;
+}
+
+// A reason that quotes what was read (a URI, a byte serd stopped at) as a string: JUCE
+// reads a broken UTF-8 sequence past its end, so such text is shown with '?' for every
+// byte beyond ASCII.
+juce::String readable (const std::string& text)
+{
+    if (juce::CharPointer_UTF8::isValidString (text.c_str(), (int) std::min<size_t> (text.size(), INT_MAX)))
+        return juce::String::fromUTF8 (text.c_str(), (int) text.size());
+    std::string ascii (text);
+    std::replace_if (ascii.begin(), ascii.end(), [] (char c) { return (unsigned char) c >= 0x80; }, '?');
+    return juce::String (ascii.c_str());
 }
 
 // Blank nodes and collections serd reads by recursion, each opened by one of these.
@@ -133,7 +150,7 @@ private:
         {
             char message[256];
             std::vsnprintf (message, sizeof (message), error->fmt, *error->args);
-            reader.why = "line " + juce::String ((int) error->line) + ": " + juce::String (message).trim();
+            reader.why = "line " + juce::String ((int) error->line) + ": " + readable (message).trim();
         }
         return SERD_SUCCESS;
     }
@@ -164,7 +181,7 @@ private:
     void fail (const std::string& reason)
     {
         if (why.isEmpty())
-            why = juce::String::fromUTF8 (reason.c_str());
+            why = readable (reason);
     }
 
     // A plain string: no datatype, no language.
@@ -240,7 +257,7 @@ private:
         {
             const auto value = decimalOf (textOf (object));
             if (! value.has_value())
-                return fail ("a port's value is no finite number");
+                return fail ("a port's value is no number within +-1e15");
             port.text = *value;
         }
         else

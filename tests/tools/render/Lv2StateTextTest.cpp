@@ -98,7 +98,9 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
           "it uses the prefix of foo:Preset without declaring it" },
         { "zero byte", replaced ("enabled", std::string ("en\0abled", 8)), "it holds a zero byte" },
         { "symbol", replaced ("enabled", "en abled"), "a port symbol is not of letters, digits and _" },
-        { "value", replaced ("1.0", "\"inf\""), "a port's value is no finite number" },
+        { "value", replaced ("1.0", "\"inf\""), "a port's value is no number within +-1e15" },
+        // serd wrote the whole part through a 64-bit integer, which this overflowed
+        { "large value", replaced ("1.0", "3.3e83"), "a port's value is no number within +-1e15" },
         { "second state", replaced ("\t] .", "\t] ;\n\tstate:state [ <urn:x> \"y\" ] ."),
           "it says what a state never says, or says it twice: <http://lv2plug.in/ns/ext/state#state>" },
         { "other predicate", replaced ("\ta pset:Preset ;", "\ta pset:Preset ;\n\t<http://www.w3.org/2000/01/rdf-schema#seeAlso> <file:///etc/passwd> ;"),
