@@ -163,7 +163,7 @@ public:
     // Zeroes every cell and the write index; the length stays.
     void clear() noexcept
     {
-        cells.clear();
+        std::fill_n (cells.data(), length, Element {});
         writeIndex = 0;
         laid = lazyEnd = length;
     }
@@ -194,9 +194,10 @@ public:
 
 protected:
     // New length samples + ceil(seconds * rate), keeping the newest samples (newest at the
-    // end, write index 0); cells older than the kept ones get fill. Within the reserved room
-    // nothing is allocated or freed. A line cleared lazily and not written since stays so
-    // when its cells hold the new length and fill is silence: nothing is copied or zeroed.
+    // end, write index 0); cells older than the kept ones get fill. Within the reserved room,
+    // or the cells held already when none is reserved, nothing is allocated or freed. A line
+    // cleared lazily and not written since stays so when its cells hold the new length and
+    // fill is silence: nothing is copied or zeroed.
     // Throws std::bad_alloc and keeps the line as it was when memory runs out.
     void resizeTo (std::uint32_t samples, double seconds, double rate, Element fill)
     {
@@ -212,6 +213,13 @@ protected:
         }
 
         layTo (lazyEnd); // the kept cells are read below
+        if (reserved == 0 && newLength <= cells.size())
+        {
+            // Kept room: a model prepared again for another disc speed then gives no memory
+            // back to the system, which would stall the other threads of the process.
+            moveWithin (newLength, fill);
+            return;
+        }
         AlignedBuffer<Element, 16> fresh;
         if (spare.size() >= roundedUp (newLength))
             fresh.swap (spare);
@@ -253,6 +261,19 @@ private:
             }
         }
         cells.swap (fresh);
+        length = laid = lazyEnd = newLength;
+        writeIndex = 0;
+    }
+
+    // As moveInto, in the line's own cells: oldest first by a rotation, then the newest
+    // min(newLength, length) moved to end at newLength.
+    void moveWithin (std::uint32_t newLength, Element fill) noexcept
+    {
+        Element* const c = cells.data();
+        std::rotate (c, c + writeIndex, c + length);
+        const std::uint32_t kept = std::min (newLength, length);
+        std::memmove (c + newLength - kept, c + length - kept, sizeof (Element) * kept);
+        std::fill (c, c + newLength - kept, fill);
         length = laid = lazyEnd = newLength;
         writeIndex = 0;
     }

@@ -12,27 +12,26 @@ void MinMaxPyramid::setSize (std::uint32_t n)
     if (n == size)
         return;
 
-    // Each level is padded to a multiple of 8 so every parent has exactly 8 children.
-    std::vector<std::size_t> offsets;
-    std::vector<std::size_t> used;
+    // Each level is padded to a multiple of 8 so every parent has exactly 8 children. The
+    // vectors keep their room: a model prepared again for another disc speed then gives no
+    // memory back to the system, which would stall the other threads of the process.
+    levelOffsets.clear();
+    levelCounts.clear();
     std::size_t total = 0;
     for (std::size_t a = n; a > 1; a = (a + 7) / 8)
     {
-        offsets.push_back (total);
-        used.push_back (a);
+        levelOffsets.push_back (total);
+        levelCounts.push_back (a);
         total += (a + 7) / 8 * 8;
     }
-    offsets.push_back (total);
+    levelOffsets.push_back (total);
 
-    std::vector<double> storage (total + 1, fillerValue());
-    for (std::size_t level = 0; level < used.size(); ++level)
-        std::fill_n (storage.begin() + (std::ptrdiff_t) offsets[level], used[level], 0.0);
-    storage[total] = 0.0;
+    cells.assign (total + 1, fillerValue());
+    for (std::size_t level = 0; level < levelCounts.size(); ++level)
+        std::fill_n (cells.begin() + (std::ptrdiff_t) levelOffsets[level], levelCounts[level], 0.0);
+    cells[total] = 0.0;
 
-    cells = std::move (storage);
-    levelOffsets = std::move (offsets);
-    laidCounts = used;
-    levelCounts = std::move (used);
+    laidCounts = levelCounts;
     lazyPending = false;
     rootIndex = total;
     size = n;

@@ -20,8 +20,8 @@ public:
 
     explicit MinMaxPyramid (Kind extremum = Kind::maximum) : kind (extremum) {}
 
-    // Re-allocates for a window of n values (at least 1) and resets every cell;
-    // nothing happens when n is the current size.
+    // A window of n values (at least 1), every cell reset; allocates only for more cells
+    // than it has held before. Nothing happens when n is the current size.
     void setSize (std::uint32_t n);
 
     // Every cell of the window and every parent holds value; the write index becomes 0.

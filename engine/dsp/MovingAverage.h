@@ -15,15 +15,18 @@ template <typename Value>
 class BasicMovingAverage
 {
 public:
-    // Re-allocates for n values (at least 1), all zero; nothing happens when n is the
-    // current size.
+    // n values (at least 1), all zero; allocates only for more values than the ring has
+    // held before. Nothing happens when n is the current size.
     void setSize (std::uint32_t n)
     {
         n = std::max<std::uint32_t> (n, 1);
         if (n == size)
             return;
         size = n;
-        ring.allocate (size);
+        // The ring keeps its room: a model prepared again for another disc speed then gives
+        // no memory back to the system, which would stall the other threads of the process.
+        if (ring.size() < size)
+            ring.allocate (size);
         inverseSize = 1.0 / size;
         fill (Value {});
     }

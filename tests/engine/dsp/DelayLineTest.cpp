@@ -64,6 +64,24 @@ TEST (DelayLine, ResizeKeepsTheNewestSamples)
     EXPECT_EQ (same.getWriteIndex(), 1u);
 }
 
+// A model prepared again for another disc speed resizes its lines within the cells they
+// hold: that must neither allocate nor give memory back, and must read as a fresh resize.
+TEST (DelayLine, AResizeWithinTheCellsHeldAllocatesNothing)
+{
+    auto line = fiveToOne();
+    testsupport::RealtimeGuard guard;
+    line.resize (3, 0.0, 0.0, 0.0);
+    line.process (6.0);
+    line.process (7.0); // the write index is now inside the line
+    line.resize (5, 0.0, 0.0, 0.5);
+    EXPECT_TRUE (guard.stop().isClean());
+    EXPECT_EQ (newestFirst (line), (std::vector<double> { 7, 6, 5, 0.5, 0.5 }));
+    EXPECT_EQ (line.process (8.0), 0.5);
+
+    line.clear();
+    EXPECT_EQ (newestFirst (line), (std::vector<double> (5, 0.0)));
+}
+
 TEST (DelayLine, SecondsAreRoundedUpAndBadValuesAddNothing)
 {
     DelayLine line;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/dsp/MinMaxPyramid.h"
+#include "tests/support/RealtimeGuard.h"
 
 TEST (MinMaxPyramid, LevelsArePaddedToEightChildrenUpToOneRoot)
 {
@@ -60,6 +62,28 @@ TEST (MinMaxPyramid, FillSetsTheWholeWindowAndSameSizeKeepsIt)
     EXPECT_EQ (pyramid.root(), -3.0);
     pyramid.setSize (21);
     EXPECT_EQ (pyramid.root(), 0.0);
+}
+
+// Sized down and up again within the cells it held, a pyramid allocates nothing and gives
+// the roots of a fresh one.
+TEST (MinMaxPyramid, ResizingWithinTheCellsHeldAllocatesNothing)
+{
+    MinMaxPyramid pyramid, fresh;
+    pyramid.setSize (600);
+    pyramid.push (9.0);
+    fresh.setSize (450);
+    testsupport::RealtimeGuard guard;
+    pyramid.setSize (70);
+    pyramid.setSize (450);
+    EXPECT_TRUE (guard.stop().isClean());
+    EXPECT_EQ (pyramid.getNumCells(), fresh.getNumCells());
+    for (int i = 0; i < 1000; ++i)
+    {
+        const double v = std::sin (i * 0.37) * (i % 7);
+        pyramid.push (v);
+        fresh.push (v);
+        ASSERT_EQ (pyramid.root(), fresh.root()) << i;
+    }
 }
 
 // Few distinct values make long runs where a push leaves the upper levels unchanged, and

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dsp/MovingAverage.h"
+#include "tests/support/RealtimeGuard.h"
 
 TEST (MovingAverage, IsTheMeanOfTheLastNValuesStartingFromTheFill)
 {
@@ -28,6 +29,27 @@ TEST (MovingAverage, IsTheMeanOfTheLastNValuesStartingFromTheFill)
             window.push_back (v);
             ASSERT_NEAR (mean.average(), std::accumulate (window.begin(), window.end(), 0.0) / n, 1e-12);
         }
+    }
+}
+
+// Sized down and up again within the ring it held, a mean allocates nothing and gives the
+// averages of a fresh one.
+TEST (MovingAverage, ResizingWithinTheRingHeldAllocatesNothing)
+{
+    MovingAverage mean, fresh;
+    mean.setSize (600);
+    mean.add (9.0);
+    fresh.setSize (450);
+    testsupport::RealtimeGuard guard;
+    mean.setSize (70);
+    mean.setSize (450);
+    EXPECT_TRUE (guard.stop().isClean());
+    for (int i = 0; i < 1000; ++i)
+    {
+        const double v = (i % 13) * 0.25 - 1.0;
+        mean.add (v);
+        fresh.add (v);
+        ASSERT_EQ (mean.average(), fresh.average()) << i;
     }
 }
 
