@@ -10,6 +10,7 @@ uri="urn:veltmoor:vmr-gravora-ref"
 source "$top/scripts/virtual-display.sh"
 work=$(mktemp -d)
 jackd_pid=""
+jack_registry_was_there=$([ -e /dev/shm/jack-shm-registry ] && echo yes || echo no)
 clients=()
 # A process that ended but was not yet waited for is a zombie (state Z).
 running() {
@@ -33,6 +34,12 @@ cleanup() {
     # jack_simple_client ignores SIGTERM.
     for pid in "${clients[@]}"; do kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
     [ -z "$jackd_pid" ] || stop_jackd
+    # A client killed leaves its semaphore, named after our server, for no one to remove.
+    [ -z "${JACK_DEFAULT_SERVER:-}" ] || rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
+    # JACK's registry of servers, when ours made it and no other server is using it.
+    if [ "$jack_registry_was_there" = no ] && ! pgrep -x 'jackd|jackdbus' >/dev/null; then
+        rm -f /dev/shm/jack-shm-registry
+    fi
     stop_virtual_display
     rm -rf "$work"
 }

@@ -92,14 +92,21 @@ const GalleryRegistration fileChooser ("localData_fileChooser", [] (float scale)
     SharedDefaultLookAndFeel look;
     look.setScale (scale);
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Gravora packages");
-    folder.createDirectory();
-    juce::WildcardFileFilter zips ("*.zip", "*", "Packages");
-    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                        folder, &zips, nullptr);
-    juce::FileChooserDialogBox box ("Import Package", {}, browser, false, juce::Colour (0xffeeeeee));
-    box.centreWithDefaultSize();
-    box.setSize (juce::roundToInt (600 * scale), juce::roundToInt (450 * scale));
-    return gallery::snapshot (box);
+    const bool made = ! folder.exists() && folder.createDirectory().wasOk();
+    juce::Image picture;
+    {
+        juce::WildcardFileFilter zips ("*.zip", "*", "Packages");
+        juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                            folder, &zips, nullptr);
+        juce::FileChooserDialogBox box ("Import Package", {}, browser, false, juce::Colour (0xffeeeeee));
+        box.centreWithDefaultSize();
+        box.setSize (juce::roundToInt (600 * scale), juce::roundToInt (450 * scale));
+        picture = gallery::snapshot (box);
+    }
+    // The picture needs the folder only while the browser lists it.
+    if (made)
+        folder.deleteFile();
+    return picture;
 });
 
 const GalleryRegistration deleteQuestion ("localData_deleteQuestion", [] (float scale) {
