@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -19,8 +20,16 @@ namespace
 {
 constexpr size_t suffixLength = 6;
 
+// A run makes its folder under the hidden name and renames it within microseconds: one left
+// so named for a minute is a killed run's.
+constexpr time_t hiddenNameSeconds = 60;
+
+bool isHidden (const char* name) { return name[0] == '.'; }
+
 bool isRunFolderName (const char* name)
 {
+    if (isHidden (name))
+        ++name;
     const auto length = std::strlen (RunFolder::prefix);
     if (std::strncmp (name, RunFolder::prefix, length) != 0 || std::strlen (name) != length + suffixLength)
         return false;
@@ -40,6 +49,8 @@ int lockLeftBehind (int parentFd, const char* name)
     struct stat named {}, opened {}, after {};
     if (::fstatat (parentFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || ! S_ISDIR (named.st_mode)
         || named.st_uid != ::geteuid())
+        return -1;
+    if (isHidden (name) && named.st_mtime > ::time (nullptr) - hiddenNameSeconds)
         return -1;
     const int folder = ::openat (parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder >= 0 && ::fstat (folder, &opened) == 0 && sameFile (named, opened)

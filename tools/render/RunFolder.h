@@ -22,7 +22,8 @@ public:
     const juce::File& folder() const { return made; }
 
     // In the folder open as parentFd: removes each folder of this tool's name, owned by
-    // this user, that no live process holds locked. Never follows a link, never removes
+    // this user, that no live process holds locked, and one under the hidden name a run
+    // makes it with that has stayed so for a minute. Never follows a link, never removes
     // what another user owns or what is not named so. The number removed.
     static int removeLeftBehind (int parentFd);
 

@@ -60,13 +60,18 @@ TEST_F (RunFolderTest, ALaterRunRemovesTheFolderOfAKilledRun)
     const auto outside = temp.root().getChildFile ("bundle.lv2");
     ASSERT_TRUE (outside.getChildFile ("manifest.ttl").create());
     leftBehind ("gravora-render-Xy12Zw", outside);
-    EXPECT_EQ (removeLeftBehind(), 1);
+    // killed between making its folder and naming it, two minutes ago
+    const auto hidden = parent.getChildFile (".gravora-render-Qr34St");
+    ASSERT_TRUE (hidden.createDirectory());
+    ASSERT_TRUE (hidden.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2)));
+    EXPECT_EQ (removeLeftBehind(), 2);
     EXPECT_EQ (namesIn (parent), juce::StringArray());
     EXPECT_TRUE (outside.getChildFile ("manifest.ttl").existsAsFile());
 }
 
 // Only what is provably a dead run's own goes: a folder a live process holds locked, one
-// named otherwise, a link or a file under a run folder's name all stay.
+// named otherwise, one under the hidden name made just now, a link or a file under a run
+// folder's name all stay.
 TEST_F (RunFolderTest, LeavesWhatIsNotADeadRunsFolder)
 {
     const auto outside = temp.root().getChildFile ("elsewhere");
