@@ -156,22 +156,23 @@ TEST_P (RenderToolOutput, AStateKeepsTheQualitySetThatThePluginLeavesOut)
     const auto state = folder.getChildFile ("state"), passedOn = folder.getChildFile ("passed-on");
     const auto saved = folder.getChildFile ("saved.wav"), loaded = folder.getChildFile ("loaded.wav"),
                loadedAgain = folder.getChildFile ("loaded-again.wav"), precise = folder.getChildFile ("precise.wav");
-    ASSERT_EQ (render ({ "--set", "Quality=Eco", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
-                         state.getFullPathName() },
-                       GetParam().path, saved)
-                   .exitCode,
-               0);
-    ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--save-state", passedOn.getFullPathName() },
-                       GetParam().path, loaded)
-                   .exitCode,
-               0);
-    ASSERT_EQ (render ({ "--load-state", passedOn.getFullPathName() }, GetParam().path, loadedAgain).exitCode, 0);
+    const auto saving = render ({ "--set", "Quality=Eco", "--set", "Pickup Type=Pickup: Hifi", "--save-state",
+                                  state.getFullPathName() },
+                                GetParam().path, saved);
+    ASSERT_EQ (saving.exitCode, 0);
+    const auto loading = render ({ "--load-state", state.getFullPathName(), "--save-state", passedOn.getFullPathName() },
+                                 GetParam().path, loaded);
+    ASSERT_EQ (loading.exitCode, 0);
+    const auto loadingAgain = render ({ "--load-state", passedOn.getFullPathName() }, GetParam().path, loadedAgain);
+    ASSERT_EQ (loadingAgain.exitCode, 0);
     ASSERT_EQ (render ({ "--load-state", state.getFullPathName(), "--set", "Quality=Precise" }, GetParam().path, precise)
                    .exitCode,
                0);
 
-    EXPECT_TRUE (loaded.hasIdenticalContentTo (saved));
-    EXPECT_TRUE (loadedAgain.hasIdenticalContentTo (saved));
+    // What each run said, to tell a render that went another way from one lined up otherwise.
+    const auto said = "saving: " + saving.output + "\nloading: " + loading.output + "\nloading again: " + loadingAgain.output;
+    EXPECT_TRUE (loaded.hasIdenticalContentTo (saved)) << said;
+    EXPECT_TRUE (loadedAgain.hasIdenticalContentTo (saved)) << said;
     EXPECT_FALSE (precise.hasIdenticalContentTo (saved)); // a --set after the state has the last word
     const auto listing = runTool ({ "--load-state", state.getFullPathName(), "--list", GetParam().path },
                                   juce::ChildProcess::wantStdOut);
