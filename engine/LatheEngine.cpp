@@ -14,11 +14,6 @@ void resizeTo (StereoDelayLine& line, int length)
 {
     line.resize (static_cast<std::uint32_t> (std::max (length, 0)), 0.0, 0.0, 0.0, 0.0);
 }
-
-std::int64_t rescaled (std::int64_t sample, double fromRate, double toRate)
-{
-    return fromRate > 0.0 ? std::llround (static_cast<double> (sample) * toRate / fromRate) : 0;
-}
 } // namespace
 
 LatheEngine::LatheEngine (CoarseSetFactory factory)
@@ -162,6 +157,13 @@ void LatheEngine::fadeInNewModel() noexcept
     handOverFade.off = true;
     handOverFade.rearm();
     handOverFade.off = false;
+    modelFramesRun = 0;
+}
+
+void LatheEngine::keepModel() noexcept
+{
+    handOverFade.warmed = static_cast<std::uint32_t> (std::min<std::uint64_t> (handOverFade.warmUp, modelFramesRun));
+    handOverFade.off = false;
 }
 
 int LatheEngine::getEnginePathLatency() const noexcept
@@ -196,6 +198,7 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
         return;
     }
     model->processBlock (block.frames.data(), block.count, position, advance);
+    modelFramesRun += static_cast<std::uint64_t> (block.count);
     handOverFade.mix (block.frames.data(), silence.data(), block.count);
     modelFade.mix (block.frames.data(), dry.frames.data(), block.count);
 }
@@ -240,6 +243,7 @@ void LatheEngine::clearState() noexcept
 {
     clearStateAroundModel();
     model->reset();
+    modelFramesRun = 0;
 }
 
 void LatheEngine::clearStateAroundModel() noexcept
@@ -273,6 +277,7 @@ bool LatheEngine::setProjectRange (std::int64_t beginSample, std::int64_t endSam
         model->prepare (model->seed, k * hostRate);
         ++prepares;
         model->reset();
+        modelFramesRun = 0;
         updateLatencyDelays();
     }
     model->applyDiscSpeed (rpm);
@@ -288,8 +293,8 @@ void LatheEngine::setSideCount (int n)
         if (side == nullptr)
             side = makeCoarseSet();
         const double rate = side->getSampleRate();
-        side->setRange (rescaled (side->getBeginSample(), rate, model->sampleRate),
-                        rescaled (side->getEndSample(), rate, model->sampleRate), side->getRpm(),
+        side->setRange (CoarseSet::rescaled (side->getBeginSample(), rate, model->sampleRate),
+                        CoarseSet::rescaled (side->getEndSample(), rate, model->sampleRate), side->getRpm(),
                         side->getRevolutionFraction(), model->sampleRate);
     }
 

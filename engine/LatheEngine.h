@@ -80,6 +80,10 @@ public:
     // without a step.
     bool isModelSilent() const noexcept { return handOverFade.isFullyOff() || modelFade.isFullyOff(); }
 
+    // The model faded out for another that is no longer wanted plays on: it fades back in as
+    // soon as it has run the frames a newly taken-over model needs, counting those it has run.
+    void keepModel() noexcept;
+
     // Host samples by which the engine delays its input, with or without the look-ahead.
     int getLatencySamples (bool withPreview) const noexcept { return chain.getLatency (withPreview); }
 
@@ -161,6 +165,7 @@ private:
 
     CoarseSetFactory makeCoarseSet;
     std::uint32_t prepares = 0; // of the model in place
+    std::uint64_t modelFramesRun = 0; // by the model since it last restarted
 
     LatheEngine (const LatheEngine&) = delete;
     LatheEngine& operator= (const LatheEngine&) = delete;

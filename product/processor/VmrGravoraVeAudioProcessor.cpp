@@ -383,10 +383,9 @@ bool VmrGravoraVeAudioProcessor::fadeOutForWantedModel()
 {
     auto& fade = engine.handOverFade;
     const bool wanted = isModelReplacementWanted();
-    // A change undone before the hand-over: the model faded out played on, with nothing
-    // cleared to warm up, so it fades back in at once.
+    // A change undone before the hand-over: the model faded out plays on.
     if (fade.off && ! wanted)
-        fade.warmed = fade.warmUp;
+        engine.keepModel();
     fade.off = wanted;
     if (wanted && ! isModelRebuildPending())
         requestModelRebuild();

@@ -198,6 +198,10 @@ TEST_F (ModelHandOver, AChangeUndoneBeforeTheHandOverFadesBackInAtOnce)
         const auto setSpeed = [&speed] (double rpmIndex) {
             speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
         };
+        // The model that took over has warmed up and been heard.
+        for (int b = 0; b < 4000 && ! processor.engine.handOverFade.isFullyOn(); ++b)
+            renderBlock (block);
+        EXPECT_TRUE (processor.engine.handOverFade.isFullyOn());
         setSpeed (2.0);
         for (int b = 0; b < 200 && ! processor.engine.handOverFade.isFullyOff(); ++b)
             renderBlock (block);
@@ -216,6 +220,49 @@ TEST_F (ModelHandOver, AChangeUndoneBeforeTheHandOverFadesBackInAtOnce)
     });
     processor.beforeHandOver = nullptr;
     EXPECT_EQ (processor.engine.model.get(), playing);
+    EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
+}
+
+// The same undone change while the model that just took over still plays its cleared delays:
+// it fades in only once it has run as long as a model taking over waits, not at once over
+// the silence still in its delays.
+TEST_F (ModelHandOver, AChangeUndoneWhileTheNewModelWarmsUpWaitsForItsWarmUp)
+{
+    automate (DiscSpeedRPM, 1.0);
+    auto& fade = processor.engine.handOverFade;
+    ASSERT_EQ (fade.position, 0u);
+    ASSERT_LT (fade.warmed, fade.warmUp) << "the model that took over is still warming up";
+    std::atomic<bool> released { false };
+    processor.beforeHandOver = [&released] {
+        while (! released)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        juce::AudioBuffer<float> block (2, blockSize);
+        auto& speed = parameter (DiscSpeedRPM);
+        const auto setSpeed = [&speed] (double rpmIndex) {
+            speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
+        };
+        setSpeed (2.0);
+        renderBlock (block);
+        setSpeed (1.0);
+        int blocks = 0;
+        for (; blocks < 2000 && ! fade.isFullyOn(); ++blocks)
+        {
+            renderBlock (block);
+            if (blocks < 2)
+                EXPECT_EQ (fade.position, 0u) << "block " << blocks << " after the undo";
+        }
+        EXPECT_TRUE (fade.isFullyOn());
+        EXPECT_EQ (fade.warmed, fade.warmUp);
+        released = true;
+        for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
+        {
+            renderBlock (block);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+    processor.beforeHandOver = nullptr;
     EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
 }
 
