@@ -10,6 +10,7 @@ uri="urn:veltmoor:vmr-gravora-ref"
 source "$top/scripts/virtual-display.sh"
 work=$(mktemp -d)
 jackd_pid=""
+our_jack_server="" # set once this script starts its server; a caller's is not ours
 jack_registry_was_there=$([ -e /dev/shm/jack-shm-registry ] && echo yes || echo no)
 clients=()
 # A process that ended but was not yet waited for is a zombie (state Z).
@@ -34,11 +35,13 @@ cleanup() {
     # jack_simple_client ignores SIGTERM.
     for pid in "${clients[@]}"; do kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
     [ -z "$jackd_pid" ] || stop_jackd
-    # A client killed leaves its semaphore, named after our server, for no one to remove.
-    [ -z "${JACK_DEFAULT_SERVER:-}" ] || rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
-    # JACK's registry of servers, when ours made it and no other server is using it.
-    if [ "$jack_registry_was_there" = no ] && ! pgrep -x 'jackd|jackdbus' >/dev/null; then
-        rm -f /dev/shm/jack-shm-registry
+    if [ -n "$our_jack_server" ]; then
+        # A client killed leaves its semaphore, named after our server, for no one to remove.
+        rm -f /dev/shm/jack_sem.*_"$our_jack_server"_*
+        # JACK's registry of servers, when ours made it and no other server is using it.
+        if [ "$jack_registry_was_there" = no ] && command -v pgrep >/dev/null && ! pgrep -x 'jackd|jackdbus' >/dev/null; then
+            rm -f /dev/shm/jack-shm-registry
+        fi
     fi
     stop_virtual_display
     rm -rf "$work"
@@ -67,6 +70,7 @@ wait_for_port() {
 # A server of our own name, apart from any other JACK server on the machine.
 start_jackd() {
     export JACK_DEFAULT_SERVER="gravora-hosts-$$"
+    our_jack_server=$JACK_DEFAULT_SERVER
     jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$work/jack.log" 2>&1 &
     jackd_pid=$!
     jack_wait -w -t 10 >/dev/null 2>&1 || { cat "$work/jack.log"; fail "the dummy JACK server did not start"; }
