@@ -63,14 +63,16 @@ void catchSignals()
     }
 }
 
-void holdSignals (bool held)
+HeldSignals::HeldSignals()
 {
     sigset_t set;
     sigemptyset (&set);
     for (const auto& signal : caught)
         sigaddset (&set, signal.number);
-    ::pthread_sigmask (held ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+    ::pthread_sigmask (SIG_BLOCK, &set, &previous);
 }
+
+HeldSignals::~HeldSignals() { ::pthread_sigmask (SIG_SETMASK, &previous, nullptr); }
 
 int signal() { return received; }
 

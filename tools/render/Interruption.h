@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <signal.h>
+
 // SIGINT, SIGTERM, SIGHUP (the terminal closed), SIGQUIT and SIGPIPE (a pipe the tool
 // writes to closed) ask the tool to stop. The handler only notes the signal; the tool
 // looks between blocks and leaves as it leaves on an error, so that the file it was
@@ -16,10 +18,21 @@ namespace Interruption
 // On the main thread, before any other starts.
 void catchSignals();
 
-// Holds the caught signals back on the calling thread while held, so that what the tool
-// makes meanwhile is made whole and noted before a signal can end the tool; on the main
-// thread, before any other starts.
-void holdSignals (bool held);
+// Holds the caught signals back on the calling thread while it lives, so that what the tool
+// makes meanwhile is made whole and noted before a signal can end the tool, then gives the
+// thread the mask it had (a signal it inherited blocked stays so); on the main thread,
+// before any other starts.
+class HeldSignals
+{
+public:
+    HeldSignals();
+    ~HeldSignals();
+
+private:
+    sigset_t previous;
+
+    JUCE_DECLARE_NON_COPYABLE (HeldSignals)
+};
 
 // The signal that asked the tool to stop; 0 while none has.
 int signal();

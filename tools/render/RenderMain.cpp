@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 
 #include <juce_events/juce_events.h>
 
@@ -153,9 +154,9 @@ int main (int argc, char** argv)
     Interruption::catchSignals();
     // Made before any thread, as it points $TMPDIR at itself, and with signals held back
     // until it is made and noted; removed after JUCE is gone.
-    Interruption::holdSignals (true);
+    std::optional<Interruption::HeldSignals> held (std::in_place);
     const RunFolder runFolder;
-    Interruption::holdSignals (false);
+    held.reset();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
