@@ -322,7 +322,8 @@ std::string lv2State (const juce::String& state, const std::string& value = "1.0
            + state.toStdString() + "\"\n\t] .\n\n";
 }
 
-void writeStateFileSeeds (VmrGravoraVeAudioProcessor& processor)
+// False when the LV2 seed as --save-state writes it cannot be made: it does not read back.
+bool writeStateFileSeeds (VmrGravoraVeAudioProcessor& processor)
 {
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
@@ -334,7 +335,8 @@ void writeStateFileSeeds (VmrGravoraVeAudioProcessor& processor)
     writeStateFile ("valid-lv2.ttl", true, bytesOf (hosted));
     // As --save-state writes it: the prefixes declared and the file its own subject.
     juce::String why;
-    if (const auto saved = Lv2StateText::read (hosted, 8, why))
+    const auto saved = Lv2StateText::read (hosted, 8, why);
+    if (saved.has_value())
         writeStateFile ("valid-lv2-saved.ttl", true, bytesOf (saved->toTurtle (Lv2StateText::Subject::file)));
     else
         std::fprintf (stderr, "the LV2 seed does not read back: %s\n", why.toRawUTF8());
@@ -366,6 +368,7 @@ void writeStateFileSeeds (VmrGravoraVeAudioProcessor& processor)
     writeStateFile ("hostile-lv2-other-plugin.ttl", true,
                     bytesOf (juce::String (lv2State ("12.VMjLgn2G...O+")).replace ("appliesTo <urn:veltmoor", "appliesTo <urn:other").toStdString()));
     renderseeds::writeStateFiles (corpus);
+    return saved.has_value();
 }
 } // namespace
 
@@ -386,6 +389,5 @@ int main (int argc, char** argv)
     writePackageSeeds();
     writeHelpSeeds();
     writeWavSeeds();
-    writeStateFileSeeds (processor);
-    return 0;
+    return writeStateFileSeeds (processor) ? 0 : 1;
 }
