@@ -12,6 +12,7 @@ work=$(mktemp -d)
 jackd_pid=""
 our_jack_server="" # set once this script starts its server; a caller's is not ours
 jack_registry_was_there=$([ -e /dev/shm/jack-shm-registry ] && echo yes || echo no)
+jack_metadata_was_there=$([ -e "/dev/shm/jack_db-$(id -u)" ] && echo yes || echo no)
 clients=()
 # A process that ended but was not yet waited for is a zombie (state Z).
 running() {
@@ -38,9 +39,11 @@ cleanup() {
     if [ -n "$our_jack_server" ]; then
         # A client killed leaves its semaphore, named after our server, for no one to remove.
         rm -f /dev/shm/jack_sem.*_"$our_jack_server"_*
-        # JACK's registry of servers, when ours made it and no other server is using it.
-        if [ "$jack_registry_was_there" = no ] && command -v pgrep >/dev/null && ! pgrep -x 'jackd|jackdbus' >/dev/null; then
-            rm -f /dev/shm/jack-shm-registry
+        # JACK's registry of servers and its clients' metadata store, when our run made them
+        # and no other server is using them.
+        if command -v pgrep >/dev/null && ! pgrep -x 'jackd|jackdbus' >/dev/null; then
+            [ "$jack_registry_was_there" = yes ] || rm -f /dev/shm/jack-shm-registry
+            [ "$jack_metadata_was_there" = yes ] || rm -rf "/dev/shm/jack_db-$(id -u)"
         fi
     fi
     stop_virtual_display
