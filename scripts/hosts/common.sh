@@ -11,8 +11,8 @@ source "$top/scripts/virtual-display.sh"
 work=$(mktemp -d)
 jackd_pid=""
 our_jack_server="" # set once this script starts its server; a caller's is not ours
-jack_registry_was_there=$([ -e /dev/shm/jack-shm-registry ] && echo yes || echo no)
-jack_metadata_was_there=$([ -e "/dev/shm/jack_db-$(id -u)" ] && echo yes || echo no)
+source "$top/scripts/jack-shm.sh"
+jack_shm_note
 clients=()
 # A process that ended but was not yet waited for is a zombie (state Z).
 running() {
@@ -36,16 +36,7 @@ cleanup() {
     # jack_simple_client ignores SIGTERM.
     for pid in "${clients[@]}"; do kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
     [ -z "$jackd_pid" ] || stop_jackd
-    if [ -n "$our_jack_server" ]; then
-        # A client killed leaves its semaphore, named after our server, for no one to remove.
-        rm -f /dev/shm/jack_sem.*_"$our_jack_server"_*
-        # JACK's registry of servers and its clients' metadata store, when our run made them
-        # and no other server is using them.
-        if command -v pgrep >/dev/null && ! pgrep -x 'jackd|jackdbus' >/dev/null; then
-            [ "$jack_registry_was_there" = yes ] || rm -f /dev/shm/jack-shm-registry
-            [ "$jack_metadata_was_there" = yes ] || rm -rf "/dev/shm/jack_db-$(id -u)"
-        fi
-    fi
+    [ -z "$our_jack_server" ] || jack_shm_clean "$our_jack_server"
     stop_virtual_display
     rm -rf "$work"
 }
