@@ -103,17 +103,49 @@ struct ModelHandOver : public drivertest::ProcessorFixture
             const float normalised = changed.valueToNormalised (value);
             testsupport::RealtimeGuard guard;
             changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, normalised);
-            for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
-            {
-                renderBlock (block);
-                if (afterEachBlock)
-                    afterEachBlock();
-                // Gives the refresh thread its turn, as a host's audio period does.
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
-            }
+            renderThroughHandOver (block, afterEachBlock);
             counts = guard.stop();
         });
         return counts;
+    }
+
+    // Renders until no model waits to be handed over, 100 blocks at least; afterEachBlock
+    // runs after every block.
+    void renderThroughHandOver (juce::AudioBuffer<float>& block, const std::function<void()>& afterEachBlock = {})
+    {
+        for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
+        {
+            renderBlock (block);
+            if (afterEachBlock)
+                afterEachBlock();
+            // Gives the refresh thread its turn, as a host's audio period does.
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    }
+
+    // The disc speed (its index) as the host's automation sets it on the audio thread.
+    void setSpeed (double rpmIndex)
+    {
+        auto& speed = parameter (DiscSpeedRPM);
+        speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
+    }
+
+    // Runs body on the audio thread while the refresh thread is held before any hand-over,
+    // then lets it go and renders through.
+    void withHandOverHeld (const std::function<void (juce::AudioBuffer<float>&)>& body)
+    {
+        std::atomic<bool> released { false };
+        processor.beforeHandOver = [&released] {
+            while (! released)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        };
+        testsupport::renderWhileMessageLoopRuns ([&] {
+            juce::AudioBuffer<float> block (2, blockSize);
+            body (block);
+            released = true;
+            renderThroughHandOver (block);
+        });
+        processor.beforeHandOver = nullptr;
     }
 
     std::int64_t samplesRendered = 0;
@@ -187,38 +219,22 @@ TEST_F (ModelHandOver, AChangeUndoneBeforeTheHandOverFadesBackInAtOnce)
 {
     automate (DiscSpeedRPM, 1.0);
     const auto* playing = processor.engine.model.get();
-    std::atomic<bool> released { false };
-    processor.beforeHandOver = [&released] {
-        while (! released)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    };
-    testsupport::renderWhileMessageLoopRuns ([&] {
-        juce::AudioBuffer<float> block (2, blockSize);
-        auto& speed = parameter (DiscSpeedRPM);
-        const auto setSpeed = [&speed] (double rpmIndex) {
-            speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
-        };
+    auto& fade = processor.engine.handOverFade;
+    withHandOverHeld ([&] (juce::AudioBuffer<float>& block) {
         // The model that took over has warmed up and been heard.
-        for (int b = 0; b < 4000 && ! processor.engine.handOverFade.isFullyOn(); ++b)
+        for (int b = 0; b < 4000 && ! fade.isFullyOn(); ++b)
             renderBlock (block);
-        EXPECT_TRUE (processor.engine.handOverFade.isFullyOn());
+        EXPECT_TRUE (fade.isFullyOn());
         setSpeed (2.0);
-        for (int b = 0; b < 200 && ! processor.engine.handOverFade.isFullyOff(); ++b)
+        for (int b = 0; b < 200 && ! fade.isFullyOff(); ++b)
             renderBlock (block);
-        EXPECT_TRUE (processor.engine.handOverFade.isFullyOff());
+        EXPECT_TRUE (fade.isFullyOff());
         setSpeed (1.0);
         // The fade's 50 ms and the block in which the dispatch reaches the speed.
         for (int b = 0; b < (int) std::ceil (0.05 * fs / blockSize) + 2; ++b)
             renderBlock (block);
-        EXPECT_TRUE (processor.engine.handOverFade.isFullyOn());
-        released = true;
-        for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
-        {
-            renderBlock (block);
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
+        EXPECT_TRUE (fade.isFullyOn());
     });
-    processor.beforeHandOver = nullptr;
     EXPECT_EQ (processor.engine.model.get(), playing);
     EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
 }
@@ -232,37 +248,19 @@ TEST_F (ModelHandOver, AChangeUndoneWhileTheNewModelWarmsUpWaitsForItsWarmUp)
     auto& fade = processor.engine.handOverFade;
     ASSERT_EQ (fade.position, 0u);
     ASSERT_LT (fade.warmed, fade.warmUp) << "the model that took over is still warming up";
-    std::atomic<bool> released { false };
-    processor.beforeHandOver = [&released] {
-        while (! released)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    };
-    testsupport::renderWhileMessageLoopRuns ([&] {
-        juce::AudioBuffer<float> block (2, blockSize);
-        auto& speed = parameter (DiscSpeedRPM);
-        const auto setSpeed = [&speed] (double rpmIndex) {
-            speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
-        };
+    withHandOverHeld ([&] (juce::AudioBuffer<float>& block) {
         setSpeed (2.0);
         renderBlock (block);
         setSpeed (1.0);
-        int blocks = 0;
-        for (; blocks < 2000 && ! fade.isFullyOn(); ++blocks)
+        for (int b = 0; b < 2000 && ! fade.isFullyOn(); ++b)
         {
             renderBlock (block);
-            if (blocks < 2)
-                EXPECT_EQ (fade.position, 0u) << "block " << blocks << " after the undo";
+            if (b < 2)
+                EXPECT_EQ (fade.position, 0u) << "block " << b << " after the undo";
         }
         EXPECT_TRUE (fade.isFullyOn());
         EXPECT_EQ (fade.warmed, fade.warmUp);
-        released = true;
-        for (int b = 0; b < 100 || processor.isModelRebuildPending(); ++b)
-        {
-            renderBlock (block);
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
     });
-    processor.beforeHandOver = nullptr;
     EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
 }
 
