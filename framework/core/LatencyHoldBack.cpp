@@ -50,7 +50,9 @@ void LatencyHoldBack::tellAtOnce (int samples)
 void LatencyHoldBack::prepared()
 {
     transport = Transport::unknown;
-    if (! renderCallTells())
+    // Kept turning while an offline render's calls tell: a host may render in real time again
+    // without preparing.
+    if (! owner.latencyHostManner().renderCallTells)
         startTimer (messageLoopTurnMs);
 }
 
@@ -83,6 +85,12 @@ void LatencyHoldBack::tellWhatIsDue()
         return;
     dueOnceStopped();
     tellIfDue();
+}
+
+bool LatencyHoldBack::renderCallTells() const
+{
+    const auto host = owner.latencyHostManner();
+    return host.renderCallTells || host.offlineRenderCallTells;
 }
 
 std::optional<int> LatencyHoldBack::waitingLatency() const

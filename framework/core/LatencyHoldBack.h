@@ -16,7 +16,8 @@
 // latency on: in LV2 the render call (JUCE's wrapper hands the host the latency at the end
 // of each run), elsewhere the message loop, where no lock of ours is held (JUCE's VST3
 // wrapper tells the host before it returns, and a host such as Ardour then waits for its
-// render call). Other threads only mark a change as due. Preparing and releasing tell at
+// render call). An offline VST3 render is told in the render call too, which a busy
+// message thread would leave with the old latency. Other threads only mark a change as due. Preparing and releasing tell at
 // once: nothing renders then. The editor reads this state and never changes it.
 //
 // Every request is numbered, and the latency the host is to have is the newest request
@@ -38,6 +39,11 @@ public:
     {
         // The wrapper hands the host the latency at the end of each render call.
         bool renderCallTells = false;
+        // The host renders offline through a wrapper that tells it from any thread (JUCE's
+        // VST3 wrapper passes the change on through its own message thread): nothing plays in
+        // real time that a tell could hold up, and the host may read the latency as soon as
+        // the call returns, before that thread has had its turn.
+        bool offlineRenderCallTells = false;
         // The host takes a change while it plays.
         bool takesChangesWhilePlaying = false;
         // The wrapper prepares only once: a change held until the next prepare would never arrive.
@@ -110,7 +116,7 @@ private:
     // As the play head last told a render call; unknown until then and after a release.
     std::atomic<Transport> transport { Transport::unknown };
 
-    bool renderCallTells() const { return owner.latencyHostManner().renderCallTells; }
+    bool renderCallTells() const;
     bool mustWait() const;
     void dueOnceStopped();
     void tellIfDue();

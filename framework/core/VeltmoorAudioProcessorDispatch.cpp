@@ -38,12 +38,13 @@ std::optional<bool> VeltmoorAudioProcessor::isReaperAudioRunning() const
 
 // AAX, and AudioUnit hosts known to take a latency change while playing, are told at once.
 // JUCE's LV2 wrapper hands the host the latency at the end of each run; it and the
-// Standalone prepare only once.
+// Standalone prepare only once. An offline VST3 render call tells the wrapper itself.
 LatencyHoldBack::HostManner VeltmoorAudioProcessor::latencyHostManner() const
 {
     const auto wrapper = hostInfo->wrapperType();
     LatencyHoldBack::HostManner manner;
     manner.renderCallTells = wrapper == wrapperType_LV2;
+    manner.offlineRenderCallTells = wrapper == wrapperType_VST3 && isNonRealtime();
     manner.takesChangesWhilePlaying = wrapper == wrapperType_AAX
                                       || (wrapper == wrapperType_AudioUnit && (hostInfo->isReaper() || hostInfo->isLogic()));
     manner.preparesOnce = wrapper == wrapperType_LV2 || wrapper == wrapperType_Standalone;

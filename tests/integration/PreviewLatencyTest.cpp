@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PluginLatency.h"
 #include "RollingPlayHead.h"
 #include "integration/HostedPlugin.h"
 
@@ -162,6 +163,27 @@ TEST_P (PreviewLatency, ReportedLatencyIsTheDelayOfTheOutputInEveryMonitorAndPit
         const int tolerance = c.fractionalDelay ? 1 : 0;
         EXPECT_NEAR (hostLatencyNear (*plugin, measured, tolerance), measured, tolerance);
     }
+}
+
+// An offline render: the latency the plug-in tells once the render calls that took a change
+// have returned is the delay of its output, whether or not the plug-in's message thread has
+// had a turn since (the message loop here never runs). A render tool that reads it there
+// lines up its output on any machine, however busy.
+TEST_P (PreviewLatency, AnOfflineRenderTellsTheNewLatencyByTheEndOfItsRenderCalls)
+{
+    const auto plugin = loadPlugin (GetParam(), rate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setNonRealtime (true);
+    HostedTransport host (*plugin);
+    ASSERT_TRUE (setParameter (*plugin, "Pickup Type", 0.5f)); // Hifi plays the groove
+    host.standStill();
+    const int before = pluginLatency (*plugin);
+
+    ASSERT_TRUE (setParameter (*plugin, "Report Preview Latency", 1.0f));
+    host.standStill();
+    const int told = pluginLatency (*plugin);
+    EXPECT_GT (told, before + (int) (0.1 * rate)) << "the look-ahead is told";
+    EXPECT_NEAR (told, host.measureDelay(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, PreviewLatency, testing::ValuesIn (builtFormats()), formatName);

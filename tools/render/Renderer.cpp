@@ -6,6 +6,7 @@
 #include "FilePlace.h"
 #include "Interruption.h"
 #include "ParameterDomain.h"
+#include "PluginLatency.h"
 #include "PluginLoader.h"
 #include "ProgramOrder.h"
 #include "RenderProgress.h"
@@ -115,8 +116,8 @@ void standStill (juce::AudioPluginInstance& plugin, RollingPlayHead& playHead, j
 }
 
 // Runs the message loop until what probe reads has held still for a while (or long
-// enough that it never will): JUCE's VST3 hosting learns values and the latency when the
-// plug-in's requests have passed through the message queue, some messages after it made them.
+// enough that it never will): JUCE's VST3 hosting learns values when the plug-in's
+// requests have passed through the message queue, some messages after it made them.
 template <typename Probe>
 auto settled (Probe probe)
 {
@@ -183,21 +184,11 @@ void runStill (juce::AudioPluginInstance& plugin)
     plugin.setPlayHead (nullptr);
 }
 
-// The latency the host knows, once it has held still for a while: JUCE's LV2 hosting reads
-// it after every block, its VST3 hosting when the plug-in's restart request has passed
-// through the plug-in's message thread and the host's message queue, which a busy machine
-// may hold up for longer than any wait.
-int settledLatency (juce::AudioPluginInstance& plugin)
-{
-    return settled ([&plugin] { return plugin.getLatencySamples(); });
-}
-
-// Whether the latency the output was lined up with is still the one the plug-in tells,
-// once the host has heard of any change: one told too late for the start of the render
-// would shift the whole output by the difference.
+// Whether the latency the output was lined up with is still the one the plug-in tells: one
+// told too late for the start of the render would shift the whole output by the difference.
 bool latencyHeld (juce::AudioPluginInstance& plugin, int latency, juce::String& error)
 {
-    const int told = settledLatency (plugin);
+    const int told = pluginLatency (plugin);
     if (told == latency || Interruption::stop (error))
         return told == latency;
     error = "the output cannot be lined up with the input: the render dropped " + juce::String (latency)
@@ -427,7 +418,7 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
     standStill (plugin, playHead, pluginBlock, rate);
     const auto reportGiven =
         options.keepLatency ? std::nullopt : turnReportPreviewLatencyOn (plugin, playHead, pluginBlock, rate);
-    const int latency = options.keepLatency ? 0 : settledLatency (plugin);
+    const int latency = options.keepLatency ? 0 : pluginLatency (plugin);
     if (Interruption::stop (error))
         return false;
     playHead.setPlaying (true);

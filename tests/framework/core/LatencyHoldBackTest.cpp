@@ -26,36 +26,41 @@ struct TellingThreadLog : ProcessorListenerLog
     std::vector<bool> onMessageThread;
 };
 
-juce::String describe (Wrapper wrapper, bool playing)
+juce::String describe (Wrapper wrapper, bool playing, bool offline)
 {
-    return juce::String (juce::AudioProcessor::getWrapperTypeDescription (wrapper)) + (playing ? " playing" : " stopped");
+    return juce::String (juce::AudioProcessor::getWrapperTypeDescription (wrapper)) + (playing ? " playing" : " stopped")
+           + (offline ? " offline" : "");
 }
 } // namespace
 
 // A change made while the host plays waits until its transport stops, then reaches the
-// host from the one thread that tells it: the render call in LV2, the message loop elsewhere.
-// The Standalone has no transport to wait for.
+// host from the one thread that tells it: the render call in LV2 and in an offline VST3
+// render, the message loop elsewhere. The Standalone has no transport to wait for.
 TEST (LatencyHoldBack, AChangeWaitsWhileTheHostPlaysAndReachesItOnceItStopsFromOneThread)
 {
     struct Case
     {
         Wrapper wrapper;
-        bool playing;
+        bool playing, offline;
         bool held, renderCallTells;
     };
     const Case cases[] = {
-        { juce::AudioProcessor::wrapperType_VST3, true, true, false },
-        { juce::AudioProcessor::wrapperType_VST3, false, false, false },
-        { juce::AudioProcessor::wrapperType_VST, true, true, false },
-        { juce::AudioProcessor::wrapperType_LV2, true, true, true },
-        { juce::AudioProcessor::wrapperType_LV2, false, false, true },
-        { juce::AudioProcessor::wrapperType_Standalone, true, false, false },
+        { juce::AudioProcessor::wrapperType_VST3, true, false, true, false },
+        { juce::AudioProcessor::wrapperType_VST3, false, false, false, false },
+        { juce::AudioProcessor::wrapperType_VST3, true, true, true, true },
+        { juce::AudioProcessor::wrapperType_VST3, false, true, false, true },
+        { juce::AudioProcessor::wrapperType_VST, true, false, true, false },
+        { juce::AudioProcessor::wrapperType_VST, false, true, false, false },
+        { juce::AudioProcessor::wrapperType_LV2, true, false, true, true },
+        { juce::AudioProcessor::wrapperType_LV2, false, false, false, true },
+        { juce::AudioProcessor::wrapperType_Standalone, true, false, false, false },
     };
 
     for (const auto& c : cases)
     {
-        const auto label = describe (c.wrapper, c.playing);
+        const auto label = describe (c.wrapper, c.playing, c.offline);
         HostedProcessor host (c.wrapper);
+        host.processor.setNonRealtime (c.offline);
         host.playHead.hasTime = c.wrapper != juce::AudioProcessor::wrapperType_Standalone;
         auto& holdBack = host.processor.latencyHoldBack;
         TellingThreadLog log;
