@@ -256,7 +256,9 @@ TEST_F (ModelHandOver, AChangeUndoneWhileTheNewModelWarmsUpWaitsForItsWarmUp)
         {
             renderBlock (block);
             if (b < 2)
+            {
                 EXPECT_EQ (fade.position, 0u) << "block " << b << " after the undo";
+            }
         }
         EXPECT_TRUE (fade.isFullyOn());
         EXPECT_EQ (fade.warmed, fade.warmUp);
