@@ -17,8 +17,9 @@
 // of each run), elsewhere the message loop, where no lock of ours is held (JUCE's VST3
 // wrapper tells the host before it returns, and a host such as Ardour then waits for its
 // render call). An offline VST3 render is told in the render call too, which a busy
-// message thread would leave with the old latency. Other threads only mark a change as due. Preparing and releasing tell at
-// once: nothing renders then. The editor reads this state and never changes it.
+// message thread would leave with the old latency. Other threads only mark a change as
+// due. Preparing and releasing tell at once: nothing renders then. The editor reads this
+// state and never changes it.
 //
 // Every request is numbered, and the latency the host is to have is the newest request
 // that may be told: a thread that read a request another has replaced since tells the
