@@ -20,8 +20,9 @@ void catchSignals();
 
 // Holds the caught signals back on the calling thread while it lives, so that what the tool
 // makes meanwhile is made whole and noted before a signal can end the tool, then gives the
-// thread the mask it had (a signal it inherited blocked stays so); on the main thread,
-// before any other starts.
+// thread the mask it had (a signal it inherited blocked stays so). On the main thread: a
+// thread started meanwhile keeps the mask, and one already running passes its signals to
+// the main thread, where they wait.
 class HeldSignals
 {
 public:

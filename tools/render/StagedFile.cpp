@@ -45,6 +45,9 @@ bool StagedFile::open (juce::String& error)
 {
     if (! canReplace (name, error))
         return false;
+    // A second signal between the file's making and its note would end the tool with the
+    // file left behind.
+    const Interruption::HeldSignals held;
     if (file.open())
     {
         leftover = Leftovers::note (file.folderDescriptor(), file.temporaryName().toRawUTF8(), false);
