@@ -724,7 +724,7 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         // blocks of one frame: the render takes longer than a test runs
         StartedTool tool ({ "--block", "1", c.plugin, programme.getFullPathName(), output.getFullPathName() }, errors);
         ASSERT_TRUE (tool.started());
-        ASSERT_TRUE (waitFor (staged));
+        ASSERT_TRUE (waitFor (staged)) << errors.loadFileAsString();
         tool.signal (c.number);
         EXPECT_EQ (tool.wait().exitCode, 128 + c.number);
         EXPECT_EQ (errors.loadFileAsString(), juce::String ("error: interrupted by ") + c.name + "\n");
@@ -759,7 +759,7 @@ TEST_F (RenderTool, ASecondSignalEndsTheToolAtOnceAndLeavesNothingOfItsOwn)
         if (c.whileStarting)
             juce::Thread::sleep (40);
         else
-            ASSERT_TRUE (waitFor (staged));
+            ASSERT_TRUE (waitFor (staged)) << errors.loadFileAsString();
         tool.signal (c.first);
         tool.signal (c.second);
         // ended by the signal, or by the first one where it was done before the second came
@@ -781,7 +781,7 @@ TEST_F (RenderTool, ALaterRunRemovesWhatAKilledRunLeft)
                         folder.getChildFile ("out.wav").getFullPathName() },
                       errors);
     ASSERT_TRUE (tool.started());
-    ASSERT_TRUE (waitFor (staged));
+    ASSERT_TRUE (waitFor (staged)) << errors.loadFileAsString();
     tool.signal (SIGKILL);
     EXPECT_EQ (tool.wait().exitCode, 128 + SIGKILL);
     const auto left = leftInTemporaryFolder();
