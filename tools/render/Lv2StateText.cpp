@@ -135,12 +135,27 @@ private:
 
     static SerdStatus onBase (void* self, const SerdNode* uri)
     {
-        return serd_env_set_base_uri (static_cast<Reader*> (self)->env.get(), uri);
+        auto& reader = *static_cast<Reader*> (self);
+        return reader.resolvable (*uri) ? serd_env_set_base_uri (reader.env.get(), uri) : SERD_ERR_BAD_ARG;
     }
 
     static SerdStatus onPrefix (void* self, const SerdNode* name, const SerdNode* uri)
     {
-        return serd_env_set_prefix (static_cast<Reader*> (self)->env.get(), name, uri);
+        auto& reader = *static_cast<Reader*> (self);
+        return reader.resolvable (*uri) ? serd_env_set_prefix (reader.env.get(), name, uri) : SERD_ERR_BAD_ARG;
+    }
+
+    // serd sizes a URI it resolves without the '?' of an empty query, and writes one byte
+    // past the end for <s://?>: a base or prefix URI with an empty query is refused before
+    // serd resolves it. lilv writes none.
+    bool resolvable (const SerdNode& uri)
+    {
+        const auto text = textOf (uri);
+        const auto query = text.find ('?');
+        const bool emptyQuery = query != std::string::npos && (query + 1 == text.size() || text[query + 1] == '#');
+        if (emptyQuery)
+            fail ("it declares a base or prefix URI with an empty query: <" + text + ">");
+        return ! emptyQuery;
     }
 
     static SerdStatus onError (void* self, const SerdError* error)

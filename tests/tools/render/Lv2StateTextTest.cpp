@@ -107,6 +107,11 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
           "it says what a state never says, or says it twice: <http://www.w3.org/2000/01/rdf-schema#seeAlso>" },
         { "blank value", replaced ("\"12.VMjLgn2G...O+\"", "[ <urn:x> \"y\" ]"), "a state property is no string under a URI" },
         { "second subject", saved + "<urn:x> a pset:Preset .", "it holds more than one state" },
+        // serd wrote one byte past the URI it resolved from these
+        { "empty query in a prefix", "@prefix l62: <xt%://?> .\n" + saved,
+          "it declares a base or prefix URI with an empty query: <xt%://?>" },
+        { "empty query in a base", "@base <http://?> .\n" + saved,
+          "it declares a base or prefix URI with an empty query: <http://?>" },
         { "no plug-in", replaced ("\tlv2:appliesTo <urn:veltmoor:vmr-gravora-ref> ;\n", ""),
           "it lacks its type, the plug-in it applies to or the plug-in's state" },
     };
