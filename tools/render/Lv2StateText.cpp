@@ -83,10 +83,11 @@ std::optional<std::string> decimalOf (std::string_view text)
     return decimal;
 }
 
-// A reason that quotes what was read (a URI, a byte serd stopped at) as a string: JUCE
-// reads a broken UTF-8 sequence past its end, so such text is shown with '?' for every
-// byte beyond ASCII.
-juce::String readable (const std::string& text)
+// Blank nodes and collections serd reads by recursion, each opened by one of these.
+size_t openers (std::string_view text) { return (size_t) std::count_if (text.begin(), text.end(), [] (char c) { return c == '[' || c == '('; }); }
+} // namespace
+
+juce::String Lv2StateText::readable (const std::string& text)
 {
     if (juce::CharPointer_UTF8::isValidString (text.c_str(), (int) std::min<size_t> (text.size(), INT_MAX)))
         return juce::String::fromUTF8 (text.c_str(), (int) text.size());
@@ -94,10 +95,6 @@ juce::String readable (const std::string& text)
     std::replace_if (ascii.begin(), ascii.end(), [] (char c) { return (unsigned char) c >= 0x80; }, '?');
     return juce::String (ascii.c_str());
 }
-
-// Blank nodes and collections serd reads by recursion, each opened by one of these.
-size_t openers (std::string_view text) { return (size_t) std::count_if (text.begin(), text.end(), [] (char c) { return c == '[' || c == '('; }); }
-} // namespace
 
 // Takes serd's statements one at a time and keeps those of the state's shape; the first
 // that does not fit ends the reading with why.

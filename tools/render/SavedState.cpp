@@ -138,7 +138,7 @@ std::optional<Loaded> fromLv2State (const juce::MemoryBlock& file, const juce::S
     const auto uri = pluginUri.toStdString();
     const auto& properties = state->properties();
     if (state->plugin() != uri)
-        why = "it applies to " + juce::String::fromUTF8 (state->plugin().c_str());
+        why = "it applies to " + Lv2StateText::readable (state->plugin());
     else if (properties.size() == 1 && ! fitsThePlugin (properties.front().text, why))
         return std::nullopt;
     else if (properties.size() != 1 || properties.front().key != uri + ":StateString"
