@@ -12,7 +12,9 @@ bool prepareVirtualDisplay();
 // What prepareVirtualDisplay returned.
 bool hasDisplay();
 
-// Said by tests that open windows when there is no display, in place of JUCE's crash.
+// Said by tests that open windows when there is no display, in place of JUCE's crash. The
+// display must not reset between its clients (xvfb-run's does by default), or a test that
+// connects meanwhile is refused.
 inline constexpr const char* noDisplayMessage =
-    "these tests open windows and need a display: run scripts/test, or xvfb-run -a ctest";
+    "these tests open windows and need a display: run scripts/test, or xvfb-run -a -s \"-noreset\" ctest";
 } // namespace testsupport
