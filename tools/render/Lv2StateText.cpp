@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 
 #include <serd/serd.h>
+
+#include "framework/core/Utf8Text.h"
 
 namespace
 {
@@ -89,11 +90,21 @@ size_t openers (std::string_view text) { return (size_t) std::count_if (text.beg
 
 juce::String Lv2StateText::readable (const std::string& text)
 {
-    if (juce::CharPointer_UTF8::isValidString (text.c_str(), (int) std::min<size_t> (text.size(), INT_MAX)))
-        return juce::String::fromUTF8 (text.c_str(), (int) text.size());
-    std::string ascii (text);
-    std::replace_if (ascii.begin(), ascii.end(), [] (char c) { return (unsigned char) c >= 0x80; }, '?');
-    return juce::String (ascii.c_str());
+    const bool utf8 = Utf8Text::isValid (text);
+    std::string shown;
+    for (const char c : text)
+    {
+        const auto byte = (unsigned char) c;
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            char escape[8];
+            std::snprintf (escape, sizeof (escape), "\\u%04X", byte);
+            shown += escape;
+        }
+        else
+            shown += utf8 || byte < 0x80 ? c : '?';
+    }
+    return juce::String::fromUTF8 (shown.data(), (int) shown.size());
 }
 
 // Takes serd's statements one at a time and keeps those of the state's shape; the first
@@ -162,7 +173,9 @@ private:
         {
             char message[256];
             std::vsnprintf (message, sizeof (message), error->fmt, *error->args);
-            reader.why = "line " + juce::String ((int) error->line) + ": " + readable (message).trim();
+            std::string text (message);
+            text.erase (text.find_last_not_of (" \t\r\n") + 1);
+            reader.why = "line " + juce::String ((int) error->line) + ": " + readable (text);
         }
         return SERD_SUCCESS;
     }

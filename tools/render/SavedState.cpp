@@ -5,6 +5,7 @@
 #include "Lv2StateText.h"
 #include "framework/core/BlockText.h"
 #include "framework/core/ExternalXml.h"
+#include "framework/core/Utf8Text.h"
 #include "platform/FileStatus.h"
 #include "platform/RegularFileReader.h"
 
@@ -40,13 +41,31 @@ std::optional<std::vector<KeptValue>> keptOf (const std::vector<std::string>& te
         const auto value = KeptValue::fromText (text);
         if (! value.has_value())
         {
-            why = "it keeps \"" + juce::String::fromUTF8 (text.data(), (int) text.size())
-                  + "\", where a parameter's name and a value from 0 to 1 belong";
+            why = "it keeps \"" + Lv2StateText::readable (text) + "\", where a parameter's name and a value from 0 to 1 belong";
             return std::nullopt;
         }
         kept.push_back (*value);
     }
     return kept;
+}
+
+// The bytes of a kept name with its URL escapes undone ('+' a space, "%xx" a byte), as
+// juce::URL::removeEscapeChars undoes them, which hands JUCE the bytes unchecked.
+std::string unescaped (std::string_view text)
+{
+    const auto hexDigit = [&text] (size_t i) { return juce::CharacterFunctions::getHexDigitValue ((unsigned char) text[i]); };
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit (i + 1) >= 0 && hexDigit (i + 2) >= 0)
+        {
+            bytes += (char) (hexDigit (i + 1) * 16 + hexDigit (i + 2));
+            i += 2;
+        }
+        else
+            bytes += text[i] == '+' ? ' ' : text[i];
+    }
+    return bytes;
 }
 
 // JUCE's VST3 hosting keeps the plug-in's component and controller states, in base64,
@@ -191,10 +210,11 @@ std::optional<KeptValue> KeptValue::fromText (std::string_view text)
     const auto [end, failure] = std::from_chars (text.data() + equals + 1, last, number);
     if (failure != std::errc() || end != last || ! std::isfinite (number) || number < 0.0f || number > 1.0f)
         return std::nullopt;
-    auto name = juce::URL::removeEscapeChars (juce::String::fromUTF8 (text.data(), (int) equals));
-    if (name.isEmpty())
+    // A NUL would cut the name short, to one the plug-in may have.
+    const auto name = unescaped (text.substr (0, equals));
+    if (name.empty() || name.find ('\0') != std::string::npos || ! Utf8Text::isValid (name))
         return std::nullopt;
-    return KeptValue { std::move (name), number };
+    return KeptValue { juce::String::fromUTF8 (name.data(), (int) name.size()), number };
 }
 
 std::optional<Loaded> read (const juce::File& file, const juce::PluginDescription& plugin, int parameters,

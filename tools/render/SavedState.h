@@ -31,7 +31,8 @@ struct KeptValue
     // As the file holds it: the name with URL escapes, "=" and the shortest decimal that
     // reads back as the same float.
     std::string toText() const;
-    // Nothing for a text that is not so, a value outside 0 to 1 or not finite among them.
+    // Nothing for a text that is not so: a value outside 0 to 1 or not finite, a name
+    // that is no UTF-8 or holds a NUL, raw or escaped, among them.
     static std::optional<KeptValue> fromText (std::string_view text);
 };
 

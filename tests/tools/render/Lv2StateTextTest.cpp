@@ -123,6 +123,28 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
     }
 }
 
+// Text read from a state is quoted in a reason as what it holds: UTF-8 as it stands, any
+// other text with '?' for each byte beyond ASCII (a surrogate's bytes among them, which
+// JUCE passed on), and a control character as its escape, so that a NUL cannot cut the
+// quote short, to a text that reads as valid, nor a terminal take the rest as commands.
+TEST (Lv2StateText, QuotesWhatItReadAsItIs)
+{
+    const struct
+    {
+        std::string text;
+        juce::String shown;
+    } cases[] = {
+        { "Quality=0.5", "Quality=0.5" },
+        { "Input Trim=\xc2\xb5", juce::String::fromUTF8 ("Input Trim=\xc2\xb5") },
+        { "Quality=\xed\xa0\x80", "Quality=???" },
+        { "Quality=\xc3", "Quality=?" },
+        { std::string ("Quality=0\0.5", 12), "Quality=0\\u0000.5" },
+        { "a\tb\n\x1b[2J\x7f", "a\\u0009b\\u000A\\u001B[2J\\u007F" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Lv2StateText::readable (c.text), c.shown) << c.shown;
+}
+
 // A state may list no more port values, nor state properties, than the plug-in has: the
 // reading stops at the first beyond, so that 4,000,000 port values (a state of 176 MB,
 // which took 72 s and 2.2 GB in lilv) cost no more than a few.

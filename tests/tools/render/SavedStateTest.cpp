@@ -97,20 +97,36 @@ TEST (SavedStateTest, KeepsTheValuesSetBesideThePluginsState)
     }
 }
 
-// A kept value is a name and a normalised value: anything else in the file refuses it.
+// A kept value is a name and a normalised value: anything else in the file refuses it, a
+// name that a NUL, raw or escaped, would cut short to another among them.
 TEST (SavedStateTest, RefusesAKeptValueNoParameterCanTake)
 {
-    for (const auto* text : { "Quality", "=0.5", "Quality=", "Quality=nan", "Quality=inf", "Quality=-0.5",
-                              "Quality=1.5", "Quality=0.5x", "Quality= 0.5", "Quality=0x1" })
+    for (const std::string text : { "Quality", "=0.5", "Quality=", "Quality=nan", "Quality=inf", "Quality=-0.5",
+                                    "Quality=1.5", "Quality=0.5x", "Quality= 0.5", "Quality=0x1", "%00=0.5",
+                                    "Quality%00x=0.5", "Quality%ED%A0%80=0.5", "Quality%FF=0.5", "Quality\xff=0.5" })
         EXPECT_FALSE (SavedState::KeptValue::fromText (text).has_value()) << text;
+    EXPECT_FALSE (SavedState::KeptValue::fromText (std::string ("Quality\0x=0.5", 13)).has_value());
 
-    auto text = lv2State (juce::MemoryBlock ("state", 5).toBase64Encoding()).toString();
-    text = text.replace ("\tstate:state", "\t<urn:veltmoor:gravora-render:set> \"Quality=2\" ;\n\tstate:state");
+    // In the file, as the reader's own reasons quote what they read (a kept text is
+    // Turtle's string, with its escapes undone)
+    const struct
+    {
+        const char* kept;
+        juce::String quoted;
+    } cases[] = { { "Quality=2", "Quality=2" },
+                  { "Quality=0\\u0000.5", "Quality=0\\u0000.5" },
+                  { "Quality\\u0000x=0.5", "Quality\\u0000x=0.5" },
+                  { "Quality=\\uD800", "Quality=???" } };
     const juce::TemporaryFile file;
-    ASSERT_TRUE (file.getFile().replaceWithText (text));
-    juce::String error;
-    EXPECT_FALSE (SavedState::read (file.getFile(), plugin ("LV2"), 49, error).has_value());
-    EXPECT_EQ (error, file.getFile().getFullPathName()
-                          + " is no state of this plug-in's LV2 (--save-state writes one): it keeps \"Quality=2\", "
-                            "where a parameter's name and a value from 0 to 1 belong");
+    for (const auto& c : cases)
+    {
+        auto text = lv2State (juce::MemoryBlock ("state", 5).toBase64Encoding()).toString();
+        text = text.replace ("\tstate:state", "\t<urn:veltmoor:gravora-render:set> \"" + juce::String (c.kept)
+                                                   + "\" ;\n\tstate:state");
+        ASSERT_TRUE (file.getFile().replaceWithText (text));
+        juce::String error;
+        EXPECT_FALSE (SavedState::read (file.getFile(), plugin ("LV2"), 49, error).has_value()) << c.kept;
+        EXPECT_EQ (error, file.getFile().getFullPathName() + " is no state of this plug-in's LV2 (--save-state writes one): it keeps \""
+                              + c.quoted + "\", where a parameter's name and a value from 0 to 1 belong");
+    }
 }
