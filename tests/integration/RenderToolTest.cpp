@@ -482,14 +482,22 @@ TEST_F (RenderTool, ReadsOnlyTheLv2BundleNamed)
 // JUCE's LV2 hosting is shown the bundle through a folder of links, on a search path that
 // JUCE splits at ';' and lilv at ':', and it loads bundles of its own from a folder lilv
 // cannot read where white space is in its path: where $TMPDIR's path would not reach lilv
-// whole, the tool works in /tmp. (That its folder of links goes when it ends is checked
-// where the folder is the test's own: /tmp is shared with every other render running.)
+// whole, the tool works in /tmp. So it does where the path is so long (4,042 characters)
+// that the paths lilv reads below it would pass the system's 4,096: lilv said "File name
+// too long" some 70 times, then the tool that the bundle held no plug-in. (That its folder
+// of links goes when it ends is checked where the folder is the test's own: /tmp is shared
+// with every other render running.)
 TEST_F (RenderTool, RendersAnLv2WhateverTheTemporaryFolderIsCalled)
 {
     const auto output = folder.getChildFile ("out.wav");
-    for (const auto* name : { "a:b", "a;b", "a\nb", "a\tb", " ab", "a\"b", "a$HOME" })
+    // 4,042 characters in all, in names of up to 251
+    auto longPath = config.root().getFullPathName();
+    while (longPath.length() < 4042 - 252)
+        longPath += "/" + juce::String::repeatedString ("d", 250);
+    longPath += "/" + juce::String::repeatedString ("e", 4042 - longPath.length() - 1);
+    for (const juce::String name : { "a:b", "a;b", "a\nb", "a\tb", " ab", "a\"b", "a$HOME", longPath.toRawUTF8() })
     {
-        SCOPED_TRACE (juce::String (name).quoted());
+        SCOPED_TRACE (name.length() > 100 ? "a path of " + juce::String (name.length()) + " characters" : name.quoted());
         const auto odd = config.root().getChildFile (name);
         ASSERT_TRUE (odd.createDirectory());
         setenv ("TMPDIR", odd.getFullPathName().toRawUTF8(), 1);

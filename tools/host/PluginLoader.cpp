@@ -1,5 +1,6 @@
 #include "PluginLoader.h"
 
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
@@ -42,11 +43,19 @@ bool searchPathTakesWhole (const juce::String& path)
     return true;
 }
 
-// The folder the links go in: $TMPDIR, or /tmp where its path would not reach lilv whole.
+// lilv reads a bundle through its link two folders below the one the links go in (a run
+// folder of the render tool's and the link's own), and JUCE's hosting writes bundles of
+// its own as deep: a folder of a longer path leaves too little of PATH_MAX for a bundle's
+// name and the names of its files (lilv fails with "File name too long").
+constexpr int longestLinksParent = PATH_MAX / 2;
+
+// The folder the links go in: $TMPDIR, or /tmp where its path would not reach lilv whole,
+// or is too long for what is read below it.
 juce::File linksParent()
 {
     const auto given = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    return searchPathTakesWhole (given.getFullPathName()) ? given : juce::File ("/tmp");
+    const auto path = given.getFullPathName();
+    return searchPathTakesWhole (path) && path.getNumBytesAsUTF8() <= longestLinksParent ? given : juce::File ("/tmp");
 }
 
 // The links to LV2 bundles, each alone in a temporary folder made with a name of its own

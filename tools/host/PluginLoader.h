@@ -10,8 +10,9 @@ public:
 
     // JUCE's LV2 hosting loads bundles of its own from a folder it makes in $TMPDIR, and
     // the links to an LV2 bundle go there too: where the path of $TMPDIR would not reach
-    // lilv whole, it becomes /tmp for the process. For a host's start, before any thread
-    // that could read the environment.
+    // lilv whole, or leaves too little room for the paths read below it, it becomes /tmp
+    // for the process. For a host's start, before any thread that could read the
+    // environment.
     static void useATemporaryFolderLilvReads();
 
     // Returns the plug-in, or null with a one-line reason in error.
