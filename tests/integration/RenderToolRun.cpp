@@ -30,22 +30,61 @@ ToolRun runTool (const juce::StringArray& arguments, int stream)
     return runCommand (command, stream);
 }
 
-StartedTool::StartedTool (const juce::StringArray& arguments, const juce::File& errors)
+bool waitFor (const std::function<bool()>& happened)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
+    while (! happened())
+    {
+        if (juce::Time::getMillisecondCounter() > giveUp)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    return true;
+}
+
+namespace
+{
+// The test's environment with the changes given, as StartedTool takes them.
+std::vector<std::string> environmentWith (const juce::StringArray& changes)
+{
+    juce::StringArray names;
+    for (const auto& change : changes)
+        names.add (change.upToFirstOccurrenceOf ("=", false, false));
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (! names.contains (juce::String (*variable).upToFirstOccurrenceOf ("=", false, false)))
+            variables.emplace_back (*variable);
+    for (const auto& change : changes)
+        if (change.containsChar ('='))
+            variables.push_back (change.toStdString());
+    return variables;
+}
+
+std::vector<char*> pointersTo (std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (auto& word : words)
+        pointers.push_back (word.data());
+    pointers.push_back (nullptr);
+    return pointers;
+}
+} // namespace
+
+StartedTool::StartedTool (const juce::StringArray& arguments, const juce::File& errors,
+                          const juce::StringArray& environment)
 {
     std::vector<std::string> words { GRAVORA_RENDER_PATH };
     for (const auto& argument : arguments)
         words.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
+    auto variables = environmentWith (environment);
+    const auto argv = pointersTo (words), envp = pointersTo (variables);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errors.getFullPathName().toRawUTF8(),
                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = -1;
-    if (posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
         pid = child;
     posix_spawn_file_actions_destroy (&actions);
 }

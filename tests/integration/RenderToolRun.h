@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,12 +24,17 @@ ToolRun runCommand (const juce::StringArray& command, int stream);
 // Runs the built render tool so.
 ToolRun runTool (const juce::StringArray& arguments, int stream);
 
+// Waits for what a background tool does, with a bound no healthy run comes near.
+bool waitFor (const std::function<bool()>& happened);
+
 // The built render tool started in the background, with its stderr going to a file, for
 // a test that signals it or measures it. Killed, if it still runs, when dropped.
 class StartedTool
 {
 public:
-    StartedTool (const juce::StringArray& arguments, const juce::File& errors);
+    // Its environment is the test's, with each "NAME=value" of environment set and each
+    // "NAME" alone removed.
+    StartedTool (const juce::StringArray& arguments, const juce::File& errors, const juce::StringArray& environment = {});
     ~StartedTool();
 
     bool started() const { return pid > 0; }

@@ -2,7 +2,6 @@
 // it cannot carry out are refused with a message that says what would do, before any
 // output is written, and nothing is left behind; values it accepts reach the plug-in.
 #include <csignal>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,18 +102,6 @@ juce::MemoryBlock envelopeOf (const juce::String& text, juce::int64 declared)
     return envelope.getMemoryBlock();
 }
 
-// Waits for what a background tool does, with a bound no healthy run comes near.
-bool waitFor (const std::function<bool()>& happened)
-{
-    const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
-    while (! happened())
-    {
-        if (juce::Time::getMillisecondCounter() > giveUp)
-            return false;
-        juce::Thread::sleep (10);
-    }
-    return true;
-}
 } // namespace
 
 TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)

@@ -5,6 +5,7 @@
 
 #include "DemoSignal.h"
 #include "Interruption.h"
+#include "NoDisplay.h"
 #include "NumberText.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
@@ -150,6 +151,7 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char** argv)
 {
+    NoDisplay::forThisProcess();
     PluginLoader::useATemporaryFolderLilvReads();
     Interruption::catchSignals();
     // Made before any thread, as it points $TMPDIR at itself, and with signals held back
