@@ -71,7 +71,7 @@ std::vector<char*> pointersTo (std::vector<std::string>& words)
 } // namespace
 
 StartedTool::StartedTool (const juce::StringArray& arguments, const juce::File& errors,
-                          const juce::StringArray& environment)
+                          const juce::StringArray& environment, const juce::File& output)
 {
     std::vector<std::string> words { GRAVORA_RENDER_PATH };
     for (const auto& argument : arguments)
@@ -80,7 +80,9 @@ StartedTool::StartedTool (const juce::StringArray& arguments, const juce::File& 
     const auto argv = pointersTo (words), envp = pointersTo (variables);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO,
+                                      output == juce::File() ? "/dev/null" : output.getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errors.getFullPathName().toRawUTF8(),
                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = -1;

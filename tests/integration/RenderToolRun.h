@@ -32,9 +32,10 @@ bool waitFor (const std::function<bool()>& happened);
 class StartedTool
 {
 public:
-    // Its environment is the test's, with each "NAME=value" of environment set and each
-    // "NAME" alone removed.
-    StartedTool (const juce::StringArray& arguments, const juce::File& errors, const juce::StringArray& environment = {});
+    // Its stdout goes to output, or nowhere; its environment is the test's, with each
+    // "NAME=value" of environment set and each "NAME" alone removed.
+    StartedTool (const juce::StringArray& arguments, const juce::File& errors, const juce::StringArray& environment = {},
+                 const juce::File& output = {});
     ~StartedTool();
 
     bool started() const { return pid > 0; }

@@ -2,6 +2,8 @@
 // it cannot carry out are refused with a message that says what would do, before any
 // output is written, and nothing is left behind; values it accepts reach the plug-in.
 #include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,40 @@ juce::MemoryBlock envelopeOf (const juce::String& text, juce::int64 declared)
     return envelope.getMemoryBlock();
 }
 
+// Tells when a file is renamed into a folder, as the tool puts its output in place.
+class RenameWatch
+{
+public:
+    explicit RenameWatch (const juce::File& folder) : fd (::inotify_init1 (IN_CLOEXEC))
+    {
+        ::inotify_add_watch (fd, folder.getFullPathName().toRawUTF8(), IN_MOVED_TO);
+    }
+
+    ~RenameWatch() { ::close (fd); }
+
+    // Waits for a file to take the name given; false when none has within a minute.
+    bool waitFor (const juce::String& name) const
+    {
+        alignas (inotify_event) char events[4096];
+        for (pollfd ready { fd, POLLIN, 0 }; ::poll (&ready, 1, 60000) == 1;)
+        {
+            const auto length = ::read (fd, events, sizeof (events));
+            for (auto* at = events; at < events + juce::jmax<ssize_t> (0, length);)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (at);
+                if (event->len > 0 && name == event->name)
+                    return true;
+                at += sizeof (inotify_event) + event->len;
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd;
+
+    JUCE_DECLARE_NON_COPYABLE (RenameWatch)
+};
 } // namespace
 
 TEST_P (RenderToolRefuses, WithAMessageAndWritesNoOutput)
@@ -727,6 +763,36 @@ TEST_F (RenderTool, ASignalStopsTheRenderAndLeavesNothingBehind)
         EXPECT_FALSE (staged());
         EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
     }
+}
+
+// An output put in place is told of before anything else can happen: two signals just
+// after the rename (the first asks the tool to stop, the second ends it at once) replaced
+// the output without a word, the "wrote" line lost in the buffer that stdout to a file or
+// a pipe keeps until the exit.
+TEST_F (RenderTool, AnOutputPutInPlaceIsAlwaysToldOf)
+{
+    const auto output = folder.getChildFile ("out.wav"), said = config.root().getChildFile ("said.txt"),
+               errors = config.root().getChildFile ("errors.txt");
+    const juce::StringArray runs[] { { GRAVORA_VST3_PATH, input.getFullPathName(), output.getFullPathName() },
+                                     { GRAVORA_LV2_PATH, input.getFullPathName(), output.getFullPathName() },
+                                     { "--generate", output.getFullPathName(), "3" } };
+    for (const auto& arguments : runs)
+        for (int run = 0; run < 5; ++run)
+        {
+            SCOPED_TRACE (arguments.joinIntoString (" ") + ", run " + juce::String (run));
+            ASSERT_TRUE (output.replaceWithText ("the previous render"));
+            const RenameWatch watch (folder);
+            StartedTool tool (arguments, errors, {}, said);
+            ASSERT_TRUE (watch.waitFor (output.getFileName())) << errors.loadFileAsString();
+            tool.signal (SIGTERM);
+            // a moment for the first to be taken, so that the two do not arrive as one
+            juce::Thread::sleep (1);
+            tool.signal (SIGTERM);
+            tool.wait();
+            EXPECT_NE (output.loadFileAsString(), "the previous render");
+            EXPECT_TRUE (said.loadFileAsString().startsWith ("wrote " + output.getFullPathName() + ": "))
+                << said.loadFileAsString();
+        }
 }
 
 // A second signal ends the tool at once, as the signal ends any program, once the files it

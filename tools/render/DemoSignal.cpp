@@ -50,11 +50,12 @@ bool writeProgramme (const juce::File& file, double sampleRate, double seconds, 
     for (int frames; (frames = programme.next (block)) > 0;)
         if (Interruption::stop (error) || ! writer.write (block, 0, frames, error))
             return false;
-    if (! writer.commit (error))
-        return false;
-    std::printf ("wrote %s: %lld frames, 2 channels, %.0f Hz\n", file.getFullPathName().toRawUTF8(),
-                 (long long) programme.length(), sampleRate);
-    return true;
+    return writer.commit (error, [&]
+                          {
+                              std::printf ("wrote %s: %lld frames, 2 channels, %.0f Hz\n",
+                                           file.getFullPathName().toRawUTF8(), (long long) programme.length(),
+                                           sampleRate);
+                          });
 }
 
 bool inspect (const juce::File& file, juce::String& error)

@@ -151,6 +151,9 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char** argv)
 {
+    // Each line out as it ends: a second signal ends the tool through raise(), which
+    // flushes no buffer, and an output put in place must never go without its "wrote".
+    std::setvbuf (stdout, nullptr, _IOLBF, BUFSIZ);
     NoDisplay::forThisProcess();
     PluginLoader::useATemporaryFolderLilvReads();
     Interruption::catchSignals();

@@ -455,18 +455,21 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
         pluginBlock.setSize (channels, block, false, false, true);
         standStill (plugin, playHead, pluginBlock, rate);
     }
-    if (! writer.commit (error))
-        return false;
 
-    const double wallSeconds = juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
     const double audioSeconds = (double) length / rate;
     const auto alignment = options.keepLatency ? juce::String ("raw output, latency kept")
                                                : "lined up with the input, " + juce::String (latency) + " frames of latency dropped"
                                                      + (reportGiven.has_value() ? " (rendered with " + juce::String (reportOptionName)
                                                                                       + " on, which tells the whole delay; Off again after)"
                                                                                 : juce::String());
-    std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %s; %.2f s of audio in %.2f s (%.1fx real time)\n",
-                 options.output.getFullPathName().toRawUTF8(), (long long) length, outputs, rate,
-                 alignment.toRawUTF8(), audioSeconds, wallSeconds, audioSeconds / wallSeconds);
-    return true;
+    return writer.commit (error, [&]
+                          {
+                              const double wallSeconds =
+                                  juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
+                              std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %s; %.2f s of audio in %.2f s "
+                                           "(%.1fx real time)\n",
+                                           options.output.getFullPathName().toRawUTF8(), (long long) length, outputs,
+                                           rate, alignment.toRawUTF8(), audioSeconds, wallSeconds,
+                                           audioSeconds / wallSeconds);
+                          });
 }

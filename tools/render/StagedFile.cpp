@@ -57,13 +57,14 @@ bool StagedFile::open (juce::String& error)
     return false;
 }
 
-bool StagedFile::commit (juce::String& error)
+bool StagedFile::commit (juce::String& error, const std::function<void()>& placed)
 {
     if (! file.sync())
     {
         error = describeFailure();
         return false;
     }
+    const Interruption::HeldSignals held;
     // A signal that came while the file was synced stops the tool before its name changes.
     if (Interruption::stop (error))
         return false;
@@ -73,6 +74,8 @@ bool StagedFile::commit (juce::String& error)
         return false;
     }
     Leftovers::forget (leftover);
+    if (placed)
+        placed();
     return true;
 }
 

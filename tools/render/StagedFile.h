@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/StagedFile.h"
 
 // An output of the tool, staged beside its target (platform::StagedFile), so that a
@@ -26,8 +28,11 @@ public:
     juce::OutputStream& stream() { return file.stream(); }
 
     // Puts the file in the target's place; false with a one-line reason in error, or
-    // with the interruption where a signal asked to stop before its name changed.
-    bool commit (juce::String& error);
+    // with the interruption where a signal asked to stop before its name changed. placed
+    // runs once the file is there, with the caught signals held back until it returns, so
+    // that what it tells of the file (the "wrote" line) is out before a second signal can
+    // end the tool.
+    bool commit (juce::String& error, const std::function<void()>& placed = {});
 
     // "could not write <target>: <the system's reason>", for a write to stream() that failed.
     juce::String describeFailure() const;

@@ -18,10 +18,10 @@ bool WavFileWriter::write (const juce::AudioBuffer<float>& buffer, int start, in
     return false;
 }
 
-bool WavFileWriter::commit (juce::String& error)
+bool WavFileWriter::commit (juce::String& error, const std::function<void()>& placed)
 {
     if (wav->finish())
-        return file.commit (error);
+        return file.commit (error, placed);
     error = file.describeFailure();
     return false;
 }
