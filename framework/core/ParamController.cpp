@@ -104,7 +104,7 @@ void ParamController::selectSlot (int slot)
         return;
 
     manager->captureCurrentState();
-    manager->applyState (manager->slots[(size_t) slot]);
+    manager->applyPreset (manager->slots[(size_t) slot]);
     manager->setCurrentSlot (slot);
     manager->presetTouched = true;
 }
@@ -131,7 +131,7 @@ void ParamController::revertToStoredPreset()
 
     if (historyEnabled)
     {
-        history.pushPresetValues (current.name, plainValues(), manager->currentStrings);
+        history.pushPresetValues (current.name, plainValues(), manager->presetStrings (manager->currentStrings));
         historyChanged = true;
     }
 
@@ -356,6 +356,18 @@ void ParamController::setPlainValues (const std::vector<double>& values)
         manager->getParameter (i).setValue (true, values[(size_t) i]);
 }
 
+// The live texts of the keys an entry records: what undoing or redoing it overwrites (a
+// reset records no project strings, a paste every string).
+StringStateMap ParamController::presentStrings (const StringStateMap& recorded) const
+{
+    StringStateMap present;
+
+    for (const auto& item : recorded)
+        present[item.first] = manager->getStringState (item.first);
+
+    return present;
+}
+
 void ParamController::setStrings (const StringStateMap& strings)
 {
     for (const auto& [key, value] : strings)
@@ -374,7 +386,7 @@ void ParamController::applyAbSwitch (bool selectB)
         parameter.setDefaultValue (state.defaultAt (i));
     }
 
-    manager->currentStrings = state.stringStates;
+    manager->makePresetStringsLive (state.stringStates, false);
     manager->bActive = selectB;
 }
 
@@ -391,7 +403,7 @@ void ParamController::applyAbCopy (const HistoryEntry& entry, bool ontoB)
     if (manager->bActive == ontoB)
     {
         setPlainValues (entry.values);
-        setStrings (entry.stringStates);
+        manager->makePresetStringsLive (entry.stringStates, true);
         return;
     }
 
@@ -444,7 +456,7 @@ HistoryEntry ParamController::makeUndoCounterpart (const HistoryEntry& entry)
         case Kind::presetValues:
             counterpart.text = manager->currentState().name;
             counterpart.values = plainValues();
-            counterpart.stringStates = manager->currentStrings;
+            counterpart.stringStates = presentStrings (entry.stringStates);
             break;
         case Kind::abSwitch:
             counterpart.abSelector = manager->bActive;
@@ -460,8 +472,7 @@ HistoryEntry ParamController::makeUndoCounterpart (const HistoryEntry& entry)
                 counterpart.oldValues[item.first] = manager->getParameter (item.first).getNormalisedValue();
             break;
         case Kind::stringStates:
-            for (const auto& item : entry.stringStates)
-                counterpart.stringStates[item.first] = manager->getStringState (item.first);
+            counterpart.stringStates = presentStrings (entry.stringStates);
             break;
         case Kind::empty:
             break;

@@ -109,6 +109,7 @@ private:
     bool renameSlot (int slot, const juce::String& name);
     std::vector<double> plainValues() const;
     void setPlainValues (const std::vector<double>& values);
+    StringStateMap presentStrings (const StringStateMap& recorded) const;
     void setStrings (const StringStateMap& strings);
     void applyAbSwitch (bool selectB);
     void applyAbCopy (const HistoryEntry& entry, bool ontoB);

@@ -34,9 +34,10 @@ void ParamManager::createPresetSlots (std::vector<PresetState>& target) const
     target.assign ((size_t) (factorySlotCount + userSlotCount), PresetState (size()));
 }
 
-void ParamManager::declareStringStates (const StringStateMap& defaults)
+void ParamManager::declareStringStates (const StringStateMap& defaults, const std::set<juce::String>& projectKeys)
 {
     defaultStrings = defaults;
+    projectStringKeys = projectKeys;
     registeredKeys.clear();
 
     for (const auto& entry : defaults)
@@ -204,6 +205,35 @@ void ParamManager::applyState (const PresetState& state)
         currentStrings[key] = text;
 }
 
+void ParamManager::applyPreset (const PresetState& state)
+{
+    makeLive (state, false);
+    makePresetStringsLive (state.stringStates, state.partial);
+}
+
+StringStateMap ParamManager::presetStrings (const StringStateMap& strings) const
+{
+    StringStateMap carried;
+
+    for (const auto& entry : strings)
+        if (! isProjectString (entry.first))
+            carried.insert (entry);
+
+    return carried;
+}
+
+void ParamManager::makePresetStringsLive (const StringStateMap& strings, bool merge)
+{
+    if (! merge)
+        for (auto live = currentStrings.begin(); live != currentStrings.end();)
+            live = isProjectString (live->first) || strings.count (live->first) != 0 ? std::next (live)
+                                                                                     : currentStrings.erase (live);
+
+    for (const auto& [key, text] : strings)
+        if (! isProjectString (key))
+            currentStrings[key] = text;
+}
+
 void ParamManager::captureInto (PresetState& state) const
 {
     for (int i = 0; i < juce::jmin (size(), state.count()); ++i)
@@ -219,7 +249,7 @@ void ParamManager::captureInto (PresetState& state) const
         state.mask[(size_t) i] = true;
     }
 
-    state.stringStates = currentStrings;
+    state.stringStates = presetStrings (currentStrings);
 }
 
 void ParamManager::captureCurrentState()
@@ -247,7 +277,7 @@ void ParamManager::revertCurrentPreset()
         presetListChanged = true;
 
     makeLive (slot, true);
-    currentStrings = slot.stringStates;
+    makePresetStringsLive (slot.stringStates, false);
 
     if (currentSlot == 0 || isUserSlot (currentSlot))
     {
@@ -265,7 +295,7 @@ bool liveValuesEqual (const ParamManager& manager, const PresetState& state)
         if (manager.getParameter (i).getValue() != state.valueAt (i))
             return false;
 
-    return manager.currentStrings == state.stringStates;
+    return manager.presetStrings (manager.currentStrings) == manager.presetStrings (state.stringStates);
 }
 } // namespace
 
@@ -389,7 +419,7 @@ void ParamManager::reloadCurrentPresetFromFile (const juce::String& fileName)
     }
 
     makeLive (slot, true);
-    currentStrings = slot.stringStates;
+    makePresetStringsLive (slot.stringStates, false);
 }
 
 void ParamManager::loadStoredUserPresets (const juce::String& fileName)

@@ -20,8 +20,9 @@ public:
     void createPresetSlots (std::vector<PresetState>& slots) const;
 
     // Declares the string-state keys with their default texts; the live string
-    // states start as the defaults.
-    void declareStringStates (const StringStateMap& defaults);
+    // states start as the defaults. projectKeys name those of them that belong to the
+    // project rather than to a preset (see projectStringKeys).
+    void declareStringStates (const StringStateMap& defaults, const std::set<juce::String>& projectKeys = {});
     // Every slot takes the live values, all of them masked.
     void fillSlotsFromLiveValues();
     // Finishes construction once the slots hold their presets: each slot's defaults
@@ -37,9 +38,13 @@ public:
     // what is missing or unreadable keeps or falls back, as documented in the .cpp.
     void readPresetXml (PresetState& state, const juce::XmlElement& element) const;
 
+    // Makes a whole state live, project strings included (a restore, a paste).
     void applyState (const PresetState& state);
-    // The live values and string states go into the current slot and into the
-    // active A/B state (both when linked).
+    // Makes a preset or an A/B state live: as applyState, but the project strings keep
+    // their live texts.
+    void applyPreset (const PresetState& state);
+    // The live values and string states, less the project strings, go into the current
+    // slot and into the active A/B state (both when linked).
     void captureCurrentState();
     // The current slot gets its saved copy back and goes live.
     void revertCurrentPreset();
@@ -50,6 +55,11 @@ public:
     bool isCurrentPresetModified() const;
 
     juce::String getStringState (const juce::String& key) const;
+    // strings less the project strings: what a preset or an A/B state carries of them.
+    StringStateMap presetStrings (const StringStateMap& strings) const;
+    // A preset's or an A/B state's strings go live, replacing the live ones or, with
+    // merge, only those they carry; the project strings keep their live texts.
+    void makePresetStringsLive (const StringStateMap& strings, bool merge);
 
     // Preset numbers in the presets file: factory slot i is i + 1, user slot i is
     // i - factory slot count + 1000. Unknown numbers give a slot outside the slots.
@@ -80,6 +90,10 @@ public:
 
     const ProductInfo product;
     std::set<juce::String> registeredKeys;
+    // Keys of string states that belong to the project (a disc plan, say) rather than to
+    // a preset: presets, A/B states and the undo steps of either neither carry nor set
+    // them, whatever a stored preset holds; only a whole-state restore or paste does.
+    std::set<juce::String> projectStringKeys;
     StringStateMap currentStrings;
     StringStateMap defaultStrings;
     std::vector<PresetState> slots;
@@ -95,6 +109,7 @@ public:
     bool presetSelectionChanged = true;
 
 private:
+    bool isProjectString (const juce::String& key) const { return projectStringKeys.count (key) != 0; }
     void captureInto (PresetState& state) const;
     bool readParameter (PresetState& state, int index, const juce::XmlElement& element,
                         const juce::XmlElement* logical) const;

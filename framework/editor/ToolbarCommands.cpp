@@ -4,13 +4,6 @@
 
 using Kind = HistoryEntry::Kind;
 
-void ToolbarCommands::recomputeFlags()
-{
-    auto& manager = processor.controller.getManager();
-    processor.controller.abStatesEqual = manager.abStatesEqual();
-    processor.controller.presetModified = manager.isCurrentPresetModified();
-}
-
 void ToolbarCommands::catchUp()
 {
     processor.flushParameterChanges();
@@ -53,35 +46,18 @@ int ToolbarCommands::findPresetSlot (int direction)
 bool ToolbarCommands::stepPreset (int direction)
 {
     auto& controller = processor.controller;
-    bool found = false;
-
     {
         const juce::ScopedLock lock (controller.getLock());
-        auto& manager = controller.getManager();
         const int slot = findPresetSlot (direction);
-        found = slot >= 0;
 
-        if (found)
-        {
-            if (controller.historyEnabled)
-            {
-                controller.getHistory().pushPresetChange (manager.currentSlot);
-                controller.historyChanged = true;
-            }
+        if (slot < 0)
+            return false;
 
-            manager.captureCurrentState();
-            manager.applyState (manager.slots[(size_t) slot]);
-            manager.setCurrentSlot (slot);
-            manager.presetTouched = true;
-            recomputeFlags();
-            controller.changeReasons |= ParamController::presetSelected;
-        }
+        controller.selectPreset (slot);
     }
 
-    if (found)
-        catchUp();
-
-    return found;
+    catchUp();
+    return true;
 }
 
 void ToolbarCommands::switchAb()
@@ -145,7 +121,7 @@ void ToolbarCommands::copyAb (bool aToB)
                 parameter.setDefaultValue (target.defaultAt (i));
             }
 
-            manager.currentStrings = target.stringStates;
+            manager.makePresetStringsLive (target.stringStates, false);
         }
 
         manager.abLinked = false;

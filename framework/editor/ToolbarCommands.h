@@ -26,6 +26,5 @@ public:
 private:
     VeltmoorAudioProcessor& processor;
 
-    void recomputeFlags();
     void catchUp();
 };

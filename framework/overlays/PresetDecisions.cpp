@@ -37,7 +37,7 @@ std::vector<double> liveValues (const ParamManager& manager)
 }
 
 // Every parameter takes the slot's value (forced) and default; the string states
-// become the slot's.
+// become the slot's, the project strings aside.
 void makeSlotLive (ParamManager& manager, int slot)
 {
     const auto& state = manager.slots[(size_t) slot];
@@ -49,7 +49,7 @@ void makeSlotLive (ParamManager& manager, int slot)
         parameter.setDefaultValue (state.defaultAt (i));
     }
 
-    manager.currentStrings = state.stringStates;
+    manager.makePresetStringsLive (state.stringStates, false);
 }
 
 void refreshFlags (ParamController& controller)
@@ -187,7 +187,7 @@ Outcome deleteUserPreset (ParamController& controller, int slot)
         fallback = 0;
 
     manager.captureCurrentState();
-    manager.applyState (manager.slots[(size_t) fallback]);
+    manager.applyPreset (manager.slots[(size_t) fallback]);
     manager.setCurrentSlot (fallback);
     controller.changeReasons |= ParamController::presetSelected;
     refreshFlags (controller);
@@ -212,7 +212,7 @@ Outcome revertDefaultPreset (ParamController& controller)
     if (controller.historyEnabled)
     {
         controller.getHistory().pushPresetValues (manager.slots.front().name, liveValues (manager),
-                                                  manager.currentStrings);
+                                                  manager.presetStrings (manager.currentStrings));
         controller.historyChanged = true;
     }
 
@@ -220,7 +220,7 @@ Outcome revertDefaultPreset (ParamController& controller)
     auto& slot = manager.slots.front();
     slot.values = slot.defaults;
     slot.mask.assign (slot.mask.size(), true);
-    slot.stringStates = manager.defaultStrings;
+    slot.stringStates = manager.presetStrings (manager.defaultStrings);
     slot.modified = false;
     slot.stored = false;
     manager.savedCopies.front() = slot;

@@ -78,7 +78,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshProjectRange()
     setText (discStartValue, begin);
     setText (discEndValue, end);
 
-    // A range that came with an A/B state, a preset, an undo or a paste sets the side's span
+    // A range that came with an undo, a paste or a side switch sets the side's span
     // in the placement model too, as the markers do; the first refresh posts whatever it finds.
     const juce::StringArray range { begin, end };
     if (range != syncedRange)
@@ -212,7 +212,7 @@ void VmrGravoraVeAudioProcessorEditor::refreshMarkers()
 
     markersPosted = true;
     syncedMarkers = markers;
-    // Markers that came with an A/B state, a preset, an undo or a paste reach the side's
+    // Markers that came with an undo, a paste or a side switch reach the side's
     // placement model too, so that its remaining time and statistics count the same gaps.
     post (ProcessorCommandId::MarkersChanged);
     auto& list = markerPanel.listContent;

@@ -177,14 +177,11 @@ void DiscSideList::applySideSettings()
 
 void DiscSideList::showSide (const DiscSideEntry& side)
 {
-    const auto strings = sideToStringStates (side);
-    controller.setStringStates (strings, false);
+    controller.setStringStates (sideToStringStates (side), false);
     const juce::ScopedLock lock (controller.getLock());
     auto& manager = controller.getManager();
     for (auto* state : { &manager.stateA, &manager.stateB })
     {
-        for (const auto& [key, value] : strings)
-            state->stringStates[key] = value;
         for (const int k : SideParameterIndices)
         {
             // Like the live state, a state keeps its value for one the side holds not finite.

@@ -58,10 +58,10 @@ public:
     // Copies the selected side into the live parameters (marking all 15 for the DSP),
     // side strings and A/B states (showSide); the caller dispatches the parameters.
     void applySideSettings();
-    // The side's span and markers become the live side strings, and they and the side's
-    // parameter values become those of both A/B states, which hold the side selected
-    // when they were captured: an A/B switch must never put one side's span, markers or
-    // settings on another.
+    // The side's span and markers become the live side strings (which no preset or A/B
+    // state carries), and the side's parameter values those of both A/B states, which
+    // hold the side selected when they were captured: an A/B switch must never put one
+    // side's settings on another.
     void showSide (const DiscSideEntry& side);
 
     std::vector<DiscSideEntry> discSides;

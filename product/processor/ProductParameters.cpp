@@ -132,7 +132,12 @@ std::unique_ptr<ParamManager> createParameters()
     for (int i = 0; i < count; ++i)
         manager->setParameter (i, makeParameter (i));
 
-    manager->declareStringStates (defaultStringStates());
+    // The side strings mirror the selected side of the disc plan: no preset carries them.
+    const auto sideStrings = defaultStringStates();
+    std::set<juce::String> sideKeys;
+    for (const auto& entry : sideStrings)
+        sideKeys.insert (entry.first);
+    manager->declareStringStates (sideStrings, sideKeys);
 
     for (int i = 0; i < count; ++i)
         if (auto& parameter = manager->getParameter (i); parameter.getNumSteps() == 0)

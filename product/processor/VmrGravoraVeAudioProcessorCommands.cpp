@@ -74,7 +74,7 @@ bool setProjectRange (Processor& p, const juce::var& range)
     return changed;
 }
 
-// The range strings changed by an A/B switch, a preset, an undo or a paste: the side's
+// The range strings changed by an undo, a paste or a side switch: the side's
 // span follows them, and the change is not recorded a second time.
 void projectRangeChanged (Processor& p)
 {
@@ -252,8 +252,8 @@ void VmrGravoraVeAudioProcessor::prepareDataValue (int id, const juce::var& valu
 }
 
 // An edit of the disc project outside the parameters (sides, their spans, markers, the
-// project name) tells the host that the session changed; the range a preset, an undo or
-// a paste brought, and the markers an editor that opens finds, are none of its own.
+// project name) tells the host that the session changed; the range an undo or a paste
+// brought, and the markers an editor that opens finds, are none of its own.
 void VmrGravoraVeAudioProcessor::setDataValue (int id, const juce::var& value)
 {
     // The channel holds the lock already; a direct caller gets the same guarantee.

@@ -247,3 +247,38 @@ TEST_F (ParamManagerTest, RevertRestoresTheSavedCopyAndClearsFlagsOutsideFactory
         parameter (bypass).setValue (true, 0.0);
     }
 }
+
+// A project string is the project's: no capture takes it, no preset, A/B state or revert
+// sets it, even one that carries it, and it makes no preset modified; a whole state does.
+TEST_F (ParamManagerTest, ProjectStringsStayOutOfPresets)
+{
+    const juce::String project = "project_begin_time_sec";
+    manager->declareStringStates ({ { "markers", "" }, { project, "0:00:00.000" } }, { project });
+    manager->currentStrings = { { "markers", "m1" }, { project, "0:01:00.000" } };
+    manager->captureCurrentState();
+    const StringStateMap carried { { "markers", "m1" } };
+    EXPECT_EQ (manager->currentState().stringStates, carried);
+    EXPECT_EQ (manager->stateA.stringStates, carried);
+
+    manager->savedCopies[0] = manager->currentState();
+    manager->currentStrings[project] = "0:02:00.000";
+    EXPECT_FALSE (manager->isCurrentPresetModified());
+    EXPECT_TRUE (manager->abStatesEqual());
+
+    auto stored = liveState();
+    stored.stringStates = { { "markers", "m2" }, { project, "0:09:00.000" } };
+    for (const bool partial : { false, true })
+    {
+        stored.partial = partial;
+        manager->applyPreset (stored);
+        EXPECT_EQ (manager->currentStrings, (StringStateMap { { "markers", "m2" }, { project, "0:02:00.000" } }))
+            << partial;
+    }
+
+    manager->savedCopies[0].stringStates = { { project, "0:00:00.000" } };
+    manager->revertCurrentPreset();
+    EXPECT_EQ (manager->currentStrings, (StringStateMap { { project, "0:02:00.000" } })) << "a full state replaces the rest";
+
+    manager->applyState (stored);
+    EXPECT_EQ (manager->getStringState (project), "0:09:00.000");
+}

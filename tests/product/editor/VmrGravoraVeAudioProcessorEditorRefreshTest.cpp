@@ -492,7 +492,7 @@ TEST_F (ProductEditorRefreshTest, ASpanTheSetupCannotTakeIsExplainedBesideOkAndI
     EXPECT_FALSE (editor->discTimeNote.isVisible()); // the row of Track Marks has no "Ok"
 }
 
-// Markers that an A/B switch, a preset, an undo or a paste put into the state reach the
+// Markers that an undo, a paste or a side switch put into the state reach the
 // side's placement model with the next frame, once.
 TEST_F (ProductEditorRefreshTest, MarkersFromAnyStateChangeReachThePlacementModel)
 {
@@ -530,8 +530,9 @@ TEST_F (ProductEditorRefreshTest, MarkersRemovedWhileTheEditorWasClosedReachTheP
 
 // State A was taken before side B existed. With side B selected, every state change shows
 // one side: the side buttons keep B, and the timeline, the marker count and list, and the
-// span and markers of side B's placement model all take the range and markers the change
-// brought. Undo steps back over the user's changes only: following a range records nothing.
+// span and markers of side B's placement model all agree: A/B states and presets (one stored
+// with a side of its own too) leave side B's range and markers, a paste brings its own. Undo
+// steps back over the user's changes only: following a range records nothing.
 TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEveryStateChange)
 {
     namespace Cmd = ProcessorCommandId;
@@ -547,7 +548,7 @@ TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEverySta
     processor.setDataValue (Cmd::MarkersChanged, {});
     frames (4);
 
-    // The next preset carries a side of its own.
+    // The next preset carries a side of its own, as presets stored by earlier versions do.
     processor.controller.getManager().slots[1].stringStates = {
         { "project_begin_time_sec", "0:02:00.000" }, { "project_end_time_sec", "0:04:00.000" },
         { "markers", "0:00:05.000 0:00:50.000" } };
@@ -563,11 +564,11 @@ TEST_F (ProductEditorRefreshTest, SidesTimelineMarkersAndModelAgreeAfterEverySta
         const char *begin, *end;
         int markers;
     } rows[] {
-        { "switch to A", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 0 },
+        { "switch to A", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 3 },
         { "switch to B", [&] { toolbar.switchAb(); }, "0:10:00.000", "0:30:00.000", 3 },
-        { "undo the switch", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 0 },
+        { "undo the switch", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },
         { "redo it", [&] { toolbar.redo(); }, "0:10:00.000", "0:30:00.000", 3 },
-        { "next preset", [&] { toolbar.stepPreset (1); }, "0:02:00.000", "0:04:00.000", 2 },
+        { "next preset", [&] { toolbar.stepPreset (1); }, "0:10:00.000", "0:30:00.000", 3 },
         { "undo the preset", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },
         { "paste", paste, "0:01:00.000", "0:05:00.000", 1 },
         { "undo the paste", [&] { toolbar.undo(); }, "0:10:00.000", "0:30:00.000", 3 },

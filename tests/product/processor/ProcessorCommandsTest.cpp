@@ -195,9 +195,9 @@ TEST_F (ProcessorCommandsTest, SideSwitchesAreWatchedForOnlyWithTwoSidesOrMore)
     }
 }
 
-// A/B states hold the span and markers of the side selected when they were captured: a
-// switch with another side selected leaves that side its own, and selecting back stores
-// no other side's span into it; on one side the states keep their own spans.
+// A/B states hold no span or markers: a switch with another side selected leaves that side
+// its own, selecting back stores no other side's span into it, and a span set in one state
+// stays in the other.
 TEST_F (ProcessorCommandsTest, AnAbSwitchKeepsEverySideItsOwnSpanAndMarkers)
 {
     ToolbarCommands toolbar (p);
@@ -218,8 +218,8 @@ TEST_F (ProcessorCommandsTest, AnAbSwitchKeepsEverySideItsOwnSpanAndMarkers)
 
     toolbar.switchAb(); // to B, side A still selected
     command (p, ProcessorCommandId::SetProjectRange, range (0.0, 1000.0));
-    toolbar.switchAb(); // to A: its own end of side A
-    EXPECT_EQ (stringState ("project_end_time_sec"), "0:20:00.000");
+    toolbar.switchAb(); // to A
+    EXPECT_EQ (stringState ("project_end_time_sec"), "0:16:40.000");
     toolbar.switchAb();
     EXPECT_EQ (stringState ("project_end_time_sec"), "0:16:40.000");
 }
