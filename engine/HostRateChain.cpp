@@ -45,6 +45,7 @@ void HostRateChain::prepare (double fs)
     // A change of monitor, pitch mode or lathe activity moves the look-ahead while audio runs,
     // a quality hand-over the engine's path: neither allocates then.
     previewDelay.reserve (getPreviewCapacity (fs));
+    sideLookAheadDelay.reserve (getPreviewCapacity (fs));
     dryDelay.reserve (static_cast<std::uint32_t> (fftLatency) + framesFor (longestEnginePathSeconds, fs));
 }
 
@@ -62,6 +63,11 @@ void HostRateChain::setEnginePathLatency (int hostSamples)
 void HostRateChain::setPreviewLength (int hostSamples)
 {
     previewDelay.resizeLaidAhead (static_cast<std::uint32_t> (std::max (hostSamples, 0)));
+}
+
+void HostRateChain::setSideLookAheadHoldBack (int hostSamples)
+{
+    sideLookAheadDelay.setDelay (static_cast<std::uint32_t> (std::max (hostSamples, 0)));
 }
 
 int HostRateChain::getLatency (bool withPreview) const noexcept
@@ -91,12 +97,15 @@ void HostRateChain::processInput (StereoFrame* x, int count, double trimGain, bo
     startupFade.mix (x, silence.data(), count);
 
     std::array<StereoFrame, maxSubBlockFrames> held;
-    if (! runsBesideDryPath (preprocessorDryDelay, preprocessorFade, x, count, held.data()))
-        return;
-    excursionHighPass.process (x, count);
-    ellipticalHighPass.process (x, count);
-    velocityLowPass.process (x, count);
-    preprocessorFade.mix (x, held.data(), count);
+    if (runsBesideDryPath (preprocessorDryDelay, preprocessorFade, x, count, held.data()))
+    {
+        excursionHighPass.process (x, count);
+        ellipticalHighPass.process (x, count);
+        velocityLowPass.process (x, count);
+        preprocessorFade.mix (x, held.data(), count);
+    }
+    // Written whatever it holds back, so that a longer hold-back reads the input it had.
+    sideLookAheadDelay.process (x, count);
 }
 
 void HostRateChain::processBypass (StereoFrame* x, int count) noexcept
@@ -118,4 +127,5 @@ void HostRateChain::clearState() noexcept
     // hand-over pays nothing for it.
     dryDelay.clearLazily();
     previewDelay.clearLazily();
+    sideLookAheadDelay.clear();
 }

@@ -5,6 +5,7 @@
 #include "engine/ExcursionHighPass.h"
 #include "engine/dsp/StereoDelayLine.h"
 #include "engine/dsp/SubBlock.h"
+#include "engine/dsp/VariableStereoDelay.h"
 #include "engine/VelocityLowPass.h"
 
 #include <array>
@@ -13,7 +14,8 @@
 // The engine's stages at the host rate around the oversampled lathe: input trim, a
 // latency-aligned copy of the trimmed input for the Bypass crossfade, the start-up fade and
 // the preprocessor section (excursion high-pass, elliptical high-pass on the side, velocity
-// low-pass), each switched by a crossfade against a copy of its input delayed by its latency.
+// low-pass), each switched by a crossfade against a copy of its input delayed by its latency,
+// and the hold-back of the engine's input that lines a side's look-ahead up with the one told.
 class HostRateChain
 {
 public:
@@ -24,6 +26,9 @@ public:
     // latency (host samples); the preview delay carries the look-ahead.
     void setEnginePathLatency (int hostSamples);
     void setPreviewLength (int hostSamples);
+    // The engine's input is held back by the look-ahead told less the playing model's own,
+    // so that a side with a shorter look-ahead comes out at the latency told.
+    void setSideLookAheadHoldBack (int hostSamples);
     // Host samples the look-ahead reaches at most: half a revolution at 16 2/3 rpm, which a
     // change of preview length while audio runs stays within without allocating.
     static constexpr double longestPreviewSeconds = 1.8;
@@ -31,12 +36,17 @@ public:
 
     // Latency of the two FFT filters in host samples.
     int getFftLatency() const noexcept { return fftLatency; }
+    int getSideLookAheadHoldBack() const noexcept { return static_cast<int> (sideLookAheadDelay.getDelay()); }
+    // Host samples by which the engine's input lags the chain's: the FFT filters and the
+    // side's look-ahead hold-back.
+    int getEngineInputDelay() const noexcept { return fftLatency + getSideLookAheadHoldBack(); }
 
     // Total host latency of the engine output that reaches the Bypass crossfade.
     int getLatency (bool withPreview) const noexcept;
 
-    // Before the engine: trim, reference copy, start-up fade and preprocessors, count <=
-    // maxSubBlockFrames frames in place. usePreview: the reference also carries the look-ahead.
+    // Before the engine: trim, reference copy, start-up fade, preprocessors and the side's
+    // look-ahead hold-back, count <= maxSubBlockFrames frames in place. usePreview: the
+    // reference also carries the look-ahead.
     void processInput (StereoFrame* x, int count, double trimGain, bool usePreview) noexcept;
 
     // After the engine: Bypass crossfades the engine output with the reference of the same call.
@@ -54,6 +64,7 @@ public:
     Crossfade bypassFade;
     StereoDelayLine dryDelay;
     StereoDelayLine previewDelay;
+    VariableStereoDelay sideLookAheadDelay;
 
 private:
     int fftLatency = 0;

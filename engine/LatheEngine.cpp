@@ -236,7 +236,18 @@ void LatheEngine::updateLatencyDelays()
     const int preview = usesPreview() ? model->getLookAheadLength() : 0;
     const int previewPadding = alignmentFor (preview, factor);
     resizeTo (alignDelay, alignmentFor (getOversampledPathLatency(), factor) + previewPadding);
-    chain.setPreviewLength ((preview + previewPadding) / factor);
+    const int own = (preview + previewPadding) / factor;
+    const int told = std::max (own, getSidesLookAhead());
+    chain.setPreviewLength (told);
+    chain.setSideLookAheadHoldBack (told - own);
+}
+
+int LatheEngine::getSidesLookAhead() const noexcept
+{
+    if (! tellsSidesLookAhead() || ! (slowestSideRpm > 0.0))
+        return 0;
+    const int lookAhead = LatheModel::lookAheadLength (slowestSideRpm, model->revolutionFraction, model->sampleRate);
+    return (lookAhead + alignmentFor (lookAhead, oversamplingFactor)) / oversamplingFactor;
 }
 
 void LatheEngine::clearState() noexcept

@@ -70,7 +70,8 @@ public:
     // the first frame; advance: the transport moves; offline: the host renders offline.
     void processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept;
 
-    // Re-sizes the look-ahead delay after a change of pickup type or pitch mode.
+    // Re-sizes the look-ahead delays after a change of pickup type, pitch mode or the disc's
+    // sides.
     void updateLatencyDelays();
 
     // Silences every state without changing sizes; the output then fades in from silence.
@@ -99,6 +100,14 @@ public:
     bool usesPreview() const noexcept
     {
         return outputCarriesPreview() && (model->pickupType != 0 || reportPreviewLatency);
+    }
+
+    // Whether the host is told the look-ahead of the disc's sides: the longest of them, which a
+    // side with a shorter one (or none, at fixed pitch) is held back to. As the model's own,
+    // it is heard only while the lathe plays the groove.
+    bool tellsSidesLookAhead() const noexcept
+    {
+        return reportPreviewLatency && ! modelFade.off && ! skipsGroove (rendersOffline);
     }
 
     // What the output plays while a tripped breaker lifts the cutter: the playback falls
@@ -135,6 +144,9 @@ public:
     int oversamplingMode = 1; // 0 Eco, 1 Precise, 2 highest; set before prepare
     bool rendersOffline = false; // the host renders offline; set before prepare
     bool reportPreviewLatency = false; // the host is told the look-ahead
+    // The slowest disc speed among the sides that cut at variable pitch, 0 when none does:
+    // half a revolution at it is the longest look-ahead of the disc's sides.
+    double slowestSideRpm = 0.0;
     int oversamplingFactor = 4;
     int firWindowType = 2;
     std::array<int, 6> firLengths { 173, 345, 51, 689, 101, 23 };
@@ -148,6 +160,8 @@ public:
 
 private:
     int getEnginePathLatency() const noexcept;
+    // Host samples of the longest look-ahead of the disc's sides, padded as the model's own.
+    int getSidesLookAhead() const noexcept;
     // Oversampled samples of delay through the resamplers and the model, unpadded.
     int getOversampledPathLatency() const noexcept;
     // The coarse input's warm-up for the model's oversampled path through stage.

@@ -277,9 +277,9 @@ void LatheModel::readSelectedSide()
         cutSide = sides[static_cast<std::size_t> (selectedSide)]->getCutSide();
 }
 
-int LatheModel::getLookAheadLength() const noexcept
+int LatheModel::lookAheadLength (double discRpm, double fraction, double rate) noexcept
 {
-    return static_cast<int> (std::ceil (revolutionFraction * 60.0 / rpm * sampleRate));
+    return static_cast<int> (std::ceil (fraction * 60.0 / discRpm * rate));
 }
 
 void LatheModel::applyDiscSpeed (double discRpm)

@@ -118,7 +118,9 @@ public:
     int getLatency() const noexcept { return latency; }
 
     // Half a revolution (revolutionFraction of one) at the oversampled rate.
-    int getLookAheadLength() const noexcept;
+    int getLookAheadLength() const noexcept { return lookAheadLength (rpm, revolutionFraction, sampleRate); }
+    // The look-ahead of a model cutting at discRpm at the rate.
+    static int lookAheadLength (double discRpm, double fraction, double rate) noexcept;
 
     // Gives the disc speed to every speed-dependent block: the tracer and the footprint
     // no slower than 16 2/3 rpm, the others as given. A new speed empties the groove recording.

@@ -7,3 +7,12 @@ void SideSwitchHandOver::publish() noexcept
     switchable = prepared.back().count > 1;
     prepared.publish();
 }
+
+double SideSwitchHandOver::Sides::slowestLookAheadRpm (int live, int left, double leftRpm) const noexcept
+{
+    double slowest = 0.0;
+    for (int i = 0; i < count; ++i)
+        if (i != live)
+            slowest = slowerLookAheadRpm (slowest, i == left ? leftRpm : sides[(std::size_t) i].lookAheadRpm);
+    return slowest;
+}

@@ -22,6 +22,7 @@ public:
     {
         double begin = 0.0, end = 0.0; // seconds on the host timeline
         std::array<float, SideParameterIndices.size()> values {}; // normalised, in SideParameterIndices order
+        double lookAheadRpm = 0.0; // the disc speed while it cuts at variable pitch, else 0
     };
 
     struct Sides
@@ -29,7 +30,14 @@ public:
         int count = 0; // 0: no explicit sides, nothing to switch
         std::array<Side, maximumSides> sides {};
         std::uint32_t finishedSwitches = 0; // switches finished when these were prepared
+
+        // The slowest lookAheadRpm of every side but live (the one the live parameters hold),
+        // side left taken at leftRpm instead; 0 when none of them cuts at variable pitch.
+        double slowestLookAheadRpm (int live, int left = -1, double leftRpm = 0.0) const noexcept;
     };
+
+    // The slower of two look-ahead speeds, 0 standing for none.
+    static double slowerLookAheadRpm (double a, double b) noexcept { return a > 0.0 && (b <= 0.0 || a < b) ? a : b; }
 
     struct Switch
     {

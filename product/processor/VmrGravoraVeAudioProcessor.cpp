@@ -474,8 +474,11 @@ void VmrGravoraVeAudioProcessor::publishSides()
         side.end = entry.end;
         for (std::size_t k = 0; k < SideParameterIndices.size(); ++k)
             side.values[k] = entry.values[(std::size_t) SideParameterIndices[k]];
+        side.lookAheadRpm = sideLookAheadRpm (entry);
     }
+    const double others = prepared.slowestLookAheadRpm (sides.selectedSide);
     sideSwitches.publish();
+    setOtherSidesLookAheadRpm (others);
 }
 
 void VmrGravoraVeAudioProcessor::applySideSettings()
@@ -484,8 +487,9 @@ void VmrGravoraVeAudioProcessor::applySideSettings()
     const juce::ScopedLock lock (getCallbackLock());
     sides.applySideSettings();
     engine.model->selectedSide = sides.implicitSingleSide ? 0 : sides.selectedSide.load();
-    updateAllDspParameters();
+    // The other sides first: the latency told stays while the side's own settings arrive.
     publishSides();
+    updateAllDspParameters();
 }
 
 //==============================================================================

@@ -211,9 +211,10 @@ public:
     void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
     void parameterChanged (int index) override;
 
-    // The latency the host is told: the engine path with the preprocessors, plus the
-    // look-ahead while ReportPreviewLatency is on and the output carries it (the lathe
-    // cuts at variable pitch, in every monitor mode).
+    // The latency the host is told: the engine path with the preprocessors, plus, while
+    // ReportPreviewLatency is on and the lathe plays its groove, the longest look-ahead of
+    // the disc's sides (half a revolution at the slowest side cut at variable pitch), to
+    // which a side with a shorter one, or none at fixed pitch, is held back.
     int getReportedLatency() const;
 
     // The millisecond clock of the driver and the automated play head; not owned.
@@ -303,9 +304,19 @@ private:
     bool takeOver (LatheEngine::Standby& standby);
     // Reports the latency (deferred as the host needs) with the host-bypass delay matching it.
     void reportLatency();
-    // Re-sizes the look-ahead after a change of monitor, pitch mode or lathe activity and
-    // reports it when asked to.
+    // Re-sizes the look-ahead after a change of monitor, pitch mode, lathe activity or the
+    // disc's sides and reports it when asked to.
     void updatePreviewLatency();
+    // The engine's look-ahead delays for the sides' speeds: the live parameters' side and
+    // the others.
+    void updateLatencyDelays();
+    // A side's disc speed while it cuts at variable pitch, else 0: of an entry, or of the
+    // live parameters (which the audio thread may read).
+    double sideLookAheadRpm (const DiscSideEntry& side);
+    double wantedLookAheadRpm();
+    // Under the callback lock: the sides besides the live parameters' one now look ahead at
+    // most half a revolution at rpm (0 for none).
+    void setOtherSidesLookAheadRpm (double rpm);
     void resizeHostBypassDelay (int latency);
     // Room for every latency of the engine in any quality mode with any look-ahead, so that
     // resizing the host-bypass delay while audio runs or at a hand-over allocates nothing.
@@ -362,6 +373,7 @@ private:
     std::atomic<bool> useSwitchedSpan { false };
     std::atomic<double> switchedBegin { 0.0 }, switchedEnd { 0.0 };
     std::pair<double, double> stringSpan { 0.0, 1.0 }; // the side strings' span as applyRange read it last
+    double otherSidesLookAheadRpm = 0.0; // of the sides besides the live parameters' one; under the callback lock
     // Hosts build the processor on their message thread.
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     // Edits of the disc project outside the parameters, and finished side switches.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "product/processor/DiscGeometry.h"
+
 namespace
 {
 // A side is chosen this long before its begin, so its settings are in place when it starts.
@@ -148,9 +150,37 @@ int VmrGravoraVeAudioProcessor::getReportedLatency() const
 
 void VmrGravoraVeAudioProcessor::updatePreviewLatency()
 {
-    engine.updateLatencyDelays();
+    updateLatencyDelays();
     if (engine.reportPreviewLatency)
         reportLatency();
+}
+
+// The latency told holds the longest look-ahead of the disc's sides, so that a host that
+// takes one latency for a pass through several sides lines every side up.
+void VmrGravoraVeAudioProcessor::updateLatencyDelays()
+{
+    engine.slowestSideRpm = SideSwitchHandOver::slowerLookAheadRpm (wantedLookAheadRpm(), otherSidesLookAheadRpm);
+    engine.updateLatencyDelays();
+}
+
+double VmrGravoraVeAudioProcessor::sideLookAheadRpm (const DiscSideEntry& side)
+{
+    if (sides.getSideIntValue (&side, ProductParameters::PitchModePreset) != 0)
+        return 0.0;
+    return DiscGeometry::lookup (DiscGeometry::rpmTable, sides.getSideIntValue (&side, ProductParameters::DiscSpeedRPM));
+}
+
+double VmrGravoraVeAudioProcessor::wantedLookAheadRpm()
+{
+    return wantedFixedPitch() == 0.0 ? wantedRpm() : 0.0;
+}
+
+void VmrGravoraVeAudioProcessor::setOtherSidesLookAheadRpm (double rpm)
+{
+    if (rpm == otherSidesLookAheadRpm)
+        return;
+    otherSidesLookAheadRpm = rpm;
+    updatePreviewLatency();
 }
 
 void VmrGravoraVeAudioProcessor::reportLatency()
@@ -359,12 +389,14 @@ void VmrGravoraVeAudioProcessor::switchSideInRealtime (double seconds)
     auto& made = sideSwitches.record();
     made.from = sides.selectedSide;
     made.to = side;
+    const double leftLookAheadRpm = wantedLookAheadRpm();
     made.valuesChanged = exchangeSideValues (entered.values, made.leftValues);
     switchedBegin = entered.begin;
     switchedEnd = entered.end;
     useSwitchedSpan = true;
     sides.selectedSide = side;
     engine.model->selectedSide = side;
+    setOtherSidesLookAheadRpm (prepared.slowestLookAheadRpm (side, made.from, leftLookAheadRpm));
     pendingSideParameters = (1u << SideParameterIndices.size()) - 1u;
     responseCurveDirty = true;
     sideSwitches.markMade();
@@ -409,7 +441,7 @@ void VmrGravoraVeAudioProcessor::dispatchNextSideParameter()
 //==============================================================================
 void VmrGravoraVeAudioProcessor::processFrames (StereoFrame* x, int c, std::int64_t position, bool advance, bool offline)
 {
-    engine.chain.processInput (x, c, inputTrimGain, engine.usesPreview());
+    engine.chain.processInput (x, c, inputTrimGain, engine.usesPreview() || engine.tellsSidesLookAhead());
     runOversampledEngine (x, c, position, advance, offline);
     trackOutputPeak (x, c);
     if (engine.model->manualMode == 0 && advance)
@@ -423,7 +455,7 @@ void VmrGravoraVeAudioProcessor::runOversampledEngine (StereoFrame* x, int c, st
                                                        bool offline)
 {
     const int factor = engine.oversamplingFactor;
-    const std::int64_t hostPosition = position - engine.chain.getFftLatency();
+    const std::int64_t hostPosition = position - engine.chain.getEngineInputDelay();
     StereoFrameBlock& block = engineBlock;
     block.count = c;
 
@@ -472,7 +504,8 @@ void VmrGravoraVeAudioProcessor::trackOutputPeak (const StereoFrame* x, int c)
     }
 }
 
-// Frames are placed where they leave the plug-in: the play head minus the engine latency.
+// Frames are placed where they leave the plug-in: the play head minus the engine latency;
+// neither the side's own look-ahead nor its hold-back to the one told moves them.
 void VmrGravoraVeAudioProcessor::addToLevelHistory (const StereoFrame* x, int c, std::int64_t position)
 {
     const auto side = (std::size_t) engine.model->selectedSide;
@@ -480,7 +513,8 @@ void VmrGravoraVeAudioProcessor::addToLevelHistory (const StereoFrame* x, int c,
         return;
 
     auto& history = engine.levelHistories[side];
-    const std::int64_t first = position - engine.getLatencySamples (false) - history.offset;
+    const std::int64_t latency = engine.getLatencySamples (false) + engine.chain.getSideLookAheadHoldBack();
+    const std::int64_t first = position - latency - history.offset;
     for (int j = 0; j < c; ++j)
         if (first + j >= 0)
             history.add (x[j], first + j);

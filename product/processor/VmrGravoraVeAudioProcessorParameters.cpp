@@ -126,7 +126,7 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
         case AutomatedPlayheadPosition: applyAutomatedPosition(); break;
         case ReportPreviewLatency:
             engine.reportPreviewLatency = changed.getBoolValue();
-            engine.updateLatencyDelays();
+            updateLatencyDelays();
             reportLatency();
             break;
         default:

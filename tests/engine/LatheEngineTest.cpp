@@ -266,6 +266,49 @@ TEST_F (EngineFixture, LookAheadDelayFollowsPickupPitchAndSpeed)
     EXPECT_EQ (engine.chain.previewDelay.getLength(), static_cast<std::uint32_t> (std::ceil (0.5 * 60.0 / 45.0 * 176400.0)) / 4);
 }
 
+// With the preview reported, the look-ahead told is the longest of the disc's sides' and the
+// model's own; the engine's input is held back by what the model's own falls short of it.
+TEST_F (EngineFixture, TheLookAheadToldIsTheLongestOfTheSides)
+{
+    prepareInMode (1, 44100.0);
+    // Half a revolution at 4 x 44.1 kHz in host samples: 33 1/3 rpm, 45 rpm.
+    constexpr std::uint32_t slow = 158760 / 4, fast = 117600 / 4;
+    const struct
+    {
+        double modelRpm, fixedPitch, slowestSideRpm;
+        int pickupType;
+        bool latheOff, reported, offline;
+        std::uint32_t told, heldBack;
+    } cases[] {
+        { 100.0 / 3.0, 0.0, 45.0, 3, false, true, false, slow, 0 },
+        { 45.0, 0.0, 100.0 / 3.0, 3, false, true, false, slow, slow - fast },
+        { 45.0, 0.0, 100.0 / 3.0, 0, false, true, false, slow, slow - fast },
+        { 45.0, 0.0, 100.0 / 3.0, 2, false, true, true, slow, slow - fast },
+        { 45.0, 100e-6, 100.0 / 3.0, 3, false, true, false, slow, slow },
+        { 45.0, 100e-6, 0.0, 3, false, true, false, 0, 0 },
+        { 45.0, 0.0, 100.0 / 3.0, 3, false, false, false, fast, 0 }, // not reported: the model's own
+        { 45.0, 0.0, 100.0 / 3.0, 3, true, true, false, 0, 0 },      // lathe off
+        { 45.0, 0.0, 100.0 / 3.0, 0, false, true, true, 0, 0 },      // offline around the groove
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (engine.setProjectRange (0, 441000, c.modelRpm, 44100.0));
+        engine.model->pickupType = c.pickupType;
+        engine.model->fixedPitch = c.fixedPitch;
+        engine.modelFade.off = c.latheOff;
+        engine.reportPreviewLatency = c.reported;
+        engine.rendersOffline = c.offline;
+        engine.slowestSideRpm = c.slowestSideRpm;
+        engine.updateLatencyDelays();
+        const auto what = testing::Message() << c.modelRpm << " rpm, fixed pitch " << c.fixedPitch << ", sides "
+                                             << c.slowestSideRpm << " rpm, pickup " << c.pickupType << ", lathe off "
+                                             << c.latheOff << ", reported " << c.reported << ", offline " << c.offline;
+        EXPECT_EQ (engine.chain.previewDelay.getLength(), c.told) << what;
+        EXPECT_EQ (engine.chain.getSideLookAheadHoldBack(), (int) c.heldBack) << what;
+        EXPECT_EQ (engine.chain.getEngineInputDelay(), engine.chain.getFftLatency() + (int) c.heldBack) << what;
+    }
+}
+
 TEST_F (EngineFixture, ClearStateFadesTheOutputInFromSilence)
 {
     prepareInMode (1, 44100.0);

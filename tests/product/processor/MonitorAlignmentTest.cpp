@@ -1,12 +1,18 @@
 // Every monitor sounds at every rate the render tool takes, in both qualities, with the
 // defects on or off, and an impulse comes out where the reported latency says: exactly
 // for the lathe's own monitors, at every disc speed, and for the pickups no later than
-// their own response delays its peak.
+// their own response delays its peak. Across the sides of a disc, each at its own speed
+// and pitch mode, every impulse comes out at the one latency the host was told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "DriverTestSupport.h"
+#include "support/AudioThread.h"
+#include "support/HostRender.h"
 
 using namespace ProductParameters;
 using drivertest::FakePlayHead;
@@ -93,3 +99,124 @@ INSTANTIATE_TEST_SUITE_P (RatesQualitiesAndDefects, MonitorAlignment, ::testing:
                               return std::to_string ((int) c.fs) + (c.quality == 0 ? "Eco" : "Precise")
                                      + (c.defects ? "Defects" : "Clean") + (c.speed == 0 ? "" : "Speed" + std::to_string (c.speed));
                           });
+
+namespace
+{
+// A disc of two sides, each at its own speed and pitch mode, rolled through in one pass
+// with the preview reported: offline, as an export runs, or in real time on an audio
+// thread of its own, as a host plays. The host takes the latency it was told before the
+// transport started for the whole pass.
+struct SideCase
+{
+    const char* name;
+    int monitor;
+    int speedA, pitchA, speedB, pitchB; // DiscSpeedRPM (0 33 1/3, 1 45, 4 78 rpm) and PitchModePreset
+    bool offline;
+};
+
+constexpr double sideRate = 48000.0;
+constexpr int sideBlock = 512;
+// Side A spans 1 s to 6 s, side B from 8 s: B is chosen from 6 s, two seconds before its
+// begin, and the cut for it is in place well before its impulse.
+constexpr double sideABegin = 1.0, sideAEnd = 6.0, sideBBegin = 8.0;
+constexpr double impulseSeconds[] { 3.0, 10.0 };
+constexpr double sidePassSeconds = 12.5;
+
+class SidesAtTheirOwnSpeeds : public drivertest::ProcessorFixture, public ::testing::WithParamInterface<SideCase>
+{
+protected:
+    FakePlayHead playHead;
+
+    ~SidesAtTheirOwnSpeeds() override { processor.setPlayHead (nullptr); }
+
+    void setSideSettings (int speed, int pitchMode)
+    {
+        set (DiscSpeedRPM, speed);
+        set (PitchModePreset, pitchMode);
+    }
+
+    // Side A selected, the transport standing at the pass's start.
+    void buildTwoSides()
+    {
+        const auto c = GetParam();
+        processor.setPlayHead (&playHead);
+        playHead.sampleRate = sideRate;
+        playHead.seconds = 0.0;
+        set (HostPlayHeadSync, 1.0);
+        set (PickupType, c.monitor);
+        set (ReportPreviewLatency, 1.0);
+        for (const int defect : { PickupDefectActive, PickupWearActive, PickupDustActive, PickupNoiseActive })
+            set (defect, 0.0);
+        processor.setDataValue (ProcessorCommandId::SetProjectRange, juce::Array<juce::var> { sideABegin, sideAEnd });
+        setSideSettings (c.speedA, c.pitchA);
+        processor.setDataValue (ProcessorCommandId::AddSide, sideBBegin);
+        processor.setDataValue (ProcessorCommandId::SelectSide, 1);
+        setSideSettings (c.speedB, c.pitchB);
+        processor.setDataValue (ProcessorCommandId::SelectSide, 0);
+        processor.setNonRealtime (c.offline);
+        prepare (sideRate, sideBlock);
+    }
+
+    // The left output of the whole pass, an impulse at each of impulseSeconds.
+    std::vector<float> rollThroughBothSides()
+    {
+        std::vector<float> out;
+        const auto render = [&] {
+            juce::AudioBuffer<float> block (2, sideBlock);
+            const auto total = (std::int64_t) (sidePassSeconds * sideRate);
+            for (std::int64_t n = 0; n < total; n += sideBlock)
+            {
+                block.clear();
+                for (const double t : impulseSeconds)
+                    if (const auto at = (std::int64_t) (t * sideRate); at >= n && at < n + sideBlock)
+                        for (int ch = 0; ch < 2; ++ch)
+                            block.setSample (ch, (int) (at - n), 1.0f);
+                testsupport::renderAsHost (processor, block, midi);
+                playHead.seconds += sideBlock / sideRate;
+                out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + sideBlock);
+                // A host's audio thread renders no faster than real time while a new cut is made.
+                if (processor.isModelRebuildPending())
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        };
+        if (GetParam().offline)
+            render();
+        else
+            testsupport::renderWhileMessageLoopRuns (render);
+        return out;
+    }
+};
+} // namespace
+
+TEST_P (SidesAtTheirOwnSpeeds, EveryImpulseOfEverySideComesAtTheLatencyTold)
+{
+    buildTwoSides();
+    const int told = processor.getLatencySamples();
+    const auto out = rollThroughBothSides();
+    EXPECT_EQ (processor.sides.selectedSide.load(), 1) << "the pass reached side B";
+    for (std::size_t i = 0; i < std::size (impulseSeconds); ++i)
+    {
+        SCOPED_TRACE ("impulse at " + std::to_string (impulseSeconds[i]) + " s");
+        // Sought up to the next impulse: a pickup plays one louder than another.
+        const auto from = out.begin() + (std::ptrdiff_t) (impulseSeconds[i] * sideRate);
+        const auto to = i + 1 < std::size (impulseSeconds) ? out.begin() + (std::ptrdiff_t) (impulseSeconds[i + 1] * sideRate)
+                                                            : out.end();
+        const auto peak = std::max_element (from, to, [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        EXPECT_GT (std::abs (*peak), audible);
+        const int delay = (int) (peak - from);
+        EXPECT_GE (delay, told);
+        EXPECT_LE (delay, told + (GetParam().monitor < firstPickup ? 0 : (int) std::ceil (pickupResponseSeconds * sideRate)));
+    }
+    EXPECT_EQ (processor.latencyHoldBack.requestedLatency(), told) << "the latency wanted stays the one told";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sides, SidesAtTheirOwnSpeeds,
+    ::testing::Values (SideCase { "SlowThenFasterOffline", 1, 0, 0, 1, 0, true },
+                       SideCase { "SlowThenFasterRealtime", 1, 0, 0, 1, 0, false },
+                       SideCase { "FastThenSlowerRealtime", 0, 4, 0, 0, 0, false },
+                       SideCase { "VariableThenFixedPitchOffline", 1, 0, 0, 0, 1, true },
+                       SideCase { "FixedThenVariablePitchRealtime", 1, 1, 1, 1, 0, false },
+                       SideCase { "SameSpeedRealtime", 1, 1, 0, 1, 0, false },
+                       SideCase { "PickupSlowThenFasterOffline", 2, 0, 0, 1, 0, true }),
+    [] (const ::testing::TestParamInfo<SideCase>& p) { return std::string (p.param.name); });
