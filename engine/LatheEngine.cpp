@@ -123,7 +123,7 @@ void LatheEngine::prepareStandby (Standby& standby)
 
 bool LatheEngine::adopt (Standby& standby)
 {
-    if (standby.preparesBefore != prepares || standby.hostRate != hostSampleRate)
+    if (isStale (standby))
         return false;
     standby.model->takeRunningState (*model);
     std::swap (model, standby.model);

@@ -60,9 +60,13 @@ public:
     // prepared. A new quality mode starts the engine afresh (as prepare and clearState do), a
     // new speed the model (as setProjectRange does); either way the model's revolution of
     // groove history is laid over the blocks that follow, as after a seek, so that the swap
-    // costs no block the whole refill. False, and nothing changed, when the engine was
-    // prepared since the standby was made.
+    // costs no block the whole refill. False, and nothing changed, when the standby is stale.
     bool adopt (Standby& standby);
+    // Whether the engine was prepared (or its model prepared in place) since standby was made.
+    bool isStale (const Standby& standby) const noexcept
+    {
+        return standby.preparesBefore != prepares || standby.hostRate != hostSampleRate;
+    }
 
     // Runs an oversampled sub-block of at most 32 frames through the lathe, or around it
     // while the lathe is off or an offline render only monitors its input, in place; feeds

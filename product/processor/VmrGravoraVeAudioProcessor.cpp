@@ -322,9 +322,11 @@ bool VmrGravoraVeAudioProcessor::handOver (LatheEngine::Standby& standby)
         StandbyExchange::Outcome outcome;
         if (standbys.collect (standby, outcome))
             return outcome == StandbyExchange::Outcome::adopted;
-        const bool stopping = refreshThread.threadShouldExit();
-        if ((stopping || idleMs >= hostIdleMs) && standbys.withdraw (standby))
-            return ! stopping && handOverInPlace (standby);
+        // A host that releases, prepares or renders offline takes no standby: the change is
+        // then made in place.
+        const bool refused = refreshThread.threadShouldExit() || ! rebuildsInBackground();
+        if ((refused || idleMs >= hostIdleMs) && standbys.withdraw (standby))
+            return ! refused && handOverInPlace (standby);
         juce::Thread::sleep (1);
         const auto before = std::exchange (calls, renderCalls.load());
         idleMs = calls == before ? idleMs + 1 : 0;
@@ -347,6 +349,8 @@ void VmrGravoraVeAudioProcessor::adoptOfferedStandby() noexcept
     auto* standby = standbys.take();
     if (standby == nullptr)
         return;
+    // Refused before the fade is waited for: a prepare since the standby was made has put
+    // the wanted settings on the playing model and reset the fade, which then never ends.
     if (! standbyFits (*standby))
     {
         standbys.giveBack (StandbyExchange::Outcome::refused);
@@ -407,7 +411,8 @@ bool VmrGravoraVeAudioProcessor::waitsForHandOverFade (int index)
 
 bool VmrGravoraVeAudioProcessor::standbyFits (const LatheEngine::Standby& standby)
 {
-    return rebuildsInBackground() && standby.oversamplingMode == wantedQualityMode() && standby.model->rpm == wantedRpm();
+    return rebuildsInBackground() && ! engine.isStale (standby) && standby.oversamplingMode == wantedQualityMode()
+           && standby.model->rpm == wantedRpm();
 }
 
 bool VmrGravoraVeAudioProcessor::takeOver (LatheEngine::Standby& standby)

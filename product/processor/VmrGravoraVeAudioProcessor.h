@@ -276,8 +276,9 @@ private:
     // and the host renders in real time.
     LatheEngine::Standby makeWantedStandby();
     // Refresh thread: standby taken over by the audio thread, or here when the host has
-    // stopped rendering; false when it was stale, or the thread stops. standby then holds
-    // the model replaced or the stale one.
+    // stopped rendering; false when it was stale, the host released, prepared or went
+    // offline meanwhile, or the thread stops. standby then holds the model replaced or the
+    // stale one.
     bool handOver (LatheEngine::Standby& standby);
     bool handOverInPlace (LatheEngine::Standby& standby);
     // Refresh thread: model becomes the spare that the next change prepares.
@@ -297,7 +298,8 @@ private:
     // Dispatch: true when the change to parameter index is left for later (marked again)
     // because the playing model is still heard while another is wanted.
     bool waitsForHandOverFade (int index);
-    // Whether standby is still the model wanted: the parameters have not moved on.
+    // Whether standby is still the model wanted: the host renders in real time, the engine
+    // was not prepared since it was made, and the parameters have not moved on.
     bool standbyFits (const LatheEngine::Standby& standby);
     // Under the callback lock: standby takes over, and the range and the latency follow;
     // false, and nothing changed, when the engine was prepared since it was made.

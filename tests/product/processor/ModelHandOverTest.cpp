@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -47,7 +48,7 @@ struct ModelHandOver : public drivertest::ProcessorFixture
     {
         fillTone (block, samplesRendered);
         testsupport::renderAsHost (processor, block, midi);
-        playHead.seconds += blockSize / fs;
+        playHead.seconds += blockSize / playHead.sampleRate;
         samplesRendered += blockSize;
     }
 
@@ -478,3 +479,88 @@ TEST_F (ModelHandOver, APrepareAppliesTheWantedQualityAndSpeedBeforeItReturns)
     EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
     EXPECT_EQ (processor.getLatencySamples(), processor.getReportedLatency());
 }
+
+namespace
+{
+// What a host does while the model for a new speed waits for the old one to fade out.
+enum class HostCall
+{
+    prepareAgain,
+    prepareAtAnotherRate,
+    prepareWithAnotherBlockSize,
+    releaseAndPrepare,
+    restoreTheOldSpeedsState,
+    restoreTheNewSpeedsState
+};
+
+std::string hostCallName (const ::testing::TestParamInfo<HostCall>& info)
+{
+    static const char* const names[] { "PrepareAgain",        "PrepareAtAnotherRate",     "PrepareWithAnotherBlockSize",
+                                       "ReleaseAndPrepare",   "RestoreTheOldSpeedsState", "RestoreTheNewSpeedsState" };
+    return names[(int) info.param];
+}
+
+struct ModelHandOverHostCall : public ModelHandOver, public ::testing::WithParamInterface<HostCall>
+{
+};
+} // namespace
+
+// The model built for a speed change no longer fits once the host prepares again, or restores
+// a state, inside the fade before the hand-over: it is refused at once, not left on offer for
+// a fade that the prepare has undone, and the next change is handed over as usual.
+TEST_P (ModelHandOverHostCall, AModelBuiltBeforeTheCallIsRefusedAtOnce)
+{
+    juce::MemoryBlock oldSpeed, newSpeed;
+    processor.getStateInformation (oldSpeed);
+    parameter (DiscSpeedRPM).setValue (false, 1.0);
+    processor.getStateInformation (newSpeed);
+    parameter (DiscSpeedRPM).setValue (false, 0.0);
+
+    std::atomic<bool> built { false };
+    processor.beforeHandOver = [&built] { built = true; };
+    int blocksPending = 0;
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (int b = 0; b < 200; ++b)
+            renderBlock (block);
+        setSpeed (1.0);
+        renderBlock (block); // the old model starts to fade out; the new one is asked for
+        while (! built)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        EXPECT_FALSE (processor.engine.handOverFade.isFullyOff()) << "the fade-out is over";
+        switch (GetParam())
+        {
+            case HostCall::prepareAgain: prepare (fs, blockSize); break;
+            case HostCall::prepareAtAnotherRate:
+                playHead.sampleRate = 2.0 * fs;
+                prepare (2.0 * fs, blockSize);
+                break;
+            case HostCall::prepareWithAnotherBlockSize: prepare (fs, 2 * blockSize); break;
+            case HostCall::releaseAndPrepare:
+                processor.releaseResources();
+                prepare (fs, blockSize);
+                break;
+            case HostCall::restoreTheOldSpeedsState: processor.setStateInformation (oldSpeed.getData(), (int) oldSpeed.getSize()); break;
+            case HostCall::restoreTheNewSpeedsState: processor.setStateInformation (newSpeed.getData(), (int) newSpeed.getSize()); break;
+        }
+        for (; blocksPending < 3000 && processor.isModelRebuildPending(); ++blocksPending)
+        {
+            renderBlock (block);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+    processor.beforeHandOver = nullptr;
+    ASSERT_FALSE (processor.isModelRebuildPending()) << "still waiting after " << blocksPending << " blocks";
+
+    const auto* playing = processor.engine.model.get();
+    automate (DiscSpeedRPM, 4.0);
+    EXPECT_NE (processor.engine.model.get(), playing) << "not handed over";
+    EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 78.0);
+    EXPECT_FALSE (processor.isModelRebuildPending());
+}
+
+INSTANTIATE_TEST_SUITE_P (InsideTheFade, ModelHandOverHostCall,
+                          ::testing::Values (HostCall::prepareAgain, HostCall::prepareAtAnotherRate,
+                                             HostCall::prepareWithAnotherBlockSize, HostCall::releaseAndPrepare,
+                                             HostCall::restoreTheOldSpeedsState, HostCall::restoreTheNewSpeedsState),
+                          hostCallName);
