@@ -134,7 +134,7 @@ bool LatheEngine::adopt (Standby& standby)
     {
         model->restart();
         updateLatencyDelays();
-        fadeInNewModel();
+        fadeInNewModel (0);
         return true;
     }
     oversamplingMode = standby.oversamplingMode;
@@ -144,16 +144,17 @@ bool LatheEngine::adopt (Standby& standby)
     clearStateAroundModel();
     fitToModel();
     model->restart();
-    fadeInNewModel();
+    // The preprocessors and the upsampler start from silence too: their delay comes first.
+    fadeInNewModel (static_cast<std::uint32_t> (model->warmupBase));
     return true;
 }
 
-void LatheEngine::fadeInNewModel() noexcept
+void LatheEngine::fadeInNewModel (std::uint32_t clearedInput) noexcept
 {
     // A restarted model first plays its cleared delays: its latency and, in variable pitch,
-    // the look-ahead of the dry signal it plays back.
+    // the look-ahead of the dry signal it plays back, after the silence of a cleared input.
     const std::uint32_t lookAhead = model->fixedPitch == 0.0 ? model->groovePitch.lookAheadLength : 0;
-    handOverFade.warmUp = static_cast<std::uint32_t> (model->getLatency()) + lookAhead;
+    handOverFade.warmUp = clearedInput + static_cast<std::uint32_t> (model->getLatency()) + lookAhead;
     handOverFade.off = true;
     handOverFade.rearm();
     handOverFade.off = false;

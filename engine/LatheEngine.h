@@ -177,8 +177,9 @@ private:
     void fitToModel();
     // clearState's share outside the model.
     void clearStateAroundModel() noexcept;
-    // The model that took over fades in from silence once its delays hold its own output.
-    void fadeInNewModel() noexcept;
+    // The model that took over fades in from silence once its delays hold its own output;
+    // clearedInput: oversampled frames of silence before its input, from stages cleared with it.
+    void fadeInNewModel (std::uint32_t clearedInput) noexcept;
     void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
 
     CoarseSetFactory makeCoarseSet;

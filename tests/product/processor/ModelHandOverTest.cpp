@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "DriverTestSupport.h"
 #include "framework/core/SettingsStore.h"
@@ -124,12 +126,15 @@ struct ModelHandOver : public drivertest::ProcessorFixture
         }
     }
 
-    // The disc speed (its index) as the host's automation sets it on the audio thread.
-    void setSpeed (double rpmIndex)
+    // Parameter index to plain value as the host's automation sets it on the audio thread.
+    void setValue (int index, double value)
     {
-        auto& speed = parameter (DiscSpeedRPM);
-        speed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, speed.valueToNormalised (rpmIndex));
+        auto& changed = parameter (index);
+        changed.setNormalisedValue (false, Parameter::allChanges & ~Parameter::hostChange, changed.valueToNormalised (value));
     }
+
+    // The disc speed (its index) the same way.
+    void setSpeed (double rpmIndex) { setValue (DiscSpeedRPM, rpmIndex); }
 
     // Runs body on the audio thread while the refresh thread is held before any hand-over,
     // then lets it go and renders through.
@@ -478,6 +483,44 @@ TEST_F (ModelHandOver, APrepareAppliesTheWantedQualityAndSpeedBeforeItReturns)
     EXPECT_EQ (processor.engine.oversamplingFactor, 4);
     EXPECT_DOUBLE_EQ (processor.engine.model->rpm, 45.0);
     EXPECT_EQ (processor.getLatencySamples(), processor.getReportedLatency());
+}
+
+// After a speed or quality change the programme fades back in from the silence's end over the
+// 50 ms of the fade-out, both ways: not at once after the preprocessors' and resamplers'
+// cleared delays, which a new quality refills.
+TEST_F (ModelHandOver, TheProgrammeFadesBackInOverTheFadesFiftyMilliseconds)
+{
+    struct Case
+    {
+        int index;
+        double value;
+    };
+    const Case cases[] { { DiscSpeedRPM, 1.0 }, { Quality, 0.0 }, { DiscSpeedRPM, 0.0 }, { Quality, 1.0 } };
+    const auto blockAt = [] (double ms) { return (int) std::lround (ms * 1e-3 * fs / blockSize); };
+    for (const auto& c : cases)
+    {
+        std::vector<float> levels; // each block's peak from the change on
+        testsupport::renderWhileMessageLoopRuns ([&] {
+            juce::AudioBuffer<float> block (2, blockSize);
+            for (int b = 0; b < 200; ++b)
+                renderBlock (block);
+            setValue (c.index, c.value);
+            for (int b = 0; b < 2000; ++b)
+            {
+                renderBlock (block);
+                levels.push_back (block.getMagnitude (0, 0, blockSize));
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+        });
+        const std::string what = parameter (c.index).getID().toStdString() + " = " + std::to_string (c.value);
+        const float steady = levels.back(), silent = 1e-3f * steady;
+        const auto quiet = std::find_if (levels.begin(), levels.end(), [=] (float x) { return x < silent; });
+        const auto back = std::find_if (quiet, levels.end(), [=] (float x) { return x >= silent; });
+        ASSERT_LT (back - levels.begin() + blockAt (60.0), (std::ptrdiff_t) levels.size()) << what;
+        for (const double ms : { 10.0, 25.0, 40.0 })
+            EXPECT_NEAR (back[blockAt (ms)] / steady, ms / 50.0, 0.1) << what << ", " << ms << " ms after the silence";
+        EXPECT_GT (back[blockAt (60.0)] / steady, 0.98f) << what;
+    }
 }
 
 namespace
