@@ -59,8 +59,10 @@ public:
     }
 
     // Renders the blocks of the given seconds, each at its time; beforeBlock (the block's
-    // number) runs inside each block's time on this thread, as a host's automation does.
-    BlockTimes render (double seconds, const std::function<void (int)>& beforeBlock = {})
+    // number) runs inside each block's time on this thread, as a host's automation does,
+    // afterBlock after it, where output() holds the block rendered.
+    BlockTimes render (double seconds, const std::function<void (int)>& beforeBlock = {},
+                       const std::function<void (int)>& afterBlock = {})
     {
         BlockTimes times;
         auto due = Clock::now();
@@ -83,11 +85,15 @@ public:
             playHead.advance (blockSize);
             const std::chrono::duration<double> took = Clock::now() - start;
             times.add (threadCpuSeconds() - cpuStart, took.count(), blockSeconds);
+            if (afterBlock)
+                afterBlock (b);
             due += std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockSeconds));
         }
         benchmark::DoNotOptimize (block.getReadPointer (0));
         return times;
     }
+
+    const juce::AudioBuffer<float>& output() const { return block; }
 
     const double blockSeconds;
     // The longest a block waited for the callback lock that another thread held.
@@ -241,6 +247,68 @@ void BM_ChangeStress (benchmark::State& state)
     state.counters["cpu_of_block"] = through.worstCpu / blockSeconds;
 }
 
+// A quality or speed change (parameter argument 0 from plain value argument 1, at which the
+// processor is prepared, to argument 2) at rate argument 3, made by the host's automation
+// after a second of playback. Counters, in ms from the change: when the output has faded out
+// (silent_ms), when the new model took over (handed_over_ms) and when the silence ends
+// (back_ms); and from then, how long the output takes to come back within 2 % of its level
+// before the change (fade_in_ms: the hand-over fades last 50 ms). A block's peak stands for
+// the level: the tone's period is under two blocks.
+void BM_HandOverTiming (benchmark::State& state)
+{
+    const int index = (int) state.range (0);
+    const double from = (double) state.range (1), to = (double) state.range (2);
+    const double fs = (double) state.range (3);
+    double blockMs = 0.0;
+    int silent = -1, handedOver = -1, back = -1, full = -1;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        state.SetLabel (parameterOf (processor, index).getID().toStdString());
+        automate (processor, index, from);
+        PacedHost host (processor, fs);
+        blockMs = host.blockSeconds * 1e3;
+        std::vector<float> levels;
+        levels.reserve ((std::size_t) (3.0 / host.blockSeconds));
+        float steady = 0.0f;
+        const LatheModel* playing = nullptr;
+        handedOver = -1;
+        whileMessagesRun ([&] {
+            host.render (0.9);
+            host.render (0.1, {}, [&] (int) { steady = std::max (steady, host.output().getMagnitude (0, 0, blockSize)); });
+            host.render (
+                2.5,
+                [&] (int b) {
+                    if (b == 0)
+                    {
+                        playing = processor.engine.model.get();
+                        automate (processor, index, to);
+                    }
+                },
+                [&] (int b) {
+                    levels.push_back (host.output().getMagnitude (0, 0, blockSize));
+                    if (handedOver < 0 && processor.engine.model.get() != playing)
+                        handedOver = b;
+                });
+        });
+        const auto firstFrom = [&levels] (int start, auto&& holds) {
+            for (int b = std::max (start, 0); b < (int) levels.size(); ++b)
+                if (holds (levels[(std::size_t) b]))
+                    return b;
+            return -1;
+        };
+        silent = firstFrom (0, [&] (float x) { return x < 1e-3f * steady; });
+        back = silent < 0 ? -1 : firstFrom (silent, [&] (float x) { return x >= 1e-3f * steady; });
+        full = back < 0 ? -1 : firstFrom (back, [&] (float x) { return x >= 0.98f * steady; });
+    }
+    // -1 where it never happened within the 2.5 s.
+    const auto ms = [blockMs] (int b) { return b < 0 ? -1.0 : b * blockMs; };
+    state.counters["silent_ms"] = ms (silent);
+    state.counters["handed_over_ms"] = ms (handedOver);
+    state.counters["back_ms"] = ms (back);
+    state.counters["fade_in_ms"] = full < 0 ? -1.0 : (full - back) * blockMs;
+}
+
 // The host's program changes on the message thread (alternately the first and second
 // factory programs, which differ in disc speed) every 300 ms while the audio thread plays.
 // Counters: the worst and the mean message-thread time of a change (ms) and the worst
@@ -305,6 +373,19 @@ void parameterChanges (benchmark::internal::Benchmark* bench)
     }
 }
 
+// Disc Speed 33 1/3 -> 45 and back, Quality Precise -> Eco and back, at 48, 96 and 192 kHz.
+void handOverChanges (benchmark::internal::Benchmark* bench)
+{
+    using namespace ProductParameters;
+    for (const int rate : { 48000, 96000, 192000 })
+        for (const int index : { (int) DiscSpeedRPM, (int) Quality })
+        {
+            const int a = index == Quality ? 1 : 0, b = 1 - a;
+            bench->Args ({ index, a, b, rate });
+            bench->Args ({ index, b, a, rate });
+        }
+}
+
 void stressKinds (benchmark::internal::Benchmark* bench)
 {
     for (const int rate : { 48000, 96000, 192000 })
@@ -316,6 +397,15 @@ void stressKinds (benchmark::internal::Benchmark* bench)
 BENCHMARK (BM_AutomationWorstBlock)
     ->Apply (parameterChanges)
     ->ArgNames ({ "index", "from", "to", "rate", "sides" })
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->ComputeStatistics ("best", best)
+    ->ReportAggregatesOnly (true)
+    ->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_HandOverTiming)
+    ->Apply (handOverChanges)
+    ->ArgNames ({ "index", "from", "to", "rate" })
     ->Iterations (1)
     ->Repetitions (3)
     ->ComputeStatistics ("best", best)
