@@ -397,12 +397,13 @@ void VeltmoorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 //==============================================================================
 void VeltmoorEditor::showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& link,
-                                     int timeoutMs, bool closeOnPrepare, BannerPlace place)
+                                     int timeoutMs, bool closeOnPrepare, BannerPlace place, BannerRank rank)
 {
     auto banner = std::make_unique<InfoBanner> (colour, text, link, timeoutMs);
     banner->setAlwaysOnTop (true);
     closeInfoBanner();
     bannerPlace = place;
+    bannerRank = rank;
     banner->setBounds (infoBannerBounds());
     banner->addChangeListener (this);
     banner->addActionListener (this);
@@ -411,6 +412,17 @@ void VeltmoorEditor::showInfoBanner (juce::Colour colour, const juce::String& te
     infoBanner = std::move (banner);
     addAndMakeVisible (*infoBanner);
     infoBanner->toFront (false);
+}
+
+// A banner with a time-out has the row for its time, whatever its rank.
+StandingBanner::Row VeltmoorEditor::bannerRowFor (BannerRank rank) const
+{
+    using Row = StandingBanner::Row;
+    if (infoBanner == nullptr)
+        return Row::empty;
+    if (bannerRank > rank)
+        return Row::outranked;
+    return bannerRank < rank && ! infoBanner->isTimerRunning() ? Row::yields : Row::taken;
 }
 
 void VeltmoorEditor::closeInfoBanner()

@@ -103,11 +103,19 @@ public:
     // Where a banner lies: across the toolbar row, or in the row's gap between the A/B
     // copy buttons and the controls on the right, leaving every control free.
     enum class BannerPlace { acrossToolbar, betweenToolbarControls };
+    // Which of two standing banners has the row while both hold: an alarm (what plays has
+    // changed) goes before a notice, which comes back after it.
+    enum class BannerRank { notice, alarm };
     // Shows a banner in place of the current one; timeoutMs 0 keeps it until it is
     // closed. closeOnPrepare: the next prepareToPlay removes it.
     void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& link, int timeoutMs,
-                         bool closeOnPrepare, BannerPlace place = BannerPlace::acrossToolbar);
+                         bool closeOnPrepare, BannerPlace place = BannerPlace::acrossToolbar,
+                         BannerRank rank = BannerRank::notice);
     void closeInfoBanner();
+    // What the banner row shows, as a standing banner of the given rank sees it.
+    StandingBanner::Row bannerRowFor (BannerRank rank) const;
+    // The banner's text while a latency change waits for the host's transport to stop.
+    static juce::String latencyNotice (int samples);
     // The settings panel, freshly read from the settings, in the dialog window.
     void openSettingsPanel();
     // Shows overlay in the editor's one dialog window, closing the open one.
@@ -206,6 +214,7 @@ public:
     std::unique_ptr<InfoBanner> infoBanner;
     bool bannerClosesOnPrepare = false;
     BannerPlace bannerPlace = BannerPlace::acrossToolbar;
+    BannerRank bannerRank = BannerRank::notice;
     // The held-back latency the banner last told of; none when nothing waited.
     std::optional<int> shownWaitingLatency;
     StandingBanner latencyBanner;

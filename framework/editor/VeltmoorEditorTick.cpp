@@ -10,13 +10,13 @@
 namespace
 {
 constexpr juce::int64 updateBannerSpacingMs = 86400000;
-
-juce::String latencyNotice (int samples)
-{
-    return juce::String::formatted ("The plugin latency has been changed to %d samples.", samples)
-           + " Please restart playback to refresh DAW latency compensation.";
-}
 } // namespace
+
+// Short enough to fit, whole, in the toolbar's gap at every scale.
+juce::String VeltmoorEditor::latencyNotice (int samples)
+{
+    return juce::String::formatted ("Latency is now %d samples: restart playback to refresh DAW compensation.", samples);
+}
 
 void VeltmoorEditor::editorTick()
 {
@@ -191,8 +191,10 @@ void VeltmoorEditor::tickPresetBox()
 }
 
 // A latency change the processor holds back while the host plays: the banner tells of it
-// for as long as it waits, and goes once the host has it or nothing waits any more. The
-// tick only reads the hold-back, which tells the host itself once the transport stops.
+// for as long as it waits, and goes once the host has it or nothing waits any more. It
+// lies between the toolbar's controls, which the user goes on using while the host plays,
+// and waits behind an alarm. The tick only reads the hold-back, which tells the host
+// itself once the transport stops.
 void VeltmoorEditor::tickLatencyNotice()
 {
     const auto waiting = processor.latencyHoldBack.waitingLatency();
@@ -202,10 +204,11 @@ void VeltmoorEditor::tickLatencyNotice()
         latencyBanner.restart();
     shownWaitingLatency = waiting;
 
-    switch (latencyBanner.step (waiting.has_value(), shown, infoBanner != nullptr))
+    switch (latencyBanner.step (waiting.has_value(), shown, bannerRowFor (BannerRank::notice)))
     {
         case StandingBanner::Step::show:
-            showInfoBanner (juce::Colours::greenyellow.withSaturation (0.5f), latencyNotice (*waiting), {}, 0, false);
+            showInfoBanner (juce::Colours::greenyellow.withSaturation (0.5f), latencyNotice (*waiting), {}, 0, false,
+                            BannerPlace::betweenToolbarControls);
             break;
         case StandingBanner::Step::close: closeInfoBanner(); break;
         case StandingBanner::Step::none: break;

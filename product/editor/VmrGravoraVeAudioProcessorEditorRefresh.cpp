@@ -385,7 +385,8 @@ juce::String VmrGravoraVeAudioProcessorEditor::breakerBannerText (int trippedOut
 // A breaker tripped in "Action" lifts the cutter until it is reset: the playback falls
 // silent, a lathe monitor plays on. The banner says which in every view, and changes with
 // the monitor. A banner the user closed stays closed until the next trip; one that another
-// banner replaced comes back after it.
+// banner replaced comes back after it. It goes before a notice that stands in the toolbar
+// (a latency change that waits): the notice comes back once the breaker is reset.
 void VmrGravoraVeAudioProcessorEditor::refreshBreakerBanner()
 {
     const bool lifted = breakerTripped && parameterAt (P::CircuitBreaker).getIntValue() > 1;
@@ -393,11 +394,11 @@ void VmrGravoraVeAudioProcessorEditor::refreshBreakerBanner()
                                                                      : (int) TrippedOutput::silence);
     const bool shown = infoBanner != nullptr && infoBanner->link == breakerBannerLink;
     const auto show = [&] { showInfoBanner (juce::Colours::red, text, breakerBannerLink, 0, false,
-                                            BannerPlace::betweenToolbarControls); };
+                                            BannerPlace::betweenToolbarControls, BannerRank::alarm); };
     if (lifted && shown && infoBanner->text != text)
         show();
 
-    switch (breakerBanner.step (lifted, shown, infoBanner != nullptr))
+    switch (breakerBanner.step (lifted, shown, bannerRowFor (BannerRank::alarm)))
     {
         case StandingBanner::Step::show: show(); break;
         case StandingBanner::Step::close: closeInfoBanner(); break;

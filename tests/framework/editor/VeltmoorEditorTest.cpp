@@ -373,8 +373,7 @@ TEST_F (VeltmoorEditorTest, LatencyNoticeBannersPerWrapper)
         { P::wrapperType_VST3, true }, { P::wrapperType_VST3, false }, { P::wrapperType_VST, true },
         { P::wrapperType_LV2, true },  { P::wrapperType_LV2, false },  { P::wrapperType_AudioUnit, true },
     };
-    const juce::String notice ("The plugin latency has been changed to 512 samples."
-                               " Please restart playback to refresh DAW latency compensation.");
+    const juce::String notice ("Latency is now 512 samples: restart playback to refresh DAW compensation.");
 
     for (const auto& c : cases)
     {
@@ -401,7 +400,7 @@ TEST_F (VeltmoorEditorTest, LatencyNoticeBannersPerWrapper)
         EXPECT_FALSE (editor->infoBanner->isTimerRunning()) << label << ": it stands while the change waits";
         EXPECT_FALSE (editor->bannerClosesOnPrepare) << label;
         EXPECT_EQ (editor->infoBanner->colour, juce::Colours::greenyellow.withSaturation (0.5f)) << label;
-        EXPECT_EQ (editor->infoBanner->getBounds(), juce::Rectangle<int> (0, 0, editor->getWidth(), editor->toolbarHeight));
+        EXPECT_EQ (editor->bannerPlace, VeltmoorEditor::BannerPlace::betweenToolbarControls) << label;
         EXPECT_EQ (host.processor.getLatencySamples(), 0) << label << ": told while the host plays";
         EXPECT_TRUE (holdBack.latencyPending()) << label;
 
@@ -452,11 +451,7 @@ TEST_F (VeltmoorEditorTest, ALatencyBannerGoesWhenNothingWaitsAnyMore)
 // it stays closed until another change waits.
 TEST_F (VeltmoorEditorTest, ALatencyBannerStandsWhileTheChangeWaits)
 {
-    const auto notice = [] (int samples)
-    {
-        return juce::String::formatted ("The plugin latency has been changed to %d samples.", samples)
-               + " Please restart playback to refresh DAW latency compensation.";
-    };
+    const auto notice = &VeltmoorEditor::latencyNotice;
     testprocessor::HostedProcessor host (juce::AudioProcessor::wrapperType_VST3);
     testprocessor::render (host.processor);
     RecordingEditor editor (host.processor);

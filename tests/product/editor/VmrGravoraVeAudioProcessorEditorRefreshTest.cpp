@@ -1144,62 +1144,130 @@ TEST_F (ProductEditorRefreshTest, TheBreakerBannerSaysWhatTheOutputPlays)
     EXPECT_TRUE (editor->breakerTripped);
 }
 
-// At every scale the breaker's banner lies between the toolbar's controls: each control
-// stays in sight and takes the mouse, the banner's text fits whole, and a click where
-// the quality button is opens the quality menu without resetting the breaker.
-TEST_F (ProductEditorRefreshTest, TheBreakerBannerLeavesEveryToolbarControlFree)
+// At every scale a standing banner lies between the toolbar's controls, alone or with the
+// other one waiting: each control stays in sight and takes the mouse, the banner's text
+// fits whole, and clicks where the preset box and the quality button are open their menus
+// without resetting the breaker.
+TEST_F (ProductEditorRefreshTest, TheToolbarBannersLeaveEveryToolbarControlFree)
 {
-    setParameter (P::CircuitBreaker, 2);
-    processor.published[Id::BreakerTripped] = true;
-    processor.published[Id::TrippedOutput] = (int) TrippedOutput::limitedFeedback; // the longest text
-    frames (4); // past the start-up cover, which takes every click
-    auto& e = *editor;
-    for (const float scale : testsupport::uiScales)
+    struct Case
     {
-        SCOPED_TRACE (scale);
-        e.setUIScale (scale);
-        frames (3);
-        ASSERT_NE (e.infoBanner, nullptr);
-        auto& banner = *e.infoBanner;
-        const auto area = banner.getBounds();
-        EXPECT_EQ (area.getY(), 0);
-        EXPECT_EQ (area.getHeight(), e.toolbarHeight);
-        EXPECT_LE (makeRegularFont (banner.textHeight()).getStringWidthFloat (banner.text), (float) banner.textWidth());
-        EXPECT_GE (banner.textHeight(), 12.0f * scale);
-
-        const auto image = e.createComponentSnapshot (e.getLocalBounds());
-        const auto bannerColour = InfoBanner::backgroundFor (juce::Colours::red);
-        EXPECT_TRUE (testsupport::coloursClose (image.getPixelAt (area.getX() + 2, area.getCentreY()), bannerColour, 2));
-        const std::pair<const char*, juce::Component*> controls[] = {
-            { "undo", &e.undoButton },         { "redo", &e.redoButton },
-            { "preset box", &e.presetBox },    { "previous preset", &e.previousPresetButton },
-            { "next preset", &e.nextPresetButton }, { "A", &e.stateAButton },
-            { "B", &e.stateBButton },          { "A to B", &e.copyAToBButton },
-            { "B to A", &e.copyBToAButton },   { "Reset", &e.resetButton },
-            { "quality", &e.qualityButton },   { "units", &e.metricImperialButton },
-            { "help", &e.helpButton },         { "settings", &e.settingsButton },
-        };
-        for (const auto& [name, control] : controls)
+        const char* what;
+        bool tripped, latencyWaits;
+        juce::Colour colour;
+        juce::String text;
+    };
+    const auto latency = 999999; // more digits than any latency the product reports
+    const auto breakerText = VmrGravoraVeAudioProcessorEditor::breakerBannerText (TrippedOutput::limitedFeedback);
+    const auto latencyColour = juce::Colours::greenyellow.withSaturation (0.5f);
+    const Case cases[] = {
+        { "latency", false, true, latencyColour, VeltmoorEditor::latencyNotice (latency) },
+        { "both", true, true, juce::Colours::red, breakerText },
+        { "breaker", true, false, juce::Colours::red, breakerText }, // its longest text
+    };
+    auto& e = *editor;
+    setParameter (P::CircuitBreaker, 2);
+    processor.published[Id::TrippedOutput] = (int) TrippedOutput::limitedFeedback;
+    frames (4); // past the start-up cover, which takes every click
+    auto& holdBack = processor.latencyHoldBack;
+    const int told = holdBack.requestedLatency();
+    holdBack.followTransport (true);
+    for (const auto& c : cases)
+    {
+        processor.published[Id::BreakerTripped] = c.tripped;
+        holdBack.request (c.latencyWaits ? latency : told);
+        for (const float scale : testsupport::uiScales)
         {
-            if (! control->isVisible())
-                continue; // one of each A/B pair shows
-            const auto bounds = control->getBounds();
-            EXPECT_FALSE (bounds.intersects (area)) << name;
-            auto* hit = e.getComponentAt (bounds.getCentre());
-            EXPECT_TRUE (hit == control || control->isParentOf (hit)) << name;
-            for (const auto corner : { bounds.getTopLeft(), bounds.getBottomRight() - juce::Point<int> (1, 1) })
-                EXPECT_FALSE (testsupport::coloursClose (image.getPixelAt (corner.x, corner.y), bannerColour, 8))
-                    << name << " " << corner.toString();
-        }
+            SCOPED_TRACE (juce::String (c.what) + " at " + juce::String (scale));
+            e.setUIScale (scale);
+            frames (3);
+            ASSERT_NE (e.infoBanner, nullptr);
+            auto& banner = *e.infoBanner;
+            EXPECT_EQ (banner.text, c.text);
+            const auto area = banner.getBounds();
+            EXPECT_EQ (area.getY(), 0);
+            EXPECT_EQ (area.getHeight(), e.toolbarHeight);
+            EXPECT_LE (makeRegularFont (banner.textHeight()).getStringWidthFloat (banner.text), (float) banner.textWidth());
+            EXPECT_GE (banner.textHeight(), 12.0f * scale);
 
-        processor.commands.clear();
-        testsupport::clickThroughPeer (e, e.qualityButton.getBounds().getCentre());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the quality menu opened";
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        EXPECT_TRUE (e.breakerTripped);
-        for (const auto& command : processor.commands)
-            EXPECT_NE (command.first, ProcessorCommandId::ResetCircuitBreaker);
-        EXPECT_NE (e.infoBanner, nullptr);
+            const auto image = e.createComponentSnapshot (e.getLocalBounds());
+            const auto bannerColour = InfoBanner::backgroundFor (c.colour);
+            EXPECT_TRUE (testsupport::coloursClose (image.getPixelAt (area.getX() + 2, area.getCentreY()), bannerColour, 2));
+            const std::pair<const char*, juce::Component*> controls[] = {
+                { "undo", &e.undoButton },         { "redo", &e.redoButton },
+                { "preset box", &e.presetBox },    { "previous preset", &e.previousPresetButton },
+                { "next preset", &e.nextPresetButton }, { "A", &e.stateAButton },
+                { "B", &e.stateBButton },          { "A to B", &e.copyAToBButton },
+                { "B to A", &e.copyBToAButton },   { "Reset", &e.resetButton },
+                { "quality", &e.qualityButton },   { "units", &e.metricImperialButton },
+                { "help", &e.helpButton },         { "settings", &e.settingsButton },
+            };
+            for (const auto& [name, control] : controls)
+            {
+                if (! control->isVisible())
+                    continue; // one of each A/B pair shows
+                const auto bounds = control->getBounds();
+                EXPECT_FALSE (bounds.intersects (area)) << name;
+                auto* hit = e.getComponentAt (bounds.getCentre());
+                EXPECT_TRUE (hit == control || control->isParentOf (hit)) << name;
+                for (const auto corner : { bounds.getTopLeft(), bounds.getBottomRight() - juce::Point<int> (1, 1) })
+                    EXPECT_FALSE (testsupport::coloursClose (image.getPixelAt (corner.x, corner.y), bannerColour, 8))
+                        << name << " " << corner.toString();
+            }
+
+            for (auto* menuControl : std::initializer_list<juce::Component*> { &e.presetBox, &e.qualityButton })
+            {
+                processor.commands.clear();
+                testsupport::clickThroughPeer (e, menuControl->getBounds().getCentre());
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << menuControl->getName() << ": its menu opened";
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                for (const auto& command : processor.commands)
+                    EXPECT_NE (command.first, ProcessorCommandId::ResetCircuitBreaker);
+            }
+            EXPECT_EQ (e.breakerTripped, c.tripped);
+            ASSERT_NE (e.infoBanner, nullptr);
+            EXPECT_EQ (e.infoBanner->text, c.text);
+        }
     }
+}
+
+// A tripped breaker goes before a latency change that waits: its banner takes the toolbar's
+// gap from the notice and keeps it while the latency changes again; the notice, with the
+// latency that waits then, comes back once the breaker is reset or its banner closed.
+TEST_F (ProductEditorRefreshTest, TheBreakerBannerGoesBeforeTheLatencyNotice)
+{
+    const auto bannerText = [this] { return editor->infoBanner != nullptr ? editor->infoBanner->text : juce::String(); };
+    const auto breakerText = VmrGravoraVeAudioProcessorEditor::breakerBannerText (TrippedOutput::silence);
+    auto& latency = processor.latencyHoldBack;
+    setParameter (P::CircuitBreaker, 2);
+    frames (1);
+    const int told = latency.requestedLatency();
+    latency.followTransport (true);
+    latency.request (4096);
+    frames (3);
+    EXPECT_EQ (bannerText(), VeltmoorEditor::latencyNotice (4096));
+
+    processor.published[Id::BreakerTripped] = true;
+    frames (3);
+    EXPECT_EQ (bannerText(), breakerText) << "a trip takes the gap from the notice";
+    latency.request (8192);
+    frames (3);
+    EXPECT_EQ (bannerText(), breakerText) << "a new latency waits behind the breaker";
+
+    processor.published[Id::BreakerTripped] = false;
+    editor->actionListenerCallback (VmrGravoraVeAudioProcessorEditor::breakerBannerLink);
+    frames (1);
+    EXPECT_EQ (bannerText(), VeltmoorEditor::latencyNotice (8192)) << "back after the reset";
+
+    // Closed by the user, the breaker's banner stays closed for this trip, the notice beside it.
+    processor.published[Id::BreakerTripped] = true;
+    frames (3);
+    EXPECT_EQ (bannerText(), breakerText);
+    editor->closeInfoBanner();
+    frames (3);
+    EXPECT_EQ (bannerText(), VeltmoorEditor::latencyNotice (8192));
+    latency.request (told); // taken back: nothing waits any more
+    frames (3);
+    EXPECT_EQ (bannerText(), "");
 }

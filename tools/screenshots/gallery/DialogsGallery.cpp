@@ -69,24 +69,14 @@ const GalleryRegistration renameDialog ("dialogs_renameInstance", [] (float scal
     return inDialog (overlay, scale);
 });
 
-// A banner as the product editor lays it out: across its width at toolbar height.
-juce::Image banner (juce::Colour colour, const juce::String& text, float scale)
-{
-    InfoBanner infoBanner (colour, text, {}, 0);
+// The update banner as the product editor lays it out: across its width at toolbar height.
+// (The latency notice and the breaker's banner lie between the toolbar's controls: see
+// the editor's pictures.)
+const GalleryRegistration updateBanner ("dialogs_bannerUpdate", [] (float scale) {
+    InfoBanner infoBanner (juce::Colours::yellowgreen, "Version 1.2.0 now available! Click here to open the product page.",
+                           {}, 0);
     infoBanner.setBounds (0, 0, (int) ((float) VmrGravoraVeAudioProcessorEditor::contentWidth * scale), (int) (28.0f * scale));
     infoBanner.setScale (scale);
     return gallery::snapshot (infoBanner);
-}
-
-const GalleryRegistration latencyBanner ("dialogs_bannerLatency", [] (float scale) {
-    return banner (juce::Colours::greenyellow.withSaturation (0.5f),
-                   "The plugin latency has been changed to 4096 samples. Please restart playback to refresh DAW "
-                   "latency compensation.",
-                   scale);
-});
-
-const GalleryRegistration updateBanner ("dialogs_bannerUpdate", [] (float scale) {
-    return banner (juce::Colours::yellowgreen, "Version 1.2.0 now available! Click here to open the product page.",
-                   scale);
 });
 } // namespace

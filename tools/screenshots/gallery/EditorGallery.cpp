@@ -8,6 +8,7 @@
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/ProductParameters.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
+#include "tools/host/RollingPlayHead.h"
 
 namespace
 {
@@ -83,8 +84,10 @@ public:
 // Eight seconds of a programme (a swept tone over a slow beat), rendered in blocks with an
 // editor frame every 40 ms, so meters, disc and timeline show a cut in progress; then the
 // view to show (0 main page, 1 groove microscope, 2 disc statistics). trippedMonitor: the
-// PickupType of a processor whose breaker has tripped; -1, none tripped.
-juce::Image playingPicture (float scale, int view, int trippedMonitor = -1)
+// PickupType of a processor whose breaker has tripped; -1, none tripped. latencyWaits: the
+// host's transport rolls and "Report Preview Latency" is turned on halfway, so the latency
+// change waits for the transport to stop.
+juce::Image playingPicture (float scale, int view, int trippedMonitor = -1, bool latencyWaits = false)
 {
     auto owned = trippedMonitor >= 0 ? std::make_unique<TrippedProcessor>() : std::make_unique<VmrGravoraVeAudioProcessor>();
     auto& processor = *owned;
@@ -104,6 +107,9 @@ juce::Image playingPicture (float scale, int view, int trippedMonitor = -1)
 
     constexpr double rate = 48000.0;
     constexpr int block = 1920; // 40 ms
+    RollingPlayHead transport (rate);
+    if (latencyWaits)
+        processor.setPlayHead (&transport);
     processor.prepareToPlay (rate, block);
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
@@ -119,7 +125,10 @@ juce::Image playingPicture (float scale, int view, int trippedMonitor = -1)
             buffer.setSample (0, i, (float) (0.5 * std::sin (phase) + 0.3 * beat * std::sin (phase * 0.5)));
             buffer.setSample (1, i, (float) (0.45 * std::sin (phase + 0.4) + 0.3 * beat * std::sin (phase * 0.5)));
         }
+        if (latencyWaits && frame == 100)
+            processor.setParameterValue (ProductParameters::ReportPreviewLatency, 1.0f);
         processor.processBlock (buffer, midi);
+        transport.advance (block);
         editor.editorTick();
     }
 
@@ -151,6 +160,12 @@ const GalleryRegistration trippedFeedback ("editor_breakerTripped_feedback",
                                            [] (float scale) { return playingPicture (scale, 1, 1); });
 const GalleryRegistration trippedDisc ("editor_breakerTripped_discStatistics",
                                        [] (float scale) { return playingPicture (scale, 2, 0); });
+// A latency change that waits for the host's transport to stop: the notice between the
+// toolbar's controls; with a tripped breaker as well, the breaker's banner goes first.
+const GalleryRegistration latencyWaits ("editor_latencyWaits",
+                                        [] (float scale) { return playingPicture (scale, 0, -1, true); });
+const GalleryRegistration latencyWaitsTripped ("editor_latencyWaits_breakerTripped",
+                                               [] (float scale) { return playingPicture (scale, 0, 0, true); });
 const GalleryRegistration main ("editor_main", [] (float scale) { return editorPicture (scale, {}); });
 const GalleryRegistration latheSettings ("editor_latheSettings", [] (float scale)
 {
