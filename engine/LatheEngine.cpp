@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -196,7 +197,16 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
         if (model->metersLive)
             model->inputMeters.process (block.frames.data(), block.count);
         block = dry;
+        modelStoodStill = true;
         return;
+    }
+    // A model that stood still holds the groove and look-ahead of the moment it stopped,
+    // programme long gone: the cut starts afresh, as after a speed change, and fades in once
+    // the look-ahead holds what plays now.
+    if (std::exchange (modelStoodStill, false))
+    {
+        model->restart();
+        fadeInNewModel (0);
     }
     model->processBlock (block.frames.data(), block.count, position, advance);
     modelFramesRun += static_cast<std::uint64_t> (block.count);

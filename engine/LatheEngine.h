@@ -185,6 +185,7 @@ private:
     CoarseSetFactory makeCoarseSet;
     std::uint32_t prepares = 0; // of the model in place
     std::uint64_t modelFramesRun = 0; // by the model since it last restarted
+    bool modelStoodStill = false; // blocks went around the model since it last ran
 
     LatheEngine (const LatheEngine&) = delete;
     LatheEngine& operator= (const LatheEngine&) = delete;

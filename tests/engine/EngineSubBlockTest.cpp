@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -248,6 +249,38 @@ TEST (LiftedOutput, IsWhatTheOutputPlays)
             case Out::input: EXPECT_NEAR (level, inputLevel, 0.01 * inputLevel) << c.name; break;
             case Out::limitedFeedback: EXPECT_GT (level, 0.1 * inputLevel) << c.name; break;
         }
+    }
+}
+
+// The lathe switched off until it stands still and on again while the host plays starts the
+// cut afresh: nothing it plays after is programme from before (a tone, then silence), where
+// its look-ahead would play on; switched off and on within its fade, the cut plays on.
+TEST_F (SubBlockFixture, ALatheSwitchedBackOnPlaysNothingFromBeforeItStoodStill)
+{
+    struct Case
+    {
+        const char* what;
+        double offSeconds;
+        bool tonePlaysOn;
+    };
+    const Case cases[] = { { "stood still", 0.2, false }, { "on again within its fade", 0.01, true } };
+    for (const auto& c : cases)
+    {
+        engine.modelFade.off = false;
+        engine.clearState();
+        position = 0;
+        run (sine (rate(), 1.2, 500.0, 0.3, 0.3)); // the look-ahead holds the tone
+        engine.modelFade.off = true;
+        run (std::vector<StereoFrame> ((std::size_t) (c.offSeconds * rate())));
+        engine.modelFade.off = false;
+        const auto out = run (std::vector<StereoFrame> ((std::size_t) (1.2 * rate())));
+        double peak = 0.0;
+        for (const auto& frame : out)
+            peak = std::max ({ peak, std::abs (frame.left), std::abs (frame.right) });
+        if (c.tonePlaysOn)
+            EXPECT_GT (peak, 0.1) << c.what;
+        else
+            EXPECT_LT (peak, 1e-6) << c.what; // under -120 dBFS
     }
 }
 
