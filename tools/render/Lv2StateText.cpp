@@ -292,8 +292,11 @@ private:
 
 std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mostEntries, juce::String& why)
 {
+    // serd reads one byte past the end of an empty string.
+    if (text.empty())
+        why = "it is empty";
     // serd reads a string up to its first zero byte, and would take what comes before for the whole.
-    if (text.find ('\0') != std::string_view::npos)
+    else if (text.find ('\0') != std::string_view::npos)
         why = "it holds a zero byte";
     else if (openers (text) > mostEntries + 1)
         why = "it opens more blank nodes or collections than a state has ports, and one more ("

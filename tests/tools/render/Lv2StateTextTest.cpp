@@ -96,6 +96,9 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
         { "syntax", replaced ("\t] .", "\t]"), "line 15: unexpected end of file" },
         { "undeclared prefix", replaced ("\ta pset:Preset", "\ta foo:Preset"),
           "it uses the prefix of foo:Preset without declaring it" },
+        // serd read past the end of an empty text, and gave a reason of what lay there
+        { "empty", "", "it is empty" },
+        { "white space and comments", " \n\t# a comment\r\n#", "it lacks its type, the plug-in it applies to or the plug-in's state" },
         { "zero byte", replaced ("enabled", std::string ("en\0abled", 8)), "it holds a zero byte" },
         { "symbol", replaced ("enabled", "en abled"), "a port symbol is not of letters, digits and _" },
         { "value", replaced ("1.0", "\"inf\""), "a port's value is no number within +-1e15" },
