@@ -99,9 +99,9 @@ public:
         }
         const juce::File folder (path);
         link.folderName = folder.getFileName();
-        link.folderNote = Leftovers::note (link.parentFd, link.folderName.toRawUTF8(), true);
-        link.folderFd = ::open (path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        link.linkNote = Leftovers::note (link.folderFd, link.name.toRawUTF8(), false);
+        link.folderFd = ::open (path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        link.folderNote = Leftovers::noteFolder (link.parentFd, link.folderName.toRawUTF8(), link.folderFd);
+        link.linkNote = Leftovers::noteFile (link.folderFd, link.name.toRawUTF8());
         const std::lock_guard<std::mutex> hold (lock);
         links.push_back (link);
         if (link.folderFd < 0

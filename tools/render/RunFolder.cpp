@@ -95,7 +95,7 @@ RunFolder::~RunFolder()
     {
         Leftovers::forget (note);
         // Removed while still locked, so that no other run takes it meanwhile.
-        Leftovers::removeFolder (parentFd, made.getFileName().toRawUTF8());
+        Leftovers::removeFolder (parentFd, made.getFileName().toRawUTF8(), folderFd);
         ::close (folderFd);
         if (previousTemporaryFolder.has_value())
             ::setenv ("TMPDIR", previousTemporaryFolder->c_str(), 1);
@@ -106,13 +106,16 @@ RunFolder::~RunFolder()
         ::close (parentFd);
 }
 
-int RunFolder::removeLeftBehind (int parentFd)
+int RunFolder::removeLeftBehind (int parentFd, const std::function<void (const std::string&)>& onceLocked)
 {
     int removed = 0;
     for (const auto& name : runFolderNames (parentFd))
         if (const int folder = lockLeftBehind (parentFd, name.c_str()); folder >= 0)
         {
-            removed += Leftovers::removeFolder (parentFd, name.c_str()) ? 1 : 0;
+            if (onceLocked)
+                onceLocked (name);
+            // Through the folder checked and locked: its name may lead elsewhere by now.
+            removed += Leftovers::removeFolder (parentFd, name.c_str(), folder) ? 1 : 0;
             ::close (folder);
         }
     return removed;
@@ -140,7 +143,7 @@ bool RunFolder::make (const juce::File& parent)
         if (named)
         {
             made = parent.getChildFile (name);
-            note = Leftovers::note (parentFd, name.toRawUTF8(), true);
+            note = Leftovers::noteFolder (parentFd, name.toRawUTF8(), folderFd);
             return true;
         }
         ::unlinkat (parentFd, hiddenName.toRawUTF8(), AT_REMOVEDIR);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,9 +24,11 @@ public:
 
     // In the folder open as parentFd: removes each folder of this tool's name, owned by
     // this user, that no live process holds locked, and one under the hidden name a run
-    // makes it with that has stayed so for a minute. Never follows a link, never removes
-    // what another user owns or what is not named so. The number removed.
-    static int removeLeftBehind (int parentFd);
+    // makes it with that has stayed so for a minute, through the descriptor it was checked
+    // and locked with (Leftovers::removeFolder). Never follows a link, never removes what
+    // another user owns, what is not named so or what is on another mount. The number
+    // removed. onceLocked, given a name, runs between a folder's check and its removal.
+    static int removeLeftBehind (int parentFd, const std::function<void (const std::string&)>& onceLocked = {});
 
     // The prefix of every run folder's name.
     static constexpr const char* prefix = "gravora-render-";

@@ -50,7 +50,7 @@ bool StagedFile::open (juce::String& error)
     const Interruption::HeldSignals held;
     if (file.open())
     {
-        leftover = Leftovers::note (file.folderDescriptor(), file.temporaryName().toRawUTF8(), false);
+        leftover = Leftovers::noteFile (file.folderDescriptor(), file.temporaryName().toRawUTF8());
         return true;
     }
     error = "cannot write " + name.getFullPathName() + ": " + file.failure();
