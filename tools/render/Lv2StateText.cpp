@@ -114,12 +114,13 @@ class Lv2StateText::Reader
 public:
     explicit Reader (size_t mostEntries) : most (mostEntries), env (lilvEnv()) {}
 
-    std::optional<Lv2StateText> read (const std::string& text, juce::String& whyNot)
+    // text: ends with a zero byte, which serd takes for its end.
+    std::optional<Lv2StateText> read (const char* text, juce::String& whyNot)
     {
         auto* reader = serd_reader_new (SERD_TURTLE, this, nullptr, onBase, onPrefix, onStatement, nullptr);
         serd_reader_set_strict (reader, true);
         serd_reader_set_error_sink (reader, onError, this);
-        const auto status = serd_reader_read_string (reader, reinterpret_cast<const uint8_t*> (text.c_str()));
+        const auto status = serd_reader_read_string (reader, reinterpret_cast<const uint8_t*> (text));
         serd_reader_free (reader);
         if (why.isEmpty() && status != SERD_SUCCESS)
             why = "it is no Turtle serd reads";
@@ -303,7 +304,11 @@ std::optional<Lv2StateText> Lv2StateText::read (std::string_view text, size_t mo
               + juce::String (mostEntries + 1) + ")";
     if (why.isNotEmpty())
         return std::nullopt;
-    return Reader (mostEntries).read (std::string (text), why);
+    // On the heap at its exact size, so that the address sanitizer sees a read past its end
+    // (a short std::string keeps its text inside itself, where it cannot).
+    const auto terminated = std::make_unique<char[]> (text.size() + 1);
+    std::copy (text.begin(), text.end(), terminated.get());
+    return Reader (mostEntries).read (terminated.get(), why);
 }
 
 void Lv2StateText::setPortValue (std::string_view symbol, double value)
