@@ -29,6 +29,15 @@ void initialise()
 
 juce::File temporaryFolder() { return configDir().root(); }
 
+juce::File inputFile (const char* name, const void* data, std::size_t size)
+{
+    const auto file = temporaryFolder().getChildFile (name);
+    juce::FileOutputStream stream (file);
+    require (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk() && (size == 0 || stream.write (data, size)),
+             "the input is written to its file");
+    return file;
+}
+
 namespace
 {
 VmrGravoraVeAudioProcessor* instance = nullptr; // deleted by finish, never at exit

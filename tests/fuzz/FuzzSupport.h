@@ -23,6 +23,10 @@ void prepareTarget() __attribute__ ((weak));
 // The temporary folder that initialise made.
 juce::File temporaryFolder();
 
+// The file of that name in the temporary folder, holding the bytes: an empty file for
+// none, where juce::File::replaceWithData would delete it and no reader saw an empty file.
+juce::File inputFile (const char* name, const void* data, std::size_t size);
+
 // One instance of the product's processor for the whole run.
 VmrGravoraVeAudioProcessor& processor();
 

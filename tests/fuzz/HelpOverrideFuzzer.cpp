@@ -16,8 +16,7 @@ void fuzzsupport::prepareTarget() { tables(); }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto file = fuzzsupport::temporaryFolder().getChildFile ("help.json");
-    file.replaceWithData (data, size);
+    const auto file = fuzzsupport::inputFile ("help.json", data, size);
 
     tables().loadOverride (file);
     for (const auto* key : { "undoRedo", "presetManagement", "help", "title", "" })

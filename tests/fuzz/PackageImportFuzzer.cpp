@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     folders.data.createDirectory();
     globalSettings().replaceWithText (previousSettings);
 
-    const auto zip = fuzzsupport::temporaryFolder().getChildFile ("package.zip");
-    zip.replaceWithData (data, size);
+    const auto zip = fuzzsupport::inputFile ("package.zip", data, size);
     const auto result = package().importFrom (zip);
 
     fuzzsupport::require (onlyDataAndBackup(), "nothing is written beside the data folder and its backup");

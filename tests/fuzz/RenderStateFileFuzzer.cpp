@@ -16,8 +16,7 @@ juce::PluginDescription pluginOf (bool lv2)
 
 std::optional<SavedState::Loaded> readState (const void* data, size_t size, const juce::PluginDescription& plugin)
 {
-    const auto file = fuzzsupport::temporaryFolder().getChildFile ("state");
-    file.replaceWithData (data, size);
+    const auto file = fuzzsupport::inputFile ("state", data, size);
     juce::String error;
     // the parameters of the plug-in's LV2, as JUCE's hosting makes them
     auto state = SavedState::read (file, plugin, 49, error);

@@ -47,8 +47,7 @@ bool headerReadEnds (const juce::File& file)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto file = fuzzsupport::temporaryFolder().getChildFile ("input.wav");
-    file.replaceWithData (data, size);
+    const auto file = fuzzsupport::inputFile ("input.wav", data, size);
     if (! headerReadEnds (file))
         return 0;
     juce::String error;
