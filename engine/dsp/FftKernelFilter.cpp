@@ -46,12 +46,13 @@ void FftKernelFilter<Element>::transformPackedSpectrum() noexcept
     const int half = n / 2;
     double* x = work[1].data();
     double* kernel = work[2].data();
-    fft.backwardOrdered (work[0].data(), x, kernel);
+    fft.backward (work[0].data(), x);
 
-    for (int i = 0; i < n; ++i)
-        kernel[(i + half) % n] = x[i] / n;
-    for (int i = 0; i < n; ++i)
-        kernel[i] *= window[static_cast<std::size_t> (i)];
+    const double* w = window.data();
+    for (int i = 0; i < half; ++i)
+        kernel[i + half] = x[i] / n * w[i + half];
+    for (int i = half; i < n; ++i)
+        kernel[i - half] = x[i] / n * w[i - half];
 }
 
 template <typename Element>

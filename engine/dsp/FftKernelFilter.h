@@ -53,7 +53,7 @@ private:
     int fftSize = 0;
     ResponseGrid grid;
     RealFft fft;
-    std::array<AlignedBuffer<double, 64>, 3> work; // packed spectrum, transform output, work area
+    std::array<AlignedBuffer<double, 64>, 3> work; // packed spectrum, transform output, kernel
     AlignedBuffer<double, 64> window; // the Hann window, made once per rate
     FftPartition<Element> partition;
     double lengthSeconds;

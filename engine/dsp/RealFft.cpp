@@ -1,15 +1,17 @@
 #include "engine/dsp/RealFft.h"
 
 #include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/TargetClones.h"
 
 #include <fftw3.h>
 
-#include <algorithm>
-
 #include <mutex>
 
-// Internal layout: FFTW's half-complex order r0, r1, ..., r(n/2), i(n/2-1), ..., i1 in each
-// lane, lanes interleaved element by element.
+// FFTW's complex transforms of real data are several times faster than its half-complex
+// ones. They work on n/2 + 1 complex bins per lane, held lane after lane in a buffer of the
+// set-up's own from which the spectra are packed and unpacked. The backward transform of
+// two lanes writes them lane after lane too, into a buffer of its own: writing them
+// interleaved makes FFTW allocate while executing at some sizes (4608, 9216).
 
 namespace
 {
@@ -19,22 +21,13 @@ std::mutex& plannerMutex()
     static std::mutex mutex;
     return mutex;
 }
-
-// Preserving the input of a half-complex to real transform makes FFTW allocate while
-// executing, so the backward plan may destroy its input and backward() feeds it a copy.
-fftw_plan makePlan (int n, int lanes, fftw_r2r_kind kind, double* in, double* out)
-{
-    const unsigned inputFlag = kind == FFTW_HC2R ? FFTW_DESTROY_INPUT : FFTW_PRESERVE_INPUT;
-    return fftw_plan_many_r2r (1, &n, lanes, in, nullptr, lanes, 1, out, nullptr, lanes, 1, &kind,
-                               FFTW_ESTIMATE | inputFlag);
-}
 } // namespace
 
 struct RealFft::Plans
 {
     fftw_plan forward = nullptr;
     fftw_plan backward = nullptr;
-    AlignedBuffer<double, 64> backwardInput;
+    AlignedBuffer<double, 64> bins, laneMajor;
 
     ~Plans()
     {
@@ -63,16 +56,22 @@ bool RealFft::setSize (int n, int numLanes)
         return false;
 
     auto fresh = std::make_unique<Plans>();
-    fresh->backwardInput.allocate (static_cast<std::size_t> (n * numLanes));
+    const int bins = n / 2 + 1;
+    fresh->bins.allocate (static_cast<std::size_t> (2 * bins * numLanes));
+    if (numLanes > 1)
+        fresh->laneMajor.allocate (static_cast<std::size_t> (n * numLanes));
     {
         std::lock_guard<std::mutex> lock (plannerMutex());
-        const auto count = static_cast<std::size_t> (n * numLanes);
-        auto* in = fftw_alloc_real (count);
-        auto* out = fftw_alloc_real (count);
-        fresh->forward = makePlan (n, numLanes, FFTW_R2HC, in, out);
-        fresh->backward = makePlan (n, numLanes, FFTW_HC2R, in, out);
-        fftw_free (in);
-        fftw_free (out);
+        auto* real = fftw_alloc_real (static_cast<std::size_t> (n * numLanes));
+        auto* complex = fftw_alloc_complex (static_cast<std::size_t> (bins * numLanes));
+        fresh->forward = fftw_plan_many_dft_r2c (1, &n, numLanes, real, nullptr, numLanes, 1, complex, nullptr, 1, bins,
+                                                 FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+        // Preserving the input of a complex to real transform makes FFTW allocate while
+        // executing; the bins are the set-up's own, so it may destroy them.
+        fresh->backward = fftw_plan_many_dft_c2r (1, &n, numLanes, complex, nullptr, 1, bins, real, nullptr, 1, n,
+                                                  FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+        fftw_free (real);
+        fftw_free (complex);
     }
     if (fresh->forward == nullptr || fresh->backward == nullptr)
         return false;
@@ -89,67 +88,76 @@ int RealFft::getLanes() const { return lanes; }
 
 void RealFft::forward (const double* in, double* out) const noexcept
 {
-    fftw_execute_r2r (plans->forward, const_cast<double*> (in), out);
+    const double* bins = plans->bins.data();
+    fftw_execute_dft_r2c (plans->forward, const_cast<double*> (in), reinterpret_cast<fftw_complex*> (plans->bins.data()));
+    const int half = size / 2;
+    for (int l = 0; l < lanes; ++l, bins += size + 2)
+    {
+        out[l] = bins[0];
+        out[lanes + l] = bins[size];
+        for (int k = 1; k < half; ++k)
+        {
+            out[2 * k * lanes + l] = bins[2 * k];
+            out[(2 * k + 1) * lanes + l] = bins[2 * k + 1];
+        }
+    }
 }
 
 void RealFft::backward (const double* in, double* out) const noexcept
 {
-    auto& copy = plans->backwardInput;
-    std::copy (in, in + copy.size(), copy.data());
-    fftw_execute_r2r (plans->backward, copy.data(), out);
-}
-
-void RealFft::forwardOrdered (const double* in, double* out, double* work) const noexcept
-{
-    forward (in, work);
+    double* bins = plans->bins.data();
     const int half = size / 2;
-    for (int l = 0; l < lanes; ++l)
+    for (int l = 0; l < lanes; ++l, bins += size + 2)
     {
-        const auto at = [&] (int k) { return k * lanes + l; };
-        out[at (0)] = work[at (0)];
-        out[at (1)] = work[at (half)];
+        bins[0] = in[l];
+        bins[1] = 0.0;
+        bins[size] = in[lanes + l];
+        bins[size + 1] = 0.0;
         for (int k = 1; k < half; ++k)
         {
-            out[at (2 * k)] = work[at (k)];
-            out[at (2 * k + 1)] = work[at (size - k)];
+            bins[2 * k] = in[2 * k * lanes + l];
+            bins[2 * k + 1] = in[(2 * k + 1) * lanes + l];
         }
     }
+    double* lanesOut = lanes > 1 ? plans->laneMajor.data() : out;
+    fftw_execute_dft_c2r (plans->backward, reinterpret_cast<fftw_complex*> (plans->bins.data()), lanesOut);
+    if (lanes > 1)
+        for (int i = 0; i < size; ++i)
+            for (int l = 0; l < lanes; ++l)
+                out[i * lanes + l] = lanesOut[l * size + i];
 }
 
-void RealFft::backwardOrdered (const double* in, double* out, double* work) const noexcept
+namespace
+{
+// out += a * b * scale over the bins between 0 Hz and Nyquist, lane count known to the
+// compiler so that the loop runs in vectors.
+template <int lanes>
+[[gnu::always_inline]] inline void multiplyAccumulateBins (const double* a, const double* b, double* out, double scale,
+                                                           int size) noexcept
 {
     const int half = size / 2;
-    for (int l = 0; l < lanes; ++l)
-    {
-        const auto at = [&] (int k) { return k * lanes + l; };
-        work[at (0)] = in[at (0)];
-        work[at (half)] = in[at (1)];
-        for (int k = 1; k < half; ++k)
-        {
-            work[at (k)] = in[at (2 * k)];
-            work[at (size - k)] = in[at (2 * k + 1)];
-        }
-    }
-    backward (work, out);
-}
-
-void RealFft::zconvolveAccumulate (const double* a, const double* b, double* out, double scale) const noexcept
-{
-    const int half = size / 2;
-    for (int l = 0; l < lanes; ++l)
-    {
-        out[l] += a[l] * b[l] * scale;
-        const int nyquist = half * lanes + l;
-        out[nyquist] += a[nyquist] * b[nyquist] * scale;
-    }
-    // Real parts run upwards from element 1, imaginary parts downwards from element n - 1.
     for (int k = 1; k < half; ++k)
         for (int l = 0; l < lanes; ++l)
         {
-            const int re = k * lanes + l;
-            const int im = (size - k) * lanes + l;
+            const int re = 2 * k * lanes + l;
+            const int im = re + lanes;
             const double ar = a[re], ai = a[im], br = b[re], bi = b[im];
             out[re] += (ar * br - ai * bi) * scale;
             out[im] += (ar * bi + ai * br) * scale;
         }
+}
+} // namespace
+
+// Every version rounds as the default one: a kernel's output does not depend on the processor.
+// (The AVX-512 version would fuse the complex products' multiply-adds all the same.)
+GRAVORA_EXACT_TARGET_CLONES ("avx2", "default")
+void RealFft::zconvolveAccumulate (const double* a, const double* b, double* out, double scale) const noexcept
+{
+    // 0 Hz and Nyquist are real.
+    for (int l = 0; l < 2 * lanes; ++l)
+        out[l] += a[l] * b[l] * scale;
+    if (lanes == 1)
+        multiplyAccumulateBins<1> (a, b, out, scale, size);
+    else
+        multiplyAccumulateBins<2> (a, b, out, scale, size);
 }

@@ -5,12 +5,11 @@
 // Double-precision real FFT of size n over one lane (plain arrays) or two lanes (arrays of
 // interleaved (left, right) pairs, each lane an independent transform).
 //
-// Spectra come in two layouts of n doubles per lane:
-//  - the internal layout used by forward(), backward() and zconvolveAccumulate();
-//  - the ordered layout [X0.re, X(n/2).re, X1.re, X1.im, ..., X(n/2-1).re, X(n/2-1).im].
-// Transforms are unnormalised: backward (forward (x)) = n x. In and out must be distinct
-// arrays; execution allocates nothing, and one thread at a time may execute a set-up.
-// setSize() plans under one process-wide lock and belongs to preparation.
+// A spectrum holds n doubles per lane in the ordered layout [X0.re, X(n/2).re, X1.re, X1.im,
+// ..., X(n/2-1).re, X(n/2-1).im] (X0 and X(n/2) are real), lanes interleaved element by
+// element. Transforms are unnormalised: backward (forward (x)) = n x. In and out must be
+// distinct arrays; execution allocates nothing, and one thread at a time may execute a
+// set-up. setSize() plans under one process-wide lock and belongs to preparation.
 class RealFft
 {
 public:
@@ -30,11 +29,7 @@ public:
     void forward (const double* in, double* out) const noexcept;
     void backward (const double* in, double* out) const noexcept;
 
-    // Ordered-layout transforms; work holds n doubles per lane.
-    void forwardOrdered (const double* in, double* out, double* work) const noexcept;
-    void backwardOrdered (const double* in, double* out, double* work) const noexcept;
-
-    // out += a * b * scale, element by element as complex spectra in the internal layout.
+    // out += a * b * scale, element by element as complex spectra.
     void zconvolveAccumulate (const double* a, const double* b, double* out, double scale) const noexcept;
 
 private:

@@ -13,8 +13,8 @@ namespace
 {
 using Buffer = AlignedBuffer<double, 64>;
 
-// Every size the engine transforms: the partitions' 2N and the kernel designs' N.
-const int engineSizes[] { 64, 96, 128, 192, 384, 768, 2304, 2400, 4608, 4800, 9216, 9600, 18432, 19200 };
+// Sizes the engine transforms: the partitions' two partitions and the kernel designs' N.
+const int engineSizes[] { 64, 96, 128, 192, 384, 512, 768, 2304, 2400, 4608, 4800, 9216, 9600, 18432, 19200 };
 
 Buffer randomSignal (int n, int lanes, unsigned seed)
 {
@@ -70,13 +70,11 @@ TEST_P (RealFftSizes, MatchesNaiveDftAndRoundTripsInBothLaneForms)
         RealFft fft;
         ASSERT_TRUE (fft.setSize (n, lanes));
         const auto x = randomSignal (n, lanes, static_cast<unsigned> (n + lanes));
-        Buffer spectrum (x.size()), work (x.size()), back (x.size()), internal (x.size()), back2 (x.size());
+        Buffer spectrum (x.size()), back (x.size());
 
         testsupport::RealtimeGuard guard;
-        fft.forwardOrdered (x.data(), spectrum.data(), work.data());
-        fft.backwardOrdered (spectrum.data(), back.data(), work.data());
-        fft.forward (x.data(), internal.data());
-        fft.backward (internal.data(), back2.data());
+        fft.forward (x.data(), spectrum.data());
+        fft.backward (spectrum.data(), back.data());
         const auto counts = guard.stop();
         EXPECT_TRUE (counts.isClean()) << counts.allocations << " " << counts.deallocations << " " << counts.mutexLocks;
 
@@ -94,10 +92,7 @@ TEST_P (RealFftSizes, MatchesNaiveDftAndRoundTripsInBothLaneForms)
             EXPECT_LT (static_cast<double> (error / peak), 1e-12) << "lane " << lane;
         }
         for (std::size_t i = 0; i < x.size(); ++i)
-        {
             ASSERT_NEAR (back[i], n * x[i], 1e-11 * n) << i;
-            ASSERT_NEAR (back2[i], n * x[i], 1e-11 * n) << i;
-        }
     }
 }
 
