@@ -139,11 +139,12 @@ void EllipticalHighPass::continueDesign() noexcept
         case Step::lowerBins: designLowerBins(); break;
         case Step::transform:
             fir.transformPackedSpectrum();
+            fir.beginKernelLoad();
             step = Step::load;
             break;
         case Step::load:
-            fir.loadTransformedKernel();
-            step = Step::idle;
+            if (fir.continueKernelLoad())
+                step = Step::idle;
             break;
     }
 }

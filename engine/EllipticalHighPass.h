@@ -26,11 +26,11 @@ public:
     bool design (double fcNorm, int slope);
     // design for a change while audio runs: the cascade at once, the kernel in shares, one
     // at the start of each call to continueDesign, so that no audio block pays the whole
-    // design (a good part of a millisecond at 192 kHz). The kernel, once made, applies from
-    // the partition's next block, as a design in place does.
+    // design (a good part of a millisecond at 192 kHz). The kernel, once loaded, applies to
+    // the input from the partition being filled, as a design in place does.
     bool requestDesign (double fcNorm, int slope);
-    // The next share of a requested design, if one is being made; one share is bounded at
-    // any rate. Allocates nothing.
+    // The next share of a requested design, if one is being made: a slice of the bins, the
+    // kernel's one transform of size N, or a few of its partitions loaded. Allocates nothing.
     void continueDesign() noexcept;
     bool isDesigning() const noexcept { return step != Step::idle; }
     // The bin down to which the last design followed the cascade's phase: the first from the

@@ -24,7 +24,7 @@ void FftKernelFilter<Element>::prepare (double fs)
         frequencies[i] = static_cast<double> (i) * fs / n;
     grid.setFrequencies (frequencies.data(), static_cast<int> (frequencies.size()), fs);
 
-    partition.setSize (n, true);
+    partition.setSize (n, true, partitionFrames);
     fftSize = n;
     sampleRate = fs;
 }
@@ -33,7 +33,8 @@ template <typename Element>
 void FftKernelFilter<Element>::loadPackedSpectrum() noexcept
 {
     transformPackedSpectrum();
-    loadTransformedKernel();
+    if (canDesign())
+        partition.loadKernel (work[2].data(), fftSize);
 }
 
 template <typename Element>
@@ -56,10 +57,10 @@ void FftKernelFilter<Element>::transformPackedSpectrum() noexcept
 }
 
 template <typename Element>
-void FftKernelFilter<Element>::loadTransformedKernel() noexcept
+void FftKernelFilter<Element>::beginKernelLoad() noexcept
 {
     if (canDesign())
-        partition.loadKernel (work[2].data(), fftSize);
+        partition.beginKernel (work[2].data(), fftSize);
 }
 
 template class FftKernelFilter<double>;

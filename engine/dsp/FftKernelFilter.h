@@ -38,17 +38,27 @@ public:
     double* packedSpectrum() noexcept { return work[0].data(); }
 
     // Turns the packed spectrum into the kernel (inverse transform, shifted by N/2, scaled
-    // by 1/N, Hann window) and loads it; history and block position are kept, so the new
-    // kernel applies from the next block. Allocates nothing.
+    // by 1/N, Hann window) and loads it; history is kept, so the new kernel applies from the
+    // partition being filled. Allocates nothing.
     void loadPackedSpectrum() noexcept;
-    // loadPackedSpectrum's two halves, for a design spread over several audio blocks.
+    // loadPackedSpectrum in steps, for a design spread over several audio blocks: the
+    // transform, then the load begun and continued a share at a time until it returns true
+    // (see FftPartition). The packed spectrum may be rewritten meanwhile, not transformed.
     void transformPackedSpectrum() noexcept;
-    void loadTransformedKernel() noexcept;
+    void beginKernelLoad() noexcept;
+    bool continueKernelLoad() noexcept { return partition.continueKernel(); }
 
     Element process (Element e) noexcept { return partition.process (e); }
     void clearState() noexcept { partition.clearState(); }
 
 private:
+    // Partitions of 512 frames: at each, a transform pair of 1024 and N/512 + 1 spectral
+    // multiply-adds of 513 bins, a few per cent of a 64-frame block at 192 kHz, where a
+    // transform pair of the whole kernel (N = 9600, 19,200 points) takes about a fifth of
+    // it on top of the block's own work. Smaller partitions cost as much at each and more
+    // often.
+    static constexpr int partitionFrames = 512;
+
     double sampleRate = 0.0;
     int fftSize = 0;
     ResponseGrid grid;

@@ -7,40 +7,92 @@ namespace
 {
 double* lanesOf (double& e) { return &e; }
 double* lanesOf (StereoFrame& e) { return &e.left; }
+
+// Kernel taps one share of a spread load transforms, in whole partitions.
+constexpr int tapsPerShare = 1024;
 } // namespace
 
 template <typename Element>
-void FftPartition<Element>::setSize (int n, bool isCentred)
+void FftPartition<Element>::setSize (int n, bool isCentred, int partition)
 {
     // Built aside, so that running out of memory leaves the partition as it was.
     FftPartition fresh;
     fresh.blockSize = std::max (n, 0);
     fresh.centred = isCentred;
-    const auto doubles = static_cast<std::size_t> (2 * fresh.blockSize * lanes);
-    for (auto* buffer : { &fresh.input, &fresh.outputB, &fresh.outputC, &fresh.kernelSpectrum, &fresh.inputSpectrum, &fresh.accumulator })
-        buffer->allocate (doubles);
     if (fresh.blockSize > 0)
-        fresh.fft.setSize (2 * fresh.blockSize, lanes);
+    {
+        const int p = partition <= 0 || partition > fresh.blockSize ? fresh.blockSize : partition;
+        const int delay = fresh.blockSize - p;
+        const int lastPartition = (delay + fresh.blockSize - 1) / p;
+        fresh.partitionSize = p;
+        fresh.firstPartition = delay / p;
+        fresh.accumulatorCount = lastPartition + 1;
+        fresh.outputLength = std::max (2 * p, delay + fresh.centring() + p);
+
+        const auto doubles = fresh.spectrumDoubles();
+        fresh.input.allocate (doubles);
+        fresh.spectrum.allocate (doubles);
+        fresh.accumulators.allocate (doubles * static_cast<std::size_t> (fresh.accumulatorCount));
+        fresh.accumulatorOwners.allocate (static_cast<std::size_t> (fresh.accumulatorCount));
+        std::fill_n (fresh.accumulatorOwners.data(), fresh.accumulatorCount, std::int64_t { -1 });
+        for (auto& set : fresh.kernelSpectra)
+            set.allocate (doubles * static_cast<std::size_t> (lastPartition - fresh.firstPartition + 1));
+        fresh.output.allocate (static_cast<std::size_t> (fresh.outputLength * lanes));
+        fresh.fft.setSize (2 * p, lanes);
+    }
     *this = std::move (fresh);
 }
 
 template <typename Element>
 void FftPartition<Element>::loadKernel (const double* taps, int count) noexcept
 {
-    if (blockSize == 0)
+    beginKernel (taps, count);
+    while (! continueKernel())
     {
-        passThrough = true;
-        return;
     }
-    // The input spectrum is rebuilt from scratch at every block, so it can hold the padded
-    // kernel meanwhile.
-    inputSpectrum.clear();
-    const int used = std::min (count, blockSize);
-    for (int i = 0; i < used; ++i)
-        for (int l = 0; l < lanes; ++l)
-            inputSpectrum[static_cast<std::size_t> (i * lanes + l)] = taps[i];
-    fft.forward (inputSpectrum.data(), kernelSpectrum.data());
+}
+
+template <typename Element>
+void FftPartition<Element>::beginKernel (const double* taps, int count) noexcept
+{
+    loading = blockSize > 0;
+    loadingTaps = taps;
+    loadingCount = std::clamp (count, 0, blockSize);
+    const int delay = blockSize - partitionSize;
+    loadingPartitions = loadingCount > 0 ? (delay + loadingCount - 1) / partitionSize - firstPartition + 1 : 0;
+    loadedPartitions = 0;
+}
+
+template <typename Element>
+bool FftPartition<Element>::continueKernel() noexcept
+{
+    if (! loading)
+        return true;
+    const int share = std::max (1, tapsPerShare / partitionSize);
+    for (const int end = std::min (loadedPartitions + share, loadingPartitions); loadedPartitions < end; ++loadedPartitions)
+        transformKernelPartition (loadedPartitions);
+    if (loadedPartitions < loadingPartitions)
+        return false;
+
+    activeKernel = 1 - activeKernel;
+    kernelPartitions = loadingPartitions;
     passThrough = false;
+    loading = false;
+    return true;
+}
+
+// Kernel partition k holds the taps that reach the output partition firstPartition + k
+// after the input's, zero-padded to the transform's size.
+template <typename Element>
+void FftPartition<Element>::transformKernelPartition (int k) noexcept
+{
+    double* padded = spectrum.data();
+    std::fill (padded, padded + spectrumDoubles(), 0.0);
+    const int from = (firstPartition + k) * partitionSize - (blockSize - partitionSize);
+    for (int j = std::max (0, -from); j < std::min (partitionSize, loadingCount - from); ++j)
+        for (int l = 0; l < lanes; ++l)
+            padded[j * lanes + l] = loadingTaps[from + j];
+    fft.forward (padded, kernelSpectrum (1 - activeKernel, k));
 }
 
 template <typename Element>
@@ -49,54 +101,98 @@ Element FftPartition<Element>::process (Element e) noexcept
     if (blockSize == 0)
         return e;
 
-    const auto at = static_cast<std::size_t> (counter) * lanes;
-    std::memcpy (input.data() + at, lanesOf (e), sizeof (Element));
+    std::memcpy (input.data() + static_cast<std::size_t> (counter * lanes), lanesOf (e), sizeof (Element));
 
     Element out {};
-    const double* tail = outputBlock (current) + static_cast<std::size_t> (blockSize) * lanes + at;
-    const double* head = outputBlock (previous) + at;
     double* o = lanesOf (out);
+    double* due = output.data() + static_cast<std::size_t> (readIndex * lanes);
     for (int l = 0; l < lanes; ++l)
-        o[l] = tail[l] + head[l];
+    {
+        o[l] = due[l];
+        due[l] = 0.0;
+    }
+    if (++readIndex == outputLength)
+        readIndex = 0;
 
-    if (++counter == static_cast<std::uint32_t> (blockSize))
-        processBlock();
+    if (++counter == partitionSize)
+        processPartition();
     return out;
 }
 
+// The output frame read next is the first of the output partition after the input's.
 template <typename Element>
-void FftPartition<Element>::processBlock() noexcept
+void FftPartition<Element>::processPartition() noexcept
 {
-    double* out = outputBlock (current);
-    const auto blockDoubles = static_cast<std::size_t> (blockSize * lanes);
     if (passThrough)
-    {
-        const auto offset = static_cast<std::size_t> ((centred ? blockSize / 2 : 0) * lanes);
-        std::fill (out, out + 2 * blockDoubles, 0.0);
-        std::copy (input.data(), input.data() + blockDoubles, out + offset);
-    }
+        addToOutput (input.data(), partitionSize, blockSize - partitionSize + centring());
     else
+        accumulate();
+
+    double* due = accumulator (inputPartition);
+    if (accumulatorOwners[static_cast<std::size_t> (inputPartition % accumulatorCount)] == inputPartition)
     {
-        fft.forward (input.data(), inputSpectrum.data());
-        accumulator.clear();
-        fft.zconvolveAccumulate (kernelSpectrum.data(), inputSpectrum.data(), accumulator.data(), 1.0 / (2 * blockSize));
-        fft.backward (accumulator.data(), out);
+        fft.backward (due, spectrum.data());
+        addToOutput (spectrum.data(), 2 * partitionSize, 0);
     }
-    std::swap (current, previous);
+    ++inputPartition;
     counter = 0;
 }
 
-// Only what is read before it is written again: the next block's input is written whole
-// before its transform (whose padding stays zero), and the current output block is
-// rewritten whole at the next block, after its upper half has been read.
+template <typename Element>
+void FftPartition<Element>::accumulate() noexcept
+{
+    fft.forward (input.data(), spectrum.data());
+    const double scale = 1.0 / (2 * partitionSize);
+    for (int k = 0; k < kernelPartitions; ++k)
+    {
+        const std::int64_t target = inputPartition + firstPartition + k;
+        double* sum = accumulator (target);
+        auto& owner = accumulatorOwners[static_cast<std::size_t> (target % accumulatorCount)];
+        if (owner != target)
+        {
+            std::fill (sum, sum + spectrumDoubles(), 0.0);
+            owner = target;
+        }
+        fft.zconvolveAccumulate (kernelSpectrum (activeKernel, k), spectrum.data(), sum, scale);
+    }
+}
+
+template <typename Element>
+void FftPartition<Element>::addToOutput (const double* x, int frames, int ahead) noexcept
+{
+    int at = (readIndex + ahead) % outputLength;
+    for (int i = 0; i < frames;)
+    {
+        const int run = std::min (frames - i, outputLength - at);
+        double* to = output.data() + static_cast<std::size_t> (at * lanes);
+        const double* from = x + static_cast<std::size_t> (i * lanes);
+        for (int j = 0; j < run * lanes; ++j)
+            to[j] += from[j];
+        i += run;
+        at = 0;
+    }
+}
+
+template <typename Element>
+double* FftPartition<Element>::accumulator (std::int64_t outputPartition) noexcept
+{
+    return accumulators.data() + static_cast<std::size_t> (outputPartition % accumulatorCount) * spectrumDoubles();
+}
+
+template <typename Element>
+double* FftPartition<Element>::kernelSpectrum (int set, int k) noexcept
+{
+    return kernelSpectra[set].data() + static_cast<std::size_t> (k) * spectrumDoubles();
+}
+
+// The next partition's input is written whole before its transform (whose padding stays
+// zero); moving the partition count past every accumulator's owner empties them all.
 template <typename Element>
 void FftPartition<Element>::clearState() noexcept
 {
     counter = 0;
-    const auto blockDoubles = static_cast<std::size_t> (blockSize * lanes);
-    double* upper = outputBlock (current) + blockDoubles;
-    std::fill (upper, upper + blockDoubles, 0.0);
-    std::fill (outputBlock (previous), outputBlock (previous) + 2 * blockDoubles, 0.0);
+    output.clear();
+    inputPartition += accumulatorCount;
 }
 
 template class FftPartition<double>;
