@@ -2,6 +2,7 @@
 
 #include "Ratios.h"
 #include "engine/dsp/AlignedBuffer.h"
+#include "engine/dsp/FftPartition.h"
 #include "engine/dsp/PolyphaseDownsampler.h"
 #include "engine/dsp/PolyphaseUpsampler.h"
 #include "engine/dsp/RealFft.h"
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace
 {
@@ -95,6 +98,57 @@ void BM_FftConvolutionBlock (benchmark::State& state)
     reportMultiplyAdds (state, lanes * (2.0 * transform + 2.0 * n));
 }
 BENCHMARK (BM_FftConvolutionBlock)->Args ({ 4608, 1 })->Args ({ 128, 2 });
+
+// The calling thread's own CPU time, apart from the machine's other work that preempts it.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
+}
+
+// 64-frame blocks through a mono FFT partition for a kernel of n taps (argument 0) in
+// partitions of p frames (argument 1; p = n transforms the whole kernel at once): n = 9600
+// is the elliptical kernel at 192 kHz, 2400 at 48 kHz. Counters: the mean block's and the
+// costliest block's thread CPU time in microseconds (a 64-frame block lasts 333 us at
+// 192 kHz).
+void BM_FftPartitionBlocks (benchmark::State& state)
+{
+    const int n = static_cast<int> (state.range (0));
+    MonoFftPartition partition;
+    partition.setSize (n, true, static_cast<int> (state.range (1)));
+    std::vector<double> kernel (static_cast<std::size_t> (n)), input (4096);
+    for (int i = 0; i < n; ++i)
+        kernel[static_cast<std::size_t> (i)] = std::sin (0.1 * i) / (1.0 + i);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = std::sin (0.01 * static_cast<double> (i));
+    partition.loadKernel (kernel.data(), n);
+
+    double worst = 0.0, total = 0.0;
+    std::size_t at = 0;
+    for (auto _ : state)
+    {
+        const double start = threadCpuSeconds();
+        double sum = 0.0;
+        for (int i = 0; i < 64; ++i, at = (at + 1) % input.size())
+            sum += partition.process (input[at]);
+        const double took = threadCpuSeconds() - start;
+        benchmark::DoNotOptimize (sum);
+        worst = std::max (worst, took);
+        total += took;
+    }
+    state.counters["mean_block_us"] = 1e6 * total / static_cast<double> (state.iterations());
+    state.counters["worst_block_us"] = 1e6 * worst;
+}
+BENCHMARK (BM_FftPartitionBlocks)
+    ->Args ({ 9600, 9600 })
+    ->Args ({ 9600, 512 })
+    ->Args ({ 9600, 256 })
+    ->Args ({ 9600, 64 })
+    ->Args ({ 2400, 512 })
+    ->Iterations (30000);
+GRAVORA_RATIO ("FFT partition at 192 kHz, mean block: 512-frame partitions / whole kernel",
+               "BM_FftPartitionBlocks/9600/512/iterations:30000", "BM_FftPartitionBlocks/9600/9600/iterations:30000");
 
 struct Stage
 {

@@ -32,11 +32,13 @@ double threadCpuSeconds()
 // than the block's time, both in seconds and counts.
 struct BlockTimes
 {
-    double worstCpu = 0.0, worstWall = 0.0;
-    int cpuOver = 0, wallOver = 0;
+    double worstCpu = 0.0, worstWall = 0.0, totalCpu = 0.0;
+    int cpuOver = 0, wallOver = 0, blocks = 0;
 
     void add (double cpu, double wall, double blockSeconds)
     {
+        ++blocks;
+        totalCpu += cpu;
         worstCpu = std::max (worstCpu, cpu);
         worstWall = std::max (worstWall, wall);
         cpuOver += cpu > blockSeconds ? 1 : 0;
@@ -115,8 +117,9 @@ private:
     std::int64_t rendered = 0;
 };
 
-// Runs audio on a thread of its own while this (the message) thread runs its loop.
-void whileMessagesRun (const std::function<void()>& audio)
+// Runs audio on a thread of its own while this (the message) thread runs its loop, calling
+// onMessages (when given) between the loop's turns of about a millisecond.
+void whileMessagesRun (const std::function<void()>& audio, const std::function<void()>& onMessages = {})
 {
     std::atomic<bool> done { false };
     std::thread thread ([&] {
@@ -124,7 +127,11 @@ void whileMessagesRun (const std::function<void()>& audio)
         done = true;
     });
     while (! done)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (onMessages ? 1 : 5);
+        if (onMessages)
+            onMessages();
+    }
     thread.join();
 }
 
@@ -212,14 +219,18 @@ StressChange stressChange (int kind, int k)
 }
 
 // Changes of kind (argument 0) every 50 ms for 5 s at rate argument 1 as a host's automation
-// makes them, after a second of playback, and 0.5 s after. Counters: the blocks from the first
-// change on whose audio-thread CPU time (blocks_over) or wall time (wall_over) passed the
-// block's time, and the worst block's CPU time against the block's.
+// makes them, after a second of playback, and 0.5 s after; kind 4 selects the factory
+// programs in turn from the second, as a host's program change on its message thread does
+// (each but Default plays the preprocessors, at other corners and speeds).
+// Counters: the blocks from the first change on whose audio-thread CPU time (blocks_over) or
+// wall time (wall_over) passed the block's time, and the worst block's CPU time against the
+// block's.
 void BM_ChangeStress (benchmark::State& state)
 {
     const int kind = (int) state.range (0);
     const double fs = (double) state.range (1);
     constexpr double changeSeconds = 0.05, stressSeconds = 5.0;
+    constexpr int presetKind = 4;
     double blockSeconds = 0.0;
     BlockTimes through;
     for (auto _ : state)
@@ -229,18 +240,29 @@ void BM_ChangeStress (benchmark::State& state)
         blockSeconds = host.blockSeconds;
         const int blocksPerChange = (int) std::lround (changeSeconds / blockSeconds);
         const int changes = (int) std::lround (stressSeconds / changeSeconds);
-        whileMessagesRun ([&] {
-            host.render (1.0);
-            through = host.render (stressSeconds + 0.5, [&] (int b) {
-                if (b % blocksPerChange == 0 && b / blocksPerChange < changes)
-                {
+        std::atomic<int> programsAsked { 0 };
+        int programsMade = 0;
+        whileMessagesRun (
+            [&] {
+                host.render (1.0);
+                through = host.render (stressSeconds + 0.5, [&] (int b) {
+                    if (b % blocksPerChange != 0 || b / blocksPerChange >= changes)
+                        return;
+                    if (kind == presetKind)
+                    {
+                        ++programsAsked;
+                        return;
+                    }
                     const auto change = stressChange (kind, b / blocksPerChange);
                     automate (processor, change.index, change.value);
-                }
+                });
+            },
+            [&] {
+                for (; programsMade < programsAsked; ++programsMade)
+                    processor.setCurrentProgram ((programsMade + 1) % ProductParameters::factorySlotCount);
             });
-        });
     }
-    static const char* const kinds[] { "PickupType", "Quality", "DiscSpeedRPM", "interleaved" };
+    static const char* const kinds[] { "PickupType", "Quality", "DiscSpeedRPM", "interleaved", "FactoryPrograms" };
     state.SetLabel (kinds[kind]);
     state.counters["blocks_over"] = through.cpuOver;
     state.counters["wall_over"] = through.wallOver;
@@ -307,6 +329,35 @@ void BM_HandOverTiming (benchmark::State& state)
     state.counters["handed_over_ms"] = ms (handedOver);
     state.counters["back_ms"] = ms (back);
     state.counters["fade_in_ms"] = full < 0 ? -1.0 : (full - back) * blockMs;
+}
+
+// Steady playback of factory program argument 0 (0 is Default, the only one without the
+// preprocessors) at rate argument 1, with no change: 1 s to settle, then 5 s timed.
+// Counters against the block's time: the worst block's audio-thread CPU time
+// (cpu_of_block), the mean (mean_cpu_of_block), and the blocks whose CPU time passed it
+// (blocks_over).
+void BM_SteadyPresetBlocks (benchmark::State& state)
+{
+    const int program = (int) state.range (0);
+    const double fs = (double) state.range (1);
+    constexpr double steadySeconds = 5.0;
+    double blockSeconds = 0.0;
+    BlockTimes steady;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        processor.setCurrentProgram (program);
+        state.SetLabel (processor.getProgramName (program).toStdString());
+        PacedHost host (processor, fs);
+        blockSeconds = host.blockSeconds;
+        whileMessagesRun ([&] {
+            host.render (1.0);
+            steady = host.render (steadySeconds);
+        });
+    }
+    state.counters["cpu_of_block"] = steady.worstCpu / blockSeconds;
+    state.counters["mean_cpu_of_block"] = steady.totalCpu / steady.blocks / blockSeconds;
+    state.counters["blocks_over"] = steady.cpuOver;
 }
 
 // The host's program changes on the message thread (alternately the first and second
@@ -389,8 +440,15 @@ void handOverChanges (benchmark::internal::Benchmark* bench)
 void stressKinds (benchmark::internal::Benchmark* bench)
 {
     for (const int rate : { 48000, 96000, 192000 })
-        for (int kind = 0; kind < 4; ++kind)
+        for (int kind = 0; kind < 5; ++kind)
             bench->Args ({ kind, rate });
+}
+
+void factoryPrograms (benchmark::internal::Benchmark* bench)
+{
+    for (const int rate : { 48000, 96000, 192000 })
+        for (int program = 0; program < ProductParameters::factorySlotCount; ++program)
+            bench->Args ({ program, rate });
 }
 
 // Run as a host runs its audio thread (chrt -f 70); each figure is the best of three runs.
@@ -415,6 +473,15 @@ BENCHMARK (BM_HandOverTiming)
 BENCHMARK (BM_ChangeStress)
     ->Apply (stressKinds)
     ->ArgNames ({ "kind", "rate" })
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->ComputeStatistics ("best", best)
+    ->ReportAggregatesOnly (true)
+    ->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_SteadyPresetBlocks)
+    ->Apply (factoryPrograms)
+    ->ArgNames ({ "program", "rate" })
     ->Iterations (1)
     ->Repetitions (3)
     ->ComputeStatistics ("best", best)
