@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
+#include "ThreadCpuTime.h"
 #include "engine/dsp/AlignedBuffer.h"
 #include "engine/dsp/FftPartition.h"
 #include "engine/dsp/PolyphaseDownsampler.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <time.h>
 
 namespace
 {
@@ -99,14 +98,6 @@ void BM_FftConvolutionBlock (benchmark::State& state)
 }
 BENCHMARK (BM_FftConvolutionBlock)->Args ({ 4608, 1 })->Args ({ 128, 2 });
 
-// The calling thread's own CPU time, apart from the machine's other work that preempts it.
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
-}
-
 // 64-frame blocks through a mono FFT partition for a kernel of n taps (argument 0) in
 // partitions of p frames (argument 1; p = n transforms the whole kernel at once): n = 9600
 // is the elliptical kernel at 192 kHz, 2400 at 48 kHz. Counters: the mean block's and the
@@ -128,11 +119,11 @@ void BM_FftPartitionBlocks (benchmark::State& state)
     std::size_t at = 0;
     for (auto _ : state)
     {
-        const double start = threadCpuSeconds();
+        const double start = bench::threadCpuSeconds();
         double sum = 0.0;
         for (int i = 0; i < 64; ++i, at = (at + 1) % input.size())
             sum += partition.process (input[at]);
-        const double took = threadCpuSeconds() - start;
+        const double took = bench::threadCpuSeconds() - start;
         benchmark::DoNotOptimize (sum);
         worst = std::max (worst, took);
         total += took;

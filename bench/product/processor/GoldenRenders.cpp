@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,18 +142,22 @@ bool readRecord (std::ifstream& in, std::vector<double>& values)
 }
 
 // Values of v that differ bit for bit from g (all of the longer when the counts differ),
-// with the index of the first.
-std::size_t countDiffering (const std::vector<double>& g, const std::vector<double>& v, std::size_t& first)
+// with the index of the first and the largest difference against the golden value, or
+// against full scale (1) for smaller values: rounding shows far below -120 dB, a fault near
+// 0 dB.
+std::size_t countDiffering (const std::vector<double>& g, const std::vector<double>& v, std::size_t& first, double& largest)
 {
     if (g.size() != v.size())
         return std::max (g.size(), v.size());
     std::size_t d = 0;
+    largest = 0.0;
     for (std::size_t i = 0; i < v.size(); ++i)
         if (std::memcmp (&g[i], &v[i], sizeof (double)) != 0)
         {
             if (d == 0)
                 first = i;
             ++d;
+            largest = std::max (largest, std::abs (v[i] - g[i]) / std::max (std::abs (g[i]), 1.0));
         }
     return d;
 }
@@ -197,12 +202,15 @@ void BM_GoldenRenders (benchmark::State& state)
                     break;
                 }
                 std::size_t first = 0;
-                const std::size_t d = countDiffering (g, v, first);
+                double largest = 0.0;
+                const std::size_t d = countDiffering (g, v, first, largest);
                 if (d != 0)
                 {
                     ++configsDiffering;
-                    std::printf ("config %d (monitor %d mode %d block %d fixed %d meters %d variant %d): %zu of %zu differ, first at %zu\n", k,
-                                 c.monitor, c.mode, c.block, (int) c.fixedPitch, (int) c.readMeters, c.variant, d, (std::size_t) n, first);
+                    std::printf ("config %d (monitor %d mode %d block %d fixed %d meters %d variant %d): %zu of %zu differ, first at %zu, "
+                                 "largest by %.1f dB\n",
+                                 k, c.monitor, c.mode, c.block, (int) c.fixedPitch, (int) c.readMeters, c.variant, d, (std::size_t) n,
+                                 first, 20.0 * std::log10 (std::max (largest, 1e-300)));
                 }
                 differing += d;
             }

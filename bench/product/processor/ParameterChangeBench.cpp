@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <time.h>
-
+#include "ThreadCpuTime.h"
 #include "product/processor/VmrGravoraVeAudioProcessor.h"
 #include "tools/host/RollingPlayHead.h"
 
@@ -18,15 +17,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr int blockSize = 64;
-
-// The calling thread's own CPU time: what the plug-in costs the audio thread, apart from the
-// machine's other work that preempts it.
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
-}
 
 // The blocks of a render: the worst CPU and wall time of one, and how many took longer
 // than the block's time, both in seconds and counts.
@@ -73,7 +63,7 @@ public:
         {
             std::this_thread::sleep_until (due);
             const auto start = Clock::now();
-            const double cpuStart = threadCpuSeconds();
+            const double cpuStart = bench::threadCpuSeconds();
             if (beforeBlock)
                 beforeBlock (b);
             fillBlock();
@@ -86,7 +76,7 @@ public:
             }
             playHead.advance (blockSize);
             const std::chrono::duration<double> took = Clock::now() - start;
-            times.add (threadCpuSeconds() - cpuStart, took.count(), blockSeconds);
+            times.add (bench::threadCpuSeconds() - cpuStart, took.count(), blockSeconds);
             if (afterBlock)
                 afterBlock (b);
             due += std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockSeconds));
