@@ -315,7 +315,7 @@ void VeltmoorAudioProcessor::setCurrentProgram (int index)
     if (selectable)
         controller.selectPreset (index);
 
-    tryUpdateDspParameters();
+    dispatchUnlessPrepared();
 }
 
 const juce::String VeltmoorAudioProcessor::getProgramName (int index)

@@ -108,8 +108,12 @@ public:
     void flushParameterChanges();
     void beginParameterGesture (int index);
     void endParameterGesture (int index);
-    // After preset, A/B and undo operations: DSP when the lock is free, then the host display.
+    // After preset, A/B and undo operations: DSP (see dispatchUnlessPrepared), then the host
+    // display.
     void notifyParametersChanged();
+    // Pending parameters to the DSP when the audio callback lock is free and the processor
+    // is not prepared; a prepared one's render call applies them.
+    void dispatchUnlessPrepared();
     // The caller holds the audio callback lock. While the transport runs, at most one
     // non-priority parameter per 32 frames of the block size is dispatched.
     void updateDspParameters();

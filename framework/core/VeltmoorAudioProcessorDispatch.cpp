@@ -183,9 +183,19 @@ void VeltmoorAudioProcessor::endParameterGesture (int index)
         hostParameters[(size_t) position]->endChangeGesture();
 }
 
+// Changes of many values at once (a program, a preset, an A/B state) and the editor's tick:
+// while the processor is prepared its render call applies them in its own pass after each
+// sub-block. Taken here, the callback lock would hold that render call up for as long as
+// their designs take, a good part of a block at high rates.
+void VeltmoorAudioProcessor::dispatchUnlessPrepared()
+{
+    if (! isPrepared)
+        tryUpdateDspParameters();
+}
+
 void VeltmoorAudioProcessor::notifyParametersChanged()
 {
-    tryUpdateDspParameters();
+    dispatchUnlessPrepared();
     updateHostDisplay();
 }
 

@@ -77,8 +77,7 @@ void VeltmoorEditor::tickScaleSetting()
     setUIScale (stored ? UIScale::parse (*stored, 2.0f) : 1.0f);
 }
 
-// The audio thread dispatches while it runs; the tick only helps when the audio
-// callback lock is free, and never waits for it.
+// The audio thread dispatches while it runs; the tick only helps an idle processor.
 void VeltmoorEditor::tickParameterDispatch()
 {
     auto& manager = paramController->getManager();
@@ -87,13 +86,8 @@ void VeltmoorEditor::tickParameterDispatch()
     for (int i = 0; i < manager.size() && ! pending; ++i)
         pending = manager.getParameter (i).testChangeBits (Parameter::dspChange);
 
-    if (! pending)
-        return;
-
-    const juce::ScopedTryLock lock (processor.getCallbackLock());
-
-    if (lock.isLocked())
-        processor.updateDspParameters();
+    if (pending)
+        processor.dispatchUnlessPrepared();
 }
 
 void VeltmoorEditor::tickSliderSettings()

@@ -380,6 +380,39 @@ TEST (ParameterDispatch, HostProgramChangeReachesTheDspWhenTheLockIsFree)
     EXPECT_EQ (processor.controller.changeReasons.load(), 0u);
 }
 
+// A prepared processor may be rendering: a program, preset or A/B change, and the editor's
+// tick, leave the dispatch to the render call rather than hold its lock while designs run.
+TEST (ParameterDispatch, ChangesOfManyValuesWhilePreparedAreLeftToTheRenderCall)
+{
+    using namespace testprocessor;
+    const std::function<void (TestProcessor&)> actions[] {
+        [] (TestProcessor& p) { p.setCurrentProgram (1); },
+        [] (TestProcessor& p) {
+            p.parameter (cutoff).setValue (true, 7000.0);
+            p.notifyParametersChanged();
+        },
+        [] (TestProcessor& p) {
+            p.parameter (cutoff).setValue (true, 7000.0);
+            p.dispatchUnlessPrepared();
+        },
+    };
+    for (std::size_t a = 0; a < std::size (actions); ++a)
+    {
+        TestProcessor processor;
+        processor.parameter (cutoff).setValue (true, 5000.0);
+        processor.prepareToPlay (48000.0, 512);
+        processor.changedParameters.clear();
+
+        actions[a] (processor);
+        EXPECT_TRUE (processor.changedParameters.empty()) << "action " << a;
+
+        const juce::ScopedLock render (processor.getCallbackLock());
+        for (int frames = 0; frames < processor.controller.getManager().size() * 32; frames += 32)
+            processor.dispatchAfterSubBlock (32);
+        EXPECT_FALSE (processor.changedParameters.empty()) << "action " << a;
+    }
+}
+
 //==============================================================================
 TEST (ParameterDispatch, LatencyWaitsForTheTransportUnlessTheHostTakesItWhilePlaying)
 {
