@@ -38,7 +38,25 @@ std::vector<float> valuesOf (juce::AudioPluginInstance& plugin)
     return values;
 }
 
-TEST (Lv2RestoredValues, HostReadsTheValuesOfARestoredState)
+// JUCE's LV2 hosting replaces the instance at every prepare and restores the old one's state
+// into the new one, which then sends only what the host was not told: a state another host
+// stored while deactivated (as at a prepare) must not pass for one this host knows, nor may
+// a restore that no run has sent yet be lost at the prepare after it.
+struct RestoreCase
+{
+    const char* name;
+    bool sourceReleasedBeforeItsStore;
+    bool preparedBeforeTheRestore;
+    bool preparedAfterTheRestore;
+};
+
+void PrintTo (const RestoreCase& restore, std::ostream* os) { *os << restore.name; }
+
+class Lv2RestoredValuesAfter : public testing::TestWithParam<RestoreCase>
+{
+};
+
+TEST_P (Lv2RestoredValuesAfter, HostReadsTheValuesOfARestoredState)
 {
     auto source = loadPlugin (lv2Format(), rate, blockSize);
     ASSERT_NE (source, nullptr);
@@ -48,12 +66,15 @@ TEST (Lv2RestoredValues, HostReadsTheValuesOfARestoredState)
     const float stored = breaker->getValue() < 0.75f ? 1.0f : 0.0f;
     breaker->setValueNotifyingHost (stored);
     renderBlocks (*source);
+    if (GetParam().sourceReleasedBeforeItsStore)
+        source->releaseResources();
     juce::MemoryBlock state;
     source->getStateInformation (state);
 
     auto target = loadPlugin (lv2Format(), rate, blockSize);
     ASSERT_NE (target, nullptr);
-    target->prepareToPlay (rate, blockSize);
+    if (GetParam().preparedBeforeTheRestore)
+        target->prepareToPlay (rate, blockSize);
     auto* restored = findParameter (*target, "Virtual Circuit Breaker");
     ASSERT_NE (restored, nullptr);
     ASSERT_NE (restored->getValue(), stored);
@@ -62,10 +83,18 @@ TEST (Lv2RestoredValues, HostReadsTheValuesOfARestoredState)
     // from its run: JUCE's hosting takes back the control ports' values at a restore, and
     // these only from the next run (what pluginval's state restoration test meets).
     EXPECT_NE (restored->getValue(), stored) << "JUCE's LV2 hosting now reads restored values at once";
+    if (GetParam().preparedAfterTheRestore)
+        target->prepareToPlay (44100.0, blockSize);
     renderBlocks (*target);
 
     EXPECT_FLOAT_EQ (restored->getValue(), stored);
 }
+
+INSTANTIATE_TEST_SUITE_P (Lv2RestoredValues, Lv2RestoredValuesAfter,
+                          testing::Values (RestoreCase { "Restore", false, true, false },
+                                           RestoreCase { "StateStoredWhileReleasedRestoredBeforeAPrepare", true, false, true },
+                                           RestoreCase { "PrepareBeforeARun", false, true, true }),
+                          [] (const testing::TestParamInfo<RestoreCase>& info) { return std::string (info.param.name); });
 
 TEST (Lv2RestoredValues, HostReadsTheValuesOfAChosenProgram)
 {
