@@ -38,4 +38,5 @@ struct HistoryEntry
     StringStateMap stringStates;
     Kind kind = Kind::empty;
     std::uint32_t time = 0;           // milliseconds of the history's clock
+    int stringsOwner = 0;             // whose project strings were live when it was made
 };

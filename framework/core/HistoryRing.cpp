@@ -26,6 +26,7 @@ HistoryEntry HistoryRing::makeEntry (HistoryEntry::Kind kind) const
     HistoryEntry entry;
     entry.kind = kind;
     entry.time = now();
+    entry.stringsOwner = stringsOwner;
     return entry;
 }
 
@@ -126,7 +127,9 @@ bool HistoryRing::recordStringStates (const StringStateMap& oldValues)
 {
     auto* entry = newest();
 
-    if (entry != nullptr && entry->kind == HistoryEntry::Kind::stringStates && millisecondsSince (*entry) <= joinWindowMs)
+    // Strings of two owners never share a step: its undo restores them on one owner.
+    if (entry != nullptr && entry->kind == HistoryEntry::Kind::stringStates && entry->stringsOwner == stringsOwner
+        && millisecondsSince (*entry) <= joinWindowMs)
     {
         // A key already recorded keeps its first value, so undo goes back to the
         // state before the whole burst.
@@ -194,10 +197,51 @@ int HistoryRing::forgetPreset (int slot)
     if (! kept.empty() && kept.back().kind == Kind::presetSelection && kept.back().presetIndex == fallback)
         kept.pop_back();
 
+    repack (kept, (int) kept.size());
+    return fallback;
+}
+
+void HistoryRing::forgetStringsOwner (int owner, const std::function<bool (const juce::String&)>& isOwned)
+{
+    std::vector<HistoryEntry> kept;
+    int undoCount = 0;
+
+    for (int i = bottom; i != cursor; i = next (i))
+    {
+        if (i == top)
+            undoCount = (int) kept.size();
+
+        auto entry = entries[(size_t) i];
+
+        if (entry.stringsOwner == owner)
+        {
+            for (auto it = entry.stringStates.begin(); it != entry.stringStates.end();)
+                it = isOwned (it->first) ? entry.stringStates.erase (it) : std::next (it);
+        }
+        else if (entry.stringsOwner > owner)
+        {
+            --entry.stringsOwner;
+        }
+
+        if (entry.kind != HistoryEntry::Kind::stringStates || ! entry.stringStates.empty())
+            kept.push_back (entry);
+    }
+
+    if (top == cursor)
+        undoCount = (int) kept.size();
+
+    if (stringsOwner > owner)
+        --stringsOwner;
+
+    repack (kept, undoCount);
+}
+
+void HistoryRing::repack (const std::vector<HistoryEntry>& kept, int undoCount)
+{
     init (capacity());
 
     for (const auto& entry : kept)
         push (entry);
 
-    return fallback;
+    top = undoCount;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "framework/core/HistoryEntry.h"
@@ -20,8 +21,13 @@ public:
     // Resizes the ring to n empty entries (at least two) and resets the indices.
     void init (int n);
 
-    // An empty entry of the given kind stamped now, for callers that fill it.
+    // An empty entry of the given kind stamped now and with the strings owner, for
+    // callers that fill it.
     HistoryEntry makeEntry (HistoryEntry::Kind kind) const;
+
+    // The owner of the live project strings, stamped on every entry made from now on.
+    void setStringsOwner (int owner) { stringsOwner = owner; }
+    int getStringsOwner() const { return stringsOwner; }
 
     void push (const HistoryEntry& entry);
     // Takes back the newest push.
@@ -38,8 +44,8 @@ public:
     // was pushed.
     bool recordParameterEdit (int index, float oldNormalised);
     // Records string states (key -> value before the change); changes within 49 ms
-    // of the newest string-state entry join it, where a key already recorded keeps
-    // its first value. Returns true when an entry was pushed.
+    // of the newest string-state entry of the same strings owner join it, where a key
+    // already recorded keeps its first value. Returns true when an entry was pushed.
     bool recordStringStates (const StringStateMap& oldValues);
 
     bool canUndo() const { return top != bottom; }
@@ -61,6 +67,12 @@ public:
     // change leaving that slot at the new top is dropped as well.
     int forgetPreset (int slot);
 
+    // After strings owner `owner` is gone and the owners above it moved down one: the
+    // entries made on it lose the strings isOwned names (a string-state entry left with
+    // none is dropped), those made on a later owner follow it, and the rest, undo and
+    // redo entries alike, keep their order.
+    void forgetStringsOwner (int owner, const std::function<bool (const juce::String&)>& isOwned);
+
     int capacity() const { return (int) entries.size(); }
     int getBottom() const { return bottom; }
     int getTop() const { return top; }
@@ -71,9 +83,12 @@ private:
     platform::Clock& clock;
     std::vector<HistoryEntry> entries;
     int bottom = 0, top = 0, cursor = 0;
+    int stringsOwner = 0;
 
     int previous (int i) const { return (i == 0 ? capacity() : i) - 1; }
     int next (int i) const { return (i + 1) % capacity(); }
     HistoryEntry* newest() { return canUndo() ? &entries[(size_t) previous (top)] : nullptr; }
     std::uint32_t millisecondsSince (const HistoryEntry& entry) const { return now() - entry.time; }
+    // Puts the entries back from index 0, the first undoCount of them to undo.
+    void repack (const std::vector<HistoryEntry>& kept, int undoCount);
 };

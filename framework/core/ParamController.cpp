@@ -270,6 +270,25 @@ juce::String ParamController::getStringState (const juce::String& key)
     return manager->getStringState (key);
 }
 
+void ParamController::setProjectStringKeeper (ProjectStringKeeper* keeper)
+{
+    const juce::ScopedLock lock (parameterLock);
+    projectStringKeeper = keeper;
+}
+
+void ParamController::setProjectStringsOwner (int owner)
+{
+    const juce::ScopedLock lock (parameterLock);
+    history.setStringsOwner (owner);
+}
+
+void ParamController::forgetProjectStringsOwner (int owner)
+{
+    const juce::ScopedLock lock (parameterLock);
+    history.forgetStringsOwner (owner, [this] (const juce::String& key) { return manager->isProjectString (key); });
+    historyChanged = true;
+}
+
 void ParamController::writeStateXml (juce::XmlElement& element)
 {
     const juce::ScopedLock lock (parameterLock);
@@ -356,15 +375,29 @@ void ParamController::setPlainValues (const std::vector<double>& values)
         manager->getParameter (i).setValue (true, values[(size_t) i]);
 }
 
-// The live texts of the keys an entry records: what undoing or redoing it overwrites (a
-// reset records no project strings, a paste every string).
-StringStateMap ParamController::presentStrings (const StringStateMap& recorded) const
+void ParamController::splitStrings (const HistoryEntry& entry, StringStateMap& live, StringStateMap& elsewhere) const
 {
-    StringStateMap present;
+    const bool ownerShown = entry.stringsOwner == history.getStringsOwner();
 
-    for (const auto& item : recorded)
-        present[item.first] = manager->getStringState (item.first);
+    for (const auto& item : entry.stringStates)
+        (ownerShown || ! manager->isProjectString (item.first) ? live : elsewhere).insert (item);
+}
 
+// The present texts of the keys an entry records: what undoing or redoing it overwrites (a
+// reset records no project strings, a paste every string). An owner that is gone keeps
+// the recorded texts, so that neither the step nor its counterpart changes anything.
+StringStateMap ParamController::presentStrings (const HistoryEntry& entry) const
+{
+    StringStateMap present, elsewhere;
+    splitStrings (entry, present, elsewhere);
+
+    for (auto& [key, text] : present)
+        text = manager->getStringState (key);
+
+    if (! elsewhere.empty() && projectStringKeeper != nullptr)
+        projectStringKeeper->readProjectStrings (entry.stringsOwner, elsewhere);
+
+    present.insert (elsewhere.begin(), elsewhere.end());
     return present;
 }
 
@@ -372,6 +405,17 @@ void ParamController::setStrings (const StringStateMap& strings)
 {
     for (const auto& [key, value] : strings)
         manager->currentStrings[key] = value;
+}
+
+// Project strings go back to the owner the step was made on, never onto the one shown.
+void ParamController::restoreStrings (const HistoryEntry& entry)
+{
+    StringStateMap live, elsewhere;
+    splitStrings (entry, live, elsewhere);
+    setStrings (live);
+
+    if (! elsewhere.empty() && projectStringKeeper != nullptr)
+        projectStringKeeper->writeProjectStrings (entry.stringsOwner, elsewhere);
 }
 
 void ParamController::applyAbSwitch (bool selectB)
@@ -456,14 +500,15 @@ HistoryEntry ParamController::makeUndoCounterpart (const HistoryEntry& entry)
         case Kind::presetValues:
             counterpart.text = manager->currentState().name;
             counterpart.values = plainValues();
-            counterpart.stringStates = presentStrings (entry.stringStates);
+            counterpart.stringStates = presentStrings (entry);
             break;
         case Kind::abSwitch:
             counterpart.abSelector = manager->bActive;
             break;
         case Kind::copyAToB:
         case Kind::copyBToA:
-            return abCopyCounterpart (entry, entry.kind == Kind::copyAToB);
+            counterpart = abCopyCounterpart (entry, entry.kind == Kind::copyAToB);
+            break;
         case Kind::presetRename:
             counterpart.text = manager->currentState().name;
             break;
@@ -472,12 +517,13 @@ HistoryEntry ParamController::makeUndoCounterpart (const HistoryEntry& entry)
                 counterpart.oldValues[item.first] = manager->getParameter (item.first).getNormalisedValue();
             break;
         case Kind::stringStates:
-            counterpart.stringStates = presentStrings (entry.stringStates);
+            counterpart.stringStates = presentStrings (entry);
             break;
         case Kind::empty:
             break;
     }
 
+    counterpart.stringsOwner = entry.stringsOwner;
     return counterpart;
 }
 
@@ -496,7 +542,7 @@ void ParamController::applyHistoryEntry (const HistoryEntry& entry)
         case Kind::presetValues:
             setPlainValues (entry.values);
             renameSlot (manager->currentSlot, entry.text);
-            setStrings (entry.stringStates);
+            restoreStrings (entry);
             break;
         case Kind::abSwitch:
             applyAbSwitch (entry.abSelector);
@@ -513,7 +559,7 @@ void ParamController::applyHistoryEntry (const HistoryEntry& entry)
                 manager->getParameter (index).setNormalisedValue (true, Parameter::allChanges, value);
             break;
         case Kind::stringStates:
-            setStrings (entry.stringStates);
+            restoreStrings (entry);
             break;
         case Kind::empty:
             break;

@@ -5,6 +5,7 @@
 
 #include "framework/core/HistoryRing.h"
 #include "framework/core/ParamManager.h"
+#include "framework/core/ProjectStringKeeper.h"
 #include "framework/core/SettingsStore.h"
 
 // The way editor and processor change parameters as a user would. Owns the
@@ -74,6 +75,17 @@ public:
     void setStringStates (const StringStateMap& states, bool record);
     juce::String getStringState (const juce::String& key);
 
+    // The project strings (ParamManager::projectStringKeys) may be those of one of several
+    // owners the product numbers, 0 unless it says otherwise. Every step is stamped with
+    // the owner shown live when it is made, and undo and redo restore its project strings
+    // on that owner: live while it is shown, else through the keeper, and nowhere without
+    // one or when the owner is gone. The caller of undo and redo holds whatever lock the
+    // keeper's writes need, and the keeper outlives every undo and redo.
+    void setProjectStringKeeper (ProjectStringKeeper* keeper);
+    void setProjectStringsOwner (int owner);
+    // Owner is gone and those above it moved down one: the history follows.
+    void forgetProjectStringsOwner (int owner);
+
     // The current state as an element (parameter texts and string states).
     void writeStateXml (juce::XmlElement& element);
 
@@ -100,6 +112,7 @@ private:
     juce::CriticalSection parameterLock;
     std::vector<bool> touchedParameters;
     HistoryRing history;
+    ProjectStringKeeper* projectStringKeeper = nullptr;
 
     bool isParameterIndex (int index) const { return juce::isPositiveAndBelow (index, manager->size()); }
     bool isRecorded (int index) const;
@@ -109,8 +122,12 @@ private:
     bool renameSlot (int slot, const juce::String& name);
     std::vector<double> plainValues() const;
     void setPlainValues (const std::vector<double>& values);
-    StringStateMap presentStrings (const StringStateMap& recorded) const;
+    // The entry's strings: those of the live state, and the project strings of an owner
+    // not shown live.
+    void splitStrings (const HistoryEntry& entry, StringStateMap& live, StringStateMap& elsewhere) const;
+    StringStateMap presentStrings (const HistoryEntry& entry) const;
     void setStrings (const StringStateMap& strings);
+    void restoreStrings (const HistoryEntry& entry);
     void applyAbSwitch (bool selectB);
     void applyAbCopy (const HistoryEntry& entry, bool ontoB);
     HistoryEntry abCopyCounterpart (const HistoryEntry& entry, bool ontoB) const;

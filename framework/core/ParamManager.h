@@ -23,6 +23,7 @@ public:
     // states start as the defaults. projectKeys name those of them that belong to the
     // project rather than to a preset (see projectStringKeys).
     void declareStringStates (const StringStateMap& defaults, const std::set<juce::String>& projectKeys = {});
+    bool isProjectString (const juce::String& key) const { return projectStringKeys.count (key) != 0; }
     // Every slot takes the live values, all of them masked.
     void fillSlotsFromLiveValues();
     // Finishes construction once the slots hold their presets: each slot's defaults
@@ -109,7 +110,6 @@ public:
     bool presetSelectionChanged = true;
 
 private:
-    bool isProjectString (const juce::String& key) const { return projectStringKeys.count (key) != 0; }
     void captureInto (PresetState& state) const;
     bool readParameter (PresetState& state, int index, const juce::XmlElement& element,
                         const juce::XmlElement* logical) const;

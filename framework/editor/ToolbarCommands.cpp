@@ -11,13 +11,18 @@ void ToolbarCommands::catchUp()
 }
 
 // The controller's own undo and redo take the parameter lock, so the audio side and
-// other instances never see a half-restored state.
+// other instances never see a half-restored state. A step can restore project strings the
+// live state no longer shows, which the product keeps under the audio callback lock: that
+// lock comes first.
 void ToolbarCommands::undo()
 {
     if (! processor.controller.canUndo())
         return;
 
-    processor.controller.undo();
+    {
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        processor.controller.undo();
+    }
     catchUp();
 }
 
@@ -26,7 +31,10 @@ void ToolbarCommands::redo()
     if (! processor.controller.canRedo())
         return;
 
-    processor.controller.redo();
+    {
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        processor.controller.redo();
+    }
     catchUp();
 }
 

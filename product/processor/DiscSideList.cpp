@@ -149,7 +149,11 @@ void DiscSideList::applySideSettings()
 {
     const auto* side = getSelectedSide();
     if (side == nullptr)
+    {
+        // The implicit side; made explicit, it becomes side 0.
+        controller.setProjectStringsOwner (0);
         return;
+    }
 
     for (std::size_t i = 0; i < SideParameterIndices.size(); ++i)
         applyList[i] = { SideParameterIndices[i], side->values[(std::size_t) SideParameterIndices[i]] };
@@ -172,22 +176,53 @@ void DiscSideList::applySideSettings()
         for (const auto& pair : applyList)
             parameters.getParameter (pair.first).setChangeBits (Parameter::dspChange);
     }
-    showSide (*side);
+    showSide (selectedSide);
 }
 
-void DiscSideList::showSide (const DiscSideEntry& side)
+void DiscSideList::showSide (int index)
 {
-    controller.setStringStates (sideToStringStates (side), false);
+    const auto* side = getSide (index);
+    if (side == nullptr)
+        return;
+
     const juce::ScopedLock lock (controller.getLock());
+    controller.setStringStates (sideToStringStates (*side), false);
+    controller.setProjectStringsOwner (index);
     auto& manager = controller.getManager();
     for (auto* state : { &manager.stateA, &manager.stateB })
     {
         for (const int k : SideParameterIndices)
         {
             // Like the live state, a state keeps its value for one the side holds not finite.
-            const float x = side.values[(std::size_t) k];
+            const float x = side->values[(std::size_t) k];
             if (std::isfinite (x) && k < state->count())
                 state->values[(std::size_t) k] = manager.getParameter (k).normalisedToValue (x);
         }
     }
+}
+
+bool DiscSideList::readSideStrings (int index, StringStateMap& strings) const
+{
+    const auto* side = getSide (index);
+    if (side == nullptr)
+        return false;
+
+    const auto texts = sideToStringStates (*side);
+    for (auto& [key, text] : strings)
+    {
+        const auto found = texts.find (key);
+        text = found != texts.end() ? found->second : juce::String();
+    }
+    return true;
+}
+
+bool DiscSideList::writeSideStrings (int index, const StringStateMap& strings)
+{
+    auto* side = getEntry (index);
+    if (side == nullptr)
+        return false;
+
+    for (const auto& [key, text] : strings)
+        applyStringStateToSide (*side, key, text);
+    return true;
 }

@@ -18,7 +18,9 @@ struct SideDiscSettings
 // The disc project's sides and which one the live state mirrors. With explicit sides
 // the selected one is copied into the live parameters and side strings (apply) and
 // back (store); in implicit single-side mode there is no entry and the one side is
-// the live state itself. A side argument of null stands for that implicit side.
+// the live state itself. A side argument of null stands for that implicit side. The
+// side whose strings are live is the controller's project strings owner (its index,
+// 0 for the implicit side), so that undo finds the side an edit was made on.
 class DiscSideList
 {
 public:
@@ -58,11 +60,16 @@ public:
     // Copies the selected side into the live parameters (marking all 15 for the DSP),
     // side strings and A/B states (showSide); the caller dispatches the parameters.
     void applySideSettings();
-    // The side's span and markers become the live side strings (which no preset or A/B
-    // state carries), and the side's parameter values those of both A/B states, which
-    // hold the side selected when they were captured: an A/B switch must never put one
-    // side's settings on another.
-    void showSide (const DiscSideEntry& side);
+    // Side index's span and markers become the live side strings (which no preset or A/B
+    // state carries), and its parameter values those of both A/B states, which hold the
+    // side selected when they were captured: an A/B switch must never put one side's
+    // settings on another. An index without a side changes nothing.
+    void showSide (int index);
+
+    // Side index's side strings of the keys in strings (read fills them), or set from
+    // them; false, with nothing done, for an index without a side.
+    bool readSideStrings (int index, StringStateMap& strings) const;
+    bool writeSideStrings (int index, const StringStateMap& strings);
 
     std::vector<DiscSideEntry> discSides;
     std::atomic<int> selectedSide { 0 }; // the audio thread's side switch writes it

@@ -141,6 +141,7 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     storeSideSettings();
     restorePerSideData ({}, {});
     publishSides();
+    controller.setProjectStringKeeper (this);
     refreshThread.startThread();
 }
 
@@ -451,8 +452,7 @@ void VmrGravoraVeAudioProcessor::finishSideSwitch()
 
         // The side strings still hold the side left.
         sides.storeSide (made->from, made->leftValues);
-        if (const auto* entered = sides.getSide (made->to))
-            sides.showSide (*entered);
+        sides.showSide (made->to);
         // The entered side's parameters the render call has not reached go now, while the
         // switched span stands: after it, the span is read from the side strings, which
         // the audio thread must not parse.
@@ -484,6 +484,20 @@ void VmrGravoraVeAudioProcessor::publishSides()
     const double others = prepared.slowestLookAheadRpm (sides.selectedSide);
     sideSwitches.publish();
     setOtherSidesLookAheadRpm (others);
+}
+
+bool VmrGravoraVeAudioProcessor::readProjectStrings (int owner, StringStateMap& strings)
+{
+    return sides.readSideStrings (owner, strings);
+}
+
+// The audio thread's automatic switch reads the side's span as published.
+bool VmrGravoraVeAudioProcessor::writeProjectStrings (int owner, const StringStateMap& strings)
+{
+    if (! sides.writeSideStrings (owner, strings))
+        return false;
+    publishSides();
+    return true;
 }
 
 void VmrGravoraVeAudioProcessor::applySideSettings()

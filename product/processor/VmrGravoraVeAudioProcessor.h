@@ -32,7 +32,7 @@
 // mutexes or the parameter lock. Every operation here that takes the refresh mutex
 // takes the callback lock first, so a caller that holds the refresh mutex must hold
 // the callback lock already.
-class VmrGravoraVeAudioProcessor : public VeltmoorAudioProcessor
+class VmrGravoraVeAudioProcessor : public VeltmoorAudioProcessor, private ProjectStringKeeper
 {
 public:
     // Recomputes every side's coarse placement model every 200 ms. While the disc has
@@ -201,6 +201,10 @@ private:
     bool configureSide (const juce::MemoryBlock& block, int index);
     // The models of sides first .. end - 1 (those that still exist).
     void computeModels (int end, int first = 0);
+    // The side strings of a side not shown live, for an undo or redo step made on it;
+    // the caller holds the audio callback lock, as every writer of the sides does.
+    bool readProjectStrings (int owner, StringStateMap& strings) override;
+    bool writeProjectStrings (int owner, const StringStateMap& strings) override;
 
     std::atomic<bool> acceptsHandOver { true }; // cleared under the registry lock when destruction starts
 

@@ -143,6 +143,7 @@ bool deleteSide (Processor& p, int index)
         return false;
 
     entries.erase (entries.begin() + index);
+    p.controller.forgetProjectStringsOwner (index);
     {
         const juce::ScopedLock lock (p.refreshThread.refreshMutex);
         auto& sets = p.engine.disc.sides;

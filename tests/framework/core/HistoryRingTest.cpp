@@ -233,3 +233,50 @@ TEST_F (HistoryRingTest, ForgettingADeletedPresetDropsItsEditsAndNamesTheSlotToR
     };
     EXPECT_EQ (left, expected);
 }
+
+// Owners 0, 1 and 2 (the disc sides, say); owner 1 goes. Its markers leave the history,
+// the preset text recorded with them stays, and owner 2's steps, undo and redo, become
+// owner 1's, all in their order.
+TEST_F (HistoryRingTest, ForgettingAStringsOwnerDropsItsStringsAndRenumbersTheLaterOnes)
+{
+    // Wrap the ring first so bottom is not 0.
+    for (int i = 0; i < 300; ++i)
+        ring.pushPresetChange (i);
+    undoAll();
+    ring.recordStringStates ({ { "markers", "a" } });
+    ring.setStringsOwner (1);
+    ring.pushPresetValues ("P", {}, { { "markers", "b" }, { "colour", "red" } });
+    ring.recordStringStates ({ { "markers", "c" } });
+    ring.setStringsOwner (2);
+    // At the same moment, yet on another owner: a step of its own.
+    EXPECT_TRUE (ring.recordStringStates ({ { "markers", "d" } }));
+    clock.advanceMilliseconds (100);
+    ring.recordStringStates ({ { "markers", "e" } });
+    auto counterpart = ring.makeEntry (Kind::stringStates);
+    counterpart.stringStates = { { "markers", "f" } };
+    ring.stepBack (counterpart);
+
+    ring.forgetStringsOwner (1, [] (const juce::String& key) { return key == "markers"; });
+
+    EXPECT_EQ (ring.getStringsOwner(), 1);
+    EXPECT_EQ (undoCount(), 3);
+    ASSERT_TRUE (ring.canRedo());
+    EXPECT_EQ (ring.redoEntry().stringsOwner, 1);
+    EXPECT_EQ (ring.redoEntry().stringStates, (StringStateMap { { "markers", "f" } }));
+
+    // The owner of the string-state steps (-1 for the preset step, which holds no markers now).
+    std::vector<std::tuple<Kind, int, StringStateMap>> left;
+    while (ring.canUndo())
+    {
+        const auto& entry = ring.undoEntry();
+        const int owner = entry.kind == Kind::stringStates ? entry.stringsOwner : -1;
+        left.insert (left.begin(), { entry.kind, owner, entry.stringStates });
+        ring.stepBack (ring.makeEntry (Kind::empty));
+    }
+    const std::vector<std::tuple<Kind, int, StringStateMap>> expected {
+        { Kind::stringStates, 0, { { "markers", "a" } } },
+        { Kind::presetValues, -1, { { "colour", "red" } } },
+        { Kind::stringStates, 1, { { "markers", "d" } } },
+    };
+    EXPECT_EQ (left, expected);
+}
