@@ -491,12 +491,15 @@ bool VmrGravoraVeAudioProcessor::readProjectStrings (int owner, StringStateMap& 
     return sides.readSideStrings (owner, strings);
 }
 
-// The audio thread's automatic switch reads the side's span as published.
+// The audio thread's automatic switch reads the side's span as published, and the side's
+// placement model counts the gaps of its markers, as an edit on the side leaves them.
 bool VmrGravoraVeAudioProcessor::writeProjectStrings (int owner, const StringStateMap& strings)
 {
     if (! sides.writeSideStrings (owner, strings))
         return false;
     publishSides();
+    if (owner < (int) engine.disc.sides.size())
+        getCoarseSet (owner).setMarkers (sides.getSideMarkers (sides.getSide (owner)), false);
     return true;
 }
 

@@ -196,6 +196,20 @@ INSTANTIATE_TEST_SUITE_P (EditsAndSelections, SideEditUndoCases,
                                      + selections[std::get<1> (test.param)].name;
                           });
 
+// The placement model of the side undone counts the gaps of the markers it has now.
+TEST_F (SideEditUndo, TheModelOfASideNotShownFollowsItsMarkers)
+{
+    makeSides (2);
+    setMarkers (p, { 10.0, 20.0 });
+    selectSide (1);
+
+    toolbar.undo();
+    EXPECT_EQ (p.getCoarseSet (0).getMarkers(), sideA.markers);
+    toolbar.redo();
+    EXPECT_EQ (p.getCoarseSet (0).getMarkers(), (MarkerSet { 10.0, 20.0 }));
+    EXPECT_EQ (p.getCoarseSet (1).getMarkers(), sideB.markers);
+}
+
 // Two edits on two sides less than 49 ms apart stay two steps, one per side.
 TEST_F (SideEditUndo, EditsOnTwoSidesAreNeverOneStep)
 {
