@@ -12,28 +12,12 @@
 #include "framework/overlays/PresetDecisions.h"
 #include "product/processor/GravoraProductInfo.h"
 #include "product/processor/SideStringStates.h"
-#include "tests/product/processor/ProcessorTestSupport.h"
+#include "tests/product/processor/SidePlan.h"
 
 using namespace processortest;
 
 namespace
 {
-struct SidePlan
-{
-    double begin, end;
-    MarkerSet markers;
-
-    bool operator== (const SidePlan& o) const { return begin == o.begin && end == o.end && markers == o.markers; }
-};
-
-std::ostream& operator<< (std::ostream& out, const SidePlan& side)
-{
-    out << "[" << side.begin << ", " << side.end << "] markers";
-    for (const double m : side.markers)
-        out << " " << m;
-    return out;
-}
-
 struct Plan
 {
     StringStateMap live;
@@ -57,22 +41,13 @@ std::ostream& operator<< (std::ostream& out, const Plan& plan)
 Plan readPlan (VmrGravoraVeAudioProcessor& p)
 {
     Plan plan { copyStringStates (p.controller), {}, p.sides.selectedSide.load() };
-    p.storeSideSettings();
-    for (const auto& side : p.sides.discSides)
-        plan.sides.push_back ({ side.begin, side.end, side.markers });
+    plan.sides = readSides (p);
     return plan;
 }
 
 void selectSide (VmrGravoraVeAudioProcessor& p, int index)
 {
     command (p, ProcessorCommandId::SelectSide, index);
-}
-
-// The markers of the selected side become markers, as the marker panel sets them.
-void setMarkers (VmrGravoraVeAudioProcessor& p, const MarkerSet& markers)
-{
-    writeMarkersToState (markers, p.controller);
-    command (p, ProcessorCommandId::MarkersChanged);
 }
 
 // Side A [0 s, 120 s] with a marker at 10 s, side B [125 s, 240 s] with one at 130 s.

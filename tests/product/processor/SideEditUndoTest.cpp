@@ -10,28 +10,12 @@
 #include "product/processor/SideStringStates.h"
 #include "support/FakePlayHead.h"
 #include "support/HostRender.h"
-#include "tests/product/processor/ProcessorTestSupport.h"
+#include "tests/product/processor/SidePlan.h"
 
 using namespace processortest;
 
 namespace
 {
-struct SidePlan
-{
-    double begin, end;
-    MarkerSet markers;
-
-    bool operator== (const SidePlan& o) const { return begin == o.begin && end == o.end && markers == o.markers; }
-};
-
-std::ostream& operator<< (std::ostream& out, const SidePlan& side)
-{
-    out << "[" << side.begin << ", " << side.end << "] markers";
-    for (const double m : side.markers)
-        out << " " << m;
-    return out;
-}
-
 struct Plan
 {
     std::vector<SidePlan> sides;
@@ -47,21 +31,10 @@ std::ostream& operator<< (std::ostream& out, const Plan& plan)
     return out << "side " << plan.selected << " selected";
 }
 
-// Every side as a save would keep it (the live side strings go into the selected side first).
 Plan readPlan (VmrGravoraVeAudioProcessor& p)
 {
-    Plan plan { {}, p.sides.selectedSide.load() };
-    p.storeSideSettings();
-    for (const auto& side : p.sides.discSides)
-        plan.sides.push_back ({ side.begin, side.end, side.markers });
-    return plan;
-}
-
-// As the marker panel sets them.
-void setMarkers (VmrGravoraVeAudioProcessor& p, const MarkerSet& markers)
-{
-    writeMarkersToState (markers, p.controller);
-    command (p, ProcessorCommandId::MarkersChanged);
+    const int selected = p.sides.selectedSide.load();
+    return { readSides (p), selected };
 }
 
 const SidePlan sideA { 0.0, 120.0, { 10.0 } }, sideB { 125.0, 240.0, { 130.0 } }, sideC { 1200.0, 1300.0, { 1210.0 } };
