@@ -643,8 +643,11 @@ TEST_F (VeltmoorEditorTest, AlertBoxesGrowWithTheEditorScaledLast)
 TEST_F (VeltmoorEditorTest, TheFallbackFileChoosersPathReadsDarkOnLight)
 {
     auto editor = makeEditor();
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Gravora packages");
+    // A folder of the test's own, gone with it.
+    const juce::TemporaryFile scratch;
+    const auto folder = scratch.getFile();
     folder.createDirectory();
+    const juce::ScopeGuard removeFolder { [&] { folder.deleteRecursively(); } };
     juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                                         folder, nullptr, nullptr);
     browser.setSize (600, 400);
