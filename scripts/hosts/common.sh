@@ -9,6 +9,9 @@ uri="urn:veltmoor:vmr-gravora-ref"
 
 source "$top/scripts/virtual-display.sh"
 work=$(mktemp -d)
+# Hosts keep temporary folders of their own (jalv one per run, left behind when it is
+# stopped): here they go with the run's.
+export TMPDIR="$work"
 jackd_pid=""
 our_jack_server="" # set once this script starts its server; a caller's is not ours
 source "$top/scripts/jack-shm.sh"
