@@ -54,11 +54,16 @@ bool LatheEngine::prepare (int seed, double fs)
     return true;
 }
 
+int LatheEngine::getUpsamplerDelay (int factor, const OversamplingStage& stage) noexcept
+{
+    return factor > 1 ? static_cast<int> (stage.upsampler.getKernelLength() / 2) : 0;
+}
+
 void LatheEngine::prepareCoarseInput (LatheModel& target, int factor, const OversamplingStage& stage, double fs,
                                       int fftLatency)
 {
-    const int upsamplerDelay = factor > 1 ? static_cast<int> (stage.upsampler.getKernelLength() / 2) : 0;
-    target.warmupBase = target.inputStatisticsDelay = upsamplerDelay + static_cast<std::int64_t> (factor) * fftLatency;
+    target.warmupBase = target.inputStatisticsDelay
+        = getUpsamplerDelay (factor, stage) + static_cast<std::int64_t> (factor) * fftLatency;
     // The pre-emphasis of the coarse input settles for 0.3 s after the pre-roll.
     target.coarseInput.prepare (target.inputStatisticsDelay, static_cast<std::int64_t> (std::ceil (0.3 * factor * fs)));
 }
@@ -141,19 +146,44 @@ bool LatheEngine::adopt (Standby& standby)
     oversamplingMode = standby.oversamplingMode;
     oversamplingFactor = standby.factor;
     activeStage = standby.stage;
-    // Cleared first: the delays then take their new lengths without copying what they held.
-    clearStateAroundModel();
+    // The host-rate chain plays on: its preprocessors and the side's hold-back hold the
+    // programme the new model cuts, so a held-back side falls silent no longer than another.
+    // Only the path at the model's rate starts from silence, cleared first so that its delays
+    // take their new lengths without copying what they held.
+    clearOversampledPath();
     fitToModel();
     model->restart();
-    // The preprocessors and the upsampler start from silence too: their delay comes first.
-    fadeInNewModel (static_cast<std::uint32_t> (model->warmupBase));
+    fadeInNewModel (static_cast<std::uint32_t> (getUpsamplerDelay (oversamplingFactor, *activeStage)));
     return true;
+}
+
+void LatheEngine::fadeInAfterClear() noexcept
+{
+    noteClearedInput();
+    fadeInNewModel (clearedInputLeft);
+}
+
+void LatheEngine::noteClearedInput() noexcept
+{
+    // Everything before the model was cleared: the upsampler, the preprocessors and the
+    // side's hold-back give silence first.
+    clearedInputLeft = static_cast<std::uint32_t> (getUpsamplerDelay (oversamplingFactor, *activeStage)
+                                                   + oversamplingFactor * chain.getEngineInputDelay());
+}
+
+void LatheEngine::restartCut() noexcept
+{
+    clearStateAroundModel();
+    model->restart();
+    fadeInAfterClear();
 }
 
 void LatheEngine::fadeInNewModel (std::uint32_t clearedInput) noexcept
 {
     // A restarted model first plays its cleared delays: its latency and, in variable pitch,
-    // the look-ahead of the dry signal it plays back, after the silence of a cleared input.
+    // the look-ahead of the dry signal it plays back, after the silence of a cleared input,
+    // as much of it as a clear before left to come.
+    clearedInput = std::max (clearedInput, clearedInputLeft);
     const std::uint32_t lookAhead = model->fixedPitch == 0.0 ? model->groovePitch.lookAheadLength : 0;
     handOverFade.warmUp = clearedInput + static_cast<std::uint32_t> (model->getLatency()) + lookAhead;
     handOverFade.off = true;
@@ -181,6 +211,7 @@ int LatheEngine::getOversampledPathLatency() const noexcept
 
 void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept
 {
+    clearedInputLeft -= std::min (clearedInputLeft, static_cast<std::uint32_t> (block.count));
     const auto side = static_cast<std::size_t> (model->selectedSide);
     if (model->manualMode == 0 && advance && block.count > 0 && side < model->sides.size())
         model->coarseInput.process (*model->sides[side], block, position);
@@ -271,16 +302,22 @@ void LatheEngine::clearState() noexcept
 void LatheEngine::clearStateAroundModel() noexcept
 {
     chain.clearState();
-    modelDryDelay.clear();
+    clearOversampledPath();
+    noteClearedInput();
     modelFade.rearm();
     handOverFade.off = false;
     handOverFade.rearm();
-    activeStage->clearState();
-    alignDelay.clear();
     outputPeak = {};
     outputPeakCount = 0;
     for (auto& history : levelHistories)
         history.clearAccumulators();
+}
+
+void LatheEngine::clearOversampledPath() noexcept
+{
+    modelDryDelay.clear();
+    activeStage->clearState();
+    alignDelay.clear();
 }
 
 bool LatheEngine::setProjectRange (std::int64_t beginSample, std::int64_t endSample, double rpm, double hostRate)

@@ -80,6 +80,13 @@ public:
 
     // Silences every state without changing sizes; the output then fades in from silence.
     void clearState() noexcept;
+    // After clearState or a prepare in place, while the host plays on: the output stays silent
+    // until the cleared delays hold programme again, the side's hold-back among them, and
+    // fades in from there.
+    void fadeInAfterClear() noexcept;
+    // The cut starts afresh after the engine stood still (a host bypass), its delays holding
+    // programme long gone: all are cleared and the output fades in as after clearState.
+    void restartCut() noexcept;
 
     // Whether the lathe's output is silent or not heard, so that a model can take over
     // without a step.
@@ -177,6 +184,12 @@ private:
     void fitToModel();
     // clearState's share outside the model.
     void clearStateAroundModel() noexcept;
+    // The delays and resamplers at the model's rate.
+    void clearOversampledPath() noexcept;
+    // Counts the silence a cleared chain and upsampler give the model before programme.
+    void noteClearedInput() noexcept;
+    // Oversampled frames of delay through the upsampler of stage at factor.
+    static int getUpsamplerDelay (int factor, const OversamplingStage& stage) noexcept;
     // The model that took over fades in from silence once its delays hold its own output;
     // clearedInput: oversampled frames of silence before its input, from stages cleared with it.
     void fadeInNewModel (std::uint32_t clearedInput) noexcept;
@@ -185,6 +198,7 @@ private:
     CoarseSetFactory makeCoarseSet;
     std::uint32_t prepares = 0; // of the model in place
     std::uint64_t modelFramesRun = 0; // by the model since it last restarted
+    std::uint32_t clearedInputLeft = 0; // oversampled frames of silence still to reach the model after a clear
     bool modelStoodStill = false; // blocks went around the model since it last ran
 
     LatheEngine (const LatheEngine&) = delete;

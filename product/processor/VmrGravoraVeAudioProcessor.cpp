@@ -213,6 +213,7 @@ void VmrGravoraVeAudioProcessor::prepareQualityMode (int mode)
     engine.oversamplingMode = mode;
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
+    fadeInAfterPrepare();
     markSampleRateParameters();
     reportLatency();
 }

@@ -182,8 +182,11 @@ public:
     std::uint32_t automatedChangeMs = 0;
     std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
     bool automationStalled = false;
+    // After the engine was prepared in place: the programme fades back in once a block has played.
+    void fadeInAfterPrepare();
     std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
     std::atomic<bool> rendering { false };    // a block was processed since the last prepare
+    bool renderedOnce = false;                // a block was ever processed; under the callback lock
     int editorViewMode = 0; // kept for the editor: the view it shows
 
 private:

@@ -92,6 +92,7 @@ int VmrGravoraVeAudioProcessor::rebuildEngine()
     engine.rendersOffline = isNonRealtime();
     engine.prepare (seed, preparedSampleRate);
     engine.clearState();
+    fadeInAfterPrepare();
     processedSamples = 0;
     // A speed change left to the refresh thread is made here instead.
     if (wantedRpm() != engine.model->rpm)
@@ -128,6 +129,15 @@ void VmrGravoraVeAudioProcessor::applyPendingChangesOffline()
     updateAllDspParameters();
     if (engine.model->rpm != rpm)
         updateCoarsePlacements();
+}
+
+// A host that deactivates and activates the plug-in, restores a state or changes the quality
+// in place while it plays hears the programme fade back in; a first prepare starts with the
+// programme as it comes.
+void VmrGravoraVeAudioProcessor::fadeInAfterPrepare()
+{
+    if (renderedOnce)
+        engine.fadeInAfterClear();
 }
 
 void VmrGravoraVeAudioProcessor::updateCoarsePlacements()
@@ -209,9 +219,13 @@ void VmrGravoraVeAudioProcessor::resizeHostBypassDelay (int latency)
 void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed)
 {
     const juce::ScopedNoDenormals noDenormals;
+    // The engine stood still while bypassed: it starts the cut afresh under the bypass fade.
+    if (! bypassed && hostBypassFade.isFullyOff())
+        engine.restartCut();
     hostBypassed = bypassed;
     hostBypassFade.off = bypassed;
     rendering = true;
+    renderedOnce = true;
 
     const bool offline = isNonRealtime();
     // JUCE's LV2 client tells an offline render only in its render calls, after the prepare:

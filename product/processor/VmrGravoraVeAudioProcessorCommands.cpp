@@ -241,6 +241,7 @@ void newSeed (Processor& p)
     const juce::ScopedLock lock (p.refreshThread.refreshMutex);
     p.seed = p.seedGenerator.nextInt (Processor::seedLimit);
     p.engine.prepare (p.seed, p.preparedSampleRate);
+    p.fadeInAfterPrepare();
     const juce::ScopedLock parameterLock (p.controller.getLock());
     p.controller.getManager().getParameter (ProductParameters::PickupType).setChangeBits (Parameter::dspChange);
 }

@@ -54,6 +54,7 @@ void VmrGravoraVeAudioProcessor::setStateInformation (const void* data, int size
     projectName = project.projectName;
     seed = project.seed;
     engine.prepare (seed, preparedSampleRate);
+    fadeInAfterPrepare();
     publishSides();
     publishReadings();
     const juce::ScopedLock parameterLock (controller.getLock());

@@ -485,43 +485,167 @@ TEST_F (ModelHandOver, APrepareAppliesTheWantedQualityAndSpeedBeforeItReturns)
     EXPECT_EQ (processor.getLatencySamples(), processor.getReportedLatency());
 }
 
-// After a speed or quality change the programme fades back in from the silence's end over the
-// 50 ms of the fade-out, both ways: not at once after the preprocessors' and resamplers'
-// cleared delays, which a new quality refills.
-TEST_F (ModelHandOver, TheProgrammeFadesBackInOverTheFadesFiftyMilliseconds)
+namespace
 {
-    struct Case
-    {
-        int index;
-        double value;
-    };
-    const Case cases[] { { DiscSpeedRPM, 1.0 }, { Quality, 0.0 }, { DiscSpeedRPM, 0.0 }, { Quality, 1.0 } };
-    const auto blockAt = [] (double ms) { return (int) std::lround (ms * 1e-3 * fs / blockSize); };
-    for (const auto& c : cases)
-    {
-        std::vector<float> levels; // each block's peak from the change on
-        testsupport::renderWhileMessageLoopRuns ([&] {
-            juce::AudioBuffer<float> block (2, blockSize);
-            for (int b = 0; b < 200; ++b)
-                renderBlock (block);
-            setValue (c.index, c.value);
-            for (int b = 0; b < 2000; ++b)
-            {
-                renderBlock (block);
-                levels.push_back (block.getMagnitude (0, 0, blockSize));
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
-            }
-        });
-        const std::string what = parameter (c.index).getID().toStdString() + " = " + std::to_string (c.value);
-        const float steady = levels.back(), silent = 1e-3f * steady;
-        const auto quiet = std::find_if (levels.begin(), levels.end(), [=] (float x) { return x < silent; });
-        const auto back = std::find_if (quiet, levels.end(), [=] (float x) { return x >= silent; });
-        ASSERT_LT (back - levels.begin() + blockAt (60.0), (std::ptrdiff_t) levels.size()) << what;
-        for (const double ms : { 10.0, 25.0, 40.0 })
-            EXPECT_NEAR (back[blockAt (ms)] / steady, ms / 50.0, 0.1) << what << ", " << ms << " ms after the silence";
-        EXPECT_GT (back[blockAt (60.0)] / steady, 0.98f) << what;
-    }
+// A silence the plug-in makes while the host plays, ended by what the case names.
+enum class Return
+{
+    fasterSpeed,
+    slowerSpeed,
+    eco,
+    precise,
+    latheBackOn,
+    bypassParameterOff, // a VST3 host's bypass
+    bypassedCallsEnd,   // an LV2 host's, which calls processBlockBypassed
+    reactivated,        // the host deactivates and activates the plug-in
+    stateRestoredInTheFade
+};
+
+std::string returnName (const ::testing::TestParamInfo<std::tuple<Return, bool>>& info)
+{
+    static const char* const names[] { "FasterSpeed",        "SlowerSpeed",      "Eco",
+                                       "Precise",            "LatheBackOn",      "BypassParameterOff",
+                                       "BypassedCallsEnd",   "Reactivated",      "StateRestoredInTheFade" };
+    return std::string (names[(int) std::get<0> (info.param)]) + (std::get<1> (info.param) ? "HeldBack" : "NotHeldBack");
 }
+
+// The playing side is side A at 45 rpm, Report Preview Latency on; held back, a side B at
+// 16 2/3 rpm tells the longer look-ahead, so that side A's input is held back by the
+// difference.
+struct ProgrammeReturn : public ModelHandOver, public ::testing::WithParamInterface<std::tuple<Return, bool>>
+{
+    ProgrammeReturn()
+    {
+        set (ReportPreviewLatency, 1.0);
+        processor.setDataValue (ProcessorCommandId::SetProjectRange, juce::Array<juce::var> { 0.0, 300.0 });
+        set (DiscSpeedRPM, 1.0);
+        if (std::get<1> (GetParam()))
+        {
+            processor.setDataValue (ProcessorCommandId::AddSide, 300.0);
+            processor.setDataValue (ProcessorCommandId::SelectSide, 1);
+            set (DiscSpeedRPM, 2.0);
+            processor.setDataValue (ProcessorCommandId::SelectSide, 0);
+        }
+        if (std::get<0> (GetParam()) == Return::precise)
+            set (Quality, 0.0);
+        playHead.seconds = 10.0;
+    }
+
+    // The host's bypass as the format's wrapper gives it.
+    void bypass (bool on)
+    {
+        if (std::get<0> (GetParam()) == Return::bypassParameterOff)
+            processor.getBypassParameter()->setValue (on ? 1.0f : 0.0f);
+        else
+            bypassedCalls = on;
+    }
+
+    void render (juce::AudioBuffer<float>& block)
+    {
+        fillTone (block, samplesRendered);
+        const auto& lock = processor.getCallbackLock();
+        while (! lock.tryEnter())
+            std::this_thread::yield();
+        if (bypassedCalls)
+            processor.processBlockBypassed (block, midi);
+        else
+            processor.processBlock (block, midi);
+        lock.exit();
+        playHead.seconds += blockSize / playHead.sampleRate;
+        samplesRendered += blockSize;
+    }
+
+    // Makes the silence and ends it, rendering as a host's audio thread does between the steps.
+    void makeAndEndTheSilence (juce::AudioBuffer<float>& block, Return what)
+    {
+        const auto renderFor = [&] (double seconds) {
+            for (int b = 0; b < (int) (seconds * fs / blockSize); ++b)
+                render (block);
+        };
+        switch (what)
+        {
+            case Return::fasterSpeed: setSpeed (4.0); break;
+            case Return::slowerSpeed: setSpeed (0.0); break;
+            case Return::eco: setValue (Quality, 0.0); break;
+            case Return::precise: setValue (Quality, 1.0); break;
+            case Return::latheBackOn:
+                setValue (LatheActive, 0.0);
+                renderFor (0.3);
+                setValue (LatheActive, 1.0);
+                break;
+            case Return::bypassParameterOff:
+            case Return::bypassedCallsEnd:
+                bypass (true);
+                renderFor (0.5);
+                bypass (false);
+                break;
+            case Return::reactivated:
+                processor.releaseResources();
+                processor.prepareToPlay (fs, blockSize);
+                break;
+            case Return::stateRestoredInTheFade:
+            {
+                // A state of a third speed, restored as the old model fades out for another.
+                juce::MemoryBlock state;
+                setSpeed (0.0);
+                processor.getStateInformation (state);
+                setSpeed (1.0);
+                renderFor (1.0);
+                setSpeed (4.0);
+                render (block);
+                processor.setStateInformation (state.getData(), (int) state.getSize());
+                break;
+            }
+        }
+    }
+
+    bool bypassedCalls = false;
+};
+} // namespace
+
+// Whatever silence the plug-in made while the host plays, on a side held back or not, the
+// programme comes back from the silence's end over the fade's 50 ms: never at once after
+// delays that the silence cleared and the fade's count left out.
+TEST_P (ProgrammeReturn, FadesInOverFiftyMillisecondsFromTheSilencesEnd)
+{
+    const auto [what, heldBack] = GetParam();
+    ASSERT_EQ (processor.engine.chain.getSideLookAheadHoldBack() > 0, heldBack);
+    const auto blockAt = [] (double ms) { return (int) std::lround (ms * 1e-3 * fs / blockSize); };
+    std::vector<float> levels; // each block's peak from the change on
+    testsupport::renderWhileMessageLoopRuns ([&, what = what] {
+        juce::AudioBuffer<float> block (2, blockSize);
+        // Until the programme plays through the longest look-ahead told, 1.8 s.
+        for (int b = 0; b < (int) (2.5 * fs / blockSize); ++b)
+            render (block);
+        makeAndEndTheSilence (block, what);
+        for (int b = 0; b < 2500; ++b)
+        {
+            render (block);
+            levels.push_back (block.getMagnitude (0, 0, blockSize));
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+    const float steady = levels.back(), silent = 1e-3f * steady;
+    ASSERT_GT (steady, 0.1f * toneLevel);
+    const auto quiet = std::find_if (levels.begin(), levels.end(), [=] (float x) { return x < silent; });
+    ASSERT_NE (quiet, levels.end()) << "no silence";
+    const auto back = std::find_if (quiet, levels.end(), [=] (float x) { return x >= silent; });
+    ASSERT_LT (back - levels.begin() + blockAt (60.0), (std::ptrdiff_t) levels.size());
+    for (const double ms : { 10.0, 25.0, 40.0 })
+        EXPECT_NEAR (back[blockAt (ms)] / steady, ms / 50.0, 0.1) << ms << " ms after the silence";
+    EXPECT_GT (back[blockAt (60.0)] / steady, 0.98f);
+    EXPECT_EQ (std::find_if (back + blockAt (60.0), levels.end(), [=] (float x) { return x < 0.9f * steady; }),
+               levels.end())
+        << "the programme fell again";
+}
+
+INSTANTIATE_TEST_SUITE_P (AfterEachSilence, ProgrammeReturn,
+                          ::testing::Combine (::testing::Values (Return::fasterSpeed, Return::slowerSpeed, Return::eco,
+                                                                 Return::precise, Return::latheBackOn,
+                                                                 Return::bypassParameterOff, Return::bypassedCallsEnd,
+                                                                 Return::reactivated, Return::stateRestoredInTheFade),
+                                              ::testing::Bool()),
+                          returnName);
 
 namespace
 {
