@@ -15,11 +15,16 @@
 
 namespace
 {
-// FFTW's planner is not thread-safe.
-std::mutex& plannerMutex()
+// FFTW's planner is not thread-safe, and a process has one: every binary in it that plans
+// with libfftw3 shares it, the VST3 and the LV2 in one host as much as another maker's
+// plug-in. FFTW's own lock, installed once before anything here plans, guards every plan
+// and every plan's destruction in the process, whoever makes them. A lock of this binary's
+// would add nothing beside it: it could not hold the others back, and allocating and
+// freeing FFTW's arrays are thread-safe.
+void makePlannerThreadSafe()
 {
-    static std::mutex mutex;
-    return mutex;
+    static std::once_flag once;
+    std::call_once (once, fftw_make_planner_thread_safe);
 }
 } // namespace
 
@@ -31,7 +36,6 @@ struct RealFft::Plans
 
     ~Plans()
     {
-        std::lock_guard<std::mutex> lock (plannerMutex());
         if (forward != nullptr)
             fftw_destroy_plan (forward);
         if (backward != nullptr)
@@ -60,19 +64,17 @@ bool RealFft::setSize (int n, int numLanes)
     fresh->bins.allocate (static_cast<std::size_t> (2 * bins * numLanes));
     if (numLanes > 1)
         fresh->laneMajor.allocate (static_cast<std::size_t> (n * numLanes));
-    {
-        std::lock_guard<std::mutex> lock (plannerMutex());
-        auto* real = fftw_alloc_real (static_cast<std::size_t> (n * numLanes));
-        auto* complex = fftw_alloc_complex (static_cast<std::size_t> (bins * numLanes));
-        fresh->forward = fftw_plan_many_dft_r2c (1, &n, numLanes, real, nullptr, numLanes, 1, complex, nullptr, 1, bins,
-                                                 FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
-        // Preserving the input of a complex to real transform makes FFTW allocate while
-        // executing; the bins are the set-up's own, so it may destroy them.
-        fresh->backward = fftw_plan_many_dft_c2r (1, &n, numLanes, complex, nullptr, 1, bins, real, nullptr, 1, n,
-                                                  FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
-        fftw_free (real);
-        fftw_free (complex);
-    }
+    makePlannerThreadSafe();
+    auto* real = fftw_alloc_real (static_cast<std::size_t> (n * numLanes));
+    auto* complex = fftw_alloc_complex (static_cast<std::size_t> (bins * numLanes));
+    fresh->forward = fftw_plan_many_dft_r2c (1, &n, numLanes, real, nullptr, numLanes, 1, complex, nullptr, 1, bins,
+                                             FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    // Preserving the input of a complex to real transform makes FFTW allocate while
+    // executing; the bins are the set-up's own, so it may destroy them.
+    fresh->backward = fftw_plan_many_dft_c2r (1, &n, numLanes, complex, nullptr, 1, bins, real, nullptr, 1, n,
+                                              FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+    fftw_free (real);
+    fftw_free (complex);
     if (fresh->forward == nullptr || fresh->backward == nullptr)
         return false;
 

@@ -9,7 +9,8 @@
 // ..., X(n/2-1).re, X(n/2-1).im] (X0 and X(n/2) are real), lanes interleaved element by
 // element. Transforms are unnormalised: backward (forward (x)) = n x. In and out must be
 // distinct arrays; execution allocates nothing, and one thread at a time may execute a
-// set-up. setSize() plans under one process-wide lock and belongs to preparation.
+// set-up. setSize() plans under FFTW's own process-wide planner lock and belongs to
+// preparation.
 class RealFft
 {
 public:
