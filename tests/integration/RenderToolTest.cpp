@@ -44,7 +44,7 @@ const BadArguments badArguments[] = {
     // refused after a good assignment: nothing of it is rendered
     { "SecondAssignmentBad", { "--set", "Input Trim=-6", "--set", "Quality=Best" }, GRAVORA_VST3_PATH, "out.wav",
       "error: Quality cannot be \"Best\": it takes one of Eco | Precise\n" },
-    { "UnknownParameter", { "--set", "Loudness=3" }, GRAVORA_VST3_PATH, "out.wav", "error: unknown parameter: Loudness\n" },
+    { "UnknownParameter", { "--set", "Loudness=3" }, GRAVORA_VST3_PATH, "out.wav", "error: unknown parameter: \"Loudness\"\n" },
     { "OutputFolderMissing", {}, GRAVORA_VST3_PATH, "missing/out.wav",
       "error: cannot write {folder}/missing/out.wav: its folder does not exist\n" },
     { "OutputIsAFolder", {}, GRAVORA_VST3_PATH, "",
@@ -793,6 +793,25 @@ TEST_F (RenderTool, AnOutputPutInPlaceIsAlwaysToldOf)
             EXPECT_TRUE (said.loadFileAsString().startsWith ("wrote " + output.getFullPathName() + ": "))
                 << said.loadFileAsString();
         }
+}
+
+// A name of a megabyte kept in a state is quoted cut, with its size: it made an error line
+// of a megabyte.
+TEST_F (RenderTool, QuotesALongNameKeptInAStateCut)
+{
+    const auto state = folder.getChildFile ("state.ttl");
+    ASSERT_EQ (render ({ "--set", "Quality=Eco", "--save-state", state.getFullPathName() }, GRAVORA_LV2_PATH,
+                       folder.getChildFile ("first.wav"))
+                   .exitCode,
+               0);
+    const auto turtle = state.loadFileAsString();
+    ASSERT_TRUE (turtle.contains ("\"Quality="));
+    const auto x = juce::String::repeatedString ("x", 1000000);
+    ASSERT_TRUE (state.replaceWithText (turtle.replace ("\"Quality=", "\"" + x + "=")));
+    const auto run = render ({ "--load-state", state.getFullPathName() }, GRAVORA_LV2_PATH, folder.getChildFile ("out.wav"));
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: " + state.getFullPathName() + " keeps a value of \"" + x.substring (0, 64)
+                               + "...\" (1000000 bytes), which the plug-in does not have\n");
 }
 
 // A second signal ends the tool at once, as the signal ends any program, once the files it

@@ -8,6 +8,7 @@
 #include "NoDisplay.h"
 #include "NumberText.h"
 #include "PluginLoader.h"
+#include "QuotedText.h"
 #include "Renderer.h"
 #include "RunFolder.h"
 
@@ -62,7 +63,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
             const auto size = NumberText::whole (args[++i], 1, 65536);
             if (! size.has_value())
             {
-                error = "--block takes a whole number of frames from 1 to 65536, not \"" + args[i] + "\"";
+                error = "--block takes a whole number of frames from 1 to 65536, not " + QuotedText::of (args[i]);
                 return false;
             }
             options.blockSize = *size;
@@ -72,7 +73,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
             const auto assignment = args[++i];
             if (! assignment.containsChar ('='))
             {
-                error = "--set expects Name=Value, got " + assignment;
+                error = "--set expects Name=Value, got " + QuotedText::of (assignment);
                 return false;
             }
             options.parameters.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false).trim(),
@@ -90,7 +91,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
             options.listOnly = true;
         else if (arg.startsWith ("--"))
         {
-            error = "unknown option " + arg;
+            error = "unknown option " + QuotedText::of (arg);
             return false;
         }
         else

@@ -9,6 +9,7 @@
 #include "PluginLatency.h"
 #include "PluginLoader.h"
 #include "ProgramOrder.h"
+#include "QuotedText.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "SavedState.h"
@@ -304,7 +305,8 @@ bool Renderer::setKeptValues (juce::AudioPluginInstance& plugin, const std::vect
         auto* param = findParameter (plugin, value.name);
         if (param == nullptr)
         {
-            error = file.getFullPathName() + " keeps a value of " + value.name + ", which the plug-in does not have";
+            error = file.getFullPathName() + " keeps a value of " + QuotedText::of (value.name)
+                    + ", which the plug-in does not have";
             return false;
         }
         param->setValueNotifyingHost (value.value);
@@ -342,7 +344,7 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
         auto* param = findParameter (plugin, name);
         if (param == nullptr)
         {
-            error = "unknown parameter: " + name;
+            error = "unknown parameter: " + QuotedText::of (name);
             return false;
         }
         const auto domain = ParameterDomain::of (*param);
@@ -353,7 +355,7 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
             value->step >= 0 ? domain.positionOfStep (value->step) : param->getValueForText (value->number);
         if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
         {
-            error = "the plug-in did not read \"" + text + "\" for " + name;
+            error = "the plug-in did not read " + QuotedText::of (text) + " for " + name;
             return false;
         }
         param->setValueNotifyingHost (normalised);
