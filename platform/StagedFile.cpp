@@ -14,7 +14,7 @@ namespace
 juce::String systemReason() { return juce::String (std::strerror (errno)); }
 
 // A new name in a folder lasts through a power cut only once the folder is synced too.
-void syncFolder (int folderFd)
+void syncFolderAt (int folderFd)
 {
     const int fd = ::openat (folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -218,7 +218,13 @@ juce::OutputStream& StagedFile::stream()
     return *output;
 }
 
-bool StagedFile::commit() { return sync() && putInPlace(); }
+bool StagedFile::commit()
+{
+    if (! sync() || ! putInPlace())
+        return false;
+    syncFolder();
+    return true;
+}
 
 bool StagedFile::sync()
 {
@@ -239,10 +245,11 @@ bool StagedFile::putInPlace()
     if (::renameat (folderFd, temporaryFileName.toRawUTF8(), folderFd, target.getFileName().toRawUTF8()) != 0)
         return fail (systemReason());
     temporaryFileName.clear();
-    // The file is in place and whole: a folder that cannot be synced makes it no failure.
-    syncFolder (folderFd);
     return true;
 }
+
+// The file is in place and whole: a folder that cannot be synced makes it no failure.
+void StagedFile::syncFolder() { syncFolderAt (folderFd); }
 
 juce::String StagedFile::failure() const
 {

@@ -61,12 +61,14 @@ public:
     // write before, failed.
     bool commit();
 
-    // The commit in two steps, for a caller that may still give up between them (the
-    // sync can take long): syncs and closes the file, false when that or any write before
-    // failed; then renames it over the target and syncs the folder, false when the file
-    // was not synced or the rename failed.
+    // The commit in steps, for a caller that may still give up between the first two (the
+    // sync can take long) or must note the file placed before the folder's sync, which can
+    // take long too: syncs and closes the file, false when that or any write before failed;
+    // renames it over the target, false when the file was not synced or the rename failed;
+    // syncs the folder, which fails nothing, the file being in place.
     bool sync();
     bool putInPlace();
+    void syncFolder();
 
     // Removes the temporary file and closes it, as the destructor does: for a caller that
     // must know it gone before it forgets it. Nothing after the commit.

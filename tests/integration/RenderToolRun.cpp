@@ -100,6 +100,12 @@ StartedTool::~StartedTool()
     }
 }
 
+bool StartedTool::running() const
+{
+    siginfo_t info {};
+    return pid > 0 && ::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 void StartedTool::signal (int number) const
 {
     if (pid > 0)
@@ -133,7 +139,11 @@ StartedTool::Ended StartedTool::wait()
 juce::AudioBuffer<float> readWav (const juce::File& file)
 {
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+    // JUCE's reader takes no missing stream.
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return {};
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
     if (reader == nullptr)
         return {};
     juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);

@@ -39,6 +39,8 @@ public:
     ~StartedTool();
 
     bool started() const { return pid > 0; }
+    // Whether it has not ended yet; wait() still tells how it ended.
+    bool running() const;
     void signal (int number) const;
 
     // The CPU time the tool has used so far, all its threads together; 0 once it has ended.

@@ -2,10 +2,14 @@
 // it cannot carry out are refused with a message that says what would do, before any
 // output is written, and nothing is left behind; values it accepts reach the plug-in.
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "integration/HostedPlugin.h"
 #include "integration/RenderToolRun.h"
@@ -44,7 +48,7 @@ const BadArguments badArguments[] = {
     // refused after a good assignment: nothing of it is rendered
     { "SecondAssignmentBad", { "--set", "Input Trim=-6", "--set", "Quality=Best" }, GRAVORA_VST3_PATH, "out.wav",
       "error: Quality cannot be \"Best\": it takes one of Eco | Precise\n" },
-    { "UnknownParameter", { "--set", "Loudness=3" }, GRAVORA_VST3_PATH, "out.wav", "error: unknown parameter: Loudness\n" },
+    { "UnknownParameter", { "--set", "Loudness=3" }, GRAVORA_VST3_PATH, "out.wav", "error: unknown parameter: \"Loudness\"\n" },
     { "OutputFolderMissing", {}, GRAVORA_VST3_PATH, "missing/out.wav",
       "error: cannot write {folder}/missing/out.wav: its folder does not exist\n" },
     { "OutputIsAFolder", {}, GRAVORA_VST3_PATH, "",
@@ -137,6 +141,84 @@ private:
     int fd;
 
     JUCE_DECLARE_NON_COPYABLE (RenameWatch)
+};
+
+// A stdout the tool waits at: a pipe filled to the brim that nobody drains, or a terminal
+// stopped as Ctrl-S stops it. unblock() lets the tool's writes through; written() is what
+// came through once the tool has ended.
+class BlockedStdout
+{
+public:
+    enum class Kind
+    {
+        pipe,
+        stoppedTerminal
+    };
+
+    BlockedStdout (Kind kind, const juce::File& folder) : terminal (kind == Kind::stoppedTerminal)
+    {
+        if (terminal)
+        {
+            fd = ::posix_openpt (O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0 || ::grantpt (fd) != 0 || ::unlockpt (fd) != 0)
+                return;
+            path = juce::File (::ptsname (fd));
+            other = ::open (::ptsname (fd), O_RDWR | O_NOCTTY);
+            ::tcflow (other, TCOOFF);
+            return;
+        }
+        path = folder.getChildFile ("stdout.fifo");
+        // Both ends held here: opening it for writing does not wait for a reader.
+        if (::mkfifo (path.getFullPathName().toRawUTF8(), 0600) != 0)
+            return;
+        fd = ::open (path.getFullPathName().toRawUTF8(), O_RDWR | O_NONBLOCK);
+        const std::vector<char> page (4096, 'x');
+        while (::write (fd, page.data(), page.size()) > 0)
+            filled += page.size();
+    }
+
+    ~BlockedStdout()
+    {
+        for (const int open : { fd, other })
+            if (open >= 0)
+                ::close (open);
+        if (! terminal)
+            path.deleteFile();
+    }
+
+    // What the tool is given as its stdout.
+    const juce::File& name() const { return path; }
+
+    void unblock()
+    {
+        if (terminal)
+            ::tcflow (other, TCOON);
+        std::vector<char> filler (4096);
+        for (size_t drained = 0; drained < filled;)
+        {
+            pollfd ready { fd, POLLIN, 0 };
+            if (::poll (&ready, 1, 60000) != 1)
+                return;
+            drained += (size_t) juce::jmax<ssize_t> (0, ::read (fd, filler.data(), juce::jmin (filler.size(), filled - drained)));
+        }
+    }
+
+    juce::String written() const
+    {
+        std::string text;
+        char bytes[4096];
+        for (ssize_t got; (got = ::read (fd, bytes, sizeof (bytes))) > 0;)
+            text.append (bytes, (size_t) got);
+        return juce::String::fromUTF8 (text.data(), (int) text.size());
+    }
+
+private:
+    bool terminal;
+    juce::File path;
+    int fd = -1, other = -1;
+    size_t filled = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (BlockedStdout)
 };
 } // namespace
 
@@ -793,6 +875,144 @@ TEST_F (RenderTool, AnOutputPutInPlaceIsAlwaysToldOf)
             EXPECT_TRUE (said.loadFileAsString().startsWith ("wrote " + output.getFullPathName() + ": "))
                 << said.loadFileAsString();
         }
+}
+
+// While the line that tells of an output put in place waits for stdout (a pipe nobody
+// drains, a terminal stopped with Ctrl-S), a second signal ends the tool at once: the
+// output is in place, and the line, which stdout would not take, is on stderr. A single
+// signal is told after the line once stdout takes it, with the signal's exit status.
+// Signals held across that write kept them waiting for it: the tool never ended, or ended
+// with 0 and no word of the signal.
+TEST_F (RenderTool, ASignalWhileStdoutMakesTheToolWaitIsTaken)
+{
+    using Kind = BlockedStdout::Kind;
+    const auto output = folder.getChildFile ("out.wav"), errors = config.root().getChildFile ("errors.txt");
+    const struct
+    {
+        Kind kind;
+        int signals;
+    } cases[] = { { Kind::pipe, 2 }, { Kind::stoppedTerminal, 2 }, { Kind::pipe, 1 }, { Kind::stoppedTerminal, 1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.kind == Kind::pipe ? "a pipe nobody drains" : "a stopped terminal") + ", "
+                      + juce::String (c.signals) + " signal(s)");
+        ASSERT_TRUE (output.replaceWithText ("the previous render"));
+        BlockedStdout blocked (c.kind, folder);
+        ASSERT_TRUE (blocked.name().exists());
+        const RenameWatch watch (folder);
+        StartedTool tool ({ "--generate", output.getFullPathName(), "1" }, errors, {}, blocked.name());
+        ASSERT_TRUE (watch.waitFor (output.getFileName())) << errors.loadFileAsString();
+        tool.signal (SIGTERM);
+        if (c.signals == 1)
+            blocked.unblock();
+        // Signals that come while the tool holds them (as it puts the file in place) make one:
+        // a second is sent until one is taken.
+        ASSERT_TRUE (waitFor (
+            [&]
+            {
+                if (c.signals == 2)
+                    tool.signal (SIGTERM);
+                return ! tool.running();
+            }))
+            << "the tool still waits";
+        EXPECT_EQ (tool.wait().exitCode, 128 + SIGTERM);
+        EXPECT_EQ (readWav (output).getNumSamples(), 48000);
+        const auto line = "wrote " + output.getFullPathName() + ": 48000 frames";
+        if (c.signals == 2)
+            EXPECT_TRUE (errors.loadFileAsString().startsWith (line)) << errors.loadFileAsString();
+        else
+        {
+            EXPECT_TRUE (blocked.written().startsWith (line)) << blocked.written();
+            EXPECT_EQ (errors.loadFileAsString(), "error: interrupted by SIGTERM\n");
+        }
+    }
+}
+
+// A second signal while the tool removes what a killed run left ends it at once: the rest
+// of the leftover stays for a later run. Signals held across that walk kept the tool at it
+// (seconds for 300,000 files) and the two signals made one, which only stopped the run
+// after it.
+TEST_F (RenderTool, ASecondSignalEndsTheCleanupOfALeftoverAtOnce)
+{
+    const auto leftover = temporaryFolder.getChildFile ("gravora-render-Left01"), errors = config.root().getChildFile ("errors.txt");
+    // 200,000 files: far more than the tool removes while the signals come on a loaded machine
+    constexpr int folders = 200;
+    for (int i = 0; i < folders; ++i)
+    {
+        const auto files = leftover.getChildFile ("d" + juce::String (i));
+        ASSERT_TRUE (files.createDirectory());
+        for (int j = 0; j < 1000; ++j)
+            ASSERT_EQ (::close (::open (files.getChildFile (juce::String (j)).getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT, 0600)), 0);
+    }
+    const auto foldersLeft = [&leftover] { return leftover.getNumberOfChildFiles (juce::File::findDirectories); };
+    StartedTool tool ({ "--inspect", input.getFullPathName() }, errors);
+    ASSERT_TRUE (waitFor ([&] { return foldersLeft() < folders; }));
+    tool.signal (SIGINT);
+    // a second until the tool ends
+    ASSERT_TRUE (waitFor (
+        [&tool]
+        {
+            tool.signal (SIGINT);
+            return ! tool.running();
+        }));
+    EXPECT_EQ (tool.wait().exitCode, 128 + SIGINT);
+    EXPECT_GT (foldersLeft(), 0);
+
+    EXPECT_EQ (runTool ({ "--inspect", input.getFullPathName() }, juce::ChildProcess::wantStdOut).exitCode, 0);
+    EXPECT_EQ (leftInTemporaryFolder(), juce::StringArray());
+}
+
+// A line stdout did not take (a full disk, stdout closed) fails the run, with the reason
+// on stderr: the output is whole and kept. The run ended with 0 and nothing said. A file
+// the tool opens never takes a closed stdout's place.
+TEST_F (RenderTool, AStdoutThatLosesALineFailsTheRun)
+{
+    const auto output = folder.getChildFile ("out.wav");
+    const juce::StringArray generate { "--generate", output.getFullPathName(), "1" },
+        render { GRAVORA_VST3_PATH, input.getFullPathName(), output.getFullPathName() },
+        inspect { "--inspect", input.getFullPathName() };
+    const struct
+    {
+        const char* redirection;
+        juce::StringArray arguments;
+        int frames; // of the output; 0: none written
+        const char* reason;
+    } cases[] = {
+        { "> /dev/full", generate, 48000, "No space left on device" },
+        { ">&-", generate, 48000, "Bad file descriptor" },
+        { ">&-", render, 3 * 48000, "Bad file descriptor" },
+        { "> /dev/full", inspect, 0, "No space left on device" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" ") + " " + c.redirection);
+        output.deleteFile();
+        juce::StringArray command { "sh", "-c", juce::String ("exec \"$0\" \"$@\" ") + c.redirection, GRAVORA_RENDER_PATH };
+        command.addArray (c.arguments);
+        const auto run = runCommand (command, juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.output, juce::String ("error: could not write to stdout: ") + c.reason + "\n");
+        EXPECT_EQ (readWav (output).getNumSamples(), c.frames);
+    }
+}
+
+// A name of a megabyte kept in a state is quoted cut, with its size: it made an error line
+// of a megabyte.
+TEST_F (RenderTool, QuotesALongNameKeptInAStateCut)
+{
+    const auto state = folder.getChildFile ("state.ttl");
+    ASSERT_EQ (render ({ "--set", "Quality=Eco", "--save-state", state.getFullPathName() }, GRAVORA_LV2_PATH,
+                       folder.getChildFile ("first.wav"))
+                   .exitCode,
+               0);
+    const auto turtle = state.loadFileAsString();
+    ASSERT_TRUE (turtle.contains ("\"Quality="));
+    const auto x = juce::String::repeatedString ("x", 1000000);
+    ASSERT_TRUE (state.replaceWithText (turtle.replace ("\"Quality=", "\"" + x + "=")));
+    const auto run = render ({ "--load-state", state.getFullPathName() }, GRAVORA_LV2_PATH, folder.getChildFile ("out.wav"));
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.output, "error: " + state.getFullPathName() + " keeps a value of \"" + x.substring (0, 64)
+                               + "...\" (1000000 bytes), which the plug-in does not have\n");
 }
 
 // A second signal ends the tool at once, as the signal ends any program, once the files it

@@ -1,8 +1,7 @@
 #include "DemoSignal.h"
 
-#include <cstdio>
-
 #include "Interruption.h"
+#include "StandardOutput.h"
 #include "WavFile.h"
 #include "WavFileWriter.h"
 
@@ -52,9 +51,9 @@ bool writeProgramme (const juce::File& file, double sampleRate, double seconds, 
             return false;
     return writer.commit (error, [&]
                           {
-                              std::printf ("wrote %s: %lld frames, 2 channels, %.0f Hz\n",
-                                           file.getFullPathName().toRawUTF8(), (long long) programme.length(),
-                                           sampleRate);
+                              return "wrote " + file.getFullPathName()
+                                     + juce::String::formatted (": %lld frames, 2 channels, %.0f Hz",
+                                                                (long long) programme.length(), sampleRate);
                           });
 }
 
@@ -83,8 +82,9 @@ bool inspect (const juce::File& file, juce::String& error)
                 peak = std::isfinite (x) ? juce::jmax (peak, std::abs (x)) : peak;
             }
     }
-    std::printf ("frames=%lld channels=%d rate=%.0f peak=%.6f finite=%s\n", (long long) header.frames,
-                 channels, header.sampleRate, peak, finite ? "yes" : "no");
+    StandardOutput::print (juce::String::formatted ("frames=%lld channels=%d rate=%.0f peak=%.6f finite=",
+                                                    (long long) header.frames, channels, header.sampleRate, (double) peak)
+                           + (finite ? "yes" : "no"));
     return true;
 }
 } // namespace demo

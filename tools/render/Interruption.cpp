@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <pthread.h>
+#include <unistd.h>
 
+#include "StandardOutput.h"
 #include "tools/host/Leftovers.h"
 
 namespace Interruption
@@ -13,34 +16,64 @@ namespace
 {
 // The handler may run on any of the process's threads (the hosted plug-in's among them).
 std::atomic<int> received { 0 };
+// Once the tool has settled how it exits, a signal ends it at once.
+std::atomic<bool> settled { false };
 // The thread that makes and removes what the tool keeps for the while: a signal is handled
 // there, so that nothing is being made in the folder a second signal removes.
 pthread_t mainThread;
-static_assert (std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free atomic");
-
-// The first signal asks to stop; a second (but SIGPIPE, which a write on the way out sends
-// again) ends the tool at once, as it would have without the handler, once what the tool
-// made for the while is removed.
-void note (int number)
-{
-    const int previousErrno = errno;
-    int none = 0;
-    if (! ::pthread_equal (::pthread_self(), mainThread))
-        ::pthread_kill (mainThread, number);
-    else if (! received.compare_exchange_strong (none, number) && number != SIGPIPE)
-    {
-        Leftovers::removeAll();
-        ::signal (number, SIG_DFL);
-        ::raise (number);
-    }
-    errno = previousErrno;
-}
+static_assert (std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+               "the signal handler needs lock-free atomics");
 
 const struct
 {
     int number;
     const char* name;
 } caught[] = { { SIGINT, "SIGINT" }, { SIGTERM, "SIGTERM" }, { SIGHUP, "SIGHUP" }, { SIGQUIT, "SIGQUIT" }, { SIGPIPE, "SIGPIPE" } };
+
+const char* nameOf (int number)
+{
+    for (const auto& signal : caught)
+        if (signal.number == number)
+            return signal.name;
+    return "a signal";
+}
+
+// "error: interrupted by SIGTERM" on stderr, as the tool tells any stop, from the handler.
+void tellInterrupted (int number)
+{
+    const char* const parts[] = { "error: interrupted by ", nameOf (number), "\n" };
+    for (const char* part : parts)
+        if (::write (STDERR_FILENO, part, std::strlen (part)) < 0)
+            return;
+}
+
+// The first signal asks to stop, or, once the tool has settled how it exits, ends it with
+// its own status; a second (but SIGPIPE, which a write on the way out sends again) ends the
+// tool at once, as it would have without the handler, once what the tool made for the
+// while is removed and a file it put in place is told of.
+void note (int number)
+{
+    const int previousErrno = errno;
+    int none = 0;
+    if (! ::pthread_equal (::pthread_self(), mainThread))
+        ::pthread_kill (mainThread, number);
+    else if (received.compare_exchange_strong (none, number))
+    {
+        if (settled)
+        {
+            tellInterrupted (number);
+            ::_exit (128 + number);
+        }
+    }
+    else if (number != SIGPIPE)
+    {
+        Leftovers::removeAll();
+        StandardOutput::writePlacedLineNow();
+        ::signal (number, SIG_DFL);
+        ::raise (number);
+    }
+    errno = previousErrno;
+}
 } // namespace
 
 void catchSignals()
@@ -76,13 +109,13 @@ HeldSignals::~HeldSignals() { ::pthread_sigmask (SIG_SETMASK, &previous, nullptr
 
 int signal() { return received; }
 
+void settle() { settled = true; }
+
 bool stop (juce::String& error)
 {
     if (received == 0)
         return false;
-    for (const auto& signal : caught)
-        if (signal.number == received)
-            error = juce::String ("interrupted by ") + signal.name;
+    error = juce::String ("interrupted by ") + nameOf (received);
     return true;
 }
 } // namespace Interruption

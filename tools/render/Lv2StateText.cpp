@@ -9,7 +9,7 @@
 
 #include <serd/serd.h>
 
-#include "framework/core/Utf8Text.h"
+#include "QuotedText.h"
 
 namespace
 {
@@ -88,25 +88,6 @@ std::optional<std::string> decimalOf (std::string_view text)
 size_t openers (std::string_view text) { return (size_t) std::count_if (text.begin(), text.end(), [] (char c) { return c == '[' || c == '('; }); }
 } // namespace
 
-juce::String Lv2StateText::readable (const std::string& text)
-{
-    const bool utf8 = Utf8Text::isValid (text);
-    std::string shown;
-    for (const char c : text)
-    {
-        const auto byte = (unsigned char) c;
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            char escape[8];
-            std::snprintf (escape, sizeof (escape), "\\u%04X", byte);
-            shown += escape;
-        }
-        else
-            shown += utf8 || byte < 0x80 ? c : '?';
-    }
-    return juce::String::fromUTF8 (shown.data(), (int) shown.size());
-}
-
 // Takes serd's statements one at a time and keeps those of the state's shape; the first
 // that does not fit ends the reading with why.
 class Lv2StateText::Reader
@@ -163,7 +144,7 @@ private:
         const auto query = text.find ('?');
         const bool emptyQuery = query != std::string::npos && (query + 1 == text.size() || text[query + 1] == '#');
         if (emptyQuery)
-            fail ("it declares a base or prefix URI with an empty query: <" + text + ">");
+            fail ("it declares a base or prefix URI with an empty query: " + QuotedText::of (text));
         return ! emptyQuery;
     }
 
@@ -176,7 +157,7 @@ private:
             std::vsnprintf (message, sizeof (message), error->fmt, *error->args);
             std::string text (message);
             text.erase (text.find_last_not_of (" \t\r\n") + 1);
-            reader.why = "line " + juce::String ((int) error->line) + ": " + readable (text);
+            reader.why = "line " + juce::String ((int) error->line) + ": " + QuotedText::readable (text);
         }
         return SERD_SUCCESS;
     }
@@ -200,14 +181,14 @@ private:
         std::string text = uri.buf != nullptr ? textOf (uri) : std::string();
         serd_node_free (&uri);
         if (text.empty() && node->type == SERD_CURIE)
-            fail ("it uses the prefix of " + textOf (*node) + " without declaring it");
+            fail ("it uses the prefix of " + QuotedText::of (textOf (*node)) + " without declaring it");
         return text;
     }
 
-    void fail (const std::string& reason)
+    void fail (const juce::String& reason)
     {
         if (why.isEmpty())
-            why = readable (reason);
+            why = reason;
     }
 
     // A plain string: no datatype, no language.
@@ -221,7 +202,7 @@ private:
     bool fewerThanTheMost (size_t count, const char* what)
     {
         if (count >= most)
-            fail ("it lists more than " + std::to_string (most) + " " + what);
+            fail ("it lists more than " + juce::String ((juce::int64) most) + " " + what);
         return count < most;
     }
 
@@ -254,7 +235,7 @@ private:
                 fail ("a value the tool set is no plain string");
         }
         else
-            fail ("it says what a state never says, or says it twice: <" + predicate + ">");
+            fail ("it says what a state never says, or says it twice: " + QuotedText::of (predicate));
     }
 
     void takeOfBlank (const std::string& node, const std::string& predicate, const SerdNode& object,
@@ -287,7 +268,7 @@ private:
             port.text = *value;
         }
         else
-            fail ("a port says what a port never says, or says it twice: <" + predicate + ">");
+            fail ("a port says what a port never says, or says it twice: " + QuotedText::of (predicate));
     }
 };
 

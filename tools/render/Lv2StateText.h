@@ -21,12 +21,6 @@ public:
     // are lilv's (lv2:, pset:, state: and the others lilv writes without declaring them).
     static std::optional<Lv2StateText> read (std::string_view text, size_t mostEntries, juce::String& why);
 
-    // Text read from a state, to quote in a reason: UTF-8 as it stands, or '?' for every
-    // byte beyond ASCII where it is no strict UTF-8 (JUCE reads a broken sequence past its
-    // end, and passes a surrogate on to the terminal); a control character as its \uXXXX
-    // escape, so that a NUL cannot cut the text short nor a line end split the reason.
-    static juce::String readable (const std::string& text);
-
     // A port's symbol and value, or a state property's URI and string.
     struct Entry
     {

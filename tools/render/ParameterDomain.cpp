@@ -1,6 +1,7 @@
 #include "ParameterDomain.h"
 
 #include "NumberText.h"
+#include "QuotedText.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ std::optional<ParameterDomain::Value> ParameterDomain::read (const juce::String&
     {
         return Value { -1, withoutUnit (typed) };
     }
-    error = name + " cannot be \"" + text + "\": it takes " + describe();
+    error = name + " cannot be " + QuotedText::of (text) + ": it takes " + describe();
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "ProgramOrder.h"
 
+#include "QuotedText.h"
+
 namespace
 {
 bool heldOnce (const juce::StringArray& names, const juce::String& name)
@@ -15,9 +17,9 @@ juce::String mismatch (const juce::StringArray& hostNames, const juce::StringArr
     for (const auto& name : pluginNames)
     {
         if (! heldOnce (pluginNames, name))
-            return "its manifest labels several presets \"" + name + "\"";
+            return "its manifest labels several presets " + QuotedText::of (name);
         if (! hostNames.contains (name))
-            return "its manifest labels a preset \"" + name + "\" that the host does not list";
+            return "its manifest labels a preset " + QuotedText::of (name) + " that the host does not list";
     }
     if (pluginNames.size() != hostNames.size())
         return "its manifest labels " + juce::String (pluginNames.size()) + " presets, the host lists "
@@ -76,7 +78,7 @@ std::optional<int> ProgramOrder::find (const juce::String& nameOrNumber, juce::S
     {
         if (numbersUnknown.isEmpty() || heldOnce (names, nameOrNumber))
             return named;
-        error = "several programs are named \"" + nameOrNumber + "\", and which is which is unknown: "
+        error = "several programs are named " + QuotedText::of (nameOrNumber) + ", and which is which is unknown: "
                 + numbersUnknown;
         return std::nullopt;
     }
@@ -87,6 +89,6 @@ std::optional<int> ProgramOrder::find (const juce::String& nameOrNumber, juce::S
     else if (number && nameOrNumber.getIntValue() < size())
         return nameOrNumber.getIntValue();
     else
-        error = "unknown program: " + nameOrNumber;
+        error = "unknown program: " + QuotedText::of (nameOrNumber);
     return std::nullopt;
 }

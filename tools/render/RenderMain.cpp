@@ -1,5 +1,5 @@
 #include <cstdio>
-#include <optional>
+#include <cstdlib>
 
 #include <juce_events/juce_events.h>
 
@@ -8,8 +8,10 @@
 #include "NoDisplay.h"
 #include "NumberText.h"
 #include "PluginLoader.h"
+#include "QuotedText.h"
 #include "Renderer.h"
 #include "RunFolder.h"
+#include "StandardOutput.h"
 
 namespace
 {
@@ -62,7 +64,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
             const auto size = NumberText::whole (args[++i], 1, 65536);
             if (! size.has_value())
             {
-                error = "--block takes a whole number of frames from 1 to 65536, not \"" + args[i] + "\"";
+                error = "--block takes a whole number of frames from 1 to 65536, not " + QuotedText::of (args[i]);
                 return false;
             }
             options.blockSize = *size;
@@ -72,7 +74,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
             const auto assignment = args[++i];
             if (! assignment.containsChar ('='))
             {
-                error = "--set expects Name=Value, got " + assignment;
+                error = "--set expects Name=Value, got " + QuotedText::of (assignment);
                 return false;
             }
             options.parameters.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false).trim(),
@@ -90,7 +92,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
             options.listOnly = true;
         else if (arg.startsWith ("--"))
         {
-            error = "unknown option " + arg;
+            error = "unknown option " + QuotedText::of (arg);
             return false;
         }
         else
@@ -127,7 +129,7 @@ int run (const juce::StringArray& args)
 {
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h")
     {
-        std::printf ("%s", usage);
+        StandardOutput::print (juce::String (usage).trimEnd());
         return args.isEmpty() ? 1 : 0;
     }
 
@@ -147,21 +149,15 @@ int run (const juce::StringArray& args)
     Renderer renderer;
     return renderer.run (options, error) ? 0 : fail (error);
 }
-} // namespace
 
-int main (int argc, char** argv)
+// Made before any thread, as it points $TMPDIR at itself, and removed after JUCE is gone.
+int runInItsFolder (int argc, char** argv)
 {
-    // Each line out as it ends: a second signal ends the tool through raise(), which
-    // flushes no buffer, and an output put in place must never go without its "wrote".
-    std::setvbuf (stdout, nullptr, _IOLBF, BUFSIZ);
-    NoDisplay::forThisProcess();
-    PluginLoader::useATemporaryFolderLilvReads();
-    Interruption::catchSignals();
-    // Made before any thread, as it points $TMPDIR at itself, and with signals held back
-    // until it is made and noted; removed after JUCE is gone.
-    std::optional<Interruption::HeldSignals> held (std::in_place);
     const RunFolder runFolder;
-    held.reset();
+    juce::String error;
+    // One that came while the tool removed what earlier runs left.
+    if (Interruption::stop (error))
+        return fail (error);
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
@@ -176,4 +172,36 @@ int main (int argc, char** argv)
     {
         return fail (juce::String ("stopped: ") + failure.what());
     }
+}
+
+// Ends the tool once all it made is gone: a line stdout lost fails a run that went well,
+// and a signal that came after the run (its output in place) is told after its "wrote"
+// line, with the signal's status; from that last look on, one ends the tool at once, told
+// the same way (Interruption::settle).
+[[noreturn]] void finish (int status)
+{
+    juce::String error;
+    const bool linesOut = StandardOutput::close (error);
+    if (! linesOut)
+        std::fprintf (stderr, "error: %s\n", error.toRawUTF8());
+    Interruption::settle();
+    if (status == 0 && Interruption::stop (error))
+        status = fail (error);
+    else if (status == 0 && ! linesOut)
+        status = 1;
+    std::exit (status);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // Before anything is opened: no file may take a closed stdout's number.
+    StandardOutput::keepStandardDescriptors();
+    // Each line out as it ends, for whatever prints through stdio: a second signal ends the
+    // tool through raise(), which flushes no buffer.
+    std::setvbuf (stdout, nullptr, _IOLBF, BUFSIZ);
+    NoDisplay::forThisProcess();
+    PluginLoader::useATemporaryFolderLilvReads();
+    Interruption::catchSignals();
+    finish (runInItsFolder (argc, argv));
 }

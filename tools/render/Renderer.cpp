@@ -1,6 +1,5 @@
 #include "Renderer.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 #include "FilePlace.h"
@@ -9,9 +8,11 @@
 #include "PluginLatency.h"
 #include "PluginLoader.h"
 #include "ProgramOrder.h"
+#include "QuotedText.h"
 #include "RenderProgress.h"
 #include "RollingPlayHead.h"
 #include "SavedState.h"
+#include "StandardOutput.h"
 #include "StateTaken.h"
 #include "WavFileWriter.h"
 
@@ -246,7 +247,7 @@ bool Renderer::list (const RenderOptions& options, juce::String& error)
     auto plugin = loader.load (options.plugin, 48000.0, 512, error);
     if (plugin == nullptr || ! applySettings (*plugin, options, error))
         return false;
-    std::printf ("%s (%s)\n", plugin->getName().toRawUTF8(), plugin->getPluginDescription().pluginFormatName.toRawUTF8());
+    StandardOutput::print (plugin->getName() + " (" + plugin->getPluginDescription().pluginFormatName + ")");
     runStill (*plugin);
     settleParameters (*plugin);
     for (auto* param : plugin->getParameters())
@@ -257,18 +258,16 @@ bool Renderer::list (const RenderOptions& options, juce::String& error)
         const auto hostsBypass = named != param ? "  [the host's bypass port; --set " + name + " takes parameter "
                                                       + juce::String (named->getParameterIndex()) + "]"
                                                 : juce::String();
-        std::printf ("parameter %d: %s = %s  (%s)%s\n", param->getParameterIndex(), name.toRawUTF8(),
-                     (param->getCurrentValueAsText() + " " + param->getLabel()).trim().toRawUTF8(),
-                     ParameterDomain::of (*param).describe().toRawUTF8(), hostsBypass.toRawUTF8());
+        StandardOutput::print ("parameter " + juce::String (param->getParameterIndex()) + ": " + name + " = "
+                               + (param->getCurrentValueAsText() + " " + param->getLabel()).trim() + "  ("
+                               + ParameterDomain::of (*param).describe() + ")" + hostsBypass);
     }
     const auto programs = programsOf (*plugin, options.plugin);
     const bool numbered = programs.whyNumbersAreUnknown().isEmpty();
     if (! numbered)
-        std::printf ("programs by name only, their numbers are unknown: %s\n",
-                     programs.whyNumbersAreUnknown().toRawUTF8());
+        StandardOutput::print ("programs by name only, their numbers are unknown: " + programs.whyNumbersAreUnknown());
     for (int i = 0; i < programs.size(); ++i)
-        std::printf ("program%s: %s\n", (numbered ? " " + juce::String (i) : juce::String()).toRawUTF8(),
-                     programs.name (i).toRawUTF8());
+        StandardOutput::print ("program" + (numbered ? " " + juce::String (i) : juce::String()) + ": " + programs.name (i));
     return true;
 }
 
@@ -304,7 +303,8 @@ bool Renderer::setKeptValues (juce::AudioPluginInstance& plugin, const std::vect
         auto* param = findParameter (plugin, value.name);
         if (param == nullptr)
         {
-            error = file.getFullPathName() + " keeps a value of " + value.name + ", which the plug-in does not have";
+            error = file.getFullPathName() + " keeps a value of " + QuotedText::of (value.name)
+                    + ", which the plug-in does not have";
             return false;
         }
         param->setValueNotifyingHost (value.value);
@@ -342,7 +342,7 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
         auto* param = findParameter (plugin, name);
         if (param == nullptr)
         {
-            error = "unknown parameter: " + name;
+            error = "unknown parameter: " + QuotedText::of (name);
             return false;
         }
         const auto domain = ParameterDomain::of (*param);
@@ -353,7 +353,7 @@ bool Renderer::applyParameters (juce::AudioPluginInstance& plugin, const RenderO
             value->step >= 0 ? domain.positionOfStep (value->step) : param->getValueForText (value->number);
         if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
         {
-            error = "the plug-in did not read \"" + text + "\" for " + name;
+            error = "the plug-in did not read " + QuotedText::of (text) + " for " + name;
             return false;
         }
         param->setValueNotifyingHost (normalised);
@@ -466,10 +466,11 @@ bool Renderer::render (juce::AudioPluginInstance& plugin, wav::Reader& input, co
                           {
                               const double wallSeconds =
                                   juce::jmax (1.0e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
-                              std::printf ("wrote %s: %lld frames, %d channels, %.0f Hz, %s; %.2f s of audio in %.2f s "
-                                           "(%.1fx real time)\n",
-                                           options.output.getFullPathName().toRawUTF8(), (long long) length, outputs,
-                                           rate, alignment.toRawUTF8(), audioSeconds, wallSeconds,
-                                           audioSeconds / wallSeconds);
+                              return "wrote " + options.output.getFullPathName()
+                                     + juce::String::formatted (": %lld frames, %d channels, %.0f Hz, ", (long long) length,
+                                                                outputs, rate)
+                                     + alignment
+                                     + juce::String::formatted ("; %.2f s of audio in %.2f s (%.1fx real time)", audioSeconds,
+                                                                wallSeconds, audioSeconds / wallSeconds);
                           });
 }

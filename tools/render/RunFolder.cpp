@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Interruption.h"
 #include "tools/host/Leftovers.h"
 
 namespace
@@ -93,9 +94,10 @@ RunFolder::~RunFolder()
 {
     if (folderFd >= 0)
     {
-        Leftovers::forget (note);
-        // Removed while still locked, so that no other run takes it meanwhile.
+        // Removed while still locked, so that no other run takes it meanwhile, and still
+        // noted, so that a second signal meanwhile finishes the removal.
         Leftovers::removeFolder (parentFd, made.getFileName().toRawUTF8(), folderFd);
+        Leftovers::forget (note);
         ::close (folderFd);
         if (previousTemporaryFolder.has_value())
             ::setenv ("TMPDIR", previousTemporaryFolder->c_str(), 1);
@@ -128,7 +130,12 @@ bool RunFolder::make (const juce::File& parent)
     parentFd = ::open (parent.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return false;
+    // With signals free: a leftover can take seconds to remove, and a second signal ends the
+    // tool at once, leaving the rest for a later run.
     removeLeftBehind (parentFd);
+    // From the folder's making to its note: a second signal between would end the tool with
+    // the folder left behind.
+    const Interruption::HeldSignals held;
     for (int attempt = 0; attempt < 8; ++attempt)
     {
         auto hidden = parent.getChildFile ("." + juce::String (prefix) + "XXXXXX").getFullPathName().toStdString();

@@ -15,8 +15,10 @@
 class RunFolder
 {
 public:
-    // Leaves the folders of earlier runs that can still be locked, then makes this run's;
-    // where it cannot, the tool runs without one, as before.
+    // Removes the folders of earlier runs that can still be locked, then makes this run's;
+    // where it cannot, the tool runs without one, as before. On the main thread, with the
+    // caught signals free (Interruption): it holds them only from the folder's making to
+    // its note.
     RunFolder();
     ~RunFolder();
 

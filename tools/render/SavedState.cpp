@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Lv2StateText.h"
+#include "QuotedText.h"
 #include "framework/core/BlockText.h"
 #include "framework/core/ExternalXml.h"
 #include "framework/core/Utf8Text.h"
@@ -41,7 +42,7 @@ std::optional<std::vector<KeptValue>> keptOf (const std::vector<std::string>& te
         const auto value = KeptValue::fromText (text);
         if (! value.has_value())
         {
-            why = "it keeps \"" + Lv2StateText::readable (text) + "\", where a parameter's name and a value from 0 to 1 belong";
+            why = "it keeps " + QuotedText::of (text) + ", where a parameter's name and a value from 0 to 1 belong";
             return std::nullopt;
         }
         kept.push_back (*value);
@@ -157,7 +158,7 @@ std::optional<Loaded> fromLv2State (const juce::MemoryBlock& file, const juce::S
     const auto uri = pluginUri.toStdString();
     const auto& properties = state->properties();
     if (state->plugin() != uri)
-        why = "it applies to " + Lv2StateText::readable (state->plugin());
+        why = "it applies to " + QuotedText::of (state->plugin());
     else if (properties.size() == 1 && ! fitsThePlugin (properties.front().text, why))
         return std::nullopt;
     else if (properties.size() != 1 || properties.front().key != uri + ":StateString"

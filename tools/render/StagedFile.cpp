@@ -2,6 +2,7 @@
 
 #include "FilePlace.h"
 #include "Interruption.h"
+#include "StandardOutput.h"
 #include "tools/host/Leftovers.h"
 #include "platform/FileStatus.h"
 #include "platform/RealPath.h"
@@ -57,25 +58,29 @@ bool StagedFile::open (juce::String& error)
     return false;
 }
 
-bool StagedFile::commit (juce::String& error, const std::function<void()>& placed)
+bool StagedFile::commit (juce::String& error, const std::function<juce::String()>& placedLine)
 {
     if (! file.sync())
     {
         error = describeFailure();
         return false;
     }
-    const Interruption::HeldSignals held;
-    // A signal that came while the file was synced stops the tool before its name changes.
-    if (Interruption::stop (error))
-        return false;
-    if (! file.putInPlace())
     {
-        error = describeFailure();
-        return false;
+        const Interruption::HeldSignals held;
+        // A signal that came while the file was synced stops the tool before its name changes.
+        if (Interruption::stop (error))
+            return false;
+        if (! file.putInPlace())
+        {
+            error = describeFailure();
+            return false;
+        }
+        Leftovers::forget (leftover);
+        if (placedLine)
+            StandardOutput::notePlacedLine (placedLine());
     }
-    Leftovers::forget (leftover);
-    if (placed)
-        placed();
+    file.syncFolder();
+    StandardOutput::printPlacedLine();
     return true;
 }
 

@@ -28,11 +28,13 @@ public:
     juce::OutputStream& stream() { return file.stream(); }
 
     // Puts the file in the target's place; false with a one-line reason in error, or
-    // with the interruption where a signal asked to stop before its name changed. placed
-    // runs once the file is there, with the caught signals held back until it returns, so
-    // that what it tells of the file (the "wrote" line) is out before a second signal can
-    // end the tool.
-    bool commit (juce::String& error, const std::function<void()>& placed = {});
+    // with the interruption where a signal asked to stop before its name changed. Once the
+    // file is there, the line placedLine gives (the "wrote" line) is noted with the caught
+    // signals still held, so that a second signal cannot end the tool with the file untold;
+    // the folder's sync and the line's printing follow with them free, so that neither a
+    // slow disk nor a stdout that makes the tool wait (a pipe nobody drains) keeps a signal
+    // from ending the tool (StandardOutput).
+    bool commit (juce::String& error, const std::function<juce::String()>& placedLine = {});
 
     // "could not write <target>: <the system's reason>", for a write to stream() that failed.
     juce::String describeFailure() const;

@@ -18,10 +18,10 @@ bool WavFileWriter::write (const juce::AudioBuffer<float>& buffer, int start, in
     return false;
 }
 
-bool WavFileWriter::commit (juce::String& error, const std::function<void()>& placed)
+bool WavFileWriter::commit (juce::String& error, const std::function<juce::String()>& placedLine)
 {
     if (wav->finish())
-        return file.commit (error, placed);
+        return file.commit (error, placedLine);
     error = file.describeFailure();
     return false;
 }

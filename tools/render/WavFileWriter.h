@@ -14,8 +14,8 @@ public:
     // frames: how many will be written.
     bool open (double sampleRate, int channels, juce::int64 frames, juce::String& error);
     bool write (const juce::AudioBuffer<float>& buffer, int start, int frames, juce::String& error);
-    // placed: as StagedFile::commit takes it.
-    bool commit (juce::String& error, const std::function<void()>& placed = {});
+    // placedLine: as StagedFile::commit takes it.
+    bool commit (juce::String& error, const std::function<juce::String()>& placedLine = {});
 
 private:
     StagedFile file;

@@ -95,7 +95,7 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
     } cases[] = {
         { "syntax", replaced ("\t] .", "\t]"), "line 15: unexpected end of file" },
         { "undeclared prefix", replaced ("\ta pset:Preset", "\ta foo:Preset"),
-          "it uses the prefix of foo:Preset without declaring it" },
+          "it uses the prefix of \"foo:Preset\" without declaring it" },
         // serd read past the end of an empty text, and gave a reason of what lay there
         { "empty", "", "it is empty" },
         { "white space and comments", " \n\t# a comment\r\n#", "it lacks its type, the plug-in it applies to or the plug-in's state" },
@@ -105,16 +105,16 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
         // serd wrote the whole part through a 64-bit integer, which this overflowed
         { "large value", replaced ("1.0", "3.3e83"), "a port's value is no number within +-1e15" },
         { "second state", replaced ("\t] .", "\t] ;\n\tstate:state [ <urn:x> \"y\" ] ."),
-          "it says what a state never says, or says it twice: <http://lv2plug.in/ns/ext/state#state>" },
+          "it says what a state never says, or says it twice: \"http://lv2plug.in/ns/ext/state#state\"" },
         { "other predicate", replaced ("\ta pset:Preset ;", "\ta pset:Preset ;\n\t<http://www.w3.org/2000/01/rdf-schema#seeAlso> <file:///etc/passwd> ;"),
-          "it says what a state never says, or says it twice: <http://www.w3.org/2000/01/rdf-schema#seeAlso>" },
+          "it says what a state never says, or says it twice: \"http://www.w3.org/2000/01/rdf-schema#seeAlso\"" },
         { "blank value", replaced ("\"12.VMjLgn2G...O+\"", "[ <urn:x> \"y\" ]"), "a state property is no string under a URI" },
         { "second subject", saved + "<urn:x> a pset:Preset .", "it holds more than one state" },
         // serd wrote one byte past the URI it resolved from these
         { "empty query in a prefix", "@prefix l62: <xt%://?> .\n" + saved,
-          "it declares a base or prefix URI with an empty query: <xt%://?>" },
+          "it declares a base or prefix URI with an empty query: \"xt%://?\"" },
         { "empty query in a base", "@base <http://?> .\n" + saved,
-          "it declares a base or prefix URI with an empty query: <http://?>" },
+          "it declares a base or prefix URI with an empty query: \"http://?\"" },
         { "no plug-in", replaced ("\tlv2:appliesTo <urn:veltmoor:vmr-gravora-ref> ;\n", ""),
           "it lacks its type, the plug-in it applies to or the plug-in's state" },
     };
@@ -124,28 +124,6 @@ TEST (Lv2StateText, RefusesEveryOtherShape)
         EXPECT_FALSE (Lv2StateText::read (c.text, mostEntries, why).has_value()) << c.name;
         EXPECT_EQ (why, c.why) << c.name;
     }
-}
-
-// Text read from a state is quoted in a reason as what it holds: UTF-8 as it stands, any
-// other text with '?' for each byte beyond ASCII (a surrogate's bytes among them, which
-// JUCE passed on), and a control character as its escape, so that a NUL cannot cut the
-// quote short, to a text that reads as valid, nor a terminal take the rest as commands.
-TEST (Lv2StateText, QuotesWhatItReadAsItIs)
-{
-    const struct
-    {
-        std::string text;
-        juce::String shown;
-    } cases[] = {
-        { "Quality=0.5", "Quality=0.5" },
-        { "Input Trim=\xc2\xb5", juce::String::fromUTF8 ("Input Trim=\xc2\xb5") },
-        { "Quality=\xed\xa0\x80", "Quality=???" },
-        { "Quality=\xc3", "Quality=?" },
-        { std::string ("Quality=0\0.5", 12), "Quality=0\\u0000.5" },
-        { "a\tb\n\x1b[2J\x7f", "a\\u0009b\\u000A\\u001B[2J\\u007F" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (Lv2StateText::readable (c.text), c.shown) << c.shown;
 }
 
 // A state may list no more port values, nor state properties, than the plug-in has: the

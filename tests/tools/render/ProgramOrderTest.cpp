@@ -56,7 +56,7 @@ TEST (ProgramOrder, NumbersProgramsAsThePluginDoes)
     {
         juce::String error;
         EXPECT_FALSE (programs.find (unknown, error).has_value()) << unknown;
-        EXPECT_EQ (error, "unknown program: " + juce::String (unknown));
+        EXPECT_EQ (error, "unknown program: \"" + juce::String (unknown) + "\"");
     }
 }
 
