@@ -17,15 +17,18 @@ namespace
 // The descriptor Xvfb writes its display number to, once it takes connections.
 constexpr int numberFd = 3;
 
-// The line Xvfb writes to the descriptor, or empty when none came in time.
+// The line Xvfb writes to the descriptor, or empty when it ended or none came in time. It
+// starts in a second alone and took over 10 s on a loaded machine, where the test that
+// wanted it was then skipped: the bound is for a server that hangs.
 juce::String readNumber (int fd)
 {
+    constexpr int boundMs = 60000;
     std::string text;
     pollfd ready { fd, POLLIN, 0 };
     char c = 0;
     while (text.empty() || text.back() != '\n')
     {
-        if (::poll (&ready, 1, 10000) != 1 || ::read (fd, &c, 1) != 1)
+        if (::poll (&ready, 1, boundMs) != 1 || ::read (fd, &c, 1) != 1)
             return {};
         text += c;
     }

@@ -112,6 +112,20 @@ void StartedTool::signal (int number) const
         ::kill (pid, number);
 }
 
+namespace
+{
+// Whether the child is in the state asked for, leaving it to be waited for.
+bool childIs (int pid, int state)
+{
+    siginfo_t info {};
+    return pid > 0 && ::waitid (P_PID, (id_t) pid, &info, state | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+} // namespace
+
+bool StartedTool::hasStopped() const { return childIs (pid, WSTOPPED); }
+
+bool StartedTool::hasEnded() const { return childIs (pid, WEXITED); }
+
 double StartedTool::cpuSeconds() const
 {
     // /proc/PID/stat: the name in parentheses, then fields from the state on; user and

@@ -43,6 +43,11 @@ public:
     bool running() const;
     void signal (int number) const;
 
+    // Whether the tool has stopped (SIGSTOP) and waits for a SIGCONT; whether it has ended.
+    // Either stays so until it changes, however late it is asked: no moment is missed.
+    bool hasStopped() const;
+    bool hasEnded() const;
+
     // The CPU time the tool has used so far, all its threads together; 0 once it has ended.
     double cpuSeconds() const;
 
