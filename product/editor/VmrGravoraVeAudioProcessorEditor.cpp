@@ -237,8 +237,10 @@ void VmrGravoraVeAudioProcessorEditor::buildDiscArea()
     setUpLabel (discCapacityDistanceLabel, nakedButtonLook, {}, MainPalette[8], left, mainPage);
     setUpLabel (previewBufferLabel, nakedButtonLook, {}, MainPalette[6], centred, mainPage);
 
-    setUpButton (discSideButton, customLook, "-", true, mainPage);
-    setUpButton (discSideButtonB, customLook, "-", true, mainPage);
+    // A click asks the processor for the side; the lit button shows the side it selected
+    // (refreshSides), so a click on the lit one never leaves no side lit.
+    setUpButton (discSideButton, customLook, "-", false, mainPage);
+    setUpButton (discSideButtonB, customLook, "-", false, mainPage);
     setUpButton (addDiscSideButton, symbolLook, glyph (0xf067), false, mainPage);
     setUpButton (deleteDiscSideButton, symbolLook, glyph (0xf1f8), false, mainPage);
 }

@@ -756,6 +756,41 @@ TEST_F (ProductEditorRefreshTest, SideButtonsFollowTheProcessorsSides)
     EXPECT_EQ (editor->addDiscSideButton.getAlpha(), 1.0f);
 }
 
+// A click on a side button asks the processor for that side; the lit button is the side
+// it selected. A click on the lit one, the selected side, keeps it lit.
+TEST_F (ProductEditorRefreshTest, TheLitSideButtonIsTheSelectedSideWhicheverIsClicked)
+{
+    processor.setDataValue (ProcessorCommandId::AddSide, 1300.0);
+    processor.setDataValue (ProcessorCommandId::SelectSide, 0);
+    frames (1);
+    const auto lit = [&]
+    {
+        juce::String shown;
+        for (auto* button : { &editor->discSideButton, &editor->discSideButtonB })
+            shown << (button->getToggleState() ? button->getButtonText() : "-");
+        return shown;
+    };
+    ASSERT_EQ (lit(), "A-");
+
+    const struct
+    {
+        const char* click;
+        int selected;
+        const char* lit;
+    } rows[] = { { "A", 0, "A-" }, { "B", 1, "-B" }, { "B", 1, "-B" }, { "A", 0, "A-" }, { "A", 0, "A-" } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.click);
+        auto& button = juce::String (row.click) == "A" ? editor->discSideButton : editor->discSideButtonB;
+        testsupport::clickThroughPeer (*editor, editor->getLocalPoint (&button, button.getLocalBounds().getCentre()));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        frames (2);
+        EXPECT_EQ (processor.sides.selectedSide.load(), row.selected);
+        EXPECT_EQ (lit(), row.lit);
+    }
+}
+
 TEST_F (ProductEditorRefreshTest, TheBreakerMessageFollowsTheBreakerSetting)
 {
     const struct
