@@ -238,10 +238,11 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     engine.model->metersLive = meters.live;
     std::int64_t p = resolvePlayhead (automationWasStalled);
     const std::int64_t blockStart = p;
+    const int n = buffer.getNumSamples();
     const bool advance = (! playheadValid || playheadPlaying) && ! hostBypassed;
     // An offline render that rolls on from where the last block ended meets each side's
     // boundary at its frame, where the side left plays its tail out.
-    const bool sidesByFrame = offline && playheadValid && advance && hostSidesChange();
+    const bool sidesByFrame = offline && playheadValid && advance && n > 0 && hostSidesChange();
     const bool rollsOn = sidesByFrame && p == rolledTo;
     if (playheadValid && ! sidesByFrame)
         selectSideAt (playheadSeconds, offline);
@@ -250,7 +251,6 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
 
     const auto input = getBusBuffer (buffer, true, 0);
     auto output = getBusBuffer (buffer, false, 0);
-    const int n = buffer.getNumSamples();
 
     for (int c = 0, start = 0; start < n; start += c)
     {
