@@ -256,9 +256,9 @@ void LatheEngine::mixTail (StereoFrameBlock& block, StereoFrameBlock& tailBlock,
     tail.fade.mix (block.frames.data(), tailBlock.frames.data(), block.count);
 }
 
-bool LatheEngine::canPlayTailOut (bool advance, bool offline) const noexcept
+bool LatheEngine::canPlayTailOut (bool offline) const noexcept
 {
-    return advance && model->manualMode == 0 && ! skipsGroove (offline) && ! modelFade.off && ! modelFade.isFullyOff();
+    return model->manualMode == 0 && ! skipsGroove (offline) && ! modelFade.off && ! modelFade.isFullyOff();
 }
 
 void LatheEngine::beginSideTail (std::int64_t boundary)

@@ -93,9 +93,9 @@ public:
     };
     static constexpr double tailCrossfadeSeconds = 0.005;
 
-    // Whether a side change now can let the playing model play its tail out: it plays the
-    // groove while the transport runs, in sync with the host.
-    bool canPlayTailOut (bool advance, bool offline) const noexcept;
+    // Whether a side change while the transport runs can let the playing model play its
+    // tail out: it plays the groove, in sync with the host.
+    bool canPlayTailOut (bool offline) const noexcept;
     // Before the entered side's settings are given: the playing model becomes the tail and a
     // fresh one, prepared as it was, plays on; boundary: the host position at the chain's
     // input of the entered side's first frame. Allocates.

@@ -397,7 +397,7 @@ void VmrGravoraVeAudioProcessor::switchSideAtOnce (double seconds, bool rollsOn,
 
     // Rolling on into the next side, the side left's model plays out what it was given and
     // a model of the entered side's own settings takes over where its programme starts.
-    const bool tailOut = rollsOn && engine.canPlayTailOut (true, isNonRealtime());
+    const bool tailOut = rollsOn && engine.canPlayTailOut (isNonRealtime());
     if (rollsOn)
         engine.holdSideGain (position);
     if (tailOut)
