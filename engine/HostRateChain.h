@@ -8,6 +8,7 @@
 #include "engine/dsp/VariableStereoDelay.h"
 #include "engine/VelocityLowPass.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -48,6 +49,13 @@ public:
     // look-ahead hold-back, count <= maxSubBlockFrames frames in place. usePreview: the
     // reference also carries the look-ahead.
     void processInput (StereoFrame* x, int count, double trimGain, bool usePreview) noexcept;
+
+    // After processInput: the frames it gave the engine, as a hold-back of holdBack host
+    // samples would have given them (a second model at a hold-back of its own).
+    void readHeldBack (StereoFrame* out, int count, int holdBack) const noexcept
+    {
+        sideLookAheadDelay.readBack (out, count, static_cast<std::uint32_t> (std::max (holdBack, 0)));
+    }
 
     // After the engine: Bypass crossfades the engine output with the reference of the same call.
     void processBypass (StereoFrame* x, int count) noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace
@@ -9,6 +10,9 @@ namespace
 constexpr std::array<int, 6> stageFactors { 2, 4, 2, 8, 4, 2 };
 constexpr int highestFactor = 8;
 constexpr double minimumRate = 1000.0, maximumRate = 8 * 384000.0;
+// A model that takes over at a side's boundary is first run over this much of the input
+// before it: the pickup's and the equalisers' filters settle well within it.
+constexpr double runAheadSeconds = 0.1;
 const std::array<StereoFrame, maxSubBlockFrames + 1> silence {};
 
 void resizeTo (StereoDelayLine& line, int length)
@@ -34,6 +38,7 @@ bool LatheEngine::prepare (int seed, double fs)
     if (! (fs >= minimumRate && fs <= maximumRate))
         return false;
 
+    dropTail();
     hostSampleRate = fs;
     chain.prepare (fs);
     if (const auto choice = chooseOversampling (oversamplingMode, fs))
@@ -209,14 +214,16 @@ int LatheEngine::getOversampledPathLatency() const noexcept
     return model->getLatency() + (oversamplingFactor > 1 ? activeStage->getLatency() : 0);
 }
 
-void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept
+void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline,
+                                   StereoFrameBlock* tailBlock, std::int64_t tailPosition) noexcept
 {
     clearedInputLeft -= std::min (clearedInputLeft, static_cast<std::uint32_t> (block.count));
-    const auto side = static_cast<std::size_t> (model->selectedSide);
-    if (model->manualMode == 0 && advance && block.count > 0 && side < model->sides.size())
-        model->coarseInput.process (*model->sides[side], block, position);
+    // While a tail plays out, the frames before the boundary are the side left's programme.
+    if (model->manualMode == 0 && advance && block.count > 0)
+        feedCoarseInput (*model, block, position, hasTail() ? tail.boundary : std::numeric_limits<std::int64_t>::min(),
+                         std::numeric_limits<std::int64_t>::max());
 
-    applyGainAndWidth (block);
+    applySideGain (block, position);
     StereoFrameBlock dry = block;
     modelDryDelay.process (dry.frames.data(), dry.count);
 
@@ -229,6 +236,7 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
             model->inputMeters.process (block.frames.data(), block.count);
         block = dry;
         modelStoodStill = true;
+        dropTail();
         return;
     }
     // A model that stood still holds the groove and look-ahead of the moment it stopped,
@@ -241,8 +249,144 @@ void LatheEngine::processSubBlock (StereoFrameBlock& block, std::int64_t positio
     }
     model->processBlock (block.frames.data(), block.count, position, advance);
     modelFramesRun += static_cast<std::uint64_t> (block.count);
+    if (tailBlock != nullptr && hasTail())
+        mixTail (block, *tailBlock, tailPosition, advance);
     handOverFade.mix (block.frames.data(), silence.data(), block.count);
     modelFade.mix (block.frames.data(), dry.frames.data(), block.count);
+}
+
+void LatheEngine::feedCoarseInput (LatheModel& target, const StereoFrameBlock& block, std::int64_t position,
+                                   std::int64_t from, std::int64_t to)
+{
+    const auto side = static_cast<std::size_t> (target.selectedSide);
+    if (side >= target.sides.size())
+        return;
+    // Compared before subtracting: the bounds may be the type's limits.
+    const int first = from <= position ? 0 : static_cast<int> (std::min<std::int64_t> (from - position, block.count));
+    const int end = to >= position + block.count ? block.count : static_cast<int> (std::max<std::int64_t> (to - position, 0));
+    if (first == 0 && end == block.count)
+    {
+        target.coarseInput.process (*target.sides[side], block, position);
+        return;
+    }
+    if (end <= first)
+        return;
+    StereoFrameBlock part;
+    std::copy (block.frames.begin() + first, block.frames.begin() + end, part.frames.begin());
+    part.count = end - first;
+    target.coarseInput.process (*target.sides[side], part, position + first);
+}
+
+void LatheEngine::mixTail (StereoFrameBlock& block, StereoFrameBlock& tailBlock, std::int64_t position, bool advance) noexcept
+{
+    auto& tailModel = *tail.model;
+    if (tailModel.manualMode == 0 && advance && tailBlock.count > 0)
+        feedCoarseInput (tailModel, tailBlock, position, std::numeric_limits<std::int64_t>::min(), tail.boundary);
+    applyGainAndWidth (tailBlock.frames.data(), tailBlock.count, tail.latheGain, tail.latheWidth);
+    tailModel.processBlock (tailBlock.frames.data(), tailBlock.count, position, advance);
+    tail.fade.mix (block.frames.data(), tailBlock.frames.data(), block.count);
+}
+
+bool LatheEngine::canPlayTailOut (bool offline) const noexcept
+{
+    return model->manualMode == 0 && ! skipsGroove (offline) && ! modelFade.off && ! modelFade.isFullyOff();
+}
+
+void LatheEngine::beginSideTail (std::int64_t boundary)
+{
+    dropTail();
+    auto fresh = makeModel();
+    fresh->rpm = model->rpm;
+    fresh->revolutionFraction = model->revolutionFraction;
+    fresh->pickupType = model->pickupType;
+    fresh->prepare (model->seed, model->sampleRate);
+    prepareCoarseInput (*fresh, oversamplingFactor, *activeStage, hostSampleRate, chain.getFftLatency());
+    fresh->takeRunningState (*model);
+    ++prepares; // a standby made for the model replaced no longer fits
+
+    tail.model = std::exchange (model, std::move (fresh));
+    tail.model->recordsGroove = false;
+    tail.model->metersLive = false;
+    tail.latheGain = latheGain;
+    tail.latheWidth = latheWidth;
+    tail.holdBack = chain.getSideLookAheadHoldBack();
+    tail.boundary = oversamplingFactor * boundary;
+    // The tail goes on from the input it was given; the new model starts afresh.
+    std::swap (activeStage->upsampler, activeStage->tailUpsampler);
+    activeStage->upsampler.clearState();
+
+    // Heard until the entered side's first frame leaves it, the crossfade centred there.
+    const auto fadeLength = static_cast<std::uint32_t> (std::max (1.0, std::floor (oversamplingFactor * hostSampleRate * tailCrossfadeSeconds)));
+    tail.fade.setLength (fadeLength);
+    tail.fade.off = false;
+    tail.fade.position = 0;
+    tail.fade.warmed = 0;
+    tail.fade.warmUp = static_cast<std::uint32_t> (std::max<std::int64_t> (0, modelOutputDelay (*tail.model, tail.holdBack) - fadeLength / 2));
+}
+
+void LatheEngine::startEnteredSide()
+{
+    model->reset();
+    modelFramesRun = 0;
+    modelStoodStill = false;
+
+    // The input the model would have had over the last stretch before the boundary, from the
+    // hold-back's own history: its filters and placement have settled when it is heard.
+    const int holdBack = chain.getSideLookAheadHoldBack();
+    const auto room = static_cast<int> (HostRateChain::getPreviewCapacity (hostSampleRate)) - 1;
+    const int frames = std::clamp (static_cast<int> (std::ceil (runAheadSeconds * hostSampleRate)), 0, room - holdBack);
+    const int factor = oversamplingFactor;
+    const int upsamplerHalf = factor > 1 ? static_cast<int> (activeStage->upsampler.getKernelLength() / 2) : 0;
+    const std::int64_t boundary = tail.boundary / factor;
+    std::int64_t q = factor * (boundary - frames - chain.getFftLatency() - holdBack) - upsamplerHalf;
+
+    model->recordsGroove = false;
+    std::array<StereoFrame, maxSubBlockFrames> x;
+    std::array<StereoFrame, maxSubBlockFrames * highestFactor> oversampled;
+    for (int done = 0; done < frames; done += maxSubBlockFrames)
+    {
+        const int c = std::min (maxSubBlockFrames, frames - done);
+        chain.readHeldBack (x.data(), c, holdBack + frames - done - c);
+        if (factor > 1)
+            activeStage->upsampler.process (x.data(), oversampled.data(), c);
+        else
+            std::copy_n (x.data(), c, oversampled.data());
+        for (int k = 0; k < factor; ++k)
+        {
+            StereoFrameBlock block;
+            std::copy_n (oversampled.data() + k * c, c, block.frames.begin());
+            block.count = c;
+            applySideGain (block, q);
+            model->processBlock (block.frames.data(), c, q, true);
+            q += c;
+        }
+    }
+    model->recordsGroove = true;
+}
+
+std::int64_t LatheEngine::readTailInput (StereoFrame* x, int count, std::int64_t hostPosition) const noexcept
+{
+    chain.readHeldBack (x, count, tail.holdBack);
+    return hostPosition - chain.getFftLatency() - tail.holdBack;
+}
+
+std::int64_t LatheEngine::modelOutputDelay (const LatheModel& target, int holdBack) const noexcept
+{
+    const int factor = oversamplingFactor;
+    const std::int64_t upsamplerHalf = factor > 1 ? activeStage->upsampler.getKernelLength() / 2 : 0;
+    const std::int64_t lookAhead = target.fixedPitch == 0.0 ? target.getLookAheadLength() : 0;
+    return std::int64_t { factor } * (chain.getFftLatency() + holdBack) + upsamplerHalf + target.getLatency() + lookAhead;
+}
+
+void LatheEngine::endTailIfHeardNoMore()
+{
+    if (hasTail() && tail.fade.isFullyOn())
+        dropTail();
+}
+
+void LatheEngine::dropTail()
+{
+    tail.model.reset();
 }
 
 LatheEngine::LiftedOutput LatheEngine::liftedOutput() const noexcept
@@ -252,21 +396,35 @@ LatheEngine::LiftedOutput LatheEngine::liftedOutput() const noexcept
     return model->pickupType == 1 ? LiftedOutput::limitedFeedback : LiftedOutput::silence;
 }
 
-void LatheEngine::applyGainAndWidth (StereoFrameBlock& block) const noexcept
+void LatheEngine::holdSideGain (std::int64_t boundary) noexcept
 {
-    if (latheWidth != 1.0)
+    leftGain = latheGain;
+    leftWidth = latheWidth;
+    enteredFrom = oversamplingFactor * boundary;
+}
+
+void LatheEngine::applySideGain (StereoFrameBlock& block, std::int64_t position) const noexcept
+{
+    const int split = position >= enteredFrom ? 0 : static_cast<int> (std::min<std::int64_t> (enteredFrom - position, block.count));
+    applyGainAndWidth (block.frames.data(), split, leftGain, leftWidth);
+    applyGainAndWidth (block.frames.data() + split, block.count - split, latheGain, latheWidth);
+}
+
+void LatheEngine::applyGainAndWidth (StereoFrame* frames, int count, double gain, double width) noexcept
+{
+    if (width != 1.0)
     {
-        for (int i = 0; i < block.count; ++i)
+        for (int i = 0; i < count; ++i)
         {
-            const double mid = (block[i].left + block[i].right) * 0.5 * latheGain;
-            const double side = (block[i].left - block[i].right) * 0.5 * latheGain * latheWidth;
-            block[i] = { mid + side, mid - side };
+            const double mid = (frames[i].left + frames[i].right) * 0.5 * gain;
+            const double side = (frames[i].left - frames[i].right) * 0.5 * gain * width;
+            frames[i] = { mid + side, mid - side };
         }
     }
-    else if (latheGain != 1.0)
+    else if (gain != 1.0)
     {
-        for (int i = 0; i < block.count; ++i)
-            block[i] = { block[i].left * latheGain, block[i].right * latheGain };
+        for (int i = 0; i < count; ++i)
+            frames[i] = { frames[i].left * gain, frames[i].right * gain };
     }
 }
 
@@ -301,6 +459,7 @@ void LatheEngine::clearState() noexcept
 
 void LatheEngine::clearStateAroundModel() noexcept
 {
+    enteredFrom = std::numeric_limits<std::int64_t>::min();
     chain.clearState();
     clearOversampledPath();
     noteClearedInput();
@@ -315,6 +474,7 @@ void LatheEngine::clearStateAroundModel() noexcept
 
 void LatheEngine::clearOversampledPath() noexcept
 {
+    dropTail();
     modelDryDelay.clear();
     activeStage->clearState();
     alignDelay.clear();

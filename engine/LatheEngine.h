@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,7 +73,46 @@ public:
     // while the lathe is off or an offline render only monitors its input, in place; feeds
     // the selected side's coarse input on the way. position: the oversampled position of
     // the first frame; advance: the transport moves; offline: the host renders offline.
-    void processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline) noexcept;
+    // While a side's tail plays out, tailBlock holds the same frames' input at the tail's
+    // hold-back (tailPosition its position), and the output crossfades from it.
+    void processSubBlock (StereoFrameBlock& block, std::int64_t position, bool advance, bool offline,
+                          StereoFrameBlock* tailBlock = nullptr, std::int64_t tailPosition = 0) noexcept;
+
+    // A side change while the groove plays on, as a disc's sides follow one another: the
+    // playing model keeps what it was given and plays it out as the side's tail, beside a
+    // model for the entered side, until the boundary reaches the output, where the output
+    // crossfades over tailCrossfadeSeconds from the one to the other. Nothing of either
+    // side is silenced.
+    struct SideTail
+    {
+        std::unique_ptr<LatheModel> model; // the side left's; null while no tail plays
+        double latheGain = 1.0, latheWidth = 1.0;
+        int holdBack = 0;          // host samples, the side left's
+        std::int64_t boundary = 0; // oversampled position of the entered side's first frame
+        Crossfade fade;            // from the tail to the playing model
+    };
+    static constexpr double tailCrossfadeSeconds = 0.005;
+
+    // Whether a side change while the transport runs can let the playing model play its
+    // tail out: it plays the groove, in sync with the host.
+    bool canPlayTailOut (bool offline) const noexcept;
+    // Before the entered side's settings are given: the playing model becomes the tail and a
+    // fresh one, prepared as it was, plays on; boundary: the host position at the chain's
+    // input of the entered side's first frame. Allocates.
+    void beginSideTail (std::int64_t boundary);
+    // After the entered side's settings: the new model starts on them, run ahead over the
+    // input it would have been given before the boundary, so that it is settled when heard.
+    void startEnteredSide();
+    bool hasTail() const noexcept { return tail.model != nullptr; }
+    // The tail's input for the sub-block processInput last gave the chain; its position.
+    std::int64_t readTailInput (StereoFrame* x, int count, std::int64_t hostPosition) const noexcept;
+    // Frees the tail once the output has crossfaded away from it, or at once (a jump, a
+    // prepare). Offline only, as a tail is begun only there.
+    void endTailIfHeardNoMore();
+    void dropTail();
+    // At a side change that rolls on: the gain and width in place stay with the frames
+    // before boundary (host position at the chain's input) on their way to the engine.
+    void holdSideGain (std::int64_t boundary) noexcept;
 
     // Re-sizes the look-ahead delays after a change of pickup type, pitch mode or the disc's
     // sides.
@@ -168,6 +208,7 @@ public:
     std::int32_t outputPeakCount = 0;
     std::int32_t outputPeakWindow = 0;
     std::vector<LevelHistory> levelHistories;
+    SideTail tail;
 
 private:
     int getEnginePathLatency() const noexcept;
@@ -193,12 +234,24 @@ private:
     // The model that took over fades in from silence once its delays hold its own output;
     // clearedInput: oversampled frames of silence before its input, from stages cleared with it.
     void fadeInNewModel (std::uint32_t clearedInput) noexcept;
-    void applyGainAndWidth (StereoFrameBlock& block) const noexcept;
+    static void applyGainAndWidth (StereoFrame* frames, int count, double gain, double width) noexcept;
+    // The side left's gain and width for frames before the entered side's first, the
+    // current ones from it.
+    void applySideGain (StereoFrameBlock& block, std::int64_t position) const noexcept;
+    // The frames of block at positions in [from, to) into model's side's coarse input.
+    static void feedCoarseInput (LatheModel& target, const StereoFrameBlock& block, std::int64_t position,
+                                 std::int64_t from, std::int64_t to);
+    // The tail's share of a sub-block: its model's output for tailBlock, mixed under block.
+    void mixTail (StereoFrameBlock& block, StereoFrameBlock& tailBlock, std::int64_t position, bool advance) noexcept;
+    // The oversampled delay from the chain's input to the model's output, at a hold-back.
+    std::int64_t modelOutputDelay (const LatheModel& target, int holdBack) const noexcept;
 
     CoarseSetFactory makeCoarseSet;
     std::uint32_t prepares = 0; // of the model in place
     std::uint64_t modelFramesRun = 0; // by the model since it last restarted
     std::uint32_t clearedInputLeft = 0; // oversampled frames of silence still to reach the model after a clear
+    double leftGain = 1.0, leftWidth = 1.0; // the side left's, for frames before enteredFrom
+    std::int64_t enteredFrom = std::numeric_limits<std::int64_t>::min(); // oversampled position
     bool modelStoodStill = false; // blocks went around the model since it last ran
 
     LatheEngine (const LatheEngine&) = delete;

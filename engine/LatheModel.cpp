@@ -250,7 +250,7 @@ void LatheModel::cutGroove (StereoFrame* frames, int n, std::int64_t samplePosit
     cutAlignment.process (cut.dry, cut.dryForPlayback, cut.drive, cut.halfWidth, n, fixedPitch == 0.0);
     if (metersLive)
         cutMeters.measureDistortion (cut.drive, cut.inner, cut.outer, cut.halfWidth, n, cutInput.excursionScale);
-    if (manual || playing)
+    if ((manual || playing) && recordsGroove)
         recordGroovePoints (cut, n, samplePosition);
     clampRadiusForPlayback (cut, n);
 }

@@ -148,6 +148,9 @@ public:
     // The input, width, distortion and noise meters run only while this is set; otherwise
     // they keep their values. They are a tenth of the render and only an editor reads them.
     bool metersLive = true;
+    // Whether the cut goes into the disc's groove recording: not while the model plays a
+    // side's tail out, or is run ahead over programme that another model records.
+    bool recordsGroove = true;
     // Oversampled frames after a reset before the input reaches the model's statistics.
     std::int64_t warmupBase = 0;
     std::int64_t inputStatisticsDelay = 0;

@@ -11,7 +11,8 @@ OversamplingStage::OversamplingStage (int f, const std::vector<double>& kernel)
     : factor (f),
       length (static_cast<int> (kernel.size())),
       upsampler (kernel.data(), static_cast<std::uint32_t> (kernel.size()), static_cast<std::uint32_t> (f), f),
-      downsampler (kernel.data(), static_cast<std::uint32_t> (kernel.size()), static_cast<std::uint32_t> (f))
+      downsampler (kernel.data(), static_cast<std::uint32_t> (kernel.size()), static_cast<std::uint32_t> (f)),
+      tailUpsampler (kernel.data(), static_cast<std::uint32_t> (kernel.size()), static_cast<std::uint32_t> (f), f)
 {
 }
 

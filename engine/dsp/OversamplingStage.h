@@ -17,6 +17,9 @@ struct OversamplingStage
     int length;
     PolyphaseUpsampler upsampler;
     PolyphaseDownsampler downsampler;
+    // The input of a model that plays its side's tail out beside the playing one, at a
+    // hold-back of its own; made with the stage, so that taking it up allocates nothing.
+    PolyphaseUpsampler tailUpsampler;
 
     // Oversampled samples of delay through both filters (integer halves, as compensated).
     int getLatency() const noexcept
@@ -28,6 +31,7 @@ struct OversamplingStage
     {
         upsampler.clearState();
         downsampler.clearState();
+        tailUpsampler.clearState();
     }
 
 private:

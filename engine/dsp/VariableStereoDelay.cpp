@@ -31,3 +31,20 @@ void VariableStereoDelay::process (StereoFrame* x, int count) noexcept
         writeIndex = writeIndex + 1 == size ? 0 : writeIndex + 1;
     }
 }
+
+void VariableStereoDelay::readBack (StereoFrame* out, int count, std::uint32_t other) const noexcept
+{
+    const auto size = static_cast<std::uint32_t> (cells.size());
+    if (size == 0 || count <= 0)
+    {
+        std::fill_n (out, std::max (count, 0), StereoFrame {});
+        return;
+    }
+    other = std::min (other, size - 1);
+    for (int i = 0; i < count; ++i)
+    {
+        // Frame i was written back frames ago; the reader takes the one other frames before it.
+        const auto back = static_cast<std::uint32_t> (count - i) + other;
+        out[i] = back <= written && back <= size ? cells[(writeIndex + size - back % size) % size] : StereoFrame {};
+    }
+}

@@ -25,6 +25,10 @@ public:
     // Writes count frames and replaces each with the frame written delay frames before it.
     void process (StereoFrame* x, int count) noexcept;
 
+    // The last count frames written, each as a delay of other frames gives it (at most the
+    // room reserved): a second reader of the same input at a delay of its own.
+    void readBack (StereoFrame* out, int count, std::uint32_t other) const noexcept;
+
 private:
     AlignedBuffer<StereoFrame, 16> cells; // the room reserved and the frame being written
     std::uint32_t delay = 0, writeIndex = 0;

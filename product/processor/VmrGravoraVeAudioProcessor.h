@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -245,7 +246,15 @@ private:
     // The side whose span holds the play head: at once offline or on the message thread,
     // else from the prepared sides without allocating or locking.
     void selectSideAt (double seconds, bool offline);
-    void switchSideAtOnce (double seconds);
+    // rollsOn: the render rolls on from the last frame into position, where a change of
+    // side lets the side left play its tail out.
+    void switchSideAtOnce (double seconds, bool rollsOn, std::int64_t position);
+    // Whether the play head can move the selection between explicit sides.
+    bool hostSidesChange() const;
+    // The side whose span (opened early by the side lead) holds the host time; -1 for none.
+    int findHostSideAt (double seconds) const;
+    // Of count frames from the host time on, how many the side there holds.
+    int framesOnSide (double seconds, int count) const;
     void switchSideInRealtime (double seconds);
     // The entered side's values into the live side parameters, as host automation sets them,
     // marked for the engine; left gets the values they had. True when any value changed.
@@ -361,8 +370,10 @@ private:
 
     // A sub-block's frames for the engine and, oversampled, its chunks: kept here so that no
     // call need clear them first.
-    StereoFrameBlock engineBlock;
-    std::array<StereoFrame, maxSubBlockFrames * 8> oversampledFrames;
+    StereoFrameBlock engineBlock, tailBlock;
+    std::array<StereoFrame, maxSubBlockFrames * 8> oversampledFrames, tailFrames;
+    // The host position after the last block that moved the transport; none after one that did not.
+    std::int64_t rolledTo = std::numeric_limits<std::int64_t>::min();
 
     SideSwitchHandOver sideSwitches;
     // Quality and speed changes asked for, and those rebuildModel has answered.

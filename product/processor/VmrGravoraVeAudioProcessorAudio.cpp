@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "product/processor/DiscGeometry.h"
 
@@ -233,6 +234,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     if (offline != engine.rendersOffline)
     {
         engine.rendersOffline = offline;
+        engine.dropTail();
         updatePreviewLatency();
     }
     adoptOfferedStandby();
@@ -249,19 +251,30 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         engine.model->clearMeters();
     engine.model->metersLive = meters.live;
     std::int64_t p = resolvePlayhead (automationWasStalled);
-    if (playheadValid)
+    const std::int64_t blockStart = p;
+    const int n = buffer.getNumSamples();
+    const bool advance = (! playheadValid || playheadPlaying) && ! hostBypassed;
+    // An offline render that rolls on from where the last block ended meets each side's
+    // boundary at its frame, where the side left plays its tail out.
+    const bool sidesByFrame = offline && playheadValid && advance && n > 0 && hostSidesChange();
+    const bool rollsOn = sidesByFrame && p == rolledTo;
+    if (playheadValid && ! sidesByFrame)
         selectSideAt (playheadSeconds, offline);
     if (! offline)
         neverRealtime = false;
 
     const auto input = getBusBuffer (buffer, true, 0);
     auto output = getBusBuffer (buffer, false, 0);
-    const int n = buffer.getNumSamples();
-    const bool advance = (! playheadValid || playheadPlaying) && ! hostBypassed;
 
-    for (int start = 0; start < n; start += maxSubBlockFrames)
+    for (int c = 0, start = 0; start < n; start += c)
     {
-        const int c = std::min (maxSubBlockFrames, n - start);
+        c = std::min (maxSubBlockFrames, n - start);
+        if (sidesByFrame)
+        {
+            const double seconds = playheadSeconds + (double) (p - blockStart) / preparedSampleRate;
+            switchSideAtOnce (seconds, rollsOn || start > 0, p);
+            c = framesOnSide (seconds, c);
+        }
         StereoFrame x[maxSubBlockFrames], dry[maxSubBlockFrames];
         readInput (input, start, c, x);
         if (! isSane (x, c))
@@ -278,10 +291,12 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
 
         dispatchAfterSubBlock (c);
         dispatchNextSideParameter();
+        engine.endTailIfHeardNoMore();
         if (advance)
             p += c;
     }
 
+    rolledTo = advance ? p : std::numeric_limits<std::int64_t>::min();
     processedSamples += n;
     if (automatedPlayhead)
     {
@@ -356,31 +371,69 @@ void VmrGravoraVeAudioProcessor::selectSideAt (double seconds, bool offline)
     // An offline render needs the side's settings at once, and a render call on the message
     // thread is no real-time one: both switch as the message thread switches by hand.
     if (offline || juce::Thread::getCurrentThreadId() == messageThread)
-        switchSideAtOnce (seconds);
+        switchSideAtOnce (seconds, false, 0);
     else
         switchSideInRealtime (seconds);
 }
 
-void VmrGravoraVeAudioProcessor::switchSideAtOnce (double seconds)
+bool VmrGravoraVeAudioProcessor::hostSidesChange() const
+{
+    return engine.model->manualMode == 0 && ! sides.implicitSingleSide && sides.discSides.size() > 1;
+}
+
+int VmrGravoraVeAudioProcessor::findHostSideAt (double seconds) const
+{
+    const auto& entries = sides.discSides;
+    return findSideAt (seconds, (int) entries.size(), [&entries] (int i) {
+        return std::pair { entries[(std::size_t) i].begin, entries[(std::size_t) i].end };
+    });
+}
+
+int VmrGravoraVeAudioProcessor::framesOnSide (double seconds, int count) const
+{
+    const int side = findHostSideAt (seconds);
+    for (int j = 1; j < count; ++j)
+        if (findHostSideAt (seconds + j / preparedSampleRate) != side)
+            return j;
+    return count;
+}
+
+void VmrGravoraVeAudioProcessor::switchSideAtOnce (double seconds, bool rollsOn, std::int64_t position)
 {
     if (sides.implicitSingleSide)
         return;
-    const auto& entries = sides.discSides;
-    const int side = findSideAt (seconds, (int) entries.size(), [&entries] (int i) {
-        return std::pair { entries[(std::size_t) i].begin, entries[(std::size_t) i].end };
-    });
+    const int side = findHostSideAt (seconds);
     if (side < 0 || side == lastAutoSide)
         return;
     lastAutoSide = side;
     if (side == sides.selectedSide)
         return;
 
+    // Rolling on into the next side, the side left's model plays out what it was given and
+    // a model of the entered side's own settings takes over where its programme starts.
+    const bool tailOut = rollsOn && engine.canPlayTailOut (isNonRealtime());
+    if (rollsOn)
+        engine.holdSideGain (position);
+    if (tailOut)
+    {
+        engine.beginSideTail (position);
+        applyAllToModel (*engine.model);
+    }
     storeSideSettings();
     sides.setSelectedSide (side);
     applySideSettings();
+    // Kept from the refresh thread's recomputing at once, as the side left is: an offline
+    // render repeats to the bit.
+    if (auto* set = findSelectedSet(); set != nullptr && isNonRealtime())
+        set->setOffline (true);
     stateProperties.setAttribute ("side_selected", side);
     flushParameterChanges();
     responseCurveDirty = true;
+    if (tailOut)
+    {
+        updateLatencyDelays();
+        engine.startEnteredSide();
+    }
 }
 
 // The entered side's values go into the live parameters as host automation sets them; its
@@ -472,11 +525,22 @@ void VmrGravoraVeAudioProcessor::runOversampledEngine (StereoFrame* x, int c, st
     const std::int64_t hostPosition = position - engine.chain.getEngineInputDelay();
     StereoFrameBlock& block = engineBlock;
     block.count = c;
+    // A side's tail reads the chain's output at its own hold-back, through its own upsampler.
+    StereoFrameBlock* const tail = engine.hasTail() ? &tailBlock : nullptr;
+    StereoFrame* const tailOversampled = tailFrames.data();
+    std::int64_t tailPosition = 0;
+    if (tail != nullptr)
+    {
+        tail->count = c;
+        tailPosition = engine.readTailInput (tailOversampled, c, position);
+    }
 
     if (factor == 1)
     {
         std::copy_n (x, c, block.frames.begin());
-        engine.processSubBlock (block, hostPosition, advance, offline);
+        if (tail != nullptr)
+            std::copy_n (tailOversampled, c, tail->frames.begin());
+        engine.processSubBlock (block, hostPosition, advance, offline, tail, tailPosition);
         std::copy_n (block.frames.begin(), c, x);
         return;
     }
@@ -484,17 +548,30 @@ void VmrGravoraVeAudioProcessor::runOversampledEngine (StereoFrame* x, int c, st
     auto& stage = *engine.activeStage;
     StereoFrame* const oversampled = oversampledFrames.data();
     stage.upsampler.process (x, oversampled, c);
-    std::int64_t q = factor * hostPosition - (std::int64_t) (stage.upsampler.getKernelLength() / 2);
+    const auto upsamplerHalf = (std::int64_t) (stage.upsampler.getKernelLength() / 2);
+    std::int64_t q = factor * hostPosition - upsamplerHalf;
+    if (tail != nullptr)
+    {
+        StereoFrame held[maxSubBlockFrames];
+        std::copy_n (tailOversampled, c, held);
+        stage.tailUpsampler.process (held, tailOversampled, c);
+        tailPosition = factor * tailPosition - upsamplerHalf;
+    }
 
     for (int k = 0; k < factor; ++k)
     {
         StereoFrame* chunk = oversampled + k * c;
         std::copy_n (chunk, c, block.frames.begin());
-        engine.processSubBlock (block, q, advance, offline);
+        if (tail != nullptr)
+            std::copy_n (tailOversampled + k * c, c, tail->frames.begin());
+        engine.processSubBlock (block, q, advance, offline, tail, tailPosition);
         engine.alignDelay.process (block.frames.data(), c);
         std::copy_n (block.frames.begin(), c, chunk);
         if (advance)
+        {
             q += c;
+            tailPosition += c;
+        }
     }
     stage.downsampler.process (oversampled, x, c);
 }
@@ -522,12 +599,16 @@ void VmrGravoraVeAudioProcessor::trackOutputPeak (const StereoFrame* x, int c)
 // neither the side's own look-ahead nor its hold-back to the one told moves them.
 void VmrGravoraVeAudioProcessor::addToLevelHistory (const StereoFrame* x, int c, std::int64_t position)
 {
-    const auto side = (std::size_t) engine.model->selectedSide;
+    // Until the output has crossfaded from a side's tail, it is that side's programme.
+    const auto& tail = engine.tail;
+    const bool tailHeard = engine.hasTail() && (tail.fade.warmed < tail.fade.warmUp || 2 * tail.fade.position < tail.fade.length);
+    const auto side = (std::size_t) (tailHeard ? tail.model->selectedSide : engine.model->selectedSide);
     if (side >= engine.levelHistories.size())
         return;
 
     auto& history = engine.levelHistories[side];
-    const std::int64_t latency = engine.getLatencySamples (false) + engine.chain.getSideLookAheadHoldBack();
+    const int holdBack = tailHeard ? tail.holdBack : engine.chain.getSideLookAheadHoldBack();
+    const std::int64_t latency = engine.getLatencySamples (false) + holdBack;
     const std::int64_t first = position - latency - history.offset;
     for (int j = 0; j < c; ++j)
         if (first + j >= 0)

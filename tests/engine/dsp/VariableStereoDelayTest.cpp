@@ -78,3 +78,40 @@ TEST (VariableStereoDelay, WithoutRoomItPassesItsInputAndChangesAllocateNothing)
     }
     EXPECT_TRUE (guard.stop().isClean());
 }
+
+// A second reader at a delay of its own gets, for the frames just written, what a delay of
+// that length would have given them; frames overwritten, or before a clear, read as silence.
+TEST (VariableStereoDelay, ReadBackGivesTheLastFramesAtAnotherDelay)
+{
+    struct Read
+    {
+        int count;
+        std::uint32_t other;
+        std::vector<double> expected;
+    };
+    const Read reads[] {
+        { 3, 0, { 10, 11, 12 } },
+        { 3, 2, { 8, 9, 10 } },
+        { 3, 9, { 0, 2, 3 } }, // frame 1 is overwritten: the room holds 2 .. 12
+        { 1, 50, { 2 } },      // at most the room: 10 back
+    };
+    VariableStereoDelay delay;
+    delay.reserve (10);
+    delay.setDelay (2);
+    int next = 1;
+    run (delay, next, 12);
+    for (const auto& read : reads)
+    {
+        std::vector<StereoFrame> out ((std::size_t) read.count);
+        delay.readBack (out.data(), read.count, read.other);
+        std::vector<double> left;
+        for (const auto& frame : out)
+            left.push_back (frame.left);
+        EXPECT_EQ (left, read.expected) << read.count << " frames at " << read.other;
+    }
+    delay.clear();
+    StereoFrame out[2] { { 1.0, 1.0 }, { 1.0, 1.0 } };
+    delay.readBack (out, 2, 0);
+    EXPECT_EQ (out[0].left, 0.0);
+    EXPECT_EQ (out[1].right, 0.0);
+}
