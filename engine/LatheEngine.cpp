@@ -10,9 +10,6 @@ namespace
 constexpr std::array<int, 6> stageFactors { 2, 4, 2, 8, 4, 2 };
 constexpr int highestFactor = 8;
 constexpr double minimumRate = 1000.0, maximumRate = 8 * 384000.0;
-// A model that takes over at a side's boundary is first run over this much of the input
-// before it: the pickup's and the equalisers' filters settle well within it.
-constexpr double runAheadSeconds = 0.1;
 const std::array<StereoFrame, maxSubBlockFrames + 1> silence {};
 
 void resizeTo (StereoDelayLine& line, int length)
@@ -303,7 +300,38 @@ void LatheEngine::beginSideTail (std::int64_t boundary)
     prepareCoarseInput (*fresh, oversamplingFactor, *activeStage, hostSampleRate, chain.getFftLatency());
     fresh->takeRunningState (*model);
     ++prepares; // a standby made for the model replaced no longer fits
+    holdTail (std::move (fresh), boundary, boundary);
+}
 
+bool LatheEngine::beginSideTailAhead (std::int64_t boundary, std::int64_t from, Standby& ready, int enteredSide) noexcept
+{
+    if (isStale (ready) || ready.factor != oversamplingFactor || hasTail() || spentTail != nullptr || from > boundary)
+        return false;
+    ready.model->takeRunningState (*model);
+    ready.model->selectedSide = enteredSide;
+    holdTail (std::move (ready.model), boundary, from);
+    // As a hand-over does at the same rate: the recording ring was staged for it.
+    model->attachToDisc();
+    model->applyDiscSpeedToRecording (model->rpm);
+    model->restart();
+    modelFramesRun = 0;
+    modelStoodStill = false;
+    return true;
+}
+
+void LatheEngine::cancelSideTailAhead() noexcept
+{
+    if (! hasTail())
+        return;
+    std::swap (model, tail.model);
+    std::swap (activeStage->upsampler, activeStage->tailUpsampler);
+    model->recordsGroove = true;
+    enteredFrom = std::numeric_limits<std::int64_t>::min();
+    dropTail();
+}
+
+void LatheEngine::holdTail (std::unique_ptr<LatheModel> fresh, std::int64_t boundary, std::int64_t from) noexcept
+{
     tail.model = std::exchange (model, std::move (fresh));
     tail.model->recordsGroove = false;
     tail.model->metersLive = false;
@@ -321,7 +349,8 @@ void LatheEngine::beginSideTail (std::int64_t boundary)
     tail.fade.off = false;
     tail.fade.position = 0;
     tail.fade.warmed = 0;
-    tail.fade.warmUp = static_cast<std::uint32_t> (std::max<std::int64_t> (0, modelOutputDelay (*tail.model, tail.holdBack) - fadeLength / 2));
+    const std::int64_t ahead = std::int64_t { oversamplingFactor } * (boundary - from);
+    tail.fade.warmUp = static_cast<std::uint32_t> (std::max<std::int64_t> (0, ahead + modelOutputDelay (*tail.model, tail.holdBack) - fadeLength / 2));
 }
 
 void LatheEngine::startEnteredSide()
@@ -378,15 +407,18 @@ std::int64_t LatheEngine::modelOutputDelay (const LatheModel& target, int holdBa
     return std::int64_t { factor } * (chain.getFftLatency() + holdBack) + upsamplerHalf + target.getLatency() + lookAhead;
 }
 
-void LatheEngine::endTailIfHeardNoMore()
+void LatheEngine::endTailIfHeardNoMore() noexcept
 {
     if (hasTail() && tail.fade.isFullyOn())
         dropTail();
 }
 
-void LatheEngine::dropTail()
+void LatheEngine::dropTail() noexcept
 {
-    tail.model.reset();
+    if (! hasTail())
+        return;
+    // Two tails are never begun without the first freed in between; a spent one left is freed.
+    spentTail = std::move (tail.model);
 }
 
 LatheEngine::LiftedOutput LatheEngine::liftedOutput() const noexcept

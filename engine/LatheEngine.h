@@ -92,6 +92,9 @@ public:
         Crossfade fade;            // from the tail to the playing model
     };
     static constexpr double tailCrossfadeSeconds = 0.005;
+    // The entered side's model is first run over this much of the input before the boundary:
+    // the pickup's and the equalisers' filters settle well within it.
+    static constexpr double runAheadSeconds = 0.1;
 
     // Whether a side change while the transport runs can let the playing model play its
     // tail out: it plays the groove, in sync with the host.
@@ -103,13 +106,22 @@ public:
     // After the entered side's settings: the new model starts on them, run ahead over the
     // input it would have been given before the boundary, so that it is settled when heard.
     void startEnteredSide();
+    // In real time, from host position from (at the chain's input) before the boundary: the
+    // model the model thread prepared for the entered side, its settings given, takes over
+    // and settles on the input it is given until its side's programme reaches it, while the
+    // playing model plays its tail out. Allocates nothing. False, and nothing changed, when
+    // ready is stale or a tail still plays or waits to be freed.
+    bool beginSideTailAhead (std::int64_t boundary, std::int64_t from, Standby& ready, int enteredSide) noexcept;
+    // Before the boundary of a tail begun ahead (a locate, a stop): the tail's model plays
+    // on as the model, and the entered side's is left in spentTail.
+    void cancelSideTailAhead() noexcept;
     bool hasTail() const noexcept { return tail.model != nullptr; }
     // The tail's input for the sub-block processInput last gave the chain; its position.
     std::int64_t readTailInput (StereoFrame* x, int count, std::int64_t hostPosition) const noexcept;
-    // Frees the tail once the output has crossfaded away from it, or at once (a jump, a
-    // prepare). Offline only, as a tail is begun only there.
-    void endTailIfHeardNoMore();
-    void dropTail();
+    // Ends the tail once the output has crossfaded away from it, or at once (a jump, a
+    // prepare). Its model is left in spentTail for the caller to free off the audio thread.
+    void endTailIfHeardNoMore() noexcept;
+    void dropTail() noexcept;
     // At a side change that rolls on: the gain and width in place stay with the frames
     // before boundary (host position at the chain's input) on their way to the engine.
     void holdSideGain (std::int64_t boundary) noexcept;
@@ -209,6 +221,7 @@ public:
     std::int32_t outputPeakWindow = 0;
     std::vector<LevelHistory> levelHistories;
     SideTail tail;
+    std::unique_ptr<LatheModel> spentTail; // a tail's model that plays no more, to be freed
 
 private:
     int getEnginePathLatency() const noexcept;
@@ -245,6 +258,9 @@ private:
     void mixTail (StereoFrameBlock& block, StereoFrameBlock& tailBlock, std::int64_t position, bool advance) noexcept;
     // The oversampled delay from the chain's input to the model's output, at a hold-back.
     std::int64_t modelOutputDelay (const LatheModel& target, int holdBack) const noexcept;
+    // The playing model becomes the tail and fresh, which has taken its running state, plays
+    // on; boundary and from as beginSideTailAhead's.
+    void holdTail (std::unique_ptr<LatheModel> fresh, std::int64_t boundary, std::int64_t from) noexcept;
 
     CoarseSetFactory makeCoarseSet;
     std::uint32_t prepares = 0; // of the model in place

@@ -272,8 +272,45 @@ void VmrGravoraVeAudioProcessor::rebuildModel()
         }
         modelRequestsDone = request;
     }
+    prepareUpcomingSide();
     if (spareModel != nullptr && nowMilliseconds() - spareModelSinceMs >= spareModelMs)
         spareModel.reset();
+}
+
+void VmrGravoraVeAudioProcessor::prepareUpcomingSide()
+{
+    if (auto back = upcoming.collect())
+        keepSpare (std::move (back));
+    const int side = upcoming.sideToPrepare();
+    if (side < 0 || refreshThread.threadShouldExit())
+        return;
+
+    auto fresh = spareModel != nullptr ? std::move (spareModel) : engine.makeModel();
+    LatheEngine::Standby standby;
+    UpcomingSide::SideValues stored;
+    double fixedPitch = 0.0;
+    {
+        const juce::ScopedLock audioLock (getCallbackLock());
+        if (! rebuildsInBackground() || side >= (int) sides.discSides.size())
+        {
+            keepSpare (std::move (fresh));
+            return;
+        }
+        auto& entry = sides.discSides[(std::size_t) side];
+        for (std::size_t k = 0; k < SideParameterIndices.size(); ++k)
+            stored[k] = entry.values[(std::size_t) SideParameterIndices[k]];
+        const auto setting = [this, &entry] (int index) { return sides.getSideIntValue (&entry, index); };
+        if (setting (ProductParameters::PitchModePreset) == 1)
+            fixedPitch = DiscGeometry::lookup (DiscGeometry::fixedPitches, setting (ProductParameters::GrooveWidthPreset));
+        const double rpm = DiscGeometry::lookup (DiscGeometry::rpmTable, setting (ProductParameters::DiscSpeedRPM));
+        dispatchedSinceUpcoming = 0;
+        standby = engine.makeStandby (std::move (fresh), engine.oversamplingMode, rpm);
+    }
+    engine.prepareStandby (standby);
+    applyAllToModel (*standby.model);
+    // The side's own settings that the model holds; the rest follow the switch's dispatch.
+    standby.model->fixedPitch = fixedPitch;
+    upcoming.offer (std::move (standby), side, stored);
 }
 
 void VmrGravoraVeAudioProcessor::keepSpare (std::unique_ptr<LatheModel> model)
@@ -289,7 +326,7 @@ LatheEngine::Standby VmrGravoraVeAudioProcessor::makeWantedStandby()
     const juce::ScopedLock audioLock (getCallbackLock());
     const int mode = wantedQualityMode();
     const double rpm = wantedRpm();
-    if (mode == engine.oversamplingMode && rpm == engine.model->rpm)
+    if (mode == engine.oversamplingMode && rpm == liveModel().rpm)
     {
         keepSpare (std::move (fresh));
         return {};
@@ -359,9 +396,9 @@ void VmrGravoraVeAudioProcessor::adoptOfferedStandby() noexcept
         return;
     }
     // Taken over while the old model is heard, the swap would be a step: it waits for the
-    // hand-over fade.
+    // hand-over fade, and for the settings of a side whose model took over ahead.
     const DiscHold hold (engine.disc);
-    if (! hold.isHeld() || ! isModelUnheard())
+    if (! hold.isHeld() || ! isModelUnheard() || tailSwitchAt != std::numeric_limits<std::int64_t>::min())
     {
         standbys.leave(); // tried again next render call
         return;
@@ -374,7 +411,7 @@ void VmrGravoraVeAudioProcessor::adoptOfferedStandby() noexcept
 
 bool VmrGravoraVeAudioProcessor::isModelReplacementWanted()
 {
-    return rebuildsInBackground() && (wantedQualityMode() != engine.oversamplingMode || wantedRpm() != engine.model->rpm);
+    return rebuildsInBackground() && (wantedQualityMode() != engine.oversamplingMode || wantedRpm() != liveModel().rpm);
 }
 
 bool VmrGravoraVeAudioProcessor::isModelUnheard() const noexcept

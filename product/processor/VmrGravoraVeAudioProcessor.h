@@ -24,6 +24,7 @@
 #include "product/processor/MeterReadWatch.h"
 #include "product/processor/ProcessorDataIds.h"
 #include "product/processor/SideSwitchHandOver.h"
+#include "product/processor/UpcomingSide.h"
 
 // The product's processor: the lathe engine, the disc sides with their coarse
 // placement sets and level histories, and the background thread that keeps every
@@ -90,6 +91,9 @@ public:
     void rebuildModel();
     // Whether a quality or speed change waits for its model to be handed over.
     bool isModelRebuildPending() const noexcept { return modelRequests.load() != modelRequestsDone.load(); }
+    // Refresh thread: a model for the side a real-time render nears, with that side's
+    // settings, offered to the audio thread (UpcomingSide); what comes back is freed or reused.
+    void prepareUpcomingSide();
     // Tests: runs on the refresh thread between building a model and handing it over.
     std::function<void()> beforeHandOver;
 
@@ -183,7 +187,8 @@ public:
     std::uint32_t automatedChangeMs = 0;
     std::int64_t predictedPosition = 0, lastBlockAutomatedPosition = 0;
     bool automationStalled = false;
-    // After the engine was prepared in place: the programme fades back in once a block has played.
+    // After the engine was prepared in place: a side's tail is freed and the programme fades
+    // back in once a block has played.
     void fadeInAfterPrepare();
     std::atomic<bool> neverRealtime { true }; // no block was processed in real time yet
     std::atomic<bool> rendering { false };    // a block was processed since the last prepare
@@ -256,6 +261,24 @@ private:
     // Of count frames from the host time on, how many the side there holds.
     int framesOnSide (double seconds, int count) const;
     void switchSideInRealtime (double seconds);
+    // Real time, at a render call's start while the transport rolls over explicit sides:
+    // asks for the next side's model ahead and, within the run-ahead of the boundary, lets it
+    // take over beside the side left's tail (tailSwitchAt then holds the boundary's host
+    // position, where the side's settings switch).
+    void approachNextSide (std::int64_t position, int frames, bool advance);
+    // The next side the play head reaches within seconds of the host time on prepared, and
+    // in how many frames from position; -1 for none.
+    std::pair<int, std::int64_t> findNextBoundary (const SideSwitchHandOver::Sides& prepared, double seconds) const;
+    // Whether the model thread's model for the next side fits it and the engine.
+    bool upcomingFits (const LatheEngine::Standby& standby, const SideSwitchHandOver::Sides& prepared, int side);
+    // The parameters dispatched since the next side's model read them, but the side's own.
+    void applyDispatchedSinceUpcoming (LatheModel& model);
+    // A tail's model that plays no more goes back to the model thread, or is freed where
+    // that costs the audio thread nothing.
+    void returnSpentTail() noexcept;
+    // The model that plays the live parameters' side: a side's tail until the boundary switches
+    // the settings, else the engine's.
+    const LatheModel& liveModel() const noexcept;
     // The entered side's values into the live side parameters, as host automation sets them,
     // marked for the engine; left gets the values they had. True when any value changed.
     using SideValues = std::array<float, SideParameterIndices.size()>;
@@ -379,6 +402,12 @@ private:
     // Quality and speed changes asked for, and those rebuildModel has answered.
     std::atomic<std::uint32_t> modelRequests { 0 }, modelRequestsDone { 0 };
     StandbyExchange standbys;
+    UpcomingSide upcoming;
+    // The host position where a side's tail began ahead switches the side's settings; none
+    // while no such switch waits. Audio thread, or under the callback lock.
+    std::int64_t tailSwitchAt = std::numeric_limits<std::int64_t>::min();
+    // A bit per parameter dispatched since the model for the next side read them.
+    std::atomic<std::uint64_t> dispatchedSinceUpcoming { 0 };
     // Refresh thread: the model last replaced (or made and not wanted), prepared again for
     // the next change while changes follow one another, freed once they stop.
     std::unique_ptr<LatheModel> spareModel;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "product/processor/DiscGeometry.h"
@@ -12,6 +13,8 @@ namespace
 {
 // A side is chosen this long before its begin, so its settings are in place when it starts.
 constexpr double sideLeadSeconds = 2.0;
+// A real-time render asks for the next side's model this long before it reaches the side.
+constexpr double nextSideLeadSeconds = 3.0;
 // Input at or above this magnitude (or not a number) silences its sub-block.
 constexpr double inputLimit = 100000.0;
 // An automated position unchanged for longer than this means the transport stands still.
@@ -137,6 +140,9 @@ void VmrGravoraVeAudioProcessor::applyPendingChangesOffline()
 // programme as it comes.
 void VmrGravoraVeAudioProcessor::fadeInAfterPrepare()
 {
+    // The prepare ended a side's tail, and a switch of settings that waited for it.
+    tailSwitchAt = std::numeric_limits<std::int64_t>::min();
+    returnSpentTail();
     if (renderedOnce)
         engine.fadeInAfterClear();
 }
@@ -150,7 +156,7 @@ void VmrGravoraVeAudioProcessor::updateCoarsePlacements()
 
 CoarsePlacementSet* VmrGravoraVeAudioProcessor::findSelectedSet()
 {
-    const int side = engine.model->selectedSide;
+    const int side = liveModel().selectedSide;
     return juce::isPositiveAndBelow (side, (int) engine.disc.sides.size()) ? &getCoarseSet (side) : nullptr;
 }
 
@@ -261,7 +267,10 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
     if (playheadValid && ! sidesByFrame)
         selectSideAt (playheadSeconds, offline);
     if (! offline)
+    {
         neverRealtime = false;
+        approachNextSide (p, n, advance);
+    }
 
     const auto input = getBusBuffer (buffer, true, 0);
     auto output = getBusBuffer (buffer, false, 0);
@@ -274,6 +283,16 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
             const double seconds = playheadSeconds + (double) (p - blockStart) / preparedSampleRate;
             switchSideAtOnce (seconds, rollsOn || start > 0, p);
             c = framesOnSide (seconds, c);
+        }
+        else if (tailSwitchAt == p)
+        {
+            // The next side's model took over ahead: its settings follow from its first frame.
+            tailSwitchAt = std::numeric_limits<std::int64_t>::min();
+            switchSideInRealtime (playheadSeconds + (double) (p - blockStart) / preparedSampleRate);
+        }
+        else if (tailSwitchAt > p)
+        {
+            c = (int) std::min<std::int64_t> (c, tailSwitchAt - p);
         }
         StereoFrame x[maxSubBlockFrames], dry[maxSubBlockFrames];
         readInput (input, start, c, x);
@@ -292,6 +311,7 @@ void VmrGravoraVeAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& 
         dispatchAfterSubBlock (c);
         dispatchNextSideParameter();
         engine.endTailIfHeardNoMore();
+        returnSpentTail();
         if (advance)
             p += c;
     }
@@ -376,6 +396,31 @@ void VmrGravoraVeAudioProcessor::selectSideAt (double seconds, bool offline)
         switchSideInRealtime (seconds);
 }
 
+std::pair<int, std::int64_t> VmrGravoraVeAudioProcessor::findNextBoundary (const SideSwitchHandOver::Sides& prepared,
+                                                                            double seconds) const
+{
+    // Where no side's span holds the play head, the selected side plays on.
+    const int selected = sides.selectedSide;
+    const auto otherSideAt = [&prepared, selected] (double t) {
+        const int side = findSideAt (t, prepared.count, [&prepared] (int i) {
+            return std::pair { prepared.sides[(std::size_t) i].begin, prepared.sides[(std::size_t) i].end };
+        });
+        return side >= 0 && side != selected ? side : -1;
+    };
+    const auto fs = preparedSampleRate;
+    const auto lead = (std::int64_t) std::ceil (nextSideLeadSeconds * fs);
+    if (otherSideAt (seconds) >= 0 || otherSideAt (seconds + (double) lead / fs) < 0)
+        return { -1, 0 };
+    // The first frame on another side: none at lo, one at hi.
+    std::int64_t lo = 0, hi = lead;
+    while (hi - lo > 1)
+    {
+        const auto mid = lo + (hi - lo) / 2;
+        (otherSideAt (seconds + (double) mid / fs) < 0 ? lo : hi) = mid;
+    }
+    return { otherSideAt (seconds + (double) hi / fs), hi };
+}
+
 bool VmrGravoraVeAudioProcessor::hostSidesChange() const
 {
     return engine.model->manualMode == 0 && ! sides.implicitSingleSide && sides.discSides.size() > 1;
@@ -434,6 +479,90 @@ void VmrGravoraVeAudioProcessor::switchSideAtOnce (double seconds, bool rollsOn,
         updateLatencyDelays();
         engine.startEnteredSide();
     }
+}
+
+void VmrGravoraVeAudioProcessor::approachNextSide (std::int64_t position, int frames, bool advance)
+{
+    constexpr auto none = std::numeric_limits<std::int64_t>::min();
+    const auto& prepared = sideSwitches.read();
+    // A boundary the transport no longer rolls to: the side left's model plays on.
+    if (tailSwitchAt != none && (! advance || position != rolledTo))
+    {
+        engine.cancelSideTailAhead();
+        tailSwitchAt = none;
+        otherSidesLookAheadRpm = prepared.slowestLookAheadRpm (sides.selectedSide);
+        updatePreviewLatency();
+    }
+    const bool rolls = playheadValid && advance && frames > 0 && hostSidesChange() && ! engine.hasTail();
+    const auto [next, inFrames] = rolls ? findNextBoundary (prepared, playheadSeconds) : std::pair<int, std::int64_t> { -1, 0 };
+    upcoming.want (next);
+
+    auto* standby = upcoming.take();
+    if (standby == nullptr)
+        return;
+    if (next < 0 || upcoming.offeredFor() != next || ! upcomingFits (*standby, prepared, next))
+    {
+        upcoming.refuse();
+        return;
+    }
+    const DiscHold hold (engine.disc);
+    const auto runAhead = (std::int64_t) std::ceil (LatheEngine::runAheadSeconds * preparedSampleRate);
+    // Within the run-ahead, or in this block when blocks are longer.
+    if ((inFrames > runAhead && inFrames >= frames) || ! hold.isHeld() || ! sideSwitches.maySwitch (prepared) || ! engine.canPlayTailOut (false)
+        || ! engine.disc.grooveBuffer.isReadyFor (standby->modelRate()))
+    {
+        upcoming.leave(); // looked at again next render call
+        return;
+    }
+    const std::int64_t boundary = position + inFrames;
+    const int left = sides.selectedSide;
+    const double leftLookAheadRpm = wantedLookAheadRpm();
+    if (! engine.beginSideTailAhead (boundary, position, *standby, next))
+    {
+        upcoming.refuse();
+        return;
+    }
+    upcoming.hold();
+    tailSwitchAt = boundary;
+    applyDispatchedSinceUpcoming (*engine.model);
+    engine.holdSideGain (boundary);
+    // The new model reads the chain's hold-back at its own side's delay from here on.
+    otherSidesLookAheadRpm = prepared.slowestLookAheadRpm (next, left, leftLookAheadRpm);
+    updatePreviewLatency();
+}
+
+bool VmrGravoraVeAudioProcessor::upcomingFits (const LatheEngine::Standby& standby, const SideSwitchHandOver::Sides& prepared,
+                                               int side)
+{
+    // Compared as stored: a value that is not a number is still the same value.
+    const auto& stored = prepared.sides[(std::size_t) side].values;
+    return rebuildsInBackground() && ! engine.isStale (standby) && standby.oversamplingMode == engine.oversamplingMode
+           && std::memcmp (stored.data(), upcoming.offeredValues().data(), sizeof (stored)) == 0;
+}
+
+void VmrGravoraVeAudioProcessor::applyDispatchedSinceUpcoming (LatheModel& model)
+{
+    const auto dispatched = dispatchedSinceUpcoming.exchange (0);
+    // The side's own settings are the entered side's, which the model was made with.
+    for (int i = 0; i < ProductParameters::count; ++i)
+        if ((dispatched >> i & 1) != 0
+            && std::find (SideParameterIndices.begin(), SideParameterIndices.end(), i) == SideParameterIndices.end())
+            applyToModel (i, model);
+}
+
+void VmrGravoraVeAudioProcessor::returnSpentTail() noexcept
+{
+    if (engine.spentTail == nullptr)
+        return;
+    if (upcoming.isHeld())
+        upcoming.giveBackSpent (std::move (engine.spentTail));
+    else
+        engine.spentTail.reset(); // an offline render's, where freeing misses no deadline
+}
+
+const LatheModel& VmrGravoraVeAudioProcessor::liveModel() const noexcept
+{
+    return tailSwitchAt != std::numeric_limits<std::int64_t>::min() && engine.hasTail() ? *engine.tail.model : *engine.model;
 }
 
 // The entered side's values go into the live parameters as host automation sets them; its

@@ -38,6 +38,7 @@ void VmrGravoraVeAudioProcessor::parameterChanged (int index)
 {
     // A model being built for a hand-over read the parameters before this change.
     dispatchedSinceStandby.fetch_or (std::uint64_t { 1 } << index);
+    dispatchedSinceUpcoming.fetch_or (std::uint64_t { 1 } << index);
     if (waitsForHandOverFade (index))
         return;
     auto& model = *engine.model;
@@ -166,7 +167,7 @@ void VmrGravoraVeAudioProcessor::applyManualRadius()
 bool VmrGravoraVeAudioProcessor::applyRange()
 {
     const double rpm = wantedRpm();
-    if (rpm != engine.model->rpm && rebuildsInBackground())
+    if (rpm != liveModel().rpm && rebuildsInBackground())
     {
         requestModelRebuild();
         return false;

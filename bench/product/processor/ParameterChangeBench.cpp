@@ -24,9 +24,12 @@ struct BlockTimes
 {
     double worstCpu = 0.0, worstWall = 0.0, totalCpu = 0.0;
     int cpuOver = 0, wallOver = 0, blocks = 0;
+    int worstCpuBlock = -1; // counted from the render's first
 
     void add (double cpu, double wall, double blockSeconds)
     {
+        if (cpu > worstCpu)
+            worstCpuBlock = blocks;
         ++blocks;
         totalCpu += cpu;
         worstCpu = std::max (worstCpu, cpu);
@@ -350,6 +353,50 @@ void BM_SteadyPresetBlocks (benchmark::State& state)
     state.counters["blocks_over"] = steady.cpuOver;
 }
 
+// Two sides, side A at 33 1/3 rpm and side B at 45 (argument 0: 1 for the reverse), the
+// Hifi pickup following the host's play head, side B from 3.5 s of a paced real-time render
+// at rate argument 1. Counted as BM_SteadyPresetBlocks counts, from a second before the
+// boundary to 2.5 s after it: the next side's model takes over ahead of the boundary while
+// the side left plays its tail out.
+void BM_SideBoundaryBlocks (benchmark::State& state)
+{
+    using namespace ProductParameters;
+    const bool reverse = state.range (0) != 0;
+    const double fs = (double) state.range (1);
+    constexpr double boundary = 3.5;
+    double blockSeconds = 0.0;
+    BlockTimes crossing;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        const auto set = [&processor] (int index, double value) {
+            parameterOf (processor, index).setValue (false, value);
+            processor.updateAllDspParameters();
+            processor.updateAllDspParameters();
+        };
+        set (HostPlayHeadSync, 1.0);
+        set (PickupType, 2.0);
+        set (ReportPreviewLatency, 1.0);
+        processor.setDataValue (ProcessorCommandId::SetProjectRange, juce::Array<juce::var> { 0.0, boundary });
+        set (DiscSpeedRPM, reverse ? 1.0 : 0.0);
+        processor.setDataValue (ProcessorCommandId::AddSide, boundary);
+        processor.setDataValue (ProcessorCommandId::SelectSide, 1);
+        set (DiscSpeedRPM, reverse ? 0.0 : 1.0);
+        processor.setDataValue (ProcessorCommandId::SelectSide, 0);
+        PacedHost host (processor, fs);
+        blockSeconds = host.blockSeconds;
+        whileMessagesRun ([&] {
+            host.render (boundary - 1.0);
+            crossing = host.render (3.5);
+        });
+        state.SetLabel (processor.sides.selectedSide.load() == 1 ? "side B reached" : "side B not reached");
+    }
+    state.counters["cpu_of_block"] = crossing.worstCpu / blockSeconds;
+    state.counters["worst_after_boundary_ms"] = (crossing.worstCpuBlock * blockSeconds - 1.0) * 1e3;
+    state.counters["mean_cpu_of_block"] = crossing.totalCpu / crossing.blocks / blockSeconds;
+    state.counters["blocks_over"] = crossing.cpuOver;
+}
+
 // The host's program changes on the message thread (alternately the first and second
 // factory programs, which differ in disc speed) every 300 ms while the audio thread plays.
 // Counters: the worst and the mean message-thread time of a change (ms) and the worst
@@ -434,6 +481,13 @@ void stressKinds (benchmark::internal::Benchmark* bench)
             bench->Args ({ kind, rate });
 }
 
+void boundaryCrossings (benchmark::internal::Benchmark* bench)
+{
+    for (const int rate : { 48000, 96000, 192000 })
+        for (const int reverse : { 0, 1 })
+            bench->Args ({ reverse, rate });
+}
+
 void factoryPrograms (benchmark::internal::Benchmark* bench)
 {
     for (const int rate : { 48000, 96000, 192000 })
@@ -479,3 +533,12 @@ BENCHMARK (BM_SteadyPresetBlocks)
     ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_ProgramChangeCost)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_SideBoundaryBlocks)
+    ->Apply (boundaryCrossings)
+    ->ArgNames ({ "reverse", "rate" })
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->ComputeStatistics ("best", best)
+    ->ReportAggregatesOnly (true)
+    ->Unit (benchmark::kMillisecond);

@@ -1,16 +1,21 @@
-// A disc whose sides turn at different speeds exports whole across their boundary: each
-// side's programme comes out at the latency told, cut with that side's own settings, with
-// nothing of either side muted and no step where one side gives way to the next. Measured
-// against renders of one side alone with that side's settings.
+// A disc whose sides turn at different speeds plays and exports whole across their boundary:
+// each side's programme comes out at the latency told, cut with that side's own settings,
+// with nothing of either side muted and no step where one side gives way to the next.
+// Measured against renders of one side alone with that side's settings, offline and on an
+// audio thread paced to real time, where the crossing allocates and locks nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "DriverTestSupport.h"
+#include "support/AudioThread.h"
 #include "support/HostRender.h"
+#include "support/RealtimeGuard.h"
 
 using namespace ProductParameters;
 using drivertest::FakePlayHead;
@@ -39,7 +44,13 @@ struct BoundaryCase
     const char* name;
     int monitor;
     SideSettings a, b;
+    bool realtime = false;
 };
+
+void PrintTo (const BoundaryCase& c, std::ostream* os)
+{
+    *os << (c.realtime ? "real time, " : "offline, ") << c.name;
+}
 
 double tone (double t)
 {
@@ -47,14 +58,19 @@ double tone (double t)
     return 0.05 * (std::sin (2.0 * M_PI * 440.0 * t) + std::sin (2.0 * M_PI * 3000.0 * t));
 }
 
-// A fresh processor that renders one pass offline from the transport's start over both
-// sides, or one alone over its own span.
+// A fresh processor that renders one pass from the transport's start over both sides, or
+// one alone over its own span: offline, or in real time on an audio thread of its own paced
+// to the blocks' deadlines while the message loop runs.
 struct Pass : public drivertest::ProcessorFixture
 {
     FakePlayHead playHead;
     int told = 0;
+    bool realtime;
+    // What the audio thread did from a second before the boundary to two after it.
+    testsupport::RealtimeCounts crossing;
 
-    Pass (int monitor, std::optional<SideSettings> a, std::optional<SideSettings> b)
+    Pass (int monitor, std::optional<SideSettings> a, std::optional<SideSettings> b, bool inRealtime)
+        : realtime (inRealtime)
     {
         processor.setPlayHead (&playHead);
         playHead.sampleRate = rate;
@@ -74,7 +90,7 @@ struct Pass : public drivertest::ProcessorFixture
             setSide (*b);
             processor.setDataValue (ProcessorCommandId::SelectSide, 0);
         }
-        processor.setNonRealtime (true);
+        processor.setNonRealtime (! realtime);
         // One disc seed for every pass: it varies the pickup and the equalisers.
         processor.seed = 1234;
         prepare (rate, blockSize);
@@ -91,20 +107,47 @@ struct Pass : public drivertest::ProcessorFixture
         set (LatheGain, s.gainDb);
     }
 
-    // The left output of the whole pass for input(frame) on both channels.
-    std::vector<float> render (const std::function<double (std::int64_t)>& input)
+    // The left output of the whole pass for input(frame) on both channels; beforeBlock (the
+    // frames rendered so far) may move the play head, as a host's locate does.
+    std::vector<float> render (const std::function<double (std::int64_t)>& input,
+                               const std::function<void (std::int64_t)>& beforeBlock = {}, double seconds = passSeconds)
     {
         std::vector<float> out;
-        juce::AudioBuffer<float> block (2, blockSize);
-        for (std::int64_t n = 0; n < (std::int64_t) (passSeconds * rate); n += blockSize)
-        {
-            for (int j = 0; j < blockSize; ++j)
-                for (int ch = 0; ch < 2; ++ch)
-                    block.setSample (ch, j, (float) input (n + j));
-            testsupport::renderAsHost (processor, block, midi);
-            playHead.seconds += blockSize / rate;
-            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
-        }
+        const auto pass = [&] {
+            juce::AudioBuffer<float> block (2, blockSize);
+            const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                std::chrono::duration<double> (blockSize / rate));
+            auto deadline = std::chrono::steady_clock::now();
+            std::optional<testsupport::RealtimeGuard> guard;
+            out.reserve ((std::size_t) (seconds * rate) + blockSize);
+            for (std::int64_t n = 0; n < (std::int64_t) (seconds * rate); n += blockSize)
+            {
+                if (beforeBlock)
+                    beforeBlock (n);
+                for (int j = 0; j < blockSize; ++j)
+                    for (int ch = 0; ch < 2; ++ch)
+                        block.setSample (ch, j, (float) input (n + j));
+                if (realtime && n >= (std::int64_t) ((boundary - 1.0) * rate) && n < (std::int64_t) ((boundary + 2.0) * rate))
+                {
+                    if (! guard)
+                        guard.emplace();
+                }
+                else if (guard)
+                {
+                    crossing = guard->stop();
+                    guard.reset();
+                }
+                testsupport::renderAsHost (processor, block, midi);
+                playHead.seconds += blockSize / rate;
+                out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
+                if (realtime)
+                    std::this_thread::sleep_until (deadline += period);
+            }
+        };
+        if (realtime)
+            testsupport::renderWhileMessageLoopRuns (pass);
+        else
+            pass();
         return out;
     }
 };
@@ -138,9 +181,9 @@ struct Rendered
     }
 };
 
-Rendered renderTone (int monitor, std::optional<SideSettings> a, std::optional<SideSettings> b)
+Rendered renderTone (int monitor, std::optional<SideSettings> a, std::optional<SideSettings> b, bool realtime)
 {
-    Pass pass (monitor, a, b);
+    Pass pass (monitor, a, b, realtime);
     return { pass.render ([] (std::int64_t n) { return tone ((double) n / rate); }), pass.told };
 }
 
@@ -152,7 +195,7 @@ class SideBoundary : public ::testing::TestWithParam<BoundaryCase>
 TEST_P (SideBoundary, EveryImpulseOfBothSidesComesAtTheLatencyTold)
 {
     const auto& c = GetParam();
-    Pass pass (c.monitor, c.a, c.b);
+    Pass pass (c.monitor, c.a, c.b, c.realtime);
     const auto out = pass.render ([] (std::int64_t n) {
         for (const double t : impulseSeconds)
             if (n == (std::int64_t) (t * rate))
@@ -173,13 +216,17 @@ TEST_P (SideBoundary, EveryImpulseOfBothSidesComesAtTheLatencyTold)
         EXPECT_GE (delay, pass.told);
         EXPECT_LE (delay, pass.told + (c.monitor < firstPickup ? 0 : (int) std::ceil (pickupResponseSeconds * rate)));
     }
+    EXPECT_EQ (pass.crossing.allocations, 0);
+    EXPECT_EQ (pass.crossing.deallocations, 0);
+    EXPECT_EQ (pass.crossing.mutexLocks, 0);
 }
 
 TEST_P (SideBoundary, ASteadyToneGoesOnAcrossTheBoundaryAsEachSideAlonePlaysIt)
 {
     const auto& c = GetParam();
-    const auto both = renderTone (c.monitor, c.a, c.b);
-    const auto sideA = renderTone (c.monitor, c.a, std::nullopt), sideB = renderTone (c.monitor, std::nullopt, c.b);
+    const auto both = renderTone (c.monitor, c.a, c.b, c.realtime);
+    const auto sideA = renderTone (c.monitor, c.a, std::nullopt, c.realtime);
+    const auto sideB = renderTone (c.monitor, std::nullopt, c.b, c.realtime);
     const double first = sideABegin + 0.1, last = passSeconds - (double) both.told / rate;
     for (double t = first; t + 0.01 <= last; t += 0.005)
         ASSERT_GT (both.levelDb (t, t + 0.01), -60.0) << "a 10 ms window from " << t << " s of the input";
@@ -195,11 +242,53 @@ TEST_P (SideBoundary, ASteadyToneGoesOnAcrossTheBoundaryAsEachSideAlonePlaysIt)
         EXPECT_NEAR (both.levelDb (t, t + 0.02), sideB.levelDb (t, t + 0.02), 0.5) << "side B's start at " << t << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Speeds, SideBoundary,
-    ::testing::Values (BoundaryCase { "SlowThenFaster", hifi, { 0, 0 }, { 1, 0 } },
-                       BoundaryCase { "FastThenSlower", hifi, { 1, 0 }, { 0, 0 } },
-                       BoundaryCase { "VariableThenFixedPitch", hifi, { 0, 0 }, { 1, 1 } },
-                       BoundaryCase { "FixedThenVariablePitch", hifi, { 1, 1 }, { 0, 0 } },
-                       BoundaryCase { "LatheInputGainsApart", latheInput, { 0, 0, 0.0 }, { 1, 0, 6.0 } }),
-    [] (const ::testing::TestParamInfo<BoundaryCase>& p) { return std::string (p.param.name); });
+// In real time the next side's model takes over a little before the boundary; a locate
+// back from there plays the side left on, and the next pass over the boundary is whole.
+TEST (SideBoundaryInRealtime, ALocateJustBeforeTheBoundaryLeavesTheNextCrossingWhole)
+{
+    Pass pass (hifi, SideSettings { 0, 0 }, SideSettings { 1, 0 }, true);
+    constexpr double locateAt = boundary - 0.03, locateTo = 2.0;
+    const auto locateFrame = (std::int64_t) (locateAt * rate) / blockSize * blockSize;
+    const auto out = pass.render ([] (std::int64_t n) { return tone ((double) n / rate); },
+                                  [&] (std::int64_t n) {
+                                      if (n != locateFrame)
+                                          return;
+                                      EXPECT_TRUE (pass.processor.engine.hasTail()) << "side B's model took over ahead";
+                                      pass.playHead.seconds = locateTo;
+                                  },
+                                  passSeconds + locateAt - locateTo);
+    EXPECT_EQ (pass.processor.sides.selectedSide.load(), 1) << "the pass reached side B";
+    const auto windowDb = [&out] (std::size_t first) {
+        double sum = 0.0;
+        for (auto i = first; i < first + (std::size_t) (0.01 * rate); ++i)
+            sum += (double) out[i] * out[i];
+        return 10.0 * std::log10 (sum / (0.01 * rate) + 1e-30);
+    };
+    // The side left fades back in within two seconds of the locate, and plays on from there
+    // through the boundary into side B.
+    const auto from = (std::size_t) (locateFrame + (std::int64_t) (2.0 * rate));
+    for (auto i = from; i + (std::size_t) (0.01 * rate) + (std::size_t) pass.told < out.size(); i += (std::size_t) (0.005 * rate))
+        ASSERT_GT (windowDb (i), -60.0) << "a 10 ms window " << (double) i / rate << " s into the render";
+}
+
+std::vector<BoundaryCase> boundaryCases()
+{
+    const BoundaryCase cases[] { { "SlowThenFaster", hifi, { 0, 0 }, { 1, 0 } },
+                                 { "FastThenSlower", hifi, { 1, 0 }, { 0, 0 } },
+                                 { "VariableThenFixedPitch", hifi, { 0, 0 }, { 1, 1 } },
+                                 { "FixedThenVariablePitch", hifi, { 1, 1 }, { 0, 0 } },
+                                 { "LatheInputGainsApart", latheInput, { 0, 0, 0.0 }, { 1, 0, 6.0 } } };
+    std::vector<BoundaryCase> both;
+    for (const bool realtime : { false, true })
+        for (auto c : cases)
+        {
+            c.realtime = realtime;
+            both.push_back (c);
+        }
+    return both;
+}
+
+INSTANTIATE_TEST_SUITE_P (Speeds, SideBoundary, ::testing::ValuesIn (boundaryCases()),
+                          [] (const ::testing::TestParamInfo<BoundaryCase>& p) {
+                              return std::string (p.param.realtime ? "Realtime" : "Offline") + p.param.name;
+                          });
