@@ -1,5 +1,7 @@
 #include <chrono>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,8 @@
 // The built plug-in following a host's play head over a disc of two sides while the host
 // jumps: through seeks within a side and automatic switches between sides, the audio
 // thread allocates no more than the format's wrapper does and takes no lock beyond those
-// the wrappers take while the play head rolls on without a jump.
+// the wrappers take while the play head rolls on without a jump. Rolling on from one side
+// into a side of another speed, the programme plays on without a silence.
 namespace integration
 {
 namespace
@@ -55,8 +58,9 @@ void writePluginState (juce::AudioPluginInstance& plugin, const juce::XmlElement
     plugin.setStateInformation (state.getData(), (int) state.getSize());
 }
 
-// Two sides, A [10 s, 20 s] and B [20 s, 30 s], written into the plug-in's own state.
-bool giveTwoSides (juce::AudioPluginInstance& plugin)
+// Two sides, A [10 s, 20 s] and B [20 s, 30 s], written into the plug-in's own state; side B
+// turns at speedB when one is given (as the parameter's text), else at the default.
+bool giveTwoSides (juce::AudioPluginInstance& plugin, const char* speedB = nullptr)
 {
     auto own = readPluginState (plugin);
     if (own == nullptr)
@@ -73,6 +77,8 @@ bool giveTwoSides (juce::AudioPluginInstance& plugin)
         side->setAttribute ("project_begin_time_sec", begin);
         side->setAttribute ("project_end_time_sec", end);
         side->setAttribute ("markers", "");
+        if (speedB != nullptr && index == 2)
+            side->setAttribute ("DiscSpeedRPM", speedB);
     }
     writePluginState (plugin, *own);
     return true;
@@ -152,6 +158,81 @@ TEST_P (SideSwitchRealtime, SeeksAndSideSwitchesAreAsRealtimeAsRollingOn)
     EXPECT_EQ (jumping.allocations, 0);
     EXPECT_EQ (jumping.deallocations, 0);
     EXPECT_EQ (jumping.mutexLocks, steady.mutexLocks);
+}
+
+void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (1024) == name)
+            parameter->setValueNotifyingHost (normalised);
+}
+
+// From 17 s, 3 s before side B at 45 rpm follows side A at 33 1/3, for 7 s, a steady tone
+// on an audio thread paced to real time through the Hifi pickup: after the cut's start, no
+// 10 ms window of the output falls below -60 dBFS, and from a second before the boundary to
+// two after it the render calls allocate and free nothing.
+TEST_P (SideSwitchRealtime, RollsIntoASideOfAnotherSpeedWithoutASilence)
+{
+    auto plugin = loadPlugin (GetParam(), sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (giveTwoSides (*plugin, "45"));
+    for (const float value : { 0.0f, 1.0f })
+        setParameter (*plugin, "Host Playhead Sync", value);
+    setParameter (*plugin, "Pickup Type", 0.5f); // Hifi
+    setParameter (*plugin, "Report Preview Latency", 1.0f);
+    testsupport::FakePlayHead head;
+    plugin->setPlayHead (&head);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    constexpr double from = 17.0, seconds = 7.0, boundary = 20.0;
+    std::vector<float> out;
+    testsupport::RealtimeCounts crossing;
+    testsupport::renderWhileMessageLoopRuns ([&] {
+        juce::AudioBuffer<float> buffer (channelsOf (*plugin), blockSize);
+        juce::MidiBuffer midi;
+        std::unique_ptr<testsupport::RealtimeGuard> guard;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+            std::chrono::duration<double> (blockSize / sampleRate));
+        auto deadline = std::chrono::steady_clock::now();
+        out.reserve ((std::size_t) (seconds * sampleRate));
+        head.seconds = from;
+        for (std::int64_t n = 0; n < (std::int64_t) (seconds * sampleRate); n += blockSize)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int j = 0; j < blockSize; ++j)
+                    buffer.setSample (ch, j, 0.1f * (float) std::sin (2.0 * M_PI * 440.0 * (double) (n + j) / sampleRate));
+            const bool crossingNow = head.seconds >= boundary - 1.0 && head.seconds < boundary + 2.0;
+            if (crossingNow && guard == nullptr)
+                guard = std::make_unique<testsupport::RealtimeGuard>();
+            else if (! crossingNow && guard != nullptr)
+            {
+                crossing = guard->stop();
+                guard.reset();
+            }
+            plugin->processBlock (buffer, midi);
+            head.seconds += blockSize / sampleRate;
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+            std::this_thread::sleep_until (deadline += period);
+        }
+    });
+    EXPECT_EQ (selectedSide (*plugin), 1);
+    plugin->setPlayHead (nullptr);
+    juce::String speed;
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName (1024) == "DiscSpeed")
+            speed = parameter->getText (parameter->getValue(), 1024);
+    EXPECT_EQ (speed, "45") << "side B's speed is live";
+
+    const auto window = (std::size_t) (0.01 * sampleRate);
+    for (auto i = (std::size_t) (2.0 * sampleRate); i + window <= out.size(); i += window / 2)
+    {
+        double sum = 0.0;
+        for (auto k = i; k < i + window; ++k)
+            sum += (double) out[k] * out[k];
+        ASSERT_GT (10.0 * std::log10 (sum / (double) window + 1e-30), -60.0) << "10 ms from " << from + (double) i / sampleRate << " s";
+    }
+    EXPECT_EQ (crossing.allocations, 0);
+    EXPECT_EQ (crossing.deallocations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, SideSwitchRealtime, testing::ValuesIn (formatsWithOwnState()), formatName);

@@ -75,7 +75,10 @@ public:
                 const juce::ScopedLock lock (processor.getCallbackLock());
                 const std::chrono::duration<double> waited = Clock::now() - asked;
                 worstWait = std::max (worstWait, waited.count());
-                processor.processBlock (block, midi);
+                if (hostBypass)
+                    processor.processBlockBypassed (block, midi);
+                else
+                    processor.processBlock (block, midi);
             }
             playHead.advance (blockSize);
             const std::chrono::duration<double> took = Clock::now() - start;
@@ -93,6 +96,8 @@ public:
     const double blockSeconds;
     // The longest a block waited for the callback lock that another thread held.
     double worstWait = 0.0;
+    // Renders as a host's bypass does (JUCE's processBlockBypassed).
+    bool hostBypass = false;
 
 private:
     void fillBlock()
@@ -189,6 +194,35 @@ void BM_AutomationWorstBlock (benchmark::State& state)
     state.counters["wall_of_block"] = through.worstWall / blockSeconds;
     state.counters["before_cpu_of_block"] = before.worstCpu / blockSeconds;
     state.counters["lock_wait_us"] = worstWait * 1e6;
+}
+
+// The host's bypass for half a second after 1.5 s of playback at rate argument 0, the
+// Hifi pickup playing: counted as BM_AutomationWorstBlock counts, over the blocks into
+// the bypass (through) and out of it (back), where the cut starts afresh.
+void BM_HostBypassWorstBlock (benchmark::State& state)
+{
+    const double fs = (double) state.range (0);
+    double blockSeconds = 0.0;
+    BlockTimes before, through, back;
+    for (auto _ : state)
+    {
+        VmrGravoraVeAudioProcessor processor;
+        automate (processor, ProductParameters::PickupType, 2.0);
+        PacedHost host (processor, fs);
+        blockSeconds = host.blockSeconds;
+        whileMessagesRun ([&] {
+            host.render (0.5);
+            before = host.render (1.0);
+            host.hostBypass = true;
+            through = host.render (0.5);
+            host.hostBypass = false;
+            back = host.render (1.5);
+        });
+    }
+    state.counters["before_cpu_of_block"] = before.worstCpu / blockSeconds;
+    state.counters["through_cpu_of_block"] = through.worstCpu / blockSeconds;
+    state.counters["back_cpu_of_block"] = back.worstCpu / blockSeconds;
+    state.counters["back_blocks_over"] = back.cpuOver;
 }
 
 // Plain values that a stress change of kind (argument 0) cycles through: 0 Pickup Type,
@@ -436,8 +470,8 @@ void BM_ProgramChangeCost (benchmark::State& state)
 
 // Each change both ways, at 48, 96 and 192 kHz: Quality to Eco, DiscSpeed to 45, Groove Width
 // to Deep, Pitch Mode to Fixed, Imperial Distances on, HP Slope to 24 dB/Oct, Report Preview
-// Latency on, Pickup Type to Club, Host Playhead Sync off, EE Freq to 120 Hz, EE Slope to
-// 6 dB/Oct, and back; Quality also on a disc of the most sides.
+// Latency on, Pickup Type to Club, Host Playhead Sync off, Lathe Active off, EE Freq to
+// 120 Hz, EE Slope to 6 dB/Oct, and back; Quality also on a disc of the most sides.
 void parameterChanges (benchmark::internal::Benchmark* bench)
 {
     using namespace ProductParameters;
@@ -448,7 +482,7 @@ void parameterChanges (benchmark::internal::Benchmark* bench)
     const Change changes[] { { Quality, 1, 0 },           { DiscSpeedRPM, 0, 1 },         { GrooveWidthPreset, 0, 1 },
                              { PitchModePreset, 0, 1 },   { ImperialDistances, 0, 1 },    { HPSlope, 1, 2 },
                              { ReportPreviewLatency, 0, 1 }, { PickupType, 0, 3 },        { HostPlayHeadSync, 1, 0 },
-                             { EllipticalHPFreq, 100, 120 }, { EllipticalHPSlope, 2, 1 } };
+                             { LatheActive, 1, 0 },       { EllipticalHPFreq, 100, 120 }, { EllipticalHPSlope, 2, 1 } };
     for (const int rate : { 48000, 96000, 192000 })
     {
         for (const auto& c : changes)
@@ -533,6 +567,17 @@ BENCHMARK (BM_SteadyPresetBlocks)
     ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_ProgramChangeCost)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_HostBypassWorstBlock)
+    ->Arg (48000)
+    ->Arg (96000)
+    ->Arg (192000)
+    ->ArgName ("rate")
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->ComputeStatistics ("best", best)
+    ->ReportAggregatesOnly (true)
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_SideBoundaryBlocks)
     ->Apply (boundaryCrossings)
