@@ -143,6 +143,10 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     publishSides();
     controller.setProjectStringKeeper (this);
     refreshThread.startThread();
+    // Other instances see this one from the base class's registration on; a closing one's
+    // disc data comes only now that it is whole.
+    const juce::ScopedLock registryLock (LiveProcessorRegistry::instance().getLock());
+    acceptsHandOver = true;
 }
 
 VmrGravoraVeAudioProcessor::~VmrGravoraVeAudioProcessor()

@@ -885,6 +885,12 @@ TEST_F (RenderTool, AnOutputPutInPlaceIsAlwaysToldOf)
 // with 0 and no word of the signal.
 TEST_F (RenderTool, ASignalWhileStdoutMakesTheToolWaitIsTaken)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer's runtime takes the signal for the tool and lets the kernel restart the
+    // write that stdout blocks without running the tool's handler: the tool, alone in that
+    // write with no signal held or pending, never learns of it.
+    GTEST_SKIP() << "ThreadSanitizer does not hand a signal to a write that stdout blocks";
+#endif
     using Kind = BlockedStdout::Kind;
     const auto output = folder.getChildFile ("out.wav"), errors = config.root().getChildFile ("errors.txt");
     const struct

@@ -241,6 +241,30 @@ TEST (ProcessorHandOver, NothingPassesToAnotherSeedOrFromARealtimeInstance)
     }
 }
 
+// A closing instance looks for its twin among the live ones, which a processor joins in its
+// base class, before its own members are set: one being made on another thread meanwhile
+// takes nothing until it is whole (ThreadSanitizer reported the closing one reading the seed
+// the new one was still writing).
+TEST (ProcessorHandOver, AnInstanceBeingMadeTakesNothingUntilItIsWhole)
+{
+    std::atomic<bool> closing { true };
+    std::thread maker ([&closing] {
+        while (closing)
+            VmrGravoraVeAudioProcessor made;
+    });
+    for (int i = 0; i < 10; ++i)
+    {
+        Twins twins;
+        std::vector<juce::MemoryBlock> audio, levels, received, receivedLevels;
+        twins.offline->snapshotPerSideData (audio, levels);
+        twins.offline.reset();
+        twins.live.snapshotPerSideData (received, receivedLevels);
+        EXPECT_EQ (received, audio) << "close " << i;
+    }
+    closing = false;
+    maker.join();
+}
+
 TEST (ProcessorHandOver, TwinReceivesWhileItRenders)
 {
     Twins twins;
