@@ -186,6 +186,11 @@ public:
     std::atomic<bool> alwaysHighestQuality { false };
     juce::String instanceName;
     bool autoInstanceName = true;
+    // The live processors' registry holds this one from the end of this class's constructor,
+    // before the product's members are made: the product sets it, under the registry's lock,
+    // once its own constructor has ended, and clears it when its destruction starts. Another
+    // processor reaches into this one only while it is set.
+    std::atomic<bool> whole { false };
     // The product's state attributes and child elements, carried in the host state.
     juce::XmlElement stateProperties { "param" };
 

@@ -146,7 +146,7 @@ VmrGravoraVeAudioProcessor::VmrGravoraVeAudioProcessor()
     // Other instances see this one from the base class's registration on; a closing one's
     // disc data comes only now that it is whole.
     const juce::ScopedLock registryLock (LiveProcessorRegistry::instance().getLock());
-    acceptsHandOver = true;
+    whole = true;
 }
 
 VmrGravoraVeAudioProcessor::~VmrGravoraVeAudioProcessor()
@@ -675,7 +675,7 @@ void VmrGravoraVeAudioProcessor::stopReceivingHandOver()
     // first, and none begins afterwards.
     LiveProcessorRegistry::instance().forEach ([this] (VeltmoorAudioProcessor& p) {
         if (&p == this)
-            acceptsHandOver = false;
+            whole = false;
     });
 }
 
@@ -689,8 +689,10 @@ void VmrGravoraVeAudioProcessor::handOverDiscData()
     bool handedOver = false;
 
     LiveProcessorRegistry::instance().forEach ([&] (VeltmoorAudioProcessor& p) {
-        auto* twin = dynamic_cast<VmrGravoraVeAudioProcessor*> (&p);
-        if (! handedOver && twin != nullptr && twin != this)
+        // One still being made or already going is not looked into, not even for its type.
+        if (handedOver || &p == this || ! p.whole)
+            return;
+        if (auto* twin = dynamic_cast<VmrGravoraVeAudioProcessor*> (&p))
             handedOver = twin->receiveDiscData (sections, seed, audio, levels);
     });
 }
@@ -699,7 +701,7 @@ bool VmrGravoraVeAudioProcessor::receiveDiscData (const std::vector<std::pair<do
                                                   int senderSeed, const std::vector<juce::MemoryBlock>& audio,
                                                   const std::vector<juce::MemoryBlock>& levels)
 {
-    if (! acceptsHandOver)
+    if (! whole)
         return false;
 
     int count = 0;

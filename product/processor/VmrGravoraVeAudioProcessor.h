@@ -215,9 +215,6 @@ private:
     bool readProjectStrings (int owner, StringStateMap& strings) override;
     bool writeProjectStrings (int owner, const StringStateMap& strings) override;
 
-    // Set under the registry lock once construction has ended (the base class registers the
-    // processor before this class's members are set), cleared under it when destruction starts.
-    std::atomic<bool> acceptsHandOver { false };
 
     //==============================================================================
     // The audio driver and the parameter changes to the engine.
